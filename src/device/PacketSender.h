@@ -1,0 +1,12 @@
+#pragma once
+// What the packet encoders need of a device: a way to send one payload and
+// learn whether the device acknowledged it.
+#include <cstdint>
+
+class PacketSender {
+public:
+    virtual ~PacketSender() = default;
+    // 0 when the device acknowledged the payload, -1 otherwise (given up,
+    // timed out, link lost, or no device at all).
+    virtual int SendAndWaitAck(const std::uint8_t* payload, int length) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Which settings (and which list entries) are known, and which were changed
+// and not yet written to the device. One 32-bit word per setting id, one bit
+// per list entry (bit 0 for a single value).
+#include <cstdint>
+
+class SettingMarks {
+public:
+    static constexpr int kIdCount = 255;    // setting ids 0..254
+    static constexpr int kEntryBits = 32;   // entries 0..31
+
+    SettingMarks() { ClearSettingMarks(); }
+
+    void ClearSettingMarks();
+    void ClearPendingMarks();
+    // Marks an edited or loaded value: pending and present.
+    void MarkSettingChanged(int id, int entry);
+    // Marks a value received from, or written to, the device: present, not pending.
+    void MarkSettingReceived(int id, int entry);
+    bool IsSettingPending(int id, int entry) const;
+    bool IsEntryPresent(int id, int entry) const;
+    bool IsSettingPresent(int id) const;
+    // True whenever any pending bit is set.
+    bool HasPendingSettings() const;
+    // Number of pending marks, saturated at 255.
+    std::uint8_t GetPendingCount() const;
+
+private:
+    static bool InRange(int id, int entry) {
+        return id >= 0 && id < kIdCount && entry >= 0 && entry < kEntryBits;
+    }
+    std::uint32_t pending_[kIdCount];
+    std::uint32_t present_[kIdCount];
+    int pendingCount_ = 0;   // exact number of pending bits
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Link frames: 0xBE, payload length (1..127), payload, 15-bit sum of the
+// payload bytes (high byte, low byte). Pure byte work shared by the worker's
+// link and the device emulator; no threads, no hidapi, no toolkit.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace frame {
+
+constexpr std::uint8_t kStartByte = 0xBE;
+constexpr int kMaxPayload = 127;
+constexpr int kReportSize = 65;       // report id 0 and 64 link bytes
+constexpr int kReportDataSize = 64;
+constexpr std::uint8_t kAckByte = 0xFF;
+
+// Sum of the payload bytes kept to 15 bits.
+std::uint16_t CheckValue(const std::uint8_t* payload, int length);
+
+// The frame of a payload; empty when the length is outside 1..127.
+std::vector<std::uint8_t> Build(const std::uint8_t* payload, int length);
+
+// Splits a frame into 65-byte reports (report id 0, zero padded).
+std::vector<std::vector<std::uint8_t>> ToReports(const std::vector<std::uint8_t>& frame);
+
+// Receive state machine: turns link bytes back into payloads. Frames may follow
+// each other inside a report and continue across reports.
+class Receiver {
+public:
+    using Deliver = std::function<void(const std::uint8_t* payload, int length)>;
+    explicit Receiver(Deliver deliver) : deliver_(std::move(deliver)) {}
+
+    // One byte; -1 when it is not a start byte while no frame is being received.
+    int FeedByte(std::uint8_t b);
+    // A report's link bytes: fed until a byte is refused, the rest is dropped.
+    void FeedReport(const std::uint8_t* bytes, int count);
+    void Reset() { state_ = 0; }
+    int State() const { return state_; }
+
+private:
+    Deliver deliver_;
+    int state_ = 0;            // 0 wait start, 1 length, 2 payload, 3 check high, 4 check low
+    int length_ = 0;
+    int remaining_ = 0;
+    int count_ = 0;
+    std::uint32_t sum_ = 0;
+    std::uint32_t check_ = 0;
+    std::uint8_t buffer_[256] = {};
+};
+
+}  // namespace frame

@@ -1,0 +1,49 @@
+#pragma once
+// A device model's side of its worker thread: starts it, hands it requests,
+// waits for the release of a sent payload, and ends it. The worker object
+// deletes itself when it ends; this side only ever touches the state it
+// shares with it, which it keeps alive until the worker is gone.
+#include "link/CommunicationThread.h"
+
+#include <memory>
+
+// How long a sender waits for its payload's release.
+constexpr int kAckWaitMs = 9000;
+// Pause between two looks at whether the worker has ended.
+constexpr int kStopPollMs = 10;
+
+class WorkerLink {
+public:
+    WorkerLink();
+    ~WorkerLink();
+    WorkerLink(const WorkerLink&) = delete;
+    WorkerLink& operator=(const WorkerLink&) = delete;
+
+    // Starts a worker for the entry's device when it names one (vendor and
+    // product id not 0). False when no worker runs.
+    bool Start(wxEvtHandler* owner, const DeviceEntry& entry, LinkTiming timing = LinkTiming());
+    // Asks the worker to end and waits until it has.
+    void Stop();
+
+    bool HasWorker() const { return running_; }
+    bool IsDeviceOpen() const { return running_ && shared_->connected.load(); }
+
+    // Queues a new search for the device (effective while it is not open).
+    int RequestDeviceSearch();
+    // Queues a payload without waiting; 0 when queued.
+    int PostPayload(const std::uint8_t* payload, int length);
+    // Queues a payload and waits until the device acknowledged it (0), or it
+    // failed, the link was lost or `timeoutMs` passed (-1). -1 at once when
+    // no worker runs or the length is outside 1..127.
+    int SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs = kAckWaitMs);
+
+    LinkShared& Shared() { return *shared_; }
+    wxCriticalSection& DeviceLock() { return shared_->deviceLock; }
+
+private:
+    int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket);
+
+    std::unique_ptr<LinkShared> shared_;
+    CommunicationThread* thread_ = nullptr;  // only until Stop; owned by itself
+    bool running_ = false;
+};

@@ -1,0 +1,127 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace testsupport {
+namespace {
+std::string g_tempDir;
+std::deque<ModalAnswer> g_answers;
+wxString g_lastMessage, g_lastCaption;
+}  // namespace
+
+const std::string& TempDir() { return g_tempDir; }
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            while (wxTheApp->Pending()) wxTheApp->Dispatch();
+            wxTheApp->ProcessIdle();
+        }
+        if (done()) return true;
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start).count();
+        if (elapsed >= timeoutMs) return false;
+        wxMilliSleep(2);
+    }
+}
+
+void ExpectModal(const ModalAnswer& answer) { g_answers.push_back(answer); }
+size_t PendingModalAnswers() { return g_answers.size(); }
+void ClearModalAnswers() { g_answers.clear(); }
+wxString LastModalMessage() { return g_lastMessage; }
+wxString LastModalCaption() { return g_lastCaption; }
+
+namespace {
+
+// Intercepts every modal dialog: scripted answers are consumed in order; an
+// unscripted dialog fails the running test and is cancelled.
+class ScriptedModalHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            g_lastMessage = box->GetMessage();
+            g_lastCaption = box->GetTitle();
+        }
+        if (g_answers.empty()) {
+            ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string()
+                          << " / " << g_lastMessage.utf8_string();
+            return wxID_CANCEL;
+        }
+        ModalAnswer answer = g_answers.front();
+        g_answers.pop_front();
+        if (answer.inspect) answer.inspect(dialog);
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+            entry->SetValue(answer.text);
+        }
+        return answer.code;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& msg) {
+    ADD_FAILURE() << "wx assert " << file.utf8_string() << ":" << line << " " << func.utf8_string()
+                  << ": " << cond.utf8_string() << " " << msg.utf8_string();
+}
+
+}  // namespace
+}  // namespace testsupport
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+    // A private home for configuration and device files.
+    char tmpl[] = "/tmp/quib_test_XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) return 2;
+    testsupport::g_tempDir = dir;
+    setenv("HOME", dir, 1);
+    setenv("XDG_CONFIG_HOME", (testsupport::g_tempDir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (testsupport::g_tempDir + "/data").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+
+    wxApp::SetInstance(new testsupport::TestApp);
+    if (!wxEntryStart(argc, argv)) return 3;
+    wxTheApp->SetAppName("quib_configure");
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(testsupport::AssertToFailure);
+    testsupport::ScriptedModalHook hook;
+    hook.Register();
+
+    int rc = RUN_ALL_TESTS();
+
+    hook.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(wxString::FromUTF8(testsupport::g_tempDir), wxPATH_RMDIR_RECURSIVE);
+    return rc;
+}

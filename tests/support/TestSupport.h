@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by every test executable. The test main starts wxWidgets
+// (under Xvfb), points the configuration and data directories at a private
+// temporary folder, turns wx asserts into test failures and fails any modal
+// dialog that a test did not expect.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/string.h>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// Temporary directory private to this test process (removed at exit).
+const std::string& TempDir();
+
+// Pumps pending wx events and idle handlers until `done` returns true or
+// `timeoutMs` has passed; returns the last value of `done`.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Pumps events for about `ms` milliseconds.
+void PumpFor(int ms);
+
+// Answers for modal dialogs shown while a scripted block runs. Each call to
+// ExpectModal adds one expectation, consumed in order; an unexpected modal
+// dialog fails the test and is answered with wxID_CANCEL.
+struct ModalAnswer {
+    int code = 0;                   // what ShowModal returns
+    wxString text;                  // for text-entry dialogs: the value entered
+    std::function<void(wxDialog*)> inspect;  // optional: look at the dialog first
+};
+void ExpectModal(const ModalAnswer& answer);
+// Number of expected modal answers not yet consumed.
+size_t PendingModalAnswers();
+void ClearModalAnswers();
+// Last message box's message and caption seen by the hook.
+wxString LastModalMessage();
+wxString LastModalCaption();
+
+}  // namespace testsupport

@@ -1,0 +1,83 @@
+#pragma once
+// A simulated device of the family behind hidapi's functions. Test programs
+// link it in place of hidapi; the real program can preload it (see
+// Preload.cpp). It speaks the link (frames, acknowledgements), keeps every
+// written setting as the payload the tool sent, answers read requests with
+// them, answers access and password requests and the information queries,
+// drops the link on reboot and reset, and can misbehave on request.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace emu {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct DeviceConfig {
+    std::uint16_t vendorId = 0;     // 0: the family's vendor id
+    std::uint16_t productId = 8;
+    bool hasSerial = true;
+    std::u16string serial = u"00012345";
+    std::u16string productName = u"QDM04";
+    bool openable = true;           // false: hid_open fails (device busy)
+    std::string password;           // empty: access is granted without one
+    int answerDelayMs = 1;          // how long the device takes to answer
+    int rebootMs = 300;             // link down after a reboot or reset
+    double dropRate = 0.0;          // share of the tool's frames lost without acknowledgement
+    double corruptRate = 0.0;       // share of the device's frames sent with a bad check value
+};
+
+// Adds a device (plugged in); returns its id.
+int Plug(const DeviceConfig& config);
+// Removes every device and all state.
+void Reset();
+// Unplugs / plugs a device again; open handles fail while it is out.
+void Unplug(int device);
+void Replug(int device);
+bool IsPlugged(int device);
+int OpenHandleCount(int device);
+
+// Misbehaviour.
+void SetSilent(int device, bool silent);          // neither acknowledges nor answers
+void DropNextFrames(int device, int count);       // the next frames of the tool are lost
+void SwallowNextAcks(int device, int count);      // frames handled, but not acknowledged
+void SetOpenable(int device, bool openable);
+// Raw link bytes delivered to the tool as one report (up to 64 bytes).
+void InjectReport(int device, const Bytes& linkBytes);
+// A packet sent by the device on its own initiative (framed by the emulator).
+void SendFromDevice(int device, const Bytes& packet);
+
+// Information answers: the packet sent for an information query code
+// (0x0D, 0x0E, 0x13, 0x0F, 0x10, 0x2B); empty: no answer.
+void SetInfoAnswer(int device, std::uint8_t queryCode, const Bytes& packet);
+// Records that a Wi-Fi scan answers with (packets 81).
+void SetScanRecords(int device, const std::vector<Bytes>& packets);
+// The radio id answered after learning starts (packet 71); -1: none.
+void SetLearnedRadioId(int device, int id);
+
+// Stored settings, as the answers the device gives: single values keyed by
+// setting id, list entries by (id, index). Payload bytes after id (and index).
+void SetScalar(int device, std::uint8_t id, const Bytes& value);
+void SetEntry(int device, std::uint8_t id, std::uint8_t index, const Bytes& entry);
+bool GetScalar(int device, std::uint8_t id, Bytes& value);
+bool GetEntry(int device, std::uint8_t id, std::uint8_t index, Bytes& entry);
+// Loads answer packets (one per line, hex bytes) into the store: a line whose
+// first byte names a list setting of `listIds` is an entry, others are values.
+bool LoadFixture(int device, const std::string& text, const std::vector<std::uint8_t>& listIds);
+std::string DumpFixture(int device);
+void SetListIds(int device, const std::vector<std::uint8_t>& listIds);
+
+// Session state.
+bool IsAuthorised(int device);
+std::string CurrentPassword(int device);
+
+// Every payload the tool sent, in order (password payloads included, for
+// tests that check them; nothing here ever prints them).
+std::vector<Bytes> ReceivedPackets(int device);
+void ClearReceivedPackets(int device);
+// Number of link reports the tool wrote to this device.
+int WrittenReports(int device);
+
+}  // namespace emu

@@ -1,0 +1,73 @@
+// Configures the emulator from the environment when it is preloaded under the
+// real program:
+//   QUIB_EMU_DEVICES   comma-separated devices, each pid:serial[:name[:password]]
+//                      (default "8:00012345:QDM04")
+//   QUIB_EMU_SETTINGS  answer packets to seed every device with (hex, one per line)
+//   QUIB_EMU_LIST_IDS  comma-separated setting ids whose lines are list entries
+//   QUIB_EMU_STATE     file that receives the devices' stored settings at exit
+//   QUIB_EMU_DROP, QUIB_EMU_CORRUPT   fault rates between 0 and 1
+#include "Emulator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> g_ids;
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string Env(const char* name, const char* fallback = "") {
+    const char* value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+void SaveState() {
+    const std::string path = Env("QUIB_EMU_STATE");
+    if (path.empty()) return;
+    std::ofstream out(path);
+    for (int id : g_ids) out << "# device " << id << "\n" << emu::DumpFixture(id);
+}
+
+__attribute__((constructor)) void ConfigureFromEnvironment() {
+    std::vector<std::uint8_t> listIds;
+    for (const std::string& id : Split(Env("QUIB_EMU_LIST_IDS"), ','))
+        if (!id.empty()) listIds.push_back(static_cast<std::uint8_t>(std::atoi(id.c_str())));
+    std::string seed;
+    const std::string seedPath = Env("QUIB_EMU_SETTINGS");
+    if (!seedPath.empty()) {
+        std::ifstream in(seedPath);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        seed = buffer.str();
+    }
+    for (const std::string& spec : Split(Env("QUIB_EMU_DEVICES", "8:00012345:QDM04"), ',')) {
+        const std::vector<std::string> f = Split(spec, ':');
+        if (f.empty() || f[0].empty()) continue;
+        emu::DeviceConfig config;
+        config.productId = static_cast<std::uint16_t>(std::atoi(f[0].c_str()));
+        if (f.size() > 1) config.serial = Widen(f[1]);
+        config.productName = f.size() > 2 ? Widen(f[2]) : u"Emulated device";
+        if (f.size() > 3) config.password = f[3];
+        config.dropRate = std::atof(Env("QUIB_EMU_DROP", "0").c_str());
+        config.corruptRate = std::atof(Env("QUIB_EMU_CORRUPT", "0").c_str());
+        const int id = emu::Plug(config);
+        if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
+        g_ids.push_back(id);
+    }
+    std::atexit(SaveState);
+}
+
+}  // namespace
