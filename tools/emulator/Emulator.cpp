@@ -34,6 +34,9 @@ struct Device {
     bool plugged = true;
     Clock::time_point backAt{};   // after a reboot: present but not openable until then
     bool rebooting = false;
+    bool rebootPending = false;    // acknowledged a reboot or reset, about to go down
+    bool resetPending = false;
+    Clock::time_point rebootAt{};
     bool silent = false;
     int dropFrames = 0;
     int swallowAcks = 0;
@@ -75,7 +78,20 @@ std::uint16_t VendorOf(const Device& d) { return d.config.vendorId ? d.config.ve
 
 // Reboots end when their time has come.
 void Advance(Device& d) {
-    if (d.rebooting && Clock::now() >= d.backAt) d.rebooting = false;
+    const Clock::time_point now = Clock::now();
+    if (d.rebootPending && now >= d.rebootAt) {
+        d.rebootPending = false;
+        d.rebooting = true;
+        d.backAt = now + std::chrono::milliseconds(d.config.rebootMs);
+        d.authorised = false;
+        d.outgoing.clear();
+        if (d.resetPending) {
+            d.scalars = d.seedScalars;
+            d.entries = d.seedEntries;
+        }
+        d.resetPending = false;
+    }
+    if (d.rebooting && now >= d.backAt) d.rebooting = false;
 }
 
 bool Present(Device& d) {
@@ -100,15 +116,11 @@ void QueueFrame(Device& d, const Bytes& payload, bool mayCorrupt = true) {
     g_changed.notify_all();
 }
 
+// The device acknowledges, then goes down a moment later.
 void DropLink(Device& d, bool reset) {
-    d.rebooting = true;
-    d.backAt = Clock::now() + std::chrono::milliseconds(d.config.rebootMs);
-    d.authorised = false;
-    d.outgoing.clear();
-    if (reset) {
-        d.scalars = d.seedScalars;
-        d.entries = d.seedEntries;
-    }
+    d.rebootPending = true;
+    d.resetPending = reset;
+    d.rebootAt = Clock::now() + std::chrono::milliseconds(d.config.answerDelayMs + 20);
 }
 
 std::string PasswordField(const std::uint8_t* p) {
@@ -499,6 +511,7 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
         auto wakeAt = deadline;
         if (!d->outgoing.empty()) wakeAt = std::min(wakeAt, d->outgoing.front().due);
         if (d->rebooting) wakeAt = std::min(wakeAt, d->backAt);
+        if (d->rebootPending) wakeAt = std::min(wakeAt, d->rebootAt);
         g_changed.wait_until(lock, wakeAt);
     }
 }

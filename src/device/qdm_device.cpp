@@ -1,0 +1,84 @@
+#include "device/qdm_device.h"
+
+#include <wx/window.h>
+
+#include <vector>
+
+LinkTiming qdm_device::defaultLinkTiming;
+
+qdm_device::qdm_device(wxWindow* ownerWindow, wxTreeCtrl* tree, const DeviceEntry& entry)
+    : owner(ownerWindow), treeCtrl(tree), device(entry) {
+    FillCatalogue();
+    ClearSettingMarks();
+}
+
+qdm_device::~qdm_device() { StopWorker(); }
+
+void qdm_device::StartWorker() { link.Start(owner, device, defaultLinkTiming); }
+
+void qdm_device::StopWorker() { link.Stop(); }
+
+int qdm_device::LoadSettingsXml(const wxString&, const wxString&) { return kLoadOk; }
+bool qdm_device::HasCallNumberLimit() { return false; }
+bool qdm_device::CheckSosEventLimit() { return true; }
+
+int qdm_device::RequestDeviceSearch() { return link.RequestDeviceSearch(); }
+
+int qdm_device::PostPayload(const std::uint8_t* payload, int length) {
+    return link.PostPayload(payload, length);
+}
+
+int qdm_device::SendAndWaitAck(const std::uint8_t* payload, int length) {
+    return link.SendAndWaitAck(payload, length, ackWaitMs);
+}
+
+int qdm_device::SendBytes(std::initializer_list<std::uint8_t> bytes) {
+    return SendAndWaitAck(bytes.begin(), static_cast<int>(bytes.size()));
+}
+
+int qdm_device::QueryInfo0D() { return SendBytes({0x0D}); }
+int qdm_device::QueryInfo0E() { return SendBytes({0x0E}); }
+int qdm_device::QueryInfo13() { return SendBytes({0x13}); }
+int qdm_device::QueryInfo0F() { return SendBytes({0x0F}); }
+int qdm_device::QueryInfo10() { return SendBytes({0x10}); }
+int qdm_device::QueryInfo2B() { return SendBytes({0x2B}); }
+int qdm_device::RebootDevice() { return SendBytes({0x16}); }
+int qdm_device::ResetToDefaults() { return SendBytes({0x15}); }
+
+int qdm_device::StartRfLearn() {
+    SetResponseValue(-1);
+    return SendBytes({0x20, 0x03});
+}
+
+int qdm_device::StopRfLearn() { return SendBytes({0x20, 0x00}); }
+
+int qdm_device::SendTestPacket(const std::uint8_t* bytes, int count) {
+    const int n = count & 0xFF;
+    std::vector<std::uint8_t> payload(1 + n);
+    payload[0] = 0x20;
+    for (int i = 0; i < n && bytes; ++i) payload[1 + i] = bytes[i];
+    return SendAndWaitAck(payload.data(), static_cast<int>(payload.size()));
+}
+
+int qdm_device::SendVibraTest(std::uint8_t pattern) {
+    const std::uint8_t bytes[] = {0x08, pattern};
+    return SendTestPacket(bytes, 2);
+}
+
+int qdm_device::RequestSetting(std::uint8_t id) { return SendBytes({0x03, id}); }
+
+int qdm_device::PostWifiScanCommand(std::uint8_t channel) {
+    const std::uint8_t payload[] = {0x31, 0x01, channel};
+    link.PostPayload(payload, 3);
+    return 0;
+}
+
+int qdm_device::GetResponseValue() {
+    wxCriticalSectionLocker lock(link.DeviceLock());
+    return responseValue;
+}
+
+void qdm_device::SetResponseValue(int value) {
+    wxCriticalSectionLocker lock(link.DeviceLock());
+    responseValue = value;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The abstract base of the six device models. It holds what every model
+// shares: the device it was built for and the link to its worker thread, the
+// setting names and value labels, the changed-setting marks, the device's
+// identity texts and the tree item table; and it declares the operations
+// through which the settings window, its progress windows and the dialogs use
+// a model. Everything runs on the GUI thread.
+#include "device/DeviceIdentity.h"
+#include "device/PacketSender.h"
+#include "device/SettingCatalogue.h"
+#include "device/SettingMarks.h"
+#include "link/DeviceEntry.h"
+#include "link/WorkerLink.h"
+
+#include <wx/string.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
+
+class wxTreeCtrl;
+class wxWindow;
+
+// Result of loading a settings file.
+enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings = 2 };
+
+// Session states: no answer yet, access requested, access granted, password required.
+enum : std::uint8_t { kSessionNone = 0, kSessionRequested = 1, kSessionGranted = 2, kSessionPassword = 3 };
+
+constexpr int kSettingItemCount = 257;  // 0..198 setting ids, 199..256 parts and further groups
+constexpr int kGroupItemCount = 40;
+
+class qdm_device : public SettingMarks,
+                   public DeviceIdentity,
+                   public SettingCatalogue,
+                   public PacketSender {
+public:
+    qdm_device(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry);
+    ~qdm_device() override;
+
+    // --- operations every model provides ---
+    virtual int PlayTone(std::uint8_t tone, std::uint8_t volume) = 0;
+    virtual int EditItem(const wxTreeItemId& item) = 0;
+    virtual void BuildSettingsTree() = 0;
+    virtual int LoadSettingsFile(const wxString& path) = 0;
+    virtual int LoadSettingsXml(const wxString& path, const wxString& rootName);
+    virtual void DecodePacket(const std::uint8_t* payload, int length) = 0;
+    virtual int SaveSettingsFile(const wxString& path) = 0;
+    bool HasFeature(unsigned int kind) override = 0;
+    virtual int WriteListEntry(int id, int index) = 0;
+    virtual int WriteScalarSetting(int id) = 0;
+    virtual int ChangePassword(const wxString& oldPassword, const wxString& newPassword) = 0;
+    virtual std::uint8_t* GetSettingsData() = 0;
+    virtual int SendPassword(const wxString& password) = 0;
+    virtual int SendTestCommand(std::uint8_t code) = 0;
+    virtual wxString GetDeviceName() = 0;
+    // False, and nothing stored, when the device cannot hold the name.
+    virtual bool SetDeviceName(const wxString& name) = 0;
+    virtual int GetContrast() = 0;
+    virtual void SetContrast(int contrast) = 0;
+    virtual int PreviewContrast(int contrast) = 0;
+    virtual void SetSessionState(std::uint8_t state) = 0;
+    virtual int EndSession() = 0;
+    virtual std::uint8_t GetSessionState() = 0;
+    virtual bool IsConnected() = 0;
+    virtual int RequestSessionState() = 0;
+    virtual int WriteSetting(int id, int entryCount) = 0;
+    virtual wxString GetHelpText(const wxTreeItemId& item) = 0;
+    virtual bool HasCallNumberLimit();
+    virtual int ListEntryCount(int id) = 0;
+    virtual bool CheckSosEventLimit();
+
+    // --- command layer ---
+    int RequestDeviceSearch();
+    int PostPayload(const std::uint8_t* payload, int length);
+    // 0 when the device acknowledged the payload; -1 when it was given up,
+    // the link was lost, the wait ran out, or there is no worker (at once).
+    int SendAndWaitAck(const std::uint8_t* payload, int length) override;
+    int QueryInfo0D();
+    int QueryInfo0E();
+    int QueryInfo13();
+    int QueryInfo0F();
+    int QueryInfo10();
+    int QueryInfo2B();
+    int RebootDevice();
+    int ResetToDefaults();
+    int StartRfLearn();
+    int StopRfLearn();
+    int SendTestPacket(const std::uint8_t* bytes, int count);
+    int SendVibraTest(std::uint8_t pattern);
+    int RequestSetting(std::uint8_t id);
+    int PostWifiScanCommand(std::uint8_t channel);
+
+    int GetResponseValue();
+    void SetResponseValue(int value);
+
+    bool HasWorker() const { return link.HasWorker(); }
+    bool IsLinkUp() const { return link.IsDeviceOpen(); }
+    const DeviceEntry& GetDeviceEntry() const { return device; }
+    wxWindow* GetOwner() const { return owner; }
+    wxTreeCtrl* GetTree() const { return treeCtrl; }
+
+    // How long a command waits for its release (tests shorten it).
+    int ackWaitMs = kAckWaitMs;
+    // Worker timing used by models built from now on (tests shorten it).
+    static LinkTiming defaultLinkTiming;
+
+    wxTreeItemId rootItem;
+    wxTreeItemId groupItems[kGroupItemCount];
+    wxTreeItemId settingItem[kSettingItemCount];
+
+protected:
+    // Starts the worker when the entry names a device; called by the model
+    // constructors once their image is ready.
+    void StartWorker();
+    // Ends the worker; called first thing by the model destructors.
+    void StopWorker();
+    int SendBytes(std::initializer_list<std::uint8_t> bytes);
+
+    wxWindow* owner;
+    wxTreeCtrl* treeCtrl;
+    DeviceEntry device;
+
+private:
+    WorkerLink link;
+    int responseValue = 0;  // under the link's device lock
+};

@@ -1,0 +1,216 @@
+#include "models/QuibModel.h"
+
+#include "device/Latin1.h"
+#include "models/codec/Records.h"
+
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const ModelBehaviour kBehaviours[kModelCount] = {
+    // maxKind, halfScale, tones, voiceCall, secondFamily
+    {5, true, false, false, false},   // qdm01
+    {5, false, true, true, false},    // qdm03
+    {5, false, true, true, true},     // qdm04
+    {6, false, true, true, true},     // qdm04_92
+    {6, false, true, true, true},     // qdm04_93
+    {6, false, true, true, true},     // qdm05_94
+};
+
+CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
+    CodecBindings b;
+    b.image = &image;
+    b.marks = &model;
+    b.sender = &model;
+    b.identity = &model;
+    b.sessionState = &model.SessionState;
+    b.setResponseValue = [&model](std::int32_t v) { model.SetResponseValue(v); };
+    b.receivedEnvironments = &model.receivedEnvironments;
+    return b;
+}
+
+}  // namespace
+
+std::uint32_t QuibModel::voiceCallCount[kModelCount] = {};
+
+const ModelBehaviour& BehaviourOf(ModelId model) { return kBehaviours[static_cast<int>(model)]; }
+
+std::int32_t MakeFileHandleSeed() {
+    // rand() reaches 2^31-1 here; the seed is meant as the product of two
+    // values in 0..32767, which always fits a signed 32-bit number.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    const std::int32_t a = std::rand() & 0x7FFF;
+    const std::int32_t b = std::rand() & 0x7FFF;
+    return a * b;
+}
+
+bool IsSendablePassword(const wxString& password) {
+    if (password.length() > static_cast<size_t>(kPasswordFieldBytes)) return false;
+    for (wxUniChar c : password) {
+        const auto v = c.GetValue();
+        if (v == 0 || v >= 0xFF) return false;
+    }
+    return true;
+}
+
+bool MakePasswordField(const wxString& password, std::uint8_t* field) {
+    if (!IsSendablePassword(password)) return false;
+    std::memset(field, 0xFF, kPasswordFieldBytes);
+    size_t i = 0;
+    for (wxUniChar c : password) field[i++] = static_cast<std::uint8_t>(c.GetValue());
+    return true;
+}
+
+QuibModel::QuibModel(ModelId modelId, wxWindow* ownerWindow, wxTreeCtrl* tree, const DeviceEntry& entry)
+    : qdm_device(ownerWindow, tree, entry),
+      model(modelId),
+      behaviour(BehaviourOf(modelId)),
+      image(modelId),
+      codec(Bindings(*this, image)) {
+    fileHandleSeed = MakeFileHandleSeed();
+    if (behaviour.voiceCallMembers) voiceCallCount[static_cast<int>(model)] = 0;
+    std::memset(hardwareCode, 0, sizeof hardwareCode);
+    if (behaviour.secondFamily) ApplySecondFamilyNames();
+    StartWorker();
+}
+
+QuibModel::~QuibModel() {
+    StopWorker();
+    scanResultWindow = nullptr;
+}
+
+int QuibModel::PlayTone(std::uint8_t tone, std::uint8_t volume) {
+    if (!behaviour.playsTones) return 0;
+    return SendBytes({0x20, 0x05, tone, volume});
+}
+
+void QuibModel::DecodePacket(const std::uint8_t* payload, int length) {
+    codec.DecodePacket(payload, length);
+}
+
+bool QuibModel::HasFeature(unsigned int kind) {
+    if (!HasWorker()) return true;
+    if (kind > behaviour.maxFeatureKind) return false;
+    const std::uint8_t mask = FeatureMaskForHardware(hardwareCode + 4);
+    const std::uint8_t* c = hardwareCode;
+    switch (kind) {
+    case 0: return (mask & 0x01) && c[6] == '1';
+    case 1: return (mask & 0x04) != 0;
+    case 2: return (mask & 0x02) && c[7] == 'A';
+    case 3: return (mask & 0x08) && c[11] == '1';
+    case 4: return (mask & 0x08) && (c[10] == '2' || c[10] == '3');
+    case 5: return true;
+    case 6: return (mask & 0x80) && c[13] != '0';
+    default: return false;
+    }
+}
+
+int QuibModel::WriteListEntry(int id, int index) { return codec.WriteListEntry(id, index); }
+int QuibModel::WriteScalarSetting(int id) { return codec.WriteScalarSetting(id); }
+int QuibModel::WriteSetting(int id, int entryCount) { return codec.WriteSetting(id, entryCount); }
+
+int QuibModel::ChangePassword(const wxString& oldPassword, const wxString& newPassword) {
+    std::uint8_t message[2 + 2 * kPasswordFieldBytes] = {0x2C, 0xCC};
+    if (!MakePasswordField(oldPassword, message + 2) ||
+        !MakePasswordField(newPassword, message + 2 + kPasswordFieldBytes))
+        return -1;
+    SessionState = kSessionNone;
+    SendAndWaitAck(message, sizeof message);
+    return SessionState == kSessionNone ? -1 : 0;
+}
+
+std::uint8_t* QuibModel::GetSettingsData() { return image.Data(); }
+
+int QuibModel::SendPassword(const wxString& password) {
+    std::uint8_t message[2 + kPasswordFieldBytes] = {0x2C, 0x55};
+    if (!MakePasswordField(password, message + 2)) return -1;
+    return SendAndWaitAck(message, sizeof message);
+}
+
+int QuibModel::SendTestCommand(std::uint8_t code) { return SendBytes({0x20, code}); }
+
+wxString QuibModel::GetDeviceName() { return Latin1FieldToString(image.Field(3), kDeviceNameBytes); }
+
+bool QuibModel::SetDeviceName(const wxString& name) {
+    bool representable = true;
+    const std::string bytes = StringToLatin1(name, &representable);
+    if (!representable || bytes.size() > static_cast<size_t>(kDeviceNameBytes)) return false;
+    std::uint8_t* field = image.Field(3);
+    std::memset(field, 0, kDeviceNameBytes);
+    std::memcpy(field, bytes.data(), bytes.size());
+    return true;
+}
+
+std::uint8_t QuibModel::ContrastToStored(int value) const {
+    const int v = value & 0xFF;
+    return static_cast<std::uint8_t>(behaviour.contrastHalfScale ? v / 2 + 25 : v);
+}
+
+int QuibModel::StoredToContrast(std::uint8_t stored) const {
+    if (!behaviour.contrastHalfScale) return stored;
+    const int v = stored * 2 - 50;  // 25..75 shown as 0..100
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
+
+int QuibModel::GetContrast() {
+    const std::uint8_t* field = image.Field(127);
+    return field ? StoredToContrast(*field) : 0;
+}
+
+void QuibModel::SetContrast(int contrast) {
+    if (std::uint8_t* field = image.Field(127)) *field = ContrastToStored(contrast);
+}
+
+int QuibModel::PreviewContrast(int contrast) { return SendBytes({0x29, ContrastToStored(contrast)}); }
+
+void QuibModel::SetSessionState(std::uint8_t state) { SessionState = state; }
+int QuibModel::EndSession() { return SendBytes({0x2C, 0xDD}); }
+std::uint8_t QuibModel::GetSessionState() { return SessionState; }
+bool QuibModel::IsConnected() { return IsLinkUp(); }
+int QuibModel::RequestSessionState() { return SendBytes({0x2C, 0xAA}); }
+
+bool QuibModel::HasCallNumberLimit() {
+    return behaviour.voiceCallMembers ? callNumberLimited != 0 : qdm_device::HasCallNumberLimit();
+}
+
+int QuibModel::ListEntryCount(int id) { return codec.ListEntryCount(id); }
+
+bool QuibModel::CheckSosEventLimit() {
+    if (!behaviour.voiceCallMembers) return qdm_device::CheckSosEventLimit();
+    int voiceCalls = 0;
+    for (int i = 0; i < 10; ++i) {
+        const SosEventRecord* event = image.Entry<SosEventRecord>(24, i);
+        if (!event) break;
+        if (event->eventType == 2 && event->phoneNumber[0] != 0 && ++voiceCalls > 3) return false;
+    }
+    return true;
+}
+
+int QuibModel::EditItem(const wxTreeItemId&) { return 0; }
+
+void QuibModel::BuildSettingsTree() {
+    if (!treeCtrl) return;
+    treeCtrl->DeleteAllItems();
+    wxString name = GetDeviceName();
+    if (name.empty()) {
+        const std::u16string product = EntryProductName(device);
+        for (char16_t c : product) name += wxUniChar(static_cast<unsigned>(c));
+    }
+    rootItem = treeCtrl->AddRoot(name);
+    treeCtrl->SetItemBold(rootItem, true);
+    for (auto& item : settingItem) item = wxTreeItemId();
+    for (int id = 0; id < 199; ++id) {
+        if (!IsSettingPresent(id) || SettingName(id).empty()) continue;
+        settingItem[id] = treeCtrl->AppendItem(rootItem, SettingName(id));
+    }
+    treeCtrl->Expand(rootItem);
+    treeCtrl->SelectItem(rootItem);
+}
+
+wxString QuibModel::GetHelpText(const wxTreeItemId&) { return wxString(); }
+int QuibModel::LoadSettingsFile(const wxString&) { return kLoadUnreadable; }
+int QuibModel::SaveSettingsFile(const wxString&) { return -1; }

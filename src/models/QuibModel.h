@@ -1,0 +1,97 @@
+#pragma once
+// What the six model classes share: the settings image and its codec, the
+// access state of the session, and the small operations (password, device
+// name, contrast, access state, feature tests, list lengths, tones). The
+// model classes differ only by their model id, which selects their tables and
+// the few behaviours listed in ModelBehaviour.
+#include "device/qdm_device.h"
+#include "models/codec/ModelId.h"
+#include "models/codec/SettingsCodec.h"
+#include "models/codec/SettingsImage.h"
+
+#include <cstdint>
+
+// Per-model differences of the small operations.
+struct ModelBehaviour {
+    unsigned maxFeatureKind;   // HasFeature answers kinds 0..max
+    bool contrastHalfScale;    // contrast stored as v/2 + 25 (0..100 shown as 25..75)
+    bool playsTones;           // PlayTone sends a command
+    bool voiceCallMembers;     // voice-call limit members and class-level count
+    bool secondFamily;         // renames settings 27 and 28
+};
+const ModelBehaviour& BehaviourOf(ModelId model);
+
+// Password fields are 16 bytes: one byte per character, 0xFF after the text.
+constexpr int kPasswordFieldBytes = 16;
+constexpr int kDeviceNameBytes = 16;
+
+// True when the text fits a password field unchanged: at most 16 characters,
+// each in U+0001..U+00FE (0xFF is the field's filler).
+bool IsSendablePassword(const wxString& password);
+// The 16-byte field of a password; false (field untouched) when it does not fit.
+bool MakePasswordField(const wxString& password, std::uint8_t* field);
+
+class QuibModel : public qdm_device {
+public:
+    QuibModel(ModelId model, wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry);
+    ~QuibModel() override;
+
+    ModelId Model() const { return model; }
+    SettingsImage& Image() { return image; }
+    const SettingsImage& Image() const { return image; }
+    SettingsCodec& Codec() { return codec; }
+
+    int PlayTone(std::uint8_t tone, std::uint8_t volume) override;
+    void DecodePacket(const std::uint8_t* payload, int length) override;
+    bool HasFeature(unsigned int kind) override;
+    int WriteListEntry(int id, int index) override;
+    int WriteScalarSetting(int id) override;
+    int WriteSetting(int id, int entryCount) override;
+    // -1 and nothing sent when a password does not fit its field.
+    int ChangePassword(const wxString& oldPassword, const wxString& newPassword) override;
+    std::uint8_t* GetSettingsData() override;
+    int SendPassword(const wxString& password) override;
+    int SendTestCommand(std::uint8_t code) override;
+    wxString GetDeviceName() override;
+    bool SetDeviceName(const wxString& name) override;
+    int GetContrast() override;
+    void SetContrast(int contrast) override;
+    int PreviewContrast(int contrast) override;
+    void SetSessionState(std::uint8_t state) override;
+    int EndSession() override;
+    std::uint8_t GetSessionState() override;
+    bool IsConnected() override;
+    int RequestSessionState() override;
+    bool HasCallNumberLimit() override;
+    int ListEntryCount(int id) override;
+    bool CheckSosEventLimit() override;
+
+    // Until the tree, the editors and the settings files are in place: a
+    // tree of the root and the present settings, no editing, no files.
+    int EditItem(const wxTreeItemId& item) override;
+    void BuildSettingsTree() override;
+    wxString GetHelpText(const wxTreeItemId& item) override;
+    int LoadSettingsFile(const wxString& path) override;
+    int SaveSettingsFile(const wxString& path) override;
+
+    // Stored contrast byte for a slider value, and back.
+    std::uint8_t ContrastToStored(int value) const;
+    int StoredToContrast(std::uint8_t stored) const;
+
+    std::int32_t fileHandleSeed = 0;
+    std::uint8_t SessionState = kSessionNone;
+    std::uint32_t receivedEnvironments = 0;
+    std::uint8_t voiceCallNoticePending = 0;
+    std::uint8_t callNumberLimited = 0;
+    // Class-level voice-call count, one per model class.
+    static std::uint32_t voiceCallCount[kModelCount];
+
+protected:
+    const ModelId model;
+    const ModelBehaviour& behaviour;
+    SettingsImage image;
+    SettingsCodec codec;
+};
+
+// A seed for file-service handles, formed from two values in 0..32767.
+std::int32_t MakeFileHandleSeed();

@@ -1,0 +1,255 @@
+// Encoding settings of qdm04 and qdm04_93 into packets, the writers' results
+// and what WriteSetting does to the marks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "codec_rig.h"
+#include "device/Latin1.h"
+#include "models/codec/Records.h"
+
+using namespace codectest;
+
+namespace {
+
+void Put(SettingsImage& image, int id, const Bytes& bytes) {
+    ASSERT_LE(bytes.size(), image.FieldSize(id)) << id;
+    std::memcpy(image.Field(id), bytes.data(), bytes.size());
+}
+
+struct EncodeCase {
+    const char* what;
+    int id;
+    Bytes field;   // image field contents before writing (from the start of the field)
+    Bytes packet;  // what is sent
+};
+
+std::vector<EncodeCase> GoldenScalarCases() {
+    return {
+        {"device name", 3, Text("AB", 16), Cat({{1, 3, 'A', 'B', 0}, Fill(13, 0xFF)})},
+        {"device name of 16 letters, no NUL", 3, Text("ABCDEFGHIJKLMNOP", 16),
+         Cat({{1, 3}, Text("ABCDEFGHIJKLMNOP", 16)})},
+        {"device name holding 0xFF padding", 3, Padded("AB", 16), Cat({{1, 3, 'A', 'B', 0}, Fill(13, 0xFF)})},
+        {"PIN code unchanged", 4, Hex("31 32 33 34"), Hex("01 04 31 32 33 34")},
+        {"16 bits low first", 6, Hex("34 12"), Hex("01 06 34 12")},
+        {"one byte", 7, {9}, Hex("01 07 09")},
+        {"32 bits low first", 55, Hex("80 51 01 00"), Hex("01 37 80 51 01 00")},
+        {"32 bits high first", 183, Hex("80 51 01 00"), Hex("01 B7 00 01 51 80")},
+        {"32 bits high first (184)", 184, Hex("80 51 01 00"), Hex("01 B8 00 01 51 80")},
+        {"16 bits high first", 192, Hex("34 12"), Hex("01 C0 12 34")},
+        {"file server port, high first", 152, Hex("90 1F"), Hex("01 98 1F 90")},
+        {"status messages", 14, Hex("21"), Hex("01 0E 41")},
+        {"amber alert", 131, Hex("3D"), Hex("01 83 8F")},
+        {"RSLP settings: other bits 0", 34, Hex("FE"), Hex("01 22 02")},
+        {"self-test: other bits 0", 146, Hex("F8"), Hex("01 92 00")},
+        {"charging station", 162, Hex("FF"), Hex("01 A2 03")},
+        {"freefall sent as 1", 166, {5}, Hex("01 A6 01")},
+        {"impact sent as 0", 167, {0}, Hex("01 A7 00")},
+        {"flag sent as stored", 143, {7}, Hex("01 8F 07")},
+        {"low battery mode as stored", 197, {2}, Hex("01 C5 02")},
+        {"contrast", 127, {60}, Hex("01 7F 3C")},
+        {"UI key mode: count 7", 182, {3}, Hex("01 B6 07 03")},
+        {"emergency number text", 32, Text("112", 4), Hex("01 20 31 31 32 00")},
+        {"emergency number text of 4", 32, Text("1122", 4), Hex("01 20 31 31 32 32")},
+        {"activation number: padded to 25", 134, Text("1234567890123456", 25),
+         Cat({{1, 134}, Text("1234567890123456", 16), {0}, Fill(8, 0xFF)})},
+        {"activation number received with 0xFF", 134, Padded("0171", 16),
+         Cat({{1, 134}, Padded("0171", 25)})},
+        {"amber alert text padded", 138, Padded("alert", 60), Cat({{1, 138}, Padded("alert", 60)})},
+        {"amber call number padded to 24", 193, Text("0123456789ABCDEF", 24),
+         Cat({{1, 193}, Padded("0123456789ABCDEF", 24)})},
+        {"file server URL unchanged", 151, Padded("u", 60), Cat({{1, 151}, Padded("u", 60)})},
+        {"server pass unchanged", 154, Text("pw", 60), Cat({{1, 154}, Text("pw", 60)})},
+        {"display settings", 164, Hex("1E 00 00 00 21 2C 01 00 00 F0 F1 FF FF 3C 00 32 03 05"),
+         Hex("01 A4 21 32 00 3C FF FF F1 F0 00 00 00 1E 00 00 01 2C 03 01 FF FF")},
+        {"realtime economy mode", 170, Hex("05 01 00 00 00 00 01 00 00 00 00 00 01"),
+         Hex("01 AA 05 00 00 00 01 00 00 01 00 01 00 00 00")},
+        {"Wi-Fi network: NUL-filled, 63 pass-phrase bytes", 175,
+         Cat({Padded("home", 32), {3}, Text(std::string(64, 'p'), 64)}),
+         Cat({{1, 175}, Text("home", 32), {3}, Text(std::string(63, 'p'), 63)})},
+        {"easy-mode texts: the battery text loses its 24th byte", 190,
+         Cat({Padded("GSM", 24), Text("GPS", 24), Text(std::string(24, 'b'), 24)}),
+         Cat({{1, 190}, Text("GSM", 24), Text("GPS", 24), Text(std::string(23, 'b'), 23)})},
+    };
+}
+
+}  // namespace
+
+TEST(CodecEncode, GoldenSingleSettings) {
+    for (ModelId m : kTwins) {
+        for (const EncodeCase& c : GoldenScalarCases()) {
+            SCOPED_TRACE(std::string(ModelName(m)) + ": " + c.what);
+            CodecRig rig(m);
+            Put(rig.image, c.id, c.field);
+            const Bytes before = rig.ImageBytes();
+            EXPECT_EQ(rig.codec.WriteScalarSetting(c.id), 0);
+            ASSERT_EQ(rig.sender.sent.size(), 1u);
+            EXPECT_EQ(ToHex(rig.sender.sent[0]), ToHex(c.packet));
+            EXPECT_EQ(rig.ImageBytes(), before);
+            EXPECT_FALSE(rig.marks.IsSettingPresent(c.id));
+        }
+    }
+}
+
+TEST(CodecEncode, EnvironmentTones) {
+    CodecRig rig(ModelId::qdm04);
+    for (int env = 0; env < 7; ++env) rig.image.Entry<EnvironmentRecord>(157, env)->tone = static_cast<std::uint8_t>(env);
+    EXPECT_EQ(rig.codec.EncodeScalar(159), Hex("01 9F 02 03 04 05 06"));
+}
+
+// The SOS, ManDown, wireless button and ripcord texts go out with their last
+// byte as NUL; the image keeps its 60 characters.
+TEST(CodecEncode, RawTextsAreTerminatedWithoutTouchingTheImage) {
+    for (ModelId m : kTwins) {
+        for (int id : {25, 26, 27, 171}) {
+            CodecRig rig(m);
+            const std::string sixty(60, 'S');
+            Put(rig.image, id, Text(sixty, 60));
+            const Bytes before = rig.ImageBytes();
+            ASSERT_EQ(rig.codec.WriteScalarSetting(id), 0);
+            EXPECT_EQ(rig.sender.sent.at(0),
+                      Cat({{1, static_cast<std::uint8_t>(id)}, Text(std::string(59, 'S'), 60)}));
+            EXPECT_EQ(rig.ImageBytes(), before) << id;
+            EXPECT_EQ(rig.image.Text(id), wxString(sixty));
+        }
+    }
+}
+
+TEST(CodecEncode, IdsWithoutEncoding) {
+    for (ModelId m : kTwins) {
+        CodecRig rig(m);
+        for (int id : {0, 1, 2, 5, 22, 24, 28, 58, 60, 130, 157, 181, 187, 198, 255, -1, 1000})
+            EXPECT_EQ(rig.codec.WriteScalarSetting(id), 0) << id;
+        for (int id : {3, 7, 60, 130, 159, 190, 0, -1})
+            EXPECT_EQ(rig.codec.WriteListEntry(id, 0), 1) << id;
+        EXPECT_TRUE(rig.sender.sent.empty());
+    }
+    CodecRig q04(ModelId::qdm04);
+    for (int id : {194, 195, 196}) EXPECT_EQ(q04.codec.WriteScalarSetting(id), 0);
+    EXPECT_TRUE(q04.sender.sent.empty());
+    CodecRig q93(ModelId::qdm04_93);
+    *q93.image.Field(194) = 1;
+    Put(q93.image, 196, Text("beacon", 32));
+    q93.codec.WriteScalarSetting(194);
+    q93.codec.WriteScalarSetting(196);
+    ASSERT_EQ(q93.sender.sent.size(), 2u);
+    EXPECT_EQ(q93.sender.sent[0], Hex("01 C2 01"));
+    EXPECT_EQ(q93.sender.sent[1], Cat({{1, 196}, Padded("beacon", 32)}));
+}
+
+TEST(CodecEncode, ListEntryIndexIsChecked) {
+    for (ModelId m : kTwins) {
+        CodecRig rig(m);
+        ASSERT_TRUE(rig.image.CreateUiKeys(2));
+        for (int id : {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}) {
+            const int count = rig.codec.ListEntryCount(id);
+            for (int index : {count, count + 1, 255, 256, -1})
+                EXPECT_EQ(rig.codec.WriteListEntry(id, index), 1) << id << "/" << index;
+            EXPECT_EQ(rig.codec.WriteListEntry(id, count - 1), 0) << id;
+        }
+        EXPECT_EQ(rig.sender.sent.size(), 11u);
+    }
+}
+
+TEST(CodecEncode, UiKeysOnlyWhileTheArrayExists) {
+    CodecRig rig(ModelId::qdm04);
+    EXPECT_EQ(rig.codec.WriteListEntry(181, 0), 1);
+    EXPECT_TRUE(rig.sender.sent.empty());
+    // A settings file made the array with three keys; only the model's two
+    // entries are written, each with the stored count.
+    ASSERT_TRUE(rig.image.CreateUiKeys(3));
+    rig.image.UiKeys()[1] = 4;
+    EXPECT_EQ(rig.codec.WriteListEntry(181, 1), 0);
+    EXPECT_EQ(rig.codec.WriteListEntry(181, 2), 1);
+    ASSERT_EQ(rig.sender.sent.size(), 1u);
+    EXPECT_EQ(rig.sender.sent[0], Hex("02 B5 01 03 04"));
+}
+
+TEST(CodecEncode, MuteButtonToneFromTheEnvironmentFlag) {
+    CodecRig rig(ModelId::qdm04_93);
+    rig.image.SetMuteButtonTone(4, true);
+    rig.image.Entry<EnvironmentRecord>(157, 5)->flags = 0xF7;  // every bit but the tone's
+    EXPECT_EQ(rig.codec.EncodeListEntry(187, 4), Hex("02 BB 04 07 01"));
+    EXPECT_EQ(rig.codec.EncodeListEntry(187, 5), Hex("02 BB 05 07 00"));
+}
+
+TEST(CodecEncode, WriterResultsPassThrough) {
+    CodecRig rig(ModelId::qdm04);
+    rig.sender.results = {-1, 0, -1};
+    EXPECT_EQ(rig.codec.WriteScalarSetting(7), -1);
+    EXPECT_EQ(rig.codec.WriteListEntry(28, 2), 0);
+    EXPECT_EQ(rig.codec.WriteListEntry(28, 2), -1);
+    EXPECT_EQ(rig.sender.sent.size(), 3u);
+    for (int id = 0; id < 255; ++id) EXPECT_FALSE(rig.marks.IsSettingPresent(id)) << id;
+    // No sender: nothing can be written.
+    CodecBindings b = rig.Bind();
+    b.sender = nullptr;
+    SettingsCodec silent(b);
+    EXPECT_EQ(silent.WriteScalarSetting(7), -1);
+    EXPECT_EQ(silent.WriteListEntry(28, 2), -1);
+}
+
+// --- WriteSetting ---
+
+TEST(CodecWriteSetting, SingleSetting) {
+    CodecRig rig(ModelId::qdm04);
+    rig.marks.MarkSettingChanged(3, 0);
+    rig.sender.results = {-1};
+    EXPECT_EQ(rig.codec.WriteSetting(3, 0), -1);
+    EXPECT_TRUE(rig.marks.IsSettingPending(3, 0));
+    EXPECT_EQ(rig.codec.WriteSetting(3, 0), 0);
+    EXPECT_FALSE(rig.marks.IsSettingPending(3, 0));
+    EXPECT_TRUE(rig.marks.IsSettingPresent(3));
+    EXPECT_EQ(rig.sender.sent.size(), 2u);
+    // Never known, never pending: a failed write leaves it unknown.
+    rig.sender.results = {-1};
+    EXPECT_EQ(rig.codec.WriteSetting(127, 0), -1);
+    EXPECT_FALSE(rig.marks.IsSettingPresent(127));
+}
+
+TEST(CodecWriteSetting, OnlyPendingEntriesAreSent) {
+    CodecRig rig(ModelId::qdm04);
+    rig.marks.MarkSettingChanged(59, 3);
+    EXPECT_EQ(rig.codec.WriteSetting(59, 16), 0);
+    ASSERT_EQ(rig.sender.sent.size(), 1u);
+    EXPECT_EQ(rig.sender.sent[0][2], 3);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(rig.marks.IsEntryPresent(59, i)) << i;
+        EXPECT_FALSE(rig.marks.IsSettingPending(59, i)) << i;
+    }
+    EXPECT_FALSE(rig.marks.IsEntryPresent(59, 16));
+}
+
+TEST(CodecWriteSetting, AFailureStopsAndLeavesTheRestUnmarked) {
+    CodecRig rig(ModelId::qdm04_93);
+    rig.marks.MarkSettingChanged(24, 1);
+    rig.marks.MarkSettingChanged(24, 4);
+    rig.marks.MarkSettingChanged(24, 7);
+    rig.sender.results = {0, -1};
+    EXPECT_EQ(rig.codec.WriteSetting(24, 10), -1);
+    EXPECT_EQ(rig.sender.sent.size(), 2u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(rig.marks.IsEntryPresent(24, i)) << i;
+    EXPECT_FALSE(rig.marks.IsSettingPending(24, 1));
+    EXPECT_TRUE(rig.marks.IsSettingPending(24, 4));
+    EXPECT_TRUE(rig.marks.IsSettingPending(24, 7));
+    EXPECT_FALSE(rig.marks.IsEntryPresent(24, 5));
+    EXPECT_FALSE(rig.marks.IsEntryPresent(24, 8));
+    EXPECT_EQ(rig.marks.GetPendingCount(), 2);
+}
+
+TEST(CodecWriteSetting, CountsBeyondTheList) {
+    CodecRig rig(ModelId::qdm04);
+    // A count larger than the list stops at the list's end.
+    EXPECT_EQ(rig.codec.WriteSetting(157, 32), 0);
+    EXPECT_TRUE(rig.marks.IsEntryPresent(157, 6));
+    EXPECT_FALSE(rig.marks.IsEntryPresent(157, 7));
+    // A count for a single setting, or a negative one, fails without sending.
+    EXPECT_EQ(rig.codec.WriteSetting(3, 2), -1);
+    EXPECT_EQ(rig.codec.WriteSetting(3, -1), -1);
+    EXPECT_FALSE(rig.marks.IsSettingPresent(3));
+    // A pending UI key without an array cannot be written.
+    rig.marks.MarkSettingChanged(181, 0);
+    EXPECT_EQ(rig.codec.WriteSetting(181, 2), -1);
+    EXPECT_TRUE(rig.marks.IsSettingPending(181, 0));
+    EXPECT_TRUE(rig.sender.sent.empty());
+}
