@@ -8,7 +8,7 @@ LinkTiming qdm_device::defaultLinkTiming;
 
 qdm_device::qdm_device(wxWindow* ownerWindow, wxTreeCtrl* tree, const DeviceEntry& entry)
     : owner(ownerWindow), treeCtrl(tree), device(entry) {
-    FillCatalogue();
+    // The catalogue fills itself in the language installed now.
     ClearSettingMarks();
 }
 

@@ -12,15 +12,18 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 namespace {
 std::string g_tempDir;
 std::deque<ModalAnswer> g_answers;
+std::vector<std::function<bool(wxDialog*)>> g_realModal;
 wxString g_lastMessage, g_lastCaption;
 }  // namespace
 
@@ -48,6 +51,8 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void ExpectModal(const ModalAnswer& answer) { g_answers.push_back(answer); }
+void AllowRealModal(std::function<bool(wxDialog*)> allow) { g_realModal.push_back(std::move(allow)); }
+void ClearRealModal() { g_realModal.clear(); }
 size_t PendingModalAnswers() { return g_answers.size(); }
 void ClearModalAnswers() { g_answers.clear(); }
 wxString LastModalMessage() { return g_lastMessage; }
@@ -64,6 +69,8 @@ protected:
             g_lastMessage = box->GetMessage();
             g_lastCaption = box->GetTitle();
         }
+        for (auto& allow : g_realModal)
+            if (allow(dialog)) return wxID_NONE;
         if (g_answers.empty()) {
             ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string()
                           << " / " << g_lastMessage.utf8_string();
@@ -72,12 +79,25 @@ protected:
         ModalAnswer answer = g_answers.front();
         g_answers.pop_front();
         if (answer.inspect) answer.inspect(dialog);
+        if (answer.code == kRunModalForReal) return wxID_NONE;
         if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
             entry->SetValue(answer.text);
         }
         return answer.code;
     }
     void Exit(wxDialog*) override {}
+};
+
+// Each test starts with no scripted answers and no real-modal permissions.
+class ModalReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        g_answers.clear();
+        g_realModal.clear();
+    }
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (!g_answers.empty())
+            std::fprintf(stderr, "%s: %zu scripted dialog answer(s) not used\n", info.name(), g_answers.size());
+    }
 };
 
 class TestApp : public wxApp {
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
     testsupport::ScriptedModalHook hook;
     hook.Register();
 
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::ModalReset);
     int rc = RUN_ALL_TESTS();
 
     hook.Unregister();

@@ -30,6 +30,12 @@ struct ModalAnswer {
     std::function<void(wxDialog*)> inspect;  // optional: look at the dialog first
 };
 void ExpectModal(const ModalAnswer& answer);
+// A scripted answer with this code lets the dialog run its own modal loop.
+constexpr int kRunModalForReal = -12345;
+// Dialogs for which `allow` returns true run their real modal loop without
+// consuming a scripted answer (e.g. progress windows that end themselves).
+void AllowRealModal(std::function<bool(wxDialog*)> allow);
+void ClearRealModal();
 // Number of expected modal answers not yet consumed.
 size_t PendingModalAnswers();
 void ClearModalAnswers();

@@ -66,7 +66,14 @@ std::condition_variable g_changed;
 std::vector<std::unique_ptr<Device>> g_devices;
 std::mt19937 g_random(12345);
 const wchar_t* kNoError = L"Success";
-thread_local std::wstring t_error;
+void (*g_callLog)(const char*) = nullptr;
+
+void LogCall(const char* format, unsigned a, unsigned b, int result) {
+    if (!g_callLog) return;
+    char line[128];
+    std::snprintf(line, sizeof line, format, a, b, result);
+    g_callLog(line);
+}
 
 Device* Find(int id) {
     for (auto& d : g_devices)
@@ -244,6 +251,11 @@ std::string Hex(const Bytes& b) {
 }
 
 }  // namespace
+
+void SetCallLog(void (*log)(const char*)) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_callLog = log;
+}
 
 int Plug(const DeviceConfig& config) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -432,6 +444,9 @@ hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_
         *tail = info;
         tail = &info->next;
     }
+    int found = 0;
+    for (hid_device_info* it = head; it; it = it->next) ++found;
+    LogCall("enumerate %04x:%04x -> %d", vendor_id, product_id, found);
     return head;
 }
 
@@ -457,8 +472,10 @@ hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const 
         ++d->openHandles;
         d->outgoing.clear();
         d->receiver->Reset();
+        LogCall("open %04x:%04x -> %d", vendor_id, product_id, 1);
         return reinterpret_cast<hid_device*>(new Handle{d->id});
     }
+    LogCall("open %04x:%04x -> %d", vendor_id, product_id, 0);
     return nullptr;
 }
 

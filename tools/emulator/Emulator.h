@@ -80,4 +80,8 @@ void ClearReceivedPackets(int device);
 // Number of link reports the tool wrote to this device.
 int WrittenReports(int device);
 
+// Receives one line per hidapi call that finds or opens devices (for runs of
+// the real program, which cannot be asked directly).
+void SetCallLog(void (*log)(const char* line));
+
 }  // namespace emu

@@ -6,6 +6,7 @@
 //   QUIB_EMU_LIST_IDS  comma-separated setting ids whose lines are list entries
 //   QUIB_EMU_STATE     file that receives the devices' stored settings at exit
 //   QUIB_EMU_DROP, QUIB_EMU_CORRUPT   fault rates between 0 and 1
+//   QUIB_EMU_LOG       file that receives a line per device search and open
 #include "Emulator.h"
 
 #include <cstdio>
@@ -32,6 +33,14 @@ std::u16string Widen(const std::string& text) { return std::u16string(text.begin
 std::string Env(const char* name, const char* fallback = "") {
     const char* value = std::getenv(name);
     return value ? value : fallback;
+}
+
+FILE* g_log = nullptr;
+
+void LogLine(const char* line) {
+    if (!g_log) return;
+    std::fprintf(g_log, "%s\n", line);
+    std::fflush(g_log);
 }
 
 void SaveState() {
@@ -67,6 +76,8 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
         g_ids.push_back(id);
     }
+    const std::string logPath = Env("QUIB_EMU_LOG");
+    if (!logPath.empty() && (g_log = std::fopen(logPath.c_str(), "a")) != nullptr) emu::SetCallLog(LogLine);
     std::atexit(SaveState);
 }
 
