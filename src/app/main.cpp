@@ -1,2 +1,4 @@
-// Program entry (replaced by the application object).
-int main() { return 0; }
+// Program entry: the toolkit creates the application object and runs it.
+#include "app/qdm_configureApp.h"
+
+wxIMPLEMENT_APP(qdm_configureApp);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -138,7 +139,14 @@ int main(int argc, char** argv) {
     hook.Register();
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::ModalReset);
-    int rc = RUN_ALL_TESTS();
+    int rc = 0;
+    {
+        // An active event loop, so that pumping dispatches timers and
+        // toolkit events as the program's main loop would.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        rc = RUN_ALL_TESTS();
+    }
 
     hook.Unregister();
     wxTheApp->OnExit();

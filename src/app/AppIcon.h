@@ -1,0 +1,3 @@
+#pragma once
+// The program's icon as XPM data (48 x 48 pixels).
+const char* const* AppIconXpm();

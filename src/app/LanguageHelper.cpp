@@ -1,0 +1,118 @@
+#include "app/LanguageHelper.h"
+
+#include "app/AppConfig.h"
+
+#include <wx/choicdlg.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <clocale>
+
+const wxString LanguageHelper::kCatalogDomain = wxS("quib_configure");
+
+namespace {
+
+// The directory that holds the running program.
+wxString ProgramDirectory() {
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+
+// Catalogues are looked up below the working directory, then below the
+// program's directory. The toolkit keeps each prefix only once.
+void AddCatalogPrefixes() {
+    wxLocale::AddCatalogLookupPathPrefix(wxS("."));
+    const wxString programDir = ProgramDirectory();
+    if (!programDir.empty()) wxLocale::AddCatalogLookupPathPrefix(programDir);
+}
+
+}  // namespace
+
+LanguageHelper::LanguageHelper(wxApp* app) : app_(app) { LoadLanguage(); }
+
+LanguageHelper::~LanguageHelper() {
+    if (saveOnExit_) SaveLanguage();
+    locale_.reset();
+    // Packet and file code formats numbers with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void LanguageHelper::InstallLocale(int language, int flags) {
+    locale_.reset();
+    // A language the C library has no locale for still gets its catalogue;
+    // the toolkit's warning about the missing system locale is not shown.
+    wxLogNull quiet;
+    locale_ = std::make_unique<wxLocale>();
+    locale_->Init(language, flags);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+bool LanguageHelper::AddProgramCatalog() {
+    wxLogNull quiet;
+    return locale_ && locale_->AddCatalog(kCatalogDomain);
+}
+
+bool LanguageHelper::LoadLanguage() {
+    const std::optional<long> stored = AppConfig::ReadLanguage();
+    if (!stored) {
+        InstallLocale(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+        return false;
+    }
+    if (*stored == 0) return false;
+
+    wxArrayString names;
+    std::vector<int> ids;
+    ListLanguages(names, ids);
+    for (int id : ids) {
+        if (id != *stored) continue;
+        InstallLocale(id, 0);
+        AddCatalogPrefixes();
+        if (AddProgramCatalog()) return true;
+    }
+    return false;
+}
+
+void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids) {
+    ListLanguages(names, ids, wxGetCwd());
+}
+
+void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
+                                   const wxString& baseDir) {
+    names.clear();
+    ids.clear();
+    wxLogNull quiet;
+    wxDir dir(baseDir);
+    if (!dir.IsOpened()) return;
+    wxString sub;
+    for (bool more = dir.GetFirst(&sub, wxS("*"), wxDIR_DIRS); more; more = dir.GetNext(&sub)) {
+        const wxLanguageInfo* info = wxLocale::FindLanguageInfo(sub);
+        if (!info) continue;
+        wxFileName catalogue(baseDir, kCatalogDomain + wxS(".mo"));
+        catalogue.AppendDir(sub);
+        if (!catalogue.FileExists()) continue;
+        names.push_back(info->Description);
+        ids.push_back(info->Language);
+    }
+}
+
+bool LanguageHelper::ChooseLanguage(const wxArrayString& names, const std::vector<int>& ids) {
+    // Nothing to choose from (the toolkit's choice cannot show an empty list).
+    if (names.size() != ids.size() || names.empty()) return false;
+    const int choice = wxGetSingleChoiceIndex(_("Select the language"), _("Language"), names,
+                                              nullptr, wxDefaultCoord, wxDefaultCoord, true, 200,
+                                              150, 0);
+    if (choice < 0 || static_cast<size_t>(choice) >= ids.size()) return false;
+    InstallLocale(ids[choice], wxLOCALE_LOAD_DEFAULT);
+    AddCatalogPrefixes();
+    AddProgramCatalog();
+    return true;
+}
+
+int LanguageHelper::InstalledLanguage() const {
+    return locale_ ? locale_->GetLanguage() : static_cast<int>(wxLANGUAGE_UNKNOWN);
+}
+
+void LanguageHelper::SaveLanguage() { AppConfig::WriteLanguage(InstalledLanguage()); }

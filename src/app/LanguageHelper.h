@@ -1,0 +1,65 @@
+#pragma once
+// Decides which language the user interface speaks and remembers the choice.
+//
+// Message catalogues ("quib_configure.mo") live in sub-directories named after
+// their language ("de", "de_DE", ...), looked up below the working directory
+// and then below the program's own directory.
+#include <wx/arrstr.h>
+
+#include <memory>
+#include <vector>
+
+class wxApp;
+class wxLocale;
+
+class LanguageHelper {
+public:
+    // The catalogue domain of the program's own texts.
+    static const wxString kCatalogDomain;
+
+    // Keeps the application (a back link only) and installs the stored language.
+    explicit LanguageHelper(wxApp* app);
+    // Stores the language in use, then removes the installed locale.
+    ~LanguageHelper();
+
+    LanguageHelper(const LanguageHelper&) = delete;
+    LanguageHelper& operator=(const LanguageHelper&) = delete;
+
+    // Installs the stored language. True when a stored language was installed
+    // together with the program's catalogue. Without a stored value the
+    // system's default language is installed with the toolkit's own catalogue
+    // only, so the program's texts stay English for this run.
+    bool LoadLanguage();
+
+    // Fills `names` (language descriptions) and `ids` (toolkit language
+    // identifiers) with the languages offered by sub-directories of `baseDir`
+    // (default: the working directory) that hold the program's catalogue.
+    static void ListLanguages(wxArrayString& names, std::vector<int>& ids);
+    static void ListLanguages(wxArrayString& names, std::vector<int>& ids, const wxString& baseDir);
+
+    // Lets the user pick one of the languages; true when one was chosen and
+    // installed (with the toolkit's catalogue and the program's).
+    bool ChooseLanguage(const wxArrayString& names, const std::vector<int>& ids);
+
+    // Stores the installed locale's language, or 1 (unknown) without a locale.
+    void SaveLanguage();
+
+    // Whether the destructor stores the language (a start that ends before
+    // the main window stores nothing).
+    void SetSaveOnExit(bool save) { saveOnExit_ = save; }
+
+    // The language SaveLanguage would store.
+    int InstalledLanguage() const;
+    wxLocale* GetLocale() const { return locale_.get(); }
+    wxApp* GetApp() const { return app_; }
+
+private:
+    // Replaces the installed locale by one for `language` (wxLocale flags).
+    void InstallLocale(int language, int flags);
+    // Adds the program's catalogue to the installed locale.
+    bool AddProgramCatalog();
+
+    wxApp* app_;
+    std::unique_ptr<wxLocale> locale_;
+    bool saveOnExit_ = true;
+};
