@@ -246,3 +246,38 @@ TEST(FileModels, ResponseValueAfterLearningStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelLifecycle, DestroyedWhileOpenUnpluggedOrNeverConnected) {
+    emu::Reset();
+    emu::DeviceConfig c;
+    c.productId = 11;
+    c.serial = u"4242";
+    const int device = emu::Plug(c);
+    qdm_device::defaultLinkTiming.readTimeoutMs = 1;
+    OwnerFrame owner;
+    {
+        qdm05_94 model(owner, nullptr, EntryFor(11));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return model.IsConnected(); }));
+        EXPECT_EQ(emu::OpenHandleCount(device), 1);
+        EXPECT_EQ(model.RequestSetting(3), 0);
+        emu::Unplug(device);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !model.IsConnected(); }));
+        model.ackWaitMs = 50;
+        EXPECT_EQ(model.RequestSetting(3), -1) << "nothing acknowledges while the device is away";
+    }
+    EXPECT_EQ(emu::OpenHandleCount(device), 0);
+    emu::Replug(device);
+    {
+        qdm05_94 model(owner, nullptr, EntryFor(11));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return model.IsConnected(); }));
+    }
+    EXPECT_EQ(emu::OpenHandleCount(device), 0) << "the worker closes the device as it ends";
+    { qdm05_94 model(owner, nullptr, EntryFor(11)); }  // destroyed before its worker ran
+    testsupport::PumpFor(5);
+    qdm_device::defaultLinkTiming = LinkTiming();
+    emu::Reset();
+}
+
+}  // namespace

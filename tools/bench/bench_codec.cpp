@@ -1,0 +1,84 @@
+// The codec per model: decoding the answers of a full read (the emulator
+// fixture of the model: every setting and every list entry) and encoding
+// every setting and list entry back into packets.
+#include "models/Models.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QUIB_SOURCE_DIR
+#define QUIB_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<Bytes> LoadFixture(const char* model) {
+    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
+    std::vector<Bytes> packets;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        Bytes packet;
+        unsigned value;
+        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
+        if (!packet.empty()) packets.push_back(std::move(packet));
+    }
+    return packets;
+}
+
+template <class Model>
+void DecodeFullRead(benchmark::State& state, const char* name) {
+    const std::vector<Bytes> packets = LoadFixture(name);
+    if (packets.empty()) {
+        state.SkipWithError("no fixture");
+        return;
+    }
+    Model model(nullptr, nullptr, DeviceEntry{});
+    for (auto _ : state)
+        for (const Bytes& p : packets) model.DecodePacket(p.data(), static_cast<int>(p.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packets.size()));
+    state.counters["packets"] = static_cast<double>(packets.size());
+}
+
+template <class Model>
+void EncodeEverySetting(benchmark::State& state, const char* name) {
+    Model model(nullptr, nullptr, DeviceEntry{});
+    for (const Bytes& p : LoadFixture(name)) model.DecodePacket(p.data(), static_cast<int>(p.size()));
+    std::int64_t packets = 0;
+    for (auto _ : state) {
+        for (int id = 3; id < 200; ++id) {
+            const int entries = model.ListEntryCount(id);
+            if (entries == 0) {
+                Bytes b = model.Codec().EncodeScalar(id);
+                packets += !b.empty();
+                benchmark::DoNotOptimize(b);
+            }
+            for (int i = 0; i < entries; ++i) {
+                Bytes b = model.Codec().EncodeListEntry(id, i);
+                packets += !b.empty();
+                benchmark::DoNotOptimize(b);
+            }
+        }
+    }
+    state.SetItemsProcessed(packets);
+}
+
+#define QUIB_CODEC_BENCH(M)                                                                   \
+    BENCHMARK_CAPTURE(DecodeFullRead<M>, M, #M)->Unit(benchmark::kMicrosecond);               \
+    BENCHMARK_CAPTURE(EncodeEverySetting<M>, M, #M)->Unit(benchmark::kMicrosecond);
+
+QUIB_CODEC_BENCH(qdm01)
+QUIB_CODEC_BENCH(qdm03)
+QUIB_CODEC_BENCH(qdm04)
+QUIB_CODEC_BENCH(qdm04_92)
+QUIB_CODEC_BENCH(qdm04_93)
+QUIB_CODEC_BENCH(qdm05_94)
+
+}  // namespace
