@@ -29,6 +29,10 @@ int qdm_device::PostPayload(const std::uint8_t* payload, int length) {
 }
 
 int qdm_device::SendAndWaitAck(const std::uint8_t* payload, int length) {
+    // Nothing can acknowledge a command while the device is away: fail at
+    // once rather than freeze the window for the whole wait, and keep the
+    // command from reaching the device later, when nobody waits for it.
+    if (!link.IsDeviceOpen()) return -1;
     return link.SendAndWaitAck(payload, length, ackWaitMs);
 }
 

@@ -73,7 +73,8 @@ public:
     int RequestDeviceSearch();
     int PostPayload(const std::uint8_t* payload, int length);
     // 0 when the device acknowledged the payload; -1 when it was given up,
-    // the link was lost, the wait ran out, or there is no worker (at once).
+    // the link was lost, the wait ran out, or (at once) there is no worker
+    // or the device is not open.
     int SendAndWaitAck(const std::uint8_t* payload, int length) override;
     int QueryInfo0D();
     int QueryInfo0E();

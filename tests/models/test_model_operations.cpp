@@ -264,8 +264,14 @@ TEST(ModelLifecycle, DestroyedWhileOpenUnpluggedOrNeverConnected) {
         EXPECT_EQ(model.RequestSetting(3), 0);
         emu::Unplug(device);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !model.IsConnected(); }));
-        model.ackWaitMs = 50;
-        EXPECT_EQ(model.RequestSetting(3), -1) << "nothing acknowledges while the device is away";
+        EXPECT_EQ(model.RequestSetting(3), -1) << "fails at once while the device is away";
+        emu::Replug(device);
+        model.RequestDeviceSearch();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return model.IsConnected(); }));
+        testsupport::PumpFor(20);
+        int requests = 0;
+        for (const auto& p : emu::ReceivedPackets(device)) requests += p == Bytes{0x03, 3};
+        EXPECT_EQ(requests, 1) << "the refused command never reaches the returning device";
     }
     EXPECT_EQ(emu::OpenHandleCount(device), 0);
     emu::Replug(device);

@@ -1,0 +1,248 @@
+#include "session/DeviceControlDialog.h"
+
+#include "device/qdm_device.h"
+#include "models/QuibModel.h"
+#include "session/PassWordChangeDialog.h"
+#include "session/SessionWindows.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+
+const long DeviceControlDialog::ID_TEXTCTRL1 = wxNewId();
+const long DeviceControlDialog::ID_SLIDER1 = wxNewId();
+const long DeviceControlDialog::ID_BUTTON1 = wxNewId();
+const long DeviceControlDialog::ID_BUTTON2 = wxNewId();
+const long DeviceControlDialog::ID_BUTTON5 = wxNewId();
+const long DeviceControlDialog::ID_STATICLINE1 = wxNewId();
+const long DeviceControlDialog::ID_BUTTON3 = wxNewId();
+const long DeviceControlDialog::ID_BUTTON4 = wxNewId();
+const long DeviceControlDialog::ID_PANEL1 = wxNewId();
+const long DeviceControlDialog::ID_TIMER1 = wxNewId();
+
+DeviceControlDialog::Timing DeviceControlDialog::defaultTiming;
+
+DeviceControlDialog::DeviceControlDialog(wxWindow* parent, qdm_device* deviceModel, wxWindowID,
+                                         const wxPoint&, const wxSize&)
+    : model(deviceModel), timing(defaultTiming) {
+    Create(parent, wxID_ANY, _("Device Control"), wxDefaultPosition, wxDefaultSize,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
+    SetClientSize(wxDLG_UNIT(parent, wxSize(210, 193)));
+    BuildLayout();
+
+    previewTimer.SetOwner(this, ID_TIMER1);
+    for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
+                             wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+                             wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+        Slider1->Bind(type, &DeviceControlDialog::OnContrastScroll, this);
+    Bind(wxEVT_TIMER, &DeviceControlDialog::OnContrastTimer, this, ID_TIMER1);
+    Bind(wxEVT_BUTTON, &DeviceControlDialog::OnReboot, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &DeviceControlDialog::OnFactoryReset, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &DeviceControlDialog::OnSetPassword, this, ID_BUTTON5);
+    Bind(wxEVT_BUTTON, &DeviceControlDialog::OnOk, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &DeviceControlDialog::OnCancel, this, ID_BUTTON4);
+}
+
+DeviceControlDialog::~DeviceControlDialog() { previewTimer.Stop(); }
+
+void DeviceControlDialog::BuildLayout() {
+    Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                         wxS("ID_PANEL1"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+
+    auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, Panel1, _("Device name"));
+    TextCtrl1 = new wxTextCtrl(nameBox->GetStaticBox(), ID_TEXTCTRL1, wxEmptyString,
+                               wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                               wxS("ID_TEXTCTRL1"));
+    TextCtrl1->SetMaxLength(kMaxNameChars);
+    nameBox->Add(TextCtrl1, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    column->Add(nameBox, 1, wxALL | wxEXPAND, 5);
+
+    auto* contrastBox = new wxStaticBoxSizer(wxHORIZONTAL, Panel1, _("Display contrast"));
+    Slider1 = new wxSlider(contrastBox->GetStaticBox(), ID_SLIDER1, 0, 0, kMaxContrast,
+                           wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS,
+                           wxDefaultValidator, wxS("ID_SLIDER1"));
+    Slider1->SetPageSize(5);
+    contrastBox->Add(Slider1, 1, wxALL | wxEXPAND, 5);
+    column->Add(contrastBox, 1, wxALL | wxEXPAND, 5);
+
+    auto addButton = [&](wxSizer* row, long id, const wxString& label, const char* name) {
+        auto* button = new wxButton(Panel1, id, label, wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, name);
+        row->Add(button, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    };
+    auto* commands = new wxBoxSizer(wxHORIZONTAL);
+    addButton(commands, ID_BUTTON1, _("Reboot device"), "ID_BUTTON1");
+    addButton(commands, ID_BUTTON2, _("Factory reset"), "ID_BUTTON2");
+    addButton(commands, ID_BUTTON5, _("Set password"), "ID_BUTTON5");
+    column->Add(commands, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    column->Add(new wxStaticLine(Panel1, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1),
+                                 wxLI_HORIZONTAL, wxS("ID_STATICLINE1")),
+                0, wxALL | wxEXPAND, 1);
+
+    auto* answers = new wxBoxSizer(wxHORIZONTAL);
+    addButton(answers, ID_BUTTON3, _("OK"), "ID_BUTTON3");
+    addButton(answers, ID_BUTTON4, _("Cancel"), "ID_BUTTON4");
+    column->Add(answers, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    Panel1->SetSizer(column);
+    column->Fit(Panel1);
+    column->SetSizeHints(Panel1);
+    SetClientSize(Panel1->GetSize());
+}
+
+int DeviceControlDialog::ShowModal() {
+    FetchAndShowValues();
+    return wxDialog::ShowModal();
+}
+
+void DeviceControlDialog::FetchAndShowValues() {
+    if (model) {
+        // The answers are decoded by the settings window while events run.
+        model->RequestSetting(kContrastId);
+        YieldToPendingEvents();
+        model->RequestSetting(kDeviceNameId);
+        WaitWithEvents(nullptr, timing.fetchPauseMs);
+    }
+    ShowValues();
+}
+
+void DeviceControlDialog::ShowValues() {
+    if (!model) return;
+    TextCtrl1->ChangeValue(model->GetDeviceName());
+    int contrast = model->GetContrast();
+    if (contrast < 0) contrast = 0;
+    if (contrast > kMaxContrast) contrast = kMaxContrast;
+    Slider1->SetValue(contrast);
+    // Remember what is shown (a long name may have been cut by the field, a
+    // contrast above the scale shows as its top), so that an untouched
+    // control never writes anything back.
+    shownName = TextCtrl1->GetValue();
+    shownContrast = Slider1->GetValue();
+}
+
+void DeviceControlDialog::OnContrastScroll(wxScrollEvent& event) {
+    previewTimer.Stop();
+    previewTimer.StartOnce(timing.previewDelayMs);
+    event.Skip();
+}
+
+void DeviceControlDialog::OnContrastTimer(wxTimerEvent&) {
+    if (model) model->PreviewContrast(Slider1->GetValue() & 0xFF);
+}
+
+void DeviceControlDialog::OnOk(wxCommandEvent&) {
+    if (!model) {
+        Finish(wxID_OK);
+        return;
+    }
+    const wxString name = TextCtrl1->GetValue();
+    if (name != shownName) {
+        // Nothing is stored, and nothing sent, when the device cannot hold the name.
+        if (!model->SetDeviceName(name)) {
+            wxMessageBox(_("The device name holds characters that the device cannot store."),
+                         _("Error!"), wxOK | wxICON_ERROR, this);
+            return;
+        }
+        model->WriteSetting(kDeviceNameId, 0);
+    }
+    const int contrast = Slider1->GetValue();
+    if (contrast != shownContrast) {
+        model->SetContrast(contrast & 0xFF);
+        model->WriteSetting(kContrastId, 0);
+    }
+    Finish(wxID_OK);
+}
+
+void DeviceControlDialog::OnCancel(wxCommandEvent&) {
+    previewTimer.Stop();
+    Finish(wxID_CANCEL);
+}
+
+void DeviceControlDialog::OnReboot(wxCommandEvent&) {
+    RestartDevice(_("Ok to reboot device?"), false, &qdm_device::RebootDevice);
+}
+
+void DeviceControlDialog::OnFactoryReset(wxCommandEvent&) {
+    RestartDevice(_("Click OK to reset all settings to default?"), true, &qdm_device::ResetToDefaults);
+}
+
+void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFirst,
+                                        int (qdm_device::*command)()) {
+    if (wxMessageBox(question, _("Confirm"), wxOK | wxCANCEL | wxICON_QUESTION, this) != wxOK) return;
+    previewTimer.Stop();
+    if (disableFirst) Panel1->Disable();
+    if (model) (model->*command)();
+    if (!disableFirst) Panel1->Disable();
+    // The device leaves the link while it restarts; the settings window
+    // learns of it from the worker as usual.
+    for (int poll = 0; model && poll < timing.linkDropPolls; ++poll) {
+        if (!model->IsConnected()) break;
+        wxMilliSleep(static_cast<unsigned long>(timing.linkDropPollMs));
+    }
+    Finish(wxID_RESET);
+}
+
+DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
+    const wxString& oldPassword, const wxString& newPassword) {
+    if (!model || !IsSendablePassword(oldPassword) || !IsSendablePassword(newPassword))
+        return PasswordOutcome::NotSendable;
+    // The device answers the change with an access answer, decoded into the
+    // session state while events run; until then the state stays "none".
+    model->ChangePassword(oldPassword, newPassword);
+    {
+        wxWindowDisabler noInput;
+        WaitWithEvents([this] { return model->GetSessionState() != kSessionNone || !model->IsConnected(); },
+                       timing.passwordAnswerWaitMs, timing.passwordAnswerSliceMs);
+    }
+    switch (model->GetSessionState()) {
+    case kSessionGranted: return PasswordOutcome::Changed;
+    case kSessionNone: return PasswordOutcome::NoAnswer;
+    default: return PasswordOutcome::Refused;
+    }
+}
+
+void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
+    for (;;) {
+        if (model) model->SetSessionState(kSessionRequested);
+        wxString oldPassword, newPassword;
+        {
+            PassWordChangeDialog dialog(this, wxID_ANY);
+            dialog.ShowModal();
+            if (dialog.GetResult() != wxOK) return;
+            dialog.GetPasswords(oldPassword, newPassword);
+        }
+        switch (ChangeDevicePassword(oldPassword, newPassword)) {
+        case PasswordOutcome::Changed:
+            wxMessageBox(_("Password changed successfully"), _("Ok!"), wxOK, nullptr);
+            return;
+        case PasswordOutcome::Refused:
+            wxMessageBox(_("Password incorrect"), _("Error!"), wxOK, nullptr);
+            break;  // another attempt
+        case PasswordOutcome::NotSendable:
+            wxMessageBox(_("The password holds characters that the device cannot store."), _("Error!"),
+                         wxOK, nullptr);
+            break;  // another attempt
+        case PasswordOutcome::NoAnswer:
+            wxMessageBox(_("The device did not answer the password change."), _("Error!"), wxOK, nullptr);
+            return;
+        }
+    }
+}
+
+void DeviceControlDialog::Finish(int code) {
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The window that shows the device's name and display contrast, renames the
+// device, sets its contrast with a live preview on the device's display,
+// reboots it, resets it to factory settings and changes its password.
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+class qdm_device;
+class wxButton;
+class wxPanel;
+class wxScrollEvent;
+class wxSlider;
+class wxTextCtrl;
+
+class DeviceControlDialog : public wxDialog {
+public:
+    // Setting ids the window shows.
+    static constexpr int kDeviceNameId = 3;
+    static constexpr int kContrastId = 127;
+    static constexpr int kMaxNameChars = 15;
+    static constexpr int kMaxContrast = 100;
+
+    struct Timing {
+        int previewDelayMs = 100;        // a preview goes out once the slider rested this long
+        int fetchPauseMs = 200;          // events run this long for the device's answers before showing
+        int linkDropPolls = 3001;        // looks at the link after a reboot or reset ...
+        int linkDropPollMs = 10;         // ... this far apart (about 30 s in all)
+        int passwordAnswerWaitMs = 3000; // how long a password change waits for the device's verdict
+        int passwordAnswerSliceMs = 10;  // events run in slices of this length meanwhile
+    };
+    // Timing of windows built from now on (tests shorten it).
+    static Timing defaultTiming;
+
+    // What became of a password change.
+    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable };
+
+    static const long ID_TEXTCTRL1;
+    static const long ID_SLIDER1;
+    static const long ID_BUTTON1;  // "Reboot device"
+    static const long ID_BUTTON2;  // "Factory reset"
+    static const long ID_BUTTON5;  // "Set password"
+    static const long ID_STATICLINE1;
+    static const long ID_BUTTON3;  // "OK"
+    static const long ID_BUTTON4;  // "Cancel"
+    static const long ID_PANEL1;
+    static const long ID_TIMER1;
+
+    DeviceControlDialog(wxWindow* parent, qdm_device* model, wxWindowID id = wxID_ANY,
+                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~DeviceControlDialog() override;
+
+    // Asks the device for its contrast and name, shows them, then runs the
+    // modal loop.
+    int ShowModal() override;
+    // The first part of ShowModal: the two requests, the pause for their
+    // answers and the controls filled from the model.
+    void FetchAndShowValues();
+    // Fills the controls from the model and remembers what they show.
+    void ShowValues();
+
+    void OnContrastScroll(wxScrollEvent& event);
+    void OnContrastTimer(wxTimerEvent& event);
+    void OnReboot(wxCommandEvent& event);
+    void OnFactoryReset(wxCommandEvent& event);
+    void OnSetPassword(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+
+    // Sends a password change and waits (events running, bounded) for the
+    // device's verdict. Passwords the device cannot hold are not sent.
+    PasswordOutcome ChangeDevicePassword(const wxString& oldPassword, const wxString& newPassword);
+
+    wxPanel* GetPanel() const { return Panel1; }
+    wxTextCtrl* GetNameField() const { return TextCtrl1; }
+    wxSlider* GetSlider() const { return Slider1; }
+    wxTimer& GetPreviewTimer() { return previewTimer; }
+    Timing& GetTiming() { return timing; }
+
+private:
+    void BuildLayout();
+    // Asks `question`; on OK runs `command` (the panel disabled before or after
+    // it, as given), waits for the device to leave the link and ends the window.
+    void RestartDevice(const wxString& question, bool disableFirst, int (qdm_device::*command)());
+    void Finish(int code);
+
+    qdm_device* model;
+    wxPanel* Panel1 = nullptr;
+    wxTextCtrl* TextCtrl1 = nullptr;
+    wxSlider* Slider1 = nullptr;
+    wxTimer previewTimer;
+    Timing timing;
+    // What the controls showed when the window opened: "OK" writes only what
+    // the user changed from these.
+    wxString shownName;
+    int shownContrast = 0;
+};

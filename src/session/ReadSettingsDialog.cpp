@@ -1,0 +1,110 @@
+#include "session/ReadSettingsDialog.h"
+
+#include "device/qdm_device.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+
+const long ReadSettingsDialog::ID_GAUGE1 = wxNewId();
+const long ReadSettingsDialog::ID_STATICLINE1 = wxNewId();
+const long ReadSettingsDialog::ID_BUTTON1 = wxNewId();
+const long ReadSettingsDialog::ID_PANEL1 = wxNewId();
+const long ReadSettingsDialog::ID_TIMER1 = wxNewId();
+
+ReadSettingsDialog::Timing ReadSettingsDialog::defaultTiming;
+
+ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel, wxWindowID id,
+                                       const wxPoint&, const wxSize&)
+    : model(deviceModel), timing(defaultTiming) {
+    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
+    SetClientSize(wxDLG_UNIT(parent, wxSize(238, 67)));
+    Move(wxDefaultPosition);
+    BuildLayout();
+
+    timer.SetOwner(this, ID_TIMER1);
+    Bind(wxEVT_TIMER, &ReadSettingsDialog::OnTimer, this, ID_TIMER1);
+    Bind(wxEVT_BUTTON, &ReadSettingsDialog::OnCancel, this, ID_BUTTON1);
+    Bind(wxEVT_CLOSE_WINDOW, &ReadSettingsDialog::OnCloseWindow, this);
+    timer.StartOnce(timing.firstTickMs);
+}
+
+ReadSettingsDialog::~ReadSettingsDialog() { timer.Stop(); }
+
+void ReadSettingsDialog::BuildLayout() {
+    Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                         wxS("ID_PANEL1"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxHORIZONTAL, Panel1, _("Reading settings..."));
+    Gauge1 = new wxGauge(box->GetStaticBox(), ID_GAUGE1, 100, wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, wxS("ID_GAUGE1"));
+    box->Add(Gauge1, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    column->Add(box, 1, wxALL | wxEXPAND, 5);
+    auto* line = new wxStaticLine(Panel1, ID_STATICLINE1, wxDefaultPosition, wxDefaultSize,
+                                  wxLI_HORIZONTAL, wxS("ID_STATICLINE1"));
+    column->Add(line, 0, wxALL | wxEXPAND, 1);
+    Button1 = new wxButton(Panel1, ID_BUTTON1, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
+                           wxDefaultValidator, wxS("ID_BUTTON1"));
+    column->Add(Button1, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    Panel1->SetSizer(column);
+    column->Fit(Panel1);
+    column->SetSizeHints(Panel1);
+}
+
+void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
+    if (finished) return;
+    if (!model) {
+        Finish(wxID_ABORT);
+        return;
+    }
+    if (phase == 0) {
+        model->RequestSetting(static_cast<std::uint8_t>(nextId));
+        if (nextId < kFirstRangeLast) {
+            ++nextId;
+        } else {
+            nextId = kSecondRangeStart;
+            phase = 1;
+        }
+    } else {
+        model->RequestSetting(static_cast<std::uint8_t>(nextId));
+        if (nextId < kSecondRangeLast) {
+            ++nextId;
+        } else {
+            Finish(wxID_OK);
+            return;
+        }
+    }
+    ++progress;
+    const std::uint32_t percent = progress * 100u / scale;
+    Gauge1->SetValue(static_cast<int>(percent > 100u ? 100u : percent));
+
+    if (model->IsConnected())
+        timer.StartOnce(timing.tickMs);
+    else
+        Finish(wxID_ABORT);
+}
+
+void ReadSettingsDialog::OnCancel(wxCommandEvent&) { Finish(wxID_ABORT); }
+
+void ReadSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
+    // The toolkit's own close handling ends the window (wxID_CANCEL); the
+    // walk must not go on behind it.
+    finished = true;
+    timer.Stop();
+    event.Skip();
+}
+
+void ReadSettingsDialog::Finish(int code) {
+    finished = true;
+    timer.Stop();
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}

@@ -1,0 +1,43 @@
+#include "session/SessionWindows.h"
+
+#include "session/DeviceControlDialog.h"
+#include "session/ReadSettingsDialog.h"
+#include "session/WriteSettingsDialog.h"
+
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+int ShowReadSettingsDialog(wxWindow* parent, qdm_device& model) {
+    ReadSettingsDialog dialog(parent, &model, wxID_ANY);
+    return dialog.ShowModal();
+}
+
+int ShowWriteSettingsDialog(wxWindow* parent, qdm_device& model) {
+    WriteSettingsDialog dialog(parent, &model, wxID_ANY);
+    return dialog.ShowModal();
+}
+
+int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model) {
+    DeviceControlDialog dialog(parent, &model, wxID_ANY);
+    return dialog.ShowModal();
+}
+
+void YieldToPendingEvents() {
+    if (!wxTheApp) return;
+    // Only when no other yield is running: a nested one would be refused anyway.
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+}
+
+bool WaitWithEvents(const std::function<bool()>& done, int timeoutMs, int sliceMs) {
+    if (sliceMs < 1) sliceMs = 1;
+    wxStopWatch clock;
+    for (;;) {
+        YieldToPendingEvents();
+        if (done && done()) return true;
+        const long left = timeoutMs - clock.Time();
+        if (left <= 0) return false;
+        wxMilliSleep(static_cast<unsigned long>(left < sliceMs ? left : sliceMs));
+    }
+}

@@ -1,0 +1,146 @@
+#include "session/WriteSettingsDialog.h"
+
+#include "device/qdm_device.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+
+const long WriteSettingsDialog::ID_GAUGE1 = wxNewId();
+const long WriteSettingsDialog::ID_STATICLINE1 = wxNewId();
+const long WriteSettingsDialog::ID_PANEL1 = wxNewId();
+const long WriteSettingsDialog::ID_TIMER1 = wxNewId();
+
+WriteSettingsDialog::Timing WriteSettingsDialog::defaultTiming;
+
+WriteSettingsDialog::WriteSettingsDialog(wxWindow* parent, qdm_device* deviceModel, wxWindowID id,
+                                         const wxPoint&, const wxSize&)
+    : model(deviceModel), timing(defaultTiming) {
+    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+           wxS("id"));
+    SetClientSize(wxSize(440, 110));
+    Move(wxDefaultPosition);
+    BuildLayout();
+
+    timer.SetOwner(this, ID_TIMER1);
+    timer.StartOnce(timing.firstTickMs);
+    Bind(wxEVT_TIMER, &WriteSettingsDialog::OnTimer, this, ID_TIMER1);
+    Bind(wxEVT_BUTTON, &WriteSettingsDialog::OnCancelButton, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &WriteSettingsDialog::OnCloseWindow, this);
+
+    initialPendingCount = model ? model->GetPendingCount() : 0;
+    Gauge1->SetRange(initialPendingCount);
+}
+
+WriteSettingsDialog::~WriteSettingsDialog() { timer.Stop(); }
+
+void WriteSettingsDialog::BuildLayout() {
+    Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                         wxS("ID_PANEL1"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxHORIZONTAL, Panel1, _("Writing to device.."));
+    Gauge1 = new wxGauge(box->GetStaticBox(), ID_GAUGE1, 100, wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, wxS("ID_GAUGE1"));
+    box->Add(Gauge1, 1, wxALL | wxEXPAND, 5);
+    column->Add(box, 0, wxALL | wxEXPAND, 5);
+    auto* line = new wxStaticLine(Panel1, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1),
+                                  wxLI_HORIZONTAL, wxS("ID_STATICLINE1"));
+    column->Add(line, 0, wxALL | wxEXPAND, 1);
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(Panel1, wxID_CANCEL, wxEmptyString, wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, wxS("button")));
+    buttons->Realize();
+    column->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    Panel1->SetSizer(column);
+    column->Fit(Panel1);
+    column->SetSizeHints(Panel1);
+}
+
+void WriteSettingsDialog::UpdateProgress() {
+    // The pending count is 8 bits and saturates: keep the value inside the range.
+    int done = initialPendingCount - static_cast<int>(model->GetPendingCount());
+    if (done < 0) done = 0;
+    if (done > Gauge1->GetRange()) done = Gauge1->GetRange();
+    Gauge1->SetValue(done);
+}
+
+void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
+    if (finished) return;
+    if (!model || !model->IsConnected()) {
+        Finish(wxID_ABORT);
+        return;
+    }
+
+    while (settingId <= kLastId) {
+        const int id = static_cast<int>(settingId);
+        int count = model->ListEntryCount(id);
+        if (count < 0) count = 0;
+        if (count > kMaxEntries) count = kMaxEntries;
+
+        bool wrote = false;
+        if (model->IsSettingPending(id, static_cast<int>(entry))) {
+            const int result = count == 0 ? model->WriteScalarSetting(id)
+                                          : model->WriteListEntry(id, static_cast<int>(entry));
+            if (result != 0) {
+                // Not acknowledged: the mark stays, a later write sends it again.
+                ++failures;
+                if (firstFailedId < 0) firstFailedId = id;
+            } else {
+                model->MarkSettingReceived(id, static_cast<int>(entry));
+            }
+            UpdateProgress();
+            wrote = true;
+        }
+
+        if (count != 0 && entry + 1 < static_cast<std::uint32_t>(count)) {
+            ++entry;
+        } else {
+            ++settingId;
+            entry = 0;
+        }
+
+        if (wrote) {
+            timer.StartOnce(timing.tickMs);
+            return;
+        }
+    }
+
+    UpdateProgress();
+    if (failures != 0) {
+        // This report is deliberately left untranslated.
+        wxMessageBox(wxString::Format(wxS("Write errors occur at index %d"), firstFailedId),
+                     wxS("Error!"), wxOK | wxCENTRE, this);
+        // The count ends the window; it stays below the toolkit's own ids so
+        // that it can never be taken for wxID_OK or wxID_ABORT.
+        Finish(failures < kMaxFailureCode ? failures : kMaxFailureCode);
+    } else {
+        wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
+        Finish(wxID_OK);
+    }
+}
+
+void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {
+    // What the toolkit's own cancel handling does, with the walk stopped.
+    Finish(wxID_CANCEL);
+}
+
+void WriteSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
+    finished = true;
+    timer.Stop();
+    event.Skip();
+}
+
+void WriteSettingsDialog::Finish(int code) {
+    finished = true;
+    timer.Stop();
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The progress window that writes every changed setting back to the device:
+// it walks the setting ids and their list entries and writes one pending pair
+// per timer tick; a write the device acknowledged clears its mark.
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+
+class qdm_device;
+class wxGauge;
+class wxPanel;
+
+class WriteSettingsDialog : public wxDialog {
+public:
+    // The walk covers these setting ids (the device name, 3, is written by the
+    // device-control window).
+    static constexpr std::uint32_t kFirstId = 4;
+    static constexpr std::uint32_t kLastId = 198;
+    // A list setting has at most this many entries (one mark bit each).
+    static constexpr int kMaxEntries = 32;
+    // Largest failure count used as an end code (below the toolkit's ids).
+    static constexpr int kMaxFailureCode = 4999;
+
+    struct Timing {
+        int firstTickMs = 100;  // first tick after construction
+        int tickMs = 10;        // pause after each write returned
+    };
+    // Timing of windows built from now on (tests shorten it).
+    static Timing defaultTiming;
+
+    static const long ID_GAUGE1;
+    static const long ID_STATICLINE1;
+    static const long ID_PANEL1;
+    static const long ID_TIMER1;
+
+    WriteSettingsDialog(wxWindow* parent, qdm_device* model, wxWindowID id = wxID_ANY,
+                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~WriteSettingsDialog() override;
+
+    // One tick: the link test, then the walk up to the next pending pair.
+    void OnTimer(wxTimerEvent& event);
+
+    wxGauge* GetGauge() const { return Gauge1; }
+    wxTimer& GetTimer() { return timer; }
+    bool IsFinished() const { return finished; }
+    int GetFailures() const { return failures; }
+    // The first setting id whose write failed; -1 while none did.
+    int GetFirstFailedId() const { return firstFailedId; }
+
+private:
+    void BuildLayout();
+    void UpdateProgress();
+    void Finish(int code);
+    void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
+    void OnCloseWindow(wxCloseEvent& event);
+
+    qdm_device* model;
+    wxPanel* Panel1 = nullptr;
+    wxGauge* Gauge1 = nullptr;
+    wxTimer timer;
+    Timing timing;
+    std::uint32_t settingId = kFirstId;
+    std::uint32_t entry = 0;
+    std::int32_t failures = 0;
+    std::int32_t initialPendingCount = 0;
+    int firstFailedId = -1;
+    bool finished = false;
+};

@@ -1,0 +1,306 @@
+// The device-control window and the password-change window against an
+// emulated device.
+#include "test_transfer_rig.h"
+
+#include "session/DeviceControlDialog.h"
+#include "session/PassWordChangeDialog.h"
+
+#include <wx/panel.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+
+namespace {
+
+using sessionrig::Answer;
+using sessionrig::Bytes;
+using sessionrig::Click;
+using sessionrig::ExpectBox;
+
+// The device's name field as the device answers it: text, NUL, 0xFF filler.
+Bytes NameField(const char* name) {
+    Bytes field(16, 0xFF);
+    const std::size_t n = std::strlen(name);
+    std::memcpy(field.data(), name, n);
+    if (n < field.size()) field[n] = 0;
+    return field;
+}
+
+class DeviceControlTest : public sessionrig::DeviceRigTest {
+protected:
+    void SetUp() override {
+        DeviceControlDialog::defaultTiming.previewDelayMs = 1;
+        DeviceControlDialog::defaultTiming.fetchPauseMs = 100;
+        DeviceControlDialog::defaultTiming.passwordAnswerWaitMs = 2000;
+    }
+    void TearDown() override {
+        DeviceControlDialog::defaultTiming = DeviceControlDialog::Timing();
+        sessionrig::DeviceRigTest::TearDown();
+    }
+    // A device named "Alpha" with contrast `contrast`.
+    void OpenNamed(std::uint8_t contrast = 40, const std::string& password = std::string()) {
+        emu::DeviceConfig config;
+        config.password = password;
+        Open(config);
+        emu::SetScalar(device, 3, NameField("Alpha"));
+        emu::SetScalar(device, 127, Bytes{contrast});
+    }
+    std::vector<int> WrittenIds() const {
+        std::vector<int> ids;
+        for (const auto& w : Writes()) ids.push_back(w.first);
+        return ids;
+    }
+    bool SentPasswordChange() const {
+        for (const Bytes& p : Sent())
+            if (p.size() >= 2 && p[0] == 0x2C && p[1] == 0xCC) return true;
+        return false;
+    }
+};
+
+TEST_F(DeviceControlTest, OkWritesOnlyWhatTheUserChanged) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int contrast;
+        std::vector<int> written;
+    } cases[] = {
+        {"nothing changed", "Alpha", 40, {}},
+        {"name", "Beta", 40, {3}},
+        {"contrast", "Alpha", 70, {127}},
+        {"both", "Beta", 70, {3, 127}},
+    };
+    OpenNamed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::SetScalar(device, 3, NameField("Alpha"));
+        emu::SetScalar(device, 127, Bytes{40});
+        DeviceControlDialog dialog(owner, model.get());
+        dialog.FetchAndShowValues();
+        EXPECT_EQ(dialog.GetNameField()->GetValue(), wxS("Alpha")) << "fetched from the device";
+        EXPECT_EQ(dialog.GetSlider()->GetValue(), 40);
+        dialog.GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
+        dialog.GetSlider()->SetValue(c.contrast);
+        emu::ClearReceivedPackets(device);
+        Click(dialog, DeviceControlDialog::ID_BUTTON3);
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+        EXPECT_EQ(WrittenIds(), c.written);
+        EXPECT_EQ(model->GetDeviceName(), wxString::FromUTF8(c.name));
+        EXPECT_EQ(model->GetContrast(), c.contrast);
+    }
+    // What reached the device for the last case.
+    Bytes value;
+    ASSERT_TRUE(emu::GetScalar(device, 127, value));
+    EXPECT_EQ(value, Bytes{70});
+    ASSERT_TRUE(emu::GetScalar(device, 3, value));
+    EXPECT_EQ(value, NameField("Beta"));
+}
+
+TEST_F(DeviceControlTest, AContrastAboveTheScaleIsNotWrittenBackUntouched) {
+    OpenNamed(150);
+    DeviceControlDialog dialog(owner, model.get());
+    dialog.FetchAndShowValues();
+    EXPECT_EQ(dialog.GetSlider()->GetValue(), 100);
+    Click(dialog, DeviceControlDialog::ID_BUTTON3);
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(model->GetContrast(), 150);
+}
+
+TEST_F(DeviceControlTest, ANameTheDeviceCannotHoldIsRefusedUnsent) {
+    OpenNamed();
+    DeviceControlDialog dialog(owner, model.get());
+    dialog.FetchAndShowValues();
+    dialog.GetNameField()->ChangeValue(wxString::FromUTF8("\xe2\x82\xac" "uro"));
+    dialog.GetSlider()->SetValue(60);
+    emu::ClearReceivedPackets(device);
+    testsupport::ExpectModal(
+        ExpectBox(_("The device name holds characters that the device cannot store."), _("Error!")));
+    Click(dialog, DeviceControlDialog::ID_BUTTON3);
+    EXPECT_EQ(dialog.GetReturnCode(), 0) << "the window stays open";
+    EXPECT_TRUE(Writes().empty()) << "neither the name nor the contrast is sent";
+    EXPECT_EQ(model->GetDeviceName(), wxS("Alpha"));
+    EXPECT_EQ(model->GetContrast(), 40);
+}
+
+TEST_F(DeviceControlTest, CancelKeepsThePreviewButWritesNothing) {
+    OpenNamed();
+    DeviceControlDialog dialog(owner, model.get());
+    dialog.FetchAndShowValues();
+    emu::ClearReceivedPackets(device);
+    dialog.GetSlider()->SetValue(80);
+    wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, DeviceControlDialog::ID_SLIDER1, 80);
+    moved.SetEventObject(dialog.GetSlider());
+    dialog.GetSlider()->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        for (const Bytes& p : Sent())
+            if (p == Bytes{0x29, 80}) return true;
+        return false;
+    })) << "the preview goes out once the slider rests";
+    Click(dialog, DeviceControlDialog::ID_BUTTON4);
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(model->GetContrast(), 40);
+}
+
+TEST_F(DeviceControlTest, RebootAndResetAskFirstThenWaitForTheDeviceToLeave) {
+    struct Case {
+        const char* what;
+        long button;
+        const char* question;
+        int answer;
+        bool silent;  // the device ignores the command and stays on the link
+        std::uint8_t command;
+    } cases[] = {
+        {"reboot", DeviceControlDialog::ID_BUTTON1, "Ok to reboot device?", wxID_OK, false, 0x16},
+        {"reset", DeviceControlDialog::ID_BUTTON2, "Click OK to reset all settings to default?", wxID_OK, false, 0x15},
+        {"reboot refused", DeviceControlDialog::ID_BUTTON1, "Ok to reboot device?", wxID_CANCEL, false, 0},
+        {"reset refused", DeviceControlDialog::ID_BUTTON2, "Click OK to reset all settings to default?", wxID_CANCEL,
+         false, 0},
+        {"device stays", DeviceControlDialog::ID_BUTTON1, "Ok to reboot device?", wxID_OK, true, 0x16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OpenNamed();
+            DeviceControlDialog dialog(owner, model.get());
+            if (c.silent) {
+                emu::SetSilent(device, true);
+                model->ackWaitMs = 20;
+                dialog.GetTiming().linkDropPolls = 5;
+                dialog.GetTiming().linkDropPollMs = 1;
+            }
+            testsupport::ExpectModal(ExpectBox(wxString::FromUTF8(c.question), wxS("Confirm"), c.answer));
+            Click(dialog, c.button);
+            const bool done = c.answer == wxID_OK;
+            EXPECT_EQ(dialog.GetReturnCode(), done ? wxID_RESET : 0);
+            EXPECT_EQ(dialog.GetPanel()->IsEnabled(), !done);
+            if (done && !c.silent) {
+                ASSERT_FALSE(Sent().empty());
+                EXPECT_EQ(Sent().back(), Bytes{c.command});
+                EXPECT_FALSE(model->IsConnected()) << "the window waited until the device left";
+            } else if (done) {
+                EXPECT_TRUE(model->IsConnected());
+            } else {
+                EXPECT_TRUE(Sent().empty());
+            }
+        }
+        TearDown();
+    }
+}
+
+// ---- password change ----
+
+// Fills the password window's fields (checking that it opened empty) and
+// presses "Ok" or "Cancel".
+std::function<void(wxDialog*)> TypePasswords(const char* oldPassword, const char* newPassword,
+                                             const char* retyped, bool ok = true) {
+    return [=](wxDialog* dialog) {
+        auto* window = dynamic_cast<PassWordChangeDialog*>(dialog);
+        ASSERT_NE(window, nullptr);
+        for (wxTextCtrl* field : {window->GetOldField(), window->GetNewField(), window->GetRetypeField()})
+            EXPECT_TRUE(field->GetValue().empty()) << "every attempt starts empty";
+        window->GetOldField()->ChangeValue(wxString::FromUTF8(oldPassword));
+        window->GetNewField()->ChangeValue(wxString::FromUTF8(newPassword));
+        window->GetRetypeField()->ChangeValue(wxString::FromUTF8(retyped));
+        Click(*window, ok ? PassWordChangeDialog::ID_BUTTON2 : PassWordChangeDialog::ID_BUTTON1);
+    };
+}
+
+TEST_F(DeviceControlTest, PasswordChangeWaitsForTheDevicesVerdict) {
+    OpenNamed(40, "secret");
+    DeviceControlDialog dialog(owner, model.get());
+    testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
+    testsupport::ExpectModal(ExpectBox(_("Password changed successfully"), _("Ok!")));
+    Click(dialog, DeviceControlDialog::ID_BUTTON5);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(emu::CurrentPassword(device), "fresh");
+    EXPECT_EQ(model->GetSessionState(), kSessionGranted);
+    EXPECT_EQ(dialog.GetReturnCode(), 0) << "the device-control window stays open";
+}
+
+TEST_F(DeviceControlTest, RefusedOrUnsendablePasswordsLeadToAnotherAttempt) {
+    struct Case {
+        const char* what;
+        const char* oldPassword;
+        const char* newPassword;
+        wxString message;
+        bool sent;
+    } cases[] = {
+        {"wrong old password", "wrong", "x", _("Password incorrect"), true},
+        {"not ISO 8859-1", "secret", "\xe2\x82\xac", _("The password holds characters that the device cannot store."),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OpenNamed(40, "secret");
+            DeviceControlDialog dialog(owner, model.get());
+            testsupport::ExpectModal(Answer(wxID_OK, TypePasswords(c.oldPassword, c.newPassword, c.newPassword)));
+            testsupport::ExpectModal(ExpectBox(c.message, _("Error!")));
+            testsupport::ExpectModal(Answer(wxID_CANCEL, TypePasswords("", "", "", false)));
+            Click(dialog, DeviceControlDialog::ID_BUTTON5);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(SentPasswordChange(), c.sent);
+            EXPECT_EQ(emu::CurrentPassword(device), "secret");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DeviceControlTest, APasswordChangeWithoutAnswerIsReportedAsSuch) {
+    OpenNamed(40, "secret");
+    DeviceControlDialog dialog(owner, model.get());
+    dialog.GetTiming().passwordAnswerWaitMs = 100;
+    model->ackWaitMs = 50;
+    emu::SetSilent(device, true);
+    testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
+    testsupport::ExpectModal(ExpectBox(_("The device did not answer the password change."), _("Error!")));
+    Click(dialog, DeviceControlDialog::ID_BUTTON5);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no further attempt";
+    EXPECT_EQ(model->GetSessionState(), kSessionNone);
+}
+
+TEST(PasswordWindow, AcceptsOnlyMatchingNewPasswords) {
+    struct Case {
+        const char* newPassword;
+        const char* retyped;
+        bool accepted;
+    } cases[] = {{"", "", true}, {"abc", "abc", true}, {"abc", "ABC", false}, {"abc", "abcd", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newPassword + std::string("/") + c.retyped);
+        PassWordChangeDialog window(nullptr);
+        EXPECT_EQ(window.GetResult(), wxCANCEL);
+        window.GetOldField()->ChangeValue(wxS("old"));
+        window.GetNewField()->ChangeValue(wxString::FromUTF8(c.newPassword));
+        window.GetRetypeField()->ChangeValue(wxString::FromUTF8(c.retyped));
+        if (!c.accepted)
+            testsupport::ExpectModal(ExpectBox(_("New passwords do not match"), _("Password error")));
+        Click(window, PassWordChangeDialog::ID_BUTTON2);
+        EXPECT_EQ(window.GetResult(), c.accepted ? wxOK : wxCANCEL);
+        if (!c.accepted) {
+            EXPECT_EQ(window.GetRetypeField()->GetValue(), wxString::FromUTF8(c.retyped)) << "fields kept";
+            window.GetRetypeField()->ChangeValue(wxString::FromUTF8(c.newPassword));
+            Click(window, PassWordChangeDialog::ID_BUTTON2);
+            EXPECT_EQ(window.GetResult(), wxOK) << "accepted once corrected";
+        }
+        wxString oldPassword, newPassword;
+        window.GetPasswords(oldPassword, newPassword);
+        EXPECT_EQ(oldPassword, wxS("old"));
+        EXPECT_EQ(newPassword, wxString::FromUTF8(c.newPassword));
+    }
+}
+
+TEST(PasswordWindow, FieldsAreMaskedAndClosingCancels) {
+    PassWordChangeDialog window(nullptr);
+    for (wxTextCtrl* field : {window.GetOldField(), window.GetNewField(), window.GetRetypeField()})
+        EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD));
+    window.GetNewField()->ChangeValue(wxS("a"));
+    window.GetRetypeField()->ChangeValue(wxS("a"));
+    window.Close();
+    EXPECT_EQ(window.GetResult(), wxCANCEL);
+    Click(window, PassWordChangeDialog::ID_BUTTON1);
+    EXPECT_EQ(window.GetResult(), wxCANCEL);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The reading and writing windows against an emulated device: the order of
+// their requests and writes, their progress, and how they end.
+#include "test_transfer_rig.h"
+
+#include "session/ReadSettingsDialog.h"
+#include "session/SessionWindows.h"
+#include "session/WriteSettingsDialog.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+
+namespace {
+
+using sessionrig::Bytes;
+
+class TransferTest : public sessionrig::DeviceRigTest {
+protected:
+    void SetUp() override {
+        ReadSettingsDialog::defaultTiming = {1, 1};
+        WriteSettingsDialog::defaultTiming = {1, 1};
+    }
+    void TearDown() override {
+        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
+        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
+        sessionrig::DeviceRigTest::TearDown();
+    }
+    // A window stepped by hand: its own timer would only fire much later.
+    static void Manual() {
+        ReadSettingsDialog::defaultTiming = {600000, 600000};
+        WriteSettingsDialog::defaultTiming = {600000, 600000};
+    }
+    std::vector<int> Requested() const {
+        std::vector<int> ids;
+        for (const Bytes& p : Sent())
+            if (p.size() == 2 && p[0] == 0x03) ids.push_back(p[1]);
+        return ids;
+    }
+    void LoadDevice() {
+        ASSERT_TRUE(emu::LoadFixture(device, sessionrig::ReadFixture("qdm04.pkts"), sessionrig::Qdm04ListIds()));
+    }
+    // Marks `id` (and entry) changed in the model.
+    void Change(int id, int entry = 0) { model->MarkSettingChanged(id, entry); }
+};
+
+std::vector<int> ExpectedReadOrder() {
+    std::vector<int> ids;
+    for (int id = 3; id <= 60; ++id) ids.push_back(id);
+    for (int id = 120; id <= 199; ++id) ids.push_back(id);
+    return ids;
+}
+
+// ---- reading window ----
+
+TEST_F(TransferTest, ReadRequestsBothRangesInOrderAndDecodesTheAnswers) {
+    Open();
+    LoadDevice();
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+    const int rc = ShowReadSettingsDialog(owner, *model);
+    EXPECT_EQ(rc, wxID_OK);
+    EXPECT_EQ(Requested(), ExpectedReadOrder());
+    testsupport::PumpFor(20);
+    EXPECT_TRUE(model->IsSettingPresent(20)) << "answers are decoded between ticks";
+    EXPECT_TRUE(model->IsSettingPresent(24));
+    EXPECT_EQ(model->GetDeviceName(), wxS("QUIB test"));
+    EXPECT_FALSE(model->IsSettingPresent(61)) << "ids 61 to 119 are never asked for";
+}
+
+TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
+    Open();
+    Manual();
+    ReadSettingsDialog dialog(owner, model.get());
+    wxTimerEvent tick(dialog.GetTimer());
+    const std::pair<int, int> checkpoints[] = {{1, 0}, {68, 50}, {136, 100}, {137, 100}};
+    int done = 0;
+    for (const auto& [ticks, percent] : checkpoints) {
+        while (done < ticks) {
+            dialog.OnTimer(tick);
+            ++done;
+        }
+        EXPECT_EQ(dialog.GetGauge()->GetValue(), percent) << "after " << ticks << " requests";
+        EXPECT_FALSE(dialog.IsFinished());
+    }
+    dialog.OnTimer(tick);  // the 138th request, id 199, ends the window
+    EXPECT_TRUE(dialog.IsFinished());
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_EQ(dialog.GetGauge()->GetValue(), 100);
+    dialog.OnTimer(tick);
+    EXPECT_EQ(Requested().size(), 138u) << "nothing after the end";
+}
+
+TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {
+    for (const bool unplug : {true, false}) {
+        SCOPED_TRACE(unplug ? "link lost" : "cancel");
+        {
+            Open();
+            Manual();
+            ReadSettingsDialog dialog(owner, model.get());
+            wxTimerEvent tick(dialog.GetTimer());
+            while (dialog.GetNextId() < 45) dialog.OnTimer(tick);
+            if (unplug) {
+                model->ackWaitMs = 50;  // a request to a lost device ends by its time-out
+                emu::Unplug(device);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsConnected(); }));
+                dialog.OnTimer(tick);  // asks for 45, then finds the link down
+            } else {
+                sessionrig::Click(dialog, ReadSettingsDialog::ID_BUTTON1);
+            }
+            EXPECT_TRUE(dialog.IsFinished());
+            EXPECT_EQ(dialog.GetReturnCode(), wxID_ABORT);
+            dialog.OnTimer(tick);
+            const std::vector<int> ids = Requested();
+            ASSERT_FALSE(ids.empty());
+            EXPECT_EQ(ids.back(), 44) << "no request after the end";
+        }
+        TearDown();
+    }
+}
+
+TEST_F(TransferTest, ReadRunsThroughWhenTheDeviceAnswersNothing) {
+    Open();
+    emu::SetSilent(device, true);
+    model->ackWaitMs = 2;
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+    for (int id : {3, 20, 127, 199}) EXPECT_FALSE(model->IsSettingPresent(id)) << id;
+}
+
+// ---- writing window ----
+
+TEST_F(TransferTest, WriteSendsPendingPairsInWalkOrderAndClearsTheirMarks) {
+    Open();
+    ASSERT_EQ(model->ListEntryCount(20), 0);
+    ASSERT_GT(model->ListEntryCount(24), 2);
+    Change(24, 2);
+    Change(20);
+    Change(3);  // the device name is not part of the walk
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+    testsupport::ExpectModal(sessionrig::Answer(wxID_OK));
+    WriteSettingsDialog dialog(owner, model.get());
+    EXPECT_EQ(dialog.GetGauge()->GetRange(), 3);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(testsupport::LastModalMessage(), wxS("Writing successful!"));
+    EXPECT_EQ(testsupport::LastModalCaption(), wxS("Ok!"));
+    EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{20, -1}, {24, 2}}));
+    EXPECT_FALSE(model->IsSettingPending(20, 0));
+    EXPECT_FALSE(model->IsSettingPending(24, 2));
+    EXPECT_TRUE(model->IsSettingPending(3, 0));
+    EXPECT_EQ(dialog.GetGauge()->GetValue(), 2);
+}
+
+TEST_F(TransferTest, WriteWithNothingPendingReportsSuccessAtOnce) {
+    Open();
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+    testsupport::ExpectModal(sessionrig::Answer(wxID_OK));
+    EXPECT_EQ(ShowWriteSettingsDialog(owner, *model), wxID_OK);
+    EXPECT_EQ(testsupport::LastModalMessage(), wxS("Writing successful!"));
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(TransferTest, UnacknowledgedWritesAreCountedReportedAndStayPending) {
+    // Each unacknowledged write is sent three times before the link gives it up.
+    struct Case { int swallowed; int failures; } cases[] = {{3, 1}, {6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        {
+            Open();
+            Change(20);
+            Change(21);
+            Change(24, 0);
+            emu::SwallowNextAcks(device, c.swallowed);
+            testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK));
+            WriteSettingsDialog dialog(owner, model.get());
+            EXPECT_EQ(dialog.ShowModal(), c.failures);
+            EXPECT_EQ(testsupport::LastModalMessage(), wxS("Write errors occur at index 20"));
+            EXPECT_EQ(testsupport::LastModalCaption(), wxS("Error!"));
+            EXPECT_TRUE(model->IsSettingPending(20, 0));
+            EXPECT_EQ(model->IsSettingPending(21, 0), c.failures == 2);
+            EXPECT_FALSE(model->IsSettingPending(24, 0));
+            EXPECT_EQ(dialog.GetGauge()->GetValue(), 3 - c.failures) << "the bar ends short of full";
+            testsupport::ClearRealModal();
+        }
+        TearDown();
+    }
+}
+
+TEST_F(TransferTest, WriteEndsWithAbortWhenTheLinkDropsAndOnCancel) {
+    for (const bool unplug : {true, false}) {
+        SCOPED_TRACE(unplug ? "link lost" : "cancel");
+        {
+            Open();
+            Manual();
+            for (int id : {20, 21, 25, 26, 27}) Change(id);
+            WriteSettingsDialog dialog(owner, model.get());
+            wxTimerEvent tick(dialog.GetTimer());
+            dialog.OnTimer(tick);
+            dialog.OnTimer(tick);
+            ASSERT_EQ(Writes().size(), 2u);
+            if (unplug) {
+                emu::Unplug(device);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsConnected(); }));
+                dialog.OnTimer(tick);
+                EXPECT_EQ(dialog.GetReturnCode(), wxID_ABORT);
+            } else {
+                sessionrig::Click(dialog, wxID_CANCEL);
+                EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+                dialog.OnTimer(tick);
+            }
+            EXPECT_TRUE(dialog.IsFinished());
+            EXPECT_EQ(Writes().size(), 2u) << "nothing written after the end, no message shown";
+            EXPECT_EQ(model->GetPendingCount(), 3);
+        }
+        TearDown();
+    }
+}
+
+}  // namespace
