@@ -30,6 +30,9 @@ CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
     b.sessionState = &model.SessionState;
     b.setResponseValue = [&model](std::int32_t v) { model.SetResponseValue(v); };
     b.receivedEnvironments = &model.receivedEnvironments;
+    b.fileService = [&model](const std::uint8_t* request, int length) {
+        model.ServeDeviceFileRequest(request, length);
+    };
     return b;
 }
 
@@ -70,7 +73,8 @@ QuibModel::QuibModel(ModelId modelId, wxWindow* ownerWindow, wxTreeCtrl* tree, c
       model(modelId),
       behaviour(BehaviourOf(modelId)),
       image(modelId),
-      codec(Bindings(*this, image)) {
+      codec(Bindings(*this, image)),
+      deviceFiles(modelId, fileHandleSeed) {
     fileHandleSeed = MakeFileHandleSeed();
     if (behaviour.voiceCallMembers) voiceCallCount[static_cast<int>(model)] = 0;
     std::memset(hardwareCode, 0, sizeof hardwareCode);
@@ -80,6 +84,7 @@ QuibModel::QuibModel(ModelId modelId, wxWindow* ownerWindow, wxTreeCtrl* tree, c
 
 QuibModel::~QuibModel() {
     StopWorker();
+    CloseDeviceFiles();
     scanResultWindow = nullptr;
 }
 
@@ -108,6 +113,14 @@ bool QuibModel::HasFeature(unsigned int kind) {
     default: return false;
     }
 }
+
+void QuibModel::ServeDeviceFileRequest(const std::uint8_t* request, int length) {
+    if (!HasWorker()) return;
+    const std::vector<std::uint8_t> reply = deviceFiles.HandleRequest(request, length);
+    if (!reply.empty()) SendAndWaitAck(reply.data(), static_cast<int>(reply.size()));
+}
+
+int QuibModel::CloseDeviceFiles() { return deviceFiles.CloseAll(); }
 
 int QuibModel::WriteListEntry(int id, int index) { return codec.WriteListEntry(id, index); }
 int QuibModel::WriteScalarSetting(int id) { return codec.WriteScalarSetting(id); }

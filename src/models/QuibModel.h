@@ -5,6 +5,7 @@
 // model classes differ only by their model id, which selects their tables and
 // the few behaviours listed in ModelBehaviour.
 #include "device/qdm_device.h"
+#include "models/FileService.h"
 #include "models/codec/ModelId.h"
 #include "models/codec/SettingsCodec.h"
 #include "models/codec/SettingsImage.h"
@@ -74,6 +75,14 @@ public:
     int LoadSettingsFile(const wxString& path) override;
     int SaveSettingsFile(const wxString& path) override;
 
+    // The device-driven file service (packet 79): carries out one request and
+    // sends its reply. A model without a link takes no requests.
+    void ServeDeviceFileRequest(const std::uint8_t* request, int length);
+    // Closes the files the device opened through this model; the settings
+    // window calls it when the link is lost, the destructor in any case.
+    // Returns how many were open.
+    int CloseDeviceFiles();
+
     // Stored contrast byte for a slider value, and back.
     std::uint8_t ContrastToStored(int value) const;
     int StoredToContrast(std::uint8_t stored) const;
@@ -91,6 +100,7 @@ protected:
     const ModelBehaviour& behaviour;
     SettingsImage image;
     SettingsCodec codec;
+    FileService deviceFiles;  // files in the class's table, handles from fileHandleSeed
 };
 
 // A seed for file-service handles, formed from two values in 0..32767.

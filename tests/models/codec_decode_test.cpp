@@ -2,6 +2,8 @@
 // qdm04_93 (which decode alike but for settings 194 to 196).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "codec_rig.h"
 #include "codec_samples.h"
 #include "device/Latin1.h"
@@ -284,11 +286,11 @@ TEST(CodecDecode, Settings194To196OnlyInQdm04_93) {
     EXPECT_EQ(*q93.image.Field(194), 1);
 }
 
-// Every single-setting form one byte short: forms of numbers are ignored;
-// forms that end in a text take the text up to the packet's end.
+// Every single-setting form one byte short, in every model: forms of numbers
+// are ignored; forms that end in a text take the text up to the packet's end.
 TEST(CodecDecode, EverySingleFormOneByteShort) {
     using F = codec::ScalarForm;
-    for (ModelId m : kTwins) {
+    for (ModelId m : models::kAllModels) {
         const codec::ScalarTable t = codec::AllScalarRows();
         for (std::size_t i = 0; i < t.count; ++i) {
             const codec::ScalarRow& row = t.rows[i];
@@ -308,87 +310,75 @@ TEST(CodecDecode, EverySingleFormOneByteShort) {
             } else {
                 EXPECT_EQ(rig.ImageBytes(), before);
                 EXPECT_FALSE(rig.marks.IsSettingPresent(row.id));
-                if (row.form == F::EnvironmentTones) EXPECT_FALSE(rig.marks.IsSettingPresent(159));
+                if (row.form == F::EnvironmentTones) { EXPECT_FALSE(rig.marks.IsSettingPresent(159)); }
             }
         }
     }
 }
 
-// Every list-entry form one byte short: entries that end in numbers are
-// ignored; entries that end in a text take it up to the packet's end.
+// Every list-entry form of every model one byte short: entries that end in
+// numbers are ignored; entries that end in a text take it up to the packet's
+// end. The id and index alone, and the id alone, likewise.
 TEST(CodecDecode, EveryListFormOneByteShort) {
-    struct Case { Bytes full; bool endsInText; };
-    const Case cases[] = {
-        {Cat({{24, 9}, Fill(40, 0x31)}), false},
-        {{28, 4, 0x12, 0x34}, false},
-        {Cat({{58, 0}, Text("1234", 25, 0x31), Text("5678", 25, 0x32)}), true},
-        {Cat({{59, 15}, Fill(25, 0x31), {0x04}}), false},
-        {Cat({{144, 0, 1}, Fill(24, 0x31), Fill(60, 0x32)}), true},
-        {Cat({{156, 3, 0x44, 0, 0, 0, 80, 0, 0, 0, 0}, Fill(60, 0x33)}), true},
-        {{157, 6, 1, 2, 3}, false},
-        {Cat({{172, 0}, Fill(24, 0x34)}), true},
-        {Cat({{173, 0, 0, 1}, Fill(60, 0x35)}), true},
-        {{181, 0, 2, 1}, false},
-        {{187, 0, 7, 1}, false},
-    };
-    for (ModelId m : kTwins) {
-        for (const Case& c : cases) {
-            const int id = c.full[0];
+    for (ModelId m : models::kAllModels) {
+        for (const codec::ListRow* row : ListRowsOf(m)) {
+            const int id = row->id;
+            const int last = codec::ListEntryCount(m, id) - 1;
             SCOPED_TRACE(std::string(ModelName(m)) + " list " + std::to_string(id));
+            const Bytes full = SampleListPacket(m, *row, last);
             {   // the full packet is accepted
                 CodecRig rig(m);
-                rig.Decode(c.full);
+                rig.Decode(full);
                 EXPECT_TRUE(rig.marks.IsSettingPresent(id));
             }
-            Bytes shortPacket = c.full;
+            Bytes shortPacket = full;
             shortPacket.pop_back();
             CodecRig rig(m);
             const Bytes before = rig.ImageBytes();
             rig.Decode(shortPacket);
-            EXPECT_EQ(rig.marks.IsSettingPresent(id), c.endsInText);
-            if (!c.endsInText) {
+            EXPECT_EQ(rig.marks.IsSettingPresent(id), EndsInText(row->form));
+            if (!EndsInText(row->form)) {
                 EXPECT_EQ(rig.ImageBytes(), before);
                 EXPECT_FALSE(rig.marks.IsSettingPresent(159));
                 EXPECT_EQ(rig.receivedEnvironments, 0u);
                 EXPECT_EQ(rig.image.UiKeyCount(), 0);
             }
-            // Id and index alone.
+            // Id and index alone: only the forms that begin with a text take it (as empty).
             CodecRig bare(m);
-            bare.Decode(Bytes{c.full[0], c.full[1]});
-            EXPECT_EQ(bare.marks.IsSettingPresent(id), id == 58 || id == 172);
+            bare.Decode(Bytes{full[0], full[1]});
+            const bool startsWithText = row->form == codec::ListForm::AssistanceNumbers ||
+                                        row->form == codec::ListForm::AssistanceRecord ||
+                                        row->form == codec::ListForm::ServiceNumber;
+            EXPECT_EQ(bare.marks.IsSettingPresent(id), startsWithText);
             // Id alone.
             CodecRig idOnly(m);
-            idOnly.Decode(Bytes{c.full[0]});
+            idOnly.Decode(Bytes{full[0]});
             EXPECT_EQ(idOnly.ImageBytes(), before);
             EXPECT_FALSE(idOnly.marks.IsSettingPresent(id));
         }
     }
 }
 
+// Entry indexes at and beyond a list's count change nothing, in every model;
+// only an environment beyond the second family's list marks the tones (159).
 TEST(CodecDecode, EntryIndexesAtAndBeyondTheCount) {
-    struct Case { int id; Bytes tail; };
-    const Case cases[] = {
-        {24, Fill(40, 0x31)}, {28, {1, 2}}, {58, Fill(50, 0x31)}, {59, Fill(26, 0)},
-        {144, Fill(85, 0x31)}, {156, Cat({{0x44}, Fill(68, 0x31)})}, {172, Fill(24, 0x31)},
-        {173, Fill(62, 0x31)}, {181, {2, 1}}, {187, {7, 1}},
-    };
-    for (ModelId m : kTwins) {
-        for (const Case& c : cases) {
-            const int count = codec::ListEntryCount(m, c.id);
+    for (ModelId m : models::kAllModels) {
+        for (const codec::ListRow* row : ListRowsOf(m)) {
+            const int count = codec::ListEntryCount(m, row->id);
+            const bool tonesOnly = row->mark == codec::ListMark::EnvironmentAndTones;
             for (int index : {count, count + 1, 31, 32, 255}) {
-                SCOPED_TRACE(std::string(ModelName(m)) + " list " + std::to_string(c.id) + " index " +
+                SCOPED_TRACE(std::string(ModelName(m)) + " list " + std::to_string(row->id) + " index " +
                              std::to_string(index));
                 CodecRig rig(m);
                 const Bytes before = rig.ImageBytes();
-                rig.Decode(Cat({{static_cast<std::uint8_t>(c.id), static_cast<std::uint8_t>(index)}, c.tail}));
+                rig.Decode(SampleListPacket(m, *row, index));
                 EXPECT_EQ(rig.ImageBytes(), before);
-                EXPECT_EQ(rig.PresentBits(), CodecRig(m).PresentBits());
+                CodecRig expected(m);
+                if (tonesOnly) expected.marks.MarkSettingReceived(159, 0);
+                EXPECT_EQ(rig.PresentBits(), expected.PresentBits());
                 EXPECT_EQ(rig.image.UiKeyCount(), 0);
+                EXPECT_EQ(rig.receivedEnvironments, 0u);
             }
-            // The last index is taken.
-            CodecRig rig(m);
-            rig.Decode(Cat({{static_cast<std::uint8_t>(c.id), static_cast<std::uint8_t>(count - 1)}, c.tail}));
-            EXPECT_TRUE(rig.marks.IsSettingPresent(c.id)) << c.id;
         }
     }
 }
@@ -571,4 +561,35 @@ TEST(CodecDecode, NothingWithoutAnImage) {
     EXPECT_FALSE(rig.marks.IsSettingPresent(7));
     EXPECT_EQ(codec.WriteScalarSetting(7), 0);
     EXPECT_EQ(codec.WriteListEntry(24, 0), 1);
+}
+
+// Arbitrary bytes of every length for every id each model looks at: nothing is
+// read or written outside the packet or the image (the sanitizer build
+// checks), nothing is sent, and the UI-key array never grows past two keys.
+TEST(CodecDecode, ArbitraryPacketsStayInBounds) {
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(state >> 16);
+    };
+    for (ModelId m : models::kAllModels) {
+        CodecRig rig(m);
+        ScanWindow window;
+        rig.identity.scanResultWindow = &window;
+        for (int round = 0; round < 20000; ++round) {
+            const int length = 1 + next() % 127;
+            Bytes packet(static_cast<std::size_t>(length));
+            for (auto& b : packet) b = next();
+            packet[0] = static_cast<std::uint8_t>(round % 200);
+            if (round % 3 == 0 && length > 1) packet[1] = static_cast<std::uint8_t>(next() % 20);
+            rig.Decode(packet);
+        }
+        rig.identity.scanResultWindow = nullptr;
+        EXPECT_TRUE(rig.sender.sent.empty());
+        EXPECT_LE(rig.image.UiKeyCount(), 2);
+        const bool tracked = codec::FindListRow(m, 157) &&
+                             codec::FindListRow(m, 157)->mark == codec::ListMark::EnvironmentAndTones;
+        const std::uint32_t environments = tracked ? (1u << codec::EnvironmentCount(m)) - 1u : 0u;
+        EXPECT_EQ(rig.receivedEnvironments & ~environments, 0u) << ModelName(m);
+    }
 }

@@ -63,7 +63,8 @@ TEST(CodecTables, ModelsAndProductIds) {
 
 // Every row of a model is reachable, fits its id range and is unique.
 TEST(CodecTables, RowsAreConsistent) {
-    for (ModelId m : kTwins) {
+    for (ModelId m : models::kAllModels) {
+        SCOPED_TRACE(ModelName(m));
         const ModelTraits& traits = TraitsOf(m);
         std::set<int> seen;
         const ScalarTable scalars = AllScalarRows();
@@ -71,10 +72,11 @@ TEST(CodecTables, RowsAreConsistent) {
             const ScalarRow& row = scalars.rows[i];
             if (!ModelIn(m, row.models)) continue;
             EXPECT_TRUE(seen.insert(row.id).second) << "two rows for " << int(row.id);
-            EXPECT_LE(row.id, traits.lastId);
+            // Settings the device never sends may lie above the last id it does.
+            if (!(row.flags & kEncodeOnly)) { EXPECT_LE(row.id, traits.lastId); }
             EXPECT_FALSE(proto::IsInformationCode(row.id)) << int(row.id);
             EXPECT_EQ(FindScalarRow(m, row.id), &row);
-            if (row.form == ScalarForm::RawInPaddedOut) EXPECT_LE(row.aux, row.width) << int(row.id);
+            if (row.form == ScalarForm::RawInPaddedOut) { EXPECT_LE(row.aux, row.width) << int(row.id); }
         }
         const ListTable lists = AllListRows();
         for (std::size_t i = 0; i < lists.count; ++i) {
@@ -88,7 +90,7 @@ TEST(CodecTables, RowsAreConsistent) {
         }
         // Every list the counts name has a row.
         for (int id = 0; id < 256; ++id)
-            if (ListEntryCount(m, id) > 0) EXPECT_NE(FindListRow(m, id), nullptr) << int(id);
+            if (ListEntryCount(m, id) > 0) { EXPECT_NE(FindListRow(m, id), nullptr) << int(id); }
         // Bit parts of one setting never overlap, in the image or the packet.
         const BitTable bits = AllBitRows();
         std::map<int, std::pair<unsigned, unsigned>> used;
@@ -134,8 +136,57 @@ TEST(CodecTables, TwinsDifferOnlyBySettings194To196) {
     EXPECT_EQ(ids04, expected);
 }
 
-TEST(CodecImage, LayoutOfTheTwins) {
-    for (ModelId m : kTwins) {
+// What each model's writers encode, as the device documentation lists it per
+// model: single settings (WriteScalarSetting sends them) and lists
+// (WriteListEntry sends their entries).
+TEST(CodecTables, EncodedIdsPerModel) {
+    auto range = [](std::set<int>& s, int from, int to) {
+        for (int id = from; id <= to; ++id) s.insert(id);
+    };
+    std::set<int> q01, q03, q92;
+    for (auto [from, to] : {std::pair{3, 23}, {25, 27}, {29, 46}, {48, 57}, {120, 124}, {127, 129},
+                            {131, 131}, {133, 143}, {145, 146}, {151, 154}})
+        range(q01, from, to);
+    for (auto [from, to] : {std::pair{3, 4}, {6, 21}, {25, 27}, {29, 46}, {49, 57}, {120, 124}, {127, 129},
+                            {131, 131}, {133, 138}, {140, 143}, {146, 146}, {151, 154}, {158, 159},
+                            {161, 163}, {165, 165}})
+        range(q03, from, to);
+    for (auto [from, to] : {std::pair{3, 4}, {6, 21}, {25, 27}, {29, 46}, {49, 57}, {120, 124}, {127, 129},
+                            {131, 131}, {133, 138}, {140, 143}, {146, 146}, {151, 154}, {158, 159},
+                            {161, 163}, {165, 167}, {170, 170}, {174, 175}, {177, 178}, {180, 180},
+                            {184, 186}, {188, 189}, {192, 192}, {194, 197}})
+        range(q92, from, to);
+    std::set<int> q94 = q92;
+    q94.insert(198);
+    const std::set<int> firstLists = {24, 28, 58, 59, 144};
+    const std::set<int> q03Lists = {24, 28, 58, 59, 144, 156, 157, 173};
+    const std::set<int> q92Lists = {24, 28, 58, 59, 144, 156, 157, 172, 173, 187};
+    const struct {
+        ModelId model;
+        const std::set<int>& scalars;
+        const std::set<int>& lists;
+    } expected[] = {
+        {ModelId::qdm01, q01, firstLists},
+        {ModelId::qdm03, q03, q03Lists},
+        {ModelId::qdm04_92, q92, q92Lists},
+        {ModelId::qdm05_94, q94, q92Lists},
+    };
+    for (const auto& e : expected) {
+        CodecRig rig(e.model);
+        std::set<int> scalars, lists;
+        for (int id = 0; id < 256; ++id) {
+            if (!rig.codec.EncodeScalar(id).empty()) scalars.insert(id);
+            if (!rig.codec.EncodeListEntry(id, 0).empty()) lists.insert(id);
+        }
+        EXPECT_EQ(scalars, e.scalars) << ModelName(e.model);
+        EXPECT_EQ(lists, e.lists) << ModelName(e.model);
+        EXPECT_EQ(ListIds(e.model), e.lists) << ModelName(e.model);
+    }
+}
+
+TEST(CodecImage, LayoutOfEveryModel) {
+    for (ModelId m : models::kAllModels) {
+        SCOPED_TRACE(ModelName(m));
         const ImageLayout& layout = ImageLayout::For(m);
         // The device name is the first field, 16 bytes.
         EXPECT_EQ(layout.Offset(3), 0u);
@@ -143,39 +194,85 @@ TEST(CodecImage, LayoutOfTheTwins) {
         // Every setting with storage has a field of its row's size; fields
         // tile the image without overlap.
         std::vector<int> owner(layout.TotalSize(), -1);
+        std::set<int> ordered;
         for (int id : ImageOrder(m)) {
+            EXPECT_TRUE(ordered.insert(id).second) << "twice in the image: " << id;
             ASSERT_TRUE(layout.Has(id)) << id;
             for (std::size_t i = layout.Offset(id); i < layout.Offset(id) + layout.Size(id); ++i) {
                 ASSERT_LT(i, owner.size());
                 EXPECT_EQ(owner[i], -1) << "settings " << owner[i] << " and " << id << " overlap";
                 owner[i] = id;
             }
-            if (const ScalarRow* row = FindScalarRow(m, id)) EXPECT_EQ(layout.Size(id), row->width) << id;
+            if (const ScalarRow* row = FindScalarRow(m, id)) { EXPECT_EQ(layout.Size(id), row->width) << id; }
         }
         for (std::size_t i = 0; i < owner.size(); ++i) EXPECT_NE(owner[i], -1) << "gap at " << i;
         for (int id : ScalarIds(m)) {
             const ScalarRow* row = FindScalarRow(m, id);
-            if (row->form == ScalarForm::Ignored) EXPECT_FALSE(layout.Has(id));
-            else EXPECT_TRUE(layout.Has(id)) << id;
+            if (row->form == ScalarForm::Ignored) { EXPECT_FALSE(layout.Has(id)); }
+            else { EXPECT_TRUE(layout.Has(id)) << id; }
+        }
+        for (int id : ListIds(m)) {
+            EXPECT_TRUE(layout.Has(id)) << id;
+            const ListRow* row = FindListRow(m, id);
+            if (row->storageId == id && row->form != ListForm::UiKey) {
+                EXPECT_EQ(layout.Size(id), ListEntryCount(m, id) * ListRecordSize(row->form)) << id;
+            }
+        }
+        // An id the model lacks has no field.
+        for (int id = 0; id < 256; ++id) {
+            if (!FindScalarRow(m, id) && !FindListRow(m, id)) { EXPECT_FALSE(layout.Has(id)) << id; }
         }
         // Settings sharing records point at them.
-        EXPECT_EQ(layout.Offset(172), layout.Offset(156));
-        EXPECT_EQ(layout.Offset(173), layout.Offset(58));
-        EXPECT_EQ(layout.Offset(159), layout.Offset(157));
-        EXPECT_EQ(layout.Offset(187), layout.Offset(157));
-        EXPECT_EQ(layout.Size(24), 10 * sizeof(SosEventRecord));
-        EXPECT_EQ(layout.Size(156), 4 * sizeof(MessageServerRecord));
-        EXPECT_EQ(layout.Size(157), 7 * sizeof(EnvironmentRecord));
-        EXPECT_EQ(layout.Size(181), 1u);  // the count byte; the keys live beside the image
+        for (auto [id, storage] : {std::pair{172, 156}, {173, 58}, {159, 157}, {187, 157}}) {
+            if (layout.Has(id)) { EXPECT_EQ(layout.Offset(id), layout.Offset(storage)) << id; }
+        }
     }
     const ImageLayout& l04 = ImageLayout::For(ModelId::qdm04);
     const ImageLayout& l93 = ImageLayout::For(ModelId::qdm04_93);
     EXPECT_EQ(l93.TotalSize(), l04.TotalSize() + 1 + 1 + 32);
+    EXPECT_EQ(l04.Size(157), 7 * sizeof(EnvironmentRecord));
+    EXPECT_EQ(l04.Size(181), 1u);  // the count byte; the keys live beside the image
     // Up to setting 193 the twins' images are the same.
     for (int id : ImageOrder(ModelId::qdm04))
-        if (id != 197) EXPECT_EQ(l04.Offset(id), l93.Offset(id)) << id;
-    // Models whose tables are still to come have no fields yet.
-    EXPECT_EQ(ImageLayout::For(ModelId::qdm01).TotalSize(), 0u);
+        if (id != 197) { EXPECT_EQ(l04.Offset(id), l93.Offset(id)) << id; }
+    // qdm05_94 is qdm04_92 with setting 198 at the end.
+    const ImageLayout& l92 = ImageLayout::For(ModelId::qdm04_92);
+    const ImageLayout& l94 = ImageLayout::For(ModelId::qdm05_94);
+    EXPECT_EQ(l94.TotalSize(), l92.TotalSize() + 1);
+    EXPECT_EQ(l94.Offset(198), l92.TotalSize());
+    for (int id : ImageOrder(ModelId::qdm04_92)) { EXPECT_EQ(l92.Offset(id), l94.Offset(id)) << id; }
+    EXPECT_EQ(l92.Size(157), 6 * sizeof(EnvironmentRecord));
+    // The qdm04_92 twins place 185 before 184.
+    EXPECT_LT(l92.Offset(185), l92.Offset(184));
+    EXPECT_GT(l04.Offset(185), l04.Offset(184));
+    // Up to the message servers qdm03 and the second family share the layout;
+    // qdm01 has settings of its own among them.
+    const ImageLayout& l03 = ImageLayout::For(ModelId::qdm03);
+    for (int id : ImageOrder(ModelId::qdm03)) {
+        if (id == 156) break;
+        EXPECT_EQ(l03.Offset(id), l04.Offset(id)) << id;
+    }
+    EXPECT_EQ(l03.Size(156), 3 * sizeof(MessageServerRecord));
+    EXPECT_EQ(l03.Size(157), 6 * sizeof(EnvironmentRecord));
+    const ImageLayout& l01 = ImageLayout::For(ModelId::qdm01);
+    EXPECT_EQ(l01.Offset(5), 20u);
+    EXPECT_FALSE(l01.Has(156));
+    EXPECT_FALSE(l01.Has(157));
+    EXPECT_GT(l01.Offset(139), l01.Offset(144));
+}
+
+TEST(CodecImage, ConstructionOfEveryModel) {
+    for (ModelId m : models::kAllModels) {
+        SettingsImage image(m);
+        const int environments = EnvironmentCount(m);
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < image.Size(); ++i) nonZero += image.Data()[i] != 0;
+        EXPECT_EQ(nonZero, environments ? 2u : 0u) << ModelName(m);
+        for (int env = 0; env < environments; ++env)
+            EXPECT_EQ(image.Entry<EnvironmentRecord>(157, env)->tone, env < 2 ? 0xFF : 0x00);
+        EXPECT_EQ(image.Entry<EnvironmentRecord>(157, environments), nullptr);
+        EXPECT_EQ(image.Entry<MessageServerRecord>(156, ListEntryCount(m, 156)), nullptr);
+    }
 }
 
 TEST(CodecImage, ConstructionAndEntryAccess) {

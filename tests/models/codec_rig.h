@@ -134,7 +134,6 @@ struct CodecRig {
         std::copy(packet.begin(), packet.end(), copy.get());
         codec.DecodePacket(copy.get(), static_cast<int>(packet.size()));
     }
-    void Decode(const std::string& hex) { Decode(Hex(hex)); }
 
     Bytes Field(int id) const {
         const std::uint8_t* f = image.Field(id);

@@ -1,8 +1,9 @@
 #pragma once
-// A well-formed device packet for every single setting of a model, built
-// from the form its table row gives (not from the codec's code): numbers
-// with distinct bytes, texts in the device's padded form, bit fields with
-// every carried bit set. Used by the round trip and the short-packet tests.
+// A well-formed device packet for every single setting and list entry of a
+// model, built from the form its table row gives (not from the codec's code):
+// numbers with distinct bytes, texts in the device's padded form, bit fields
+// with every carried bit set. Used by the round trip and the short-packet
+// and index tests.
 #include <string>
 
 #include "codec_rig.h"
@@ -64,6 +65,52 @@ inline Bytes SampleScalarPacket(ModelId model, const codec::ScalarRow& row) {
         return Cat({{id}, Text("GSM ok", 24), Text("GPS ok", 24), Text("Battery ok", 24)});
     }
     return {id};
+}
+
+// Entry `index` of a list setting as the device sends it, in the form of the
+// model's row; marking rules that look at the packet (message-server nibbles)
+// are satisfied at the list's last index.
+inline Bytes SampleListPacket(ModelId model, const codec::ListRow& row, int index) {
+    using L = codec::ListForm;
+    const std::uint8_t id = row.id, i = static_cast<std::uint8_t>(index);
+    const int count = codec::ListEntryCount(model, row.id);
+    switch (row.form) {
+    case L::SosEvent: return Cat({{id, i, 2}, Text("0123456789", 24), Text("Alice", 13), {3, 1}});
+    case L::WirelessId: return {id, i, 0x1A, static_cast<std::uint8_t>(0x2B + index)};
+    case L::AssistanceNumbers: return Cat({{id, i}, Padded("+4930123", 25), Padded("+4930999", 25)});
+    case L::AssistanceRecord:
+        return Cat({{id, i}, Padded("+4930123", 25), Padded("+4930999", 25), Padded("Help", 60), {1}});
+    case L::WhiteList: return Cat({{id, i}, Padded("+4917", 25), {0x0D}});
+    case L::InternalCommand: return Cat({{id, i, 1}, Text("+4930555", 24), Text("?LOC", 60)});
+    case L::MessageServer: {
+        const auto n = static_cast<std::uint8_t>(count);
+        const std::uint8_t indexByte = row.mark == codec::ListMark::ServerNibbles ? static_cast<std::uint8_t>(n << 4 | n) : n;
+        return Cat({{id, i, indexByte, 1, 0, 0x1F, 0x90, 0, 0, 1, 2}, Text("srv.example.org", 60)});
+    }
+    case L::ServiceNumber: return Cat({{id, i}, Padded("112", 24)});
+    case L::AssistanceText: return Cat({{id, i, 0, 2}, Padded("Help me", 60)});
+    case L::Environment: return {id, i, 10, 20, 0x01};
+    case L::UiKey: return {id, i, 2, 5};
+    case L::MuteButtonTone: return {id, i, static_cast<std::uint8_t>(codec::EnvironmentCount(model)), 1};
+    }
+    return {id, i};
+}
+
+// True for entry forms that end in a text field, which a packet cut short
+// still delivers up to its end.
+inline bool EndsInText(codec::ListForm form) {
+    using L = codec::ListForm;
+    return form == L::AssistanceNumbers || form == L::AssistanceRecord || form == L::InternalCommand ||
+           form == L::MessageServer || form == L::ServiceNumber || form == L::AssistanceText;
+}
+
+// The list rows a model has.
+inline std::vector<const codec::ListRow*> ListRowsOf(ModelId model) {
+    std::vector<const codec::ListRow*> rows;
+    const codec::ListTable t = codec::AllListRows();
+    for (std::size_t k = 0; k < t.count; ++k)
+        if (ModelIn(model, t.rows[k].models)) rows.push_back(&t.rows[k]);
+    return rows;
 }
 
 }  // namespace codectest

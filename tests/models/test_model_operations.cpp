@@ -8,9 +8,12 @@
 #include "quib_config.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/frame.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -22,6 +25,21 @@ struct OwnerFrame {
 };
 
 using Bytes = std::vector<std::uint8_t>;
+
+// XDG_DATA_HOME pointed at a folder of the test's own while it lives.
+class DataHome {
+public:
+    explicit DataHome(const std::string& name) : path_(testsupport::TempDir() + "/" + name) {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+        setenv("XDG_DATA_HOME", path_.c_str(), 1);
+    }
+    ~DataHome() { setenv("XDG_DATA_HOME", old_.c_str(), 1); }
+    const std::string& Path() const { return path_; }
+    bool Exists() const { return wxDirExists(wxString::FromUTF8(path_)); }
+
+private:
+    std::string path_, old_;
+};
 
 DeviceEntry EntryFor(std::uint16_t productId) {
     DeviceEntry e{};
@@ -137,6 +155,64 @@ TEST_F(DeviceModelTest, FeaturesFollowTheHardwareCode) {
     model->hardwareCode[13] = '1';
     EXPECT_TRUE(model->HasFeature(6));
     EXPECT_FALSE(model->HasFeature(7));
+}
+
+// The file service answers through the link: packet 79 decoded by the model
+// sends its reply to the device; the model closes the device's files on
+// CloseDeviceFiles and when it is destroyed.
+TEST_F(DeviceModelTest, FileRequestsAreAnsweredThroughTheLink) {
+    const DataHome data("model-files");
+    const std::string folder = data.Path() + "/quib_configure/device-files";
+    Open(8);
+    auto& quib = static_cast<QuibModel&>(*model);
+    quib.fileHandleSeed = 41;
+    auto decode = [&](const Bytes& p) { model->DecodePacket(p.data(), static_cast<int>(p.size())); };
+    decode({79, 0, 5, 'l', 'o', 'g', '.', '1', 1, 'w'});
+    EXPECT_EQ(Last(), Bytes({0x30, 0, 0, 0, 0, 42, 0, 0, 0, 0}));
+    decode({79, 1, 0, 0, 0, 42, 3, 'a', 'b', 'c'});
+    EXPECT_EQ(Last(), Bytes({0x30, 1, 0, 0, 0, 42, 0, 0, 0, 3}));
+    decode({79, 3, 0, 0, 0, 42});
+    EXPECT_EQ(Last(), Bytes({0x30, 3, 0, 0, 0, 42, 0, 0, 0, 0}));
+    decode({79, 3, 0, 0, 0, 42});
+    EXPECT_EQ(Last(), Bytes({0x30, 3, 0, 0, 0, 42, 0xFF, 0xFF, 0xFF, 0xFF}));
+    emu::ClearReceivedPackets(device);
+    decode({79, 2, 0, 0, 0, 42});
+    EXPECT_TRUE(emu::ReceivedPackets(device).empty()) << "no reply to an unknown sub-command";
+    std::ifstream in(folder + "/log.1");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "abc");
+
+    // Files the device leaves open are closed by the model.
+    decode({79, 0, 1, 'a', 1, 'a'});
+    decode({79, 0, 1, 'b', 1, 'a'});
+    EXPECT_EQ(quib.CloseDeviceFiles(), 2);
+    EXPECT_EQ(quib.CloseDeviceFiles(), 0);
+    for (int i = 0; i < kHostFileSlots; ++i) decode({79, 0, 1, static_cast<std::uint8_t>('c' + i), 1, 'w'});
+    EXPECT_NE(Last()[5], 0);
+    model.reset();
+    std::int32_t seed = 0;
+    FileService sameClass(ModelId::qdm04, seed);
+    for (int i = 0; i < kHostFileSlots; ++i) EXPECT_NE(sameClass.OpenHostFile("n" + std::to_string(i), "w"), 0);
+}
+
+TEST_F(DeviceModelTest, Qdm01HasNoFileService) {
+    const DataHome data("qdm01-files");
+    Open(4);
+    const Bytes request{79, 0, 1, 'x', 1, 'w'};
+    model->DecodePacket(request.data(), static_cast<int>(request.size()));
+    EXPECT_TRUE(emu::ReceivedPackets(device).empty());
+    EXPECT_FALSE(data.Exists());
+}
+
+TEST(FileModels, TakeNoFileRequests) {
+    const DataHome data("file-model-files");
+    OwnerFrame owner;
+    DeviceEntry none{};
+    qdm03 m(owner, nullptr, none);
+    const Bytes request{79, 0, 1, 'x', 1, 'w'};
+    m.DecodePacket(request.data(), static_cast<int>(request.size()));
+    EXPECT_FALSE(data.Exists());
 }
 
 TEST(FileModels, HaveNoWorkerAndAnswerEveryFeature) {

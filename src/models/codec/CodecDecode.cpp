@@ -21,6 +21,11 @@ constexpr int kEnvironmentsId = 157;
 constexpr int kEnvironmentTonesId = 159;
 constexpr int kFirstToneEnvironment = 2;   // environments 0 and 1 never have a tone
 constexpr std::uint8_t kUiKeyDeviceCount = 2;  // the device always reports two UI keys
+constexpr std::uint8_t kNoInfo = 0xFF;         // first byte of an information text the device lacks
+// The GPS chip whose firmware text packet 65 may carry after a prefix.
+constexpr std::uint8_t kGpsChipTag[] = {'G', 'S', 'D', '4'};
+constexpr int kGpsChipTagPositions = 20;      // looked for from packet byte 1 on
+constexpr std::size_t kChipTaggedGpsChars = 20;
 
 // Bits `width` wide at `from` in `value`, moved to `to`.
 std::uint8_t MoveBits(std::uint8_t value, int from, int to, int width) {
@@ -206,7 +211,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     const std::uint8_t* v = packet.p + 2;
     const std::size_t avail = packet.From(2);
 
-    if (row.form == ListForm::Environment && index >= count) {
+    if (row.mark == ListMark::EnvironmentAndTones && index >= count) {
         // An environment the model lacks: only the tones setting is marked.
         if (avail >= 3) b_.marks->MarkSettingReceived(kEnvironmentTonesId, 0);
         return;
@@ -223,7 +228,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     case ListForm::WirelessId: {
         auto* r = b_.image->Entry<WirelessAlertUnitId>(row.id, index);
         if (!r || avail < 2) return;
-        r->Set(bytes::GetBE16(v));
+        r->Set(traits_.radioIdLowFirst ? bytes::GetLE16(v) : bytes::GetBE16(v));
         break;
     }
     case ListForm::AssistanceNumbers: {
@@ -236,6 +241,13 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
             CopyUnchangedField(dest, v + 25 * i, 24, packet.From(2 + 25 * i));
             dest[23] = 0x00;
         }
+        break;
+    }
+    case ListForm::AssistanceRecord: {
+        // The whole record as far as the packet reaches; the rest keeps its contents.
+        auto* r = b_.image->Entry<AssistanceNumberRecord>(row.id, index);
+        if (!r) return;
+        std::memcpy(r, v, std::min(avail, sizeof(AssistanceNumberRecord)));
         break;
     }
     case ListForm::WhiteList: {
@@ -263,7 +275,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     case ListForm::MessageServer: {
         auto* r = b_.image->Entry<MessageServerRecord>(row.id, index);
         if (!r || avail < 9) return;
-        r->index_max = v[0] & 0x0F;
+        r->index_max = v[0] & row.param;
         r->format = v[1];
         r->protocol = v[2];
         r->SetPort(bytes::GetBE16(v + 3));
@@ -298,7 +310,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         const std::uint8_t keep = static_cast<std::uint8_t>(
             r->flags & ~(EnvironmentRecord::kVibraBit | EnvironmentRecord::kLightBit));
         r->flags = static_cast<std::uint8_t>(keep | MoveBits(v[2], 0, 1, 1) | MoveBits(v[2], 1, 0, 1));
-        if (b_.receivedEnvironments) *b_.receivedEnvironments |= 1u << index;
+        if (row.mark == ListMark::EnvironmentAndTones && b_.receivedEnvironments)
+            *b_.receivedEnvironments |= 1u << index;
         break;
     }
     case ListForm::UiKey: {
@@ -333,6 +346,12 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
         b_.marks->MarkSettingReceived(row.id, index);
         b_.marks->MarkSettingReceived(kEnvironmentTonesId, 0);
         break;
+    case ListMark::WholeOnLastOrShortVariant: {
+        // Devices of the variants E and S have two entries only.
+        const bool shortVariant = b_.identity && (b_.identity->IsVariantE() || b_.identity->IsVariantS());
+        if (index == count - 1 || (index == 1 && shortVariant)) b_.marks->MarkSettingReceived(row.id, 0);
+        break;
+    }
     }
 }
 
@@ -364,15 +383,24 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
     }
     case proto::kRevision:
         if (!identity) return;
+        if (traits_.revisionNoneMark && packet.Has(2) && p[1] == kNoInfo) {
+            ShowInfo(InfoLabel::GsmFirmware, wxString("-"));
+            return;
+        }
         ShowInfo(InfoLabel::GsmFirmware, identity->StoreRevisionText(p + 1, packet.From(1)));
         return;
     case proto::kGpsFirmware:
         if (!identity) return;
+        if (traits_.gpsText == GpsTextRule::ChipTagged) {
+            DecodeChipTaggedGpsText(packet);
+            return;
+        }
         identity->ShowInfoText(p + 2, std::min<std::size_t>(proto::kGpsFirmwareBytes, packet.From(2)));
         return;
     case proto::kResponseValue:
         if (!packet.Has(3) || !b_.setResponseValue) return;
-        b_.setResponseValue(static_cast<std::int32_t>(bytes::GetBE16(p + 1)));
+        b_.setResponseValue(static_cast<std::int32_t>(traits_.radioIdLowFirst ? bytes::GetLE16(p + 1)
+                                                                              : bytes::GetBE16(p + 1)));
         return;
     case proto::kAccessAnswer:
         if (!packet.Has(2) || !b_.sessionState) return;
@@ -415,4 +443,22 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
     }
     default: return;
     }
+}
+
+// [65, flag, ...]: "-" when the flag byte is 0xFF. Otherwise the firmware
+// text starts where the chip's tag "GSD4" begins (when it stands within the
+// first 20 positions from byte 1), else at byte 2; at most 20 characters of
+// the 26-byte field are shown.
+void SettingsCodec::DecodeChipTaggedGpsText(const Packet& packet) {
+    if (!packet.Has(2)) return;
+    const std::uint8_t* p = packet.p;
+    if (p[1] == kNoInfo) {
+        ShowInfo(InfoLabel::GpsFirmware, wxString("-"));
+        return;
+    }
+    const int tag = FindBytes(p + 1, packet.From(1), kGpsChipTag, sizeof kGpsChipTag, kGpsChipTagPositions);
+    const int start = tag >= 0 ? 1 + tag : 2;
+    const std::size_t width =
+        std::min({packet.From(start), static_cast<std::size_t>(proto::kGpsFirmwareBytes), kChipTaggedGpsChars});
+    ShowInfo(InfoLabel::GpsFirmware, Latin1FieldToString(p + start, width));
 }

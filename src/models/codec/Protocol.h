@@ -52,7 +52,8 @@ constexpr std::uint8_t kHardwareCode = 61;   // [61, 24 bytes]
 constexpr std::uint8_t kImei = 63;           // [63, 16 bytes of text]
 constexpr std::uint8_t kRevision = 64;       // [64, 26 bytes of text]
 constexpr std::uint8_t kGpsFirmware = 65;    // [65, unused, 26 bytes of text]; 0xFF first: none
-constexpr std::uint8_t kResponseValue = 71;  // [71, value high, value low]
+                                             // (qdm01: [65, flag, text after a prefix])
+constexpr std::uint8_t kResponseValue = 71;  // [71, value high, value low] (qdm01: low first)
 constexpr std::uint8_t kAccessAnswer = 76;   // [76, answer]: 0xFF granted, other: password required
 constexpr std::uint8_t kModuleInfo = 77;     // [77, 23 bytes]
 constexpr std::uint8_t kFileService = 79;    // [79, sub-command, ...]: 0 open, 1 append, 3 close

@@ -10,153 +10,176 @@ namespace {
 using namespace models;
 using F = ScalarForm;
 
+// Model sets the rows use beyond those of ModelId.h.
+constexpr ModelMask kNotQdm01 = kQdm03 | kSecondFamily;           // message servers, environments...
+constexpr ModelMask kBeaconScan = kQdm04_93 | kQdm92Twins;        // 194 to 196
+
 // Single settings. Ids in ascending order; a model has the rows whose mask
 // holds its bit (an id may have several rows with disjoint masks).
 constexpr ScalarRow kScalarRows[] = {
     // id  models        form                  width aux flags
-    {3, kQdm04Twins, F::Text, 16, 0, 0},              // device name
-    {4, kQdm04Twins, F::Bytes, 4, 0, 0},              // PIN code: four characters, no terminator
-    {6, kQdm04Twins, F::U16LE, 2, 0, 0},              // lost GSM beep tone interval
-    {7, kQdm04Twins, F::U8, 1, 0, 0},                 // white list mode
-    {8, kQdm04Twins, F::Text, 25, 0, 0},              // service center number
-    {9, kQdm04Twins, F::U8, 1, 0, 0},                 // request header translation
-    {10, kQdm04Twins, F::U8, 1, 0, 0},                // response header translation
-    {11, kQdm04Twins, F::U8, 1, 0, 0},                // automatic answer
-    {12, kQdm04Twins, F::U16LE, 2, 0, 0},             // sleep time
-    {13, kQdm04Twins, F::U16LE, 2, 0, 0},             // max GPS/GNSS search time
-    {14, kQdm04Twins, F::Bits, 1, 0, 0},              // status messages
-    {15, kQdm04Twins, F::U8, 1, 0, 0},                // SOS key activation mode
-    {16, kQdm04Twins, F::U8, 1, 0, 0},                // activation method timeout
-    {17, kQdm04Twins, F::U16LE, 2, 0, 0},             // GPS/GNSS on time
-    {18, kQdm04Twins, F::U8, 1, 0, 0},                // cancellation period
-    {19, kQdm04Twins, F::U8, 1, 0, 0},                // END key timeout
-    {20, kQdm04Twins, F::U8, 1, 0, 0},                // display
-    {21, kQdm04Twins, F::U8, 1, 0, 0},                // vibrator
-    {25, kQdm04Twins, F::TextRawOut, 60, 0, 0},       // SOS key text
-    {26, kQdm04Twins, F::TextRawOut, 60, 0, 0},       // ManDown text
-    {27, kQdm04Twins, F::TextRawOut, 60, 0, 0},       // wireless button text
-    {29, kQdm04Twins, F::U8, 1, 0, 0},                // event start delay
-    {30, kQdm04Twins, F::U16LE, 2, 0, 0},             // call timeout
-    {31, kQdm04Twins, F::U8, 1, 0, 0},                // full SOS cycles
-    {32, kQdm04Twins, F::Text, 4, 0, 0},              // emergency number text
-    {33, kQdm04Twins, F::U8, 1, 0, 0},                // post emergency beep
-    {34, kQdm04Twins, F::Bits, 1, 0, 0},              // RSLP settings
-    {35, kQdm04Twins, F::U8, 1, 0, 0},                // alerts when
-    {36, kQdm04Twins, F::U8, 1, 0, 0},                // sensor mode
-    {37, kQdm04Twins, F::U8, 1, 0, 0},                // polling interval
-    {38, kQdm04Twins, F::U16LE, 2, 0, 0},             // no alarm duration
-    {39, kQdm04Twins, F::U16LE, 2, 0, 0},             // pre-alarm duration
-    {40, kQdm04Twins, F::U8, 1, 0, 0},                // normal status delay
-    {41, kQdm04Twins, F::U16LE, 2, 0, 0},             // motion sensitivity
-    {42, kQdm04Twins, F::U8, 1, 0, 0},                // tilt angle
-    {43, kQdm04Twins, F::U8, 1, 0, 0},                // activate in idle
-    {44, kQdm04Twins, F::U8, 1, 0, 0},                // GPRS usage
-    {45, kQdm04Twins, F::Text, 25, 0, 0},             // GPRS id
-    {46, kQdm04Twins, F::Text, 25, 0, 0},             // GPRS service number
-    {49, kQdm04Twins, F::Text, 48, 0, 0},             // APN
-    {50, kQdm04Twins, F::Text, 32, 0, 0},             // user name
-    {51, kQdm04Twins, F::Text, 32, 0, 0},             // GPRS password
-    {52, kQdm04Twins, F::Bytes, 4, 0, 0},             // DNS1, first byte = first number
-    {53, kQdm04Twins, F::Bytes, 4, 0, 0},             // DNS2
-    {54, kQdm04Twins, F::U8, 1, 0, 0},                // international roaming blocking
-    {55, kQdm04Twins, F::U32LE, 4, 0, 0},             // heartbeat interval
-    {56, kQdm04Twins, F::U32LE, 4, 0, 0},             // reconnect interval
-    {57, kQdm04Twins, F::U8, 1, 0, 0},                // connection mode
-    {120, kQdm04Twins, F::U8, 1, 0, 0},               // AGNSS mode
-    {121, kQdm04Twins, F::U8, 1, 0, 0},               // post emergency mode
-    {122, kQdm04Twins, F::U8, 1, 0, 0},               // power-off key disabled
-    {123, kQdm04Twins, F::U8, 1, 0, 0},               // motion sensitive
-    {124, kQdm04Twins, F::U8, 1, 0, 0},               // motion sensitivity
-    {127, kQdm04Twins, F::U8, 1, 0, kNoMark},         // display contrast
-    {128, kQdm04Twins, F::U8, 1, 0, 0},               // sleep mode, in the device's form
-    {129, kQdm04Twins, F::U8, 1, 0, 0},               // alarm call continue
-    {130, kQdm04Twins, F::Ignored, 0, 0, 0},          // password: never stored
-    {131, kQdm04Twins, F::Bits, 1, 0, 0},             // amber alert
-    {133, kQdm04Twins, F::U8, 1, 0, 0},               // beacon location enabled
-    {134, kQdm04Twins, F::RawInPaddedOut, 25, 16, 0}, // activation phone number
-    {135, kQdm04Twins, F::RawInPaddedOut, 25, 16, 0}, // deactivation phone number
-    {136, kQdm04Twins, F::U32LE, 4, 0, 0},            // pre-alarm time
-    {137, kQdm04Twins, F::U32LE, 4, 0, 0},            // automatic mode time
-    {138, kQdm04Twins, F::RawInPaddedOut, 60, 60, 0}, // amber alert SOS text
-    {140, kQdm04Twins, F::U16LE, 2, 0, 0},            // SOS ACK response time
-    {141, kQdm04Twins, F::U8, 1, 0, 0},               // SRD receiver sleep duration
-    {142, kQdm04Twins, F::U8, 1, 0, 0},               // beacon SRD search duration
-    {143, kQdm04Twins, F::U8Flag, 1, 0, 0},           // low battery warning forwarding
-    {146, kQdm04Twins, F::Bits, 1, 0, 0},             // self-test
-    {151, kQdm04Twins, F::Bytes, 60, 0, kEncodeOnly}, // file server URL
-    {152, kQdm04Twins, F::U16BE, 2, 0, kEncodeOnly},  // file server port number
-    {153, kQdm04Twins, F::Bytes, 60, 0, kEncodeOnly}, // file name
-    {154, kQdm04Twins, F::Bytes, 60, 0, kEncodeOnly}, // server pass
-    {158, kQdm04Twins, F::U8, 1, 0, 0},               // OSM message tone
-    {159, kQdm04Twins, F::EnvironmentTones, 0, 5, 0}, // tones of environments 2..6
-    {161, kQdm04Twins, F::U32LE, 4, 0, 0},            // time
-    {162, kQdm04Twins, F::Bits, 1, 0, 0},             // charging station actions
-    {163, kQdm04Twins, F::U16LE, 2, 0, 0},            // no movement duration
+    {3, kAll, F::Text, 16, 0, 0},                     // device name
+    {4, kAll, F::Bytes, 4, 0, 0},                     // PIN code: four characters, no terminator
+    {5, kQdm01, F::U8, 1, 0, 0},                      // generic sound level
+    {6, kAll, F::U16LE, 2, 0, 0},                     // lost GSM beep tone interval
+    {7, kAll, F::U8, 1, 0, 0},                        // white list mode
+    {8, kAll, F::Text, 25, 0, 0},                     // service center number
+    {9, kAll, F::U8, 1, 0, 0},                        // request header translation
+    {10, kAll, F::U8, 1, 0, 0},                       // response header translation
+    {11, kAll, F::U8, 1, 0, 0},                       // automatic answer
+    {12, kAll, F::U16LE, 2, 0, 0},                    // sleep time
+    {13, kAll, F::U16LE, 2, 0, 0},                    // max GPS/GNSS search time
+    {14, kAll, F::Bits, 1, 0, 0},                     // status messages
+    {15, kAll, F::U8, 1, 0, 0},                       // SOS key activation mode
+    {16, kAll, F::U8, 1, 0, 0},                       // activation method timeout
+    {17, kAll, F::U16LE, 2, 0, 0},                    // GPS/GNSS on time
+    {18, kAll, F::U8, 1, 0, 0},                       // cancellation period
+    {19, kAll, F::U8, 1, 0, 0},                       // END key timeout
+    {20, kAll, F::U8, 1, 0, 0},                       // display
+    {21, kAll, F::U8, 1, 0, 0},                       // vibrator
+    {22, kQdm01, F::U8, 1, 0, 0},                     // application sound level
+    {23, kQdm01, F::U8, 1, 0, 0},                     // speaker level
+    {25, kAll, F::TextRawOut, 60, 0, 0},              // SOS key text
+    {26, kAll, F::TextRawOut, 60, 0, 0},              // ManDown text
+    {27, kAll, F::TextRawOut, 60, 0, 0},              // wireless button text
+    {29, kAll, F::U8, 1, 0, 0},                       // event start delay
+    {30, kAll, F::U16LE, 2, 0, 0},                    // call timeout
+    {31, kAll, F::U8, 1, 0, 0},                       // full SOS cycles
+    {32, kAll, F::Text, 4, 0, 0},                     // emergency number text
+    {33, kAll, F::U8, 1, 0, 0},                       // post emergency beep
+    {34, kAll, F::Bits, 1, 0, 0},                     // RSLP settings
+    {35, kAll, F::U8, 1, 0, 0},                       // alerts when
+    {36, kAll, F::U8, 1, 0, 0},                       // sensor mode
+    {37, kAll, F::U8, 1, 0, 0},                       // polling interval
+    {38, kAll, F::U16LE, 2, 0, 0},                    // no alarm duration
+    {39, kAll, F::U16LE, 2, 0, 0},                    // pre-alarm duration
+    {40, kAll, F::U8, 1, 0, 0},                       // normal status delay
+    {41, kAll, F::U16LE, 2, 0, 0},                    // motion sensitivity
+    {42, kAll, F::U8, 1, 0, 0},                       // tilt angle
+    {43, kAll, F::U8, 1, 0, 0},                       // activate in idle
+    {44, kAll, F::U8, 1, 0, 0},                       // GPRS usage
+    {45, kAll, F::Text, 25, 0, 0},                    // GPRS id
+    {46, kAll, F::Text, 25, 0, 0},                    // GPRS service number
+    {48, kQdm01, F::U16LE, 2, 0, 0},                  // GPRS port number
+    {49, kAll, F::Text, 48, 0, 0},                    // APN
+    {50, kAll, F::Text, 32, 0, 0},                    // user name
+    {51, kAll, F::Text, 32, 0, 0},                    // GPRS password
+    {52, kAll, F::Bytes, 4, 0, 0},                    // DNS1, first byte = first number
+    {53, kAll, F::Bytes, 4, 0, 0},                    // DNS2
+    {54, kAll, F::U8, 1, 0, 0},                       // international roaming blocking
+    {55, kAll, F::U32LE, 4, 0, 0},                    // heartbeat interval
+    {56, kAll, F::U32LE, 4, 0, 0},                    // reconnect interval
+    {57, kAll, F::U8, 1, 0, 0},                       // connection mode
+    {120, kAll, F::U8, 1, 0, 0},                      // AGNSS mode
+    {121, kAll, F::U8, 1, 0, 0},                      // post emergency mode
+    {122, kAll, F::U8, 1, 0, 0},                      // power-off key disabled
+    {123, kAll, F::U8, 1, 0, 0},                      // motion sensitive
+    {124, kAll, F::U8, 1, 0, 0},                      // motion sensitivity
+    {127, kAll, F::U8, 1, 0, kNoMark},                // display contrast (qdm01: the device's scale)
+    {128, kAll, F::U8, 1, 0, 0},                      // sleep mode, in the device's form
+    {129, kAll, F::U8, 1, 0, 0},                      // alarm call continue
+    {130, kAll, F::Ignored, 0, 0, 0},                 // password: never stored
+    {131, kAll, F::Bits, 1, 0, 0},                    // amber alert
+    {133, kAll, F::U8, 1, 0, 0},                      // beacon location enabled
+    {134, kAll, F::RawInPaddedOut, 25, 16, 0},        // activation phone number
+    {135, kAll, F::RawInPaddedOut, 25, 16, 0},        // deactivation phone number
+    {136, kAll, F::U32LE, 4, 0, 0},                   // pre-alarm time
+    {137, kAll, F::U32LE, 4, 0, 0},                   // automatic mode time
+    {138, kAll, F::RawInPaddedOut, 60, 60, 0},        // amber alert SOS text
+    {139, kQdm01, F::RawInPaddedOut, 60, 60, 0},      // address
+    {140, kAll, F::U16LE, 2, 0, 0},                   // SOS ACK response time
+    {141, kAll, F::U8, 1, 0, 0},                      // SRD receiver sleep duration
+    {142, kAll, F::U8, 1, 0, 0},                      // beacon SRD search duration
+    {143, kAll, F::U8Flag, 1, 0, 0},                  // low battery warning forwarding
+    {145, kQdm01, F::Bits, 1, 0, 0},                  // generic vibra mode
+    {146, kAll, F::Bits, 1, 0, 0},                    // self-test
+    {151, kAll, F::Bytes, 60, 0, kEncodeOnly},        // file server URL
+    {152, kAll, F::U16BE, 2, 0, kEncodeOnly},         // file server port number
+    {153, kAll, F::Bytes, 60, 0, kEncodeOnly},        // file name
+    {154, kAll, F::Bytes, 60, 0, kEncodeOnly},        // server pass
+    {158, kNotQdm01, F::U8, 1, 0, 0},                 // OSM message tone
+    // Tones of environments 2 and up: qdm04 sends five (2..6), the qdm04_92
+    // twins four and a zero byte, qdm03 four.
+    {159, kSecondFamily, F::EnvironmentTones, 0, 5, 0},
+    {159, kQdm03, F::EnvironmentTones, 0, 4, 0},
+    {161, kNotQdm01, F::U32LE, 4, 0, 0},              // time
+    {162, kNotQdm01, F::Bits, 1, 0, 0},               // charging station actions
+    {163, kNotQdm01, F::U16LE, 2, 0, 0},              // no movement duration
     {164, kQdm04Twins, F::Display, sizeof(DisplaySettings), 0, 0},
-    {165, kQdm04Twins, F::U8, 1, 0, 0},               // alert cycle repeat
-    {166, kQdm04Twins, F::U8FlagOut, 1, 0, 0},        // freefall enabled
-    {167, kQdm04Twins, F::U8FlagOut, 1, 0, 0},        // impact enabled
+    {165, kNotQdm01, F::U8, 1, 0, 0},                 // alert cycle repeat
+    {166, kSecondFamily, F::U8FlagOut, 1, 0, 0},      // freefall enabled
+    {167, kSecondFamily, F::U8FlagOut, 1, 0, 0},      // impact enabled
     {168, kQdm04Twins, F::U8, 1, 0, 0},               // ripcord
     {169, kQdm04Twins, F::U8Flag, 1, 0, 0},           // ripcord cancel enabled
-    {170, kQdm04Twins, F::Economy, sizeof(RealtimeEconomyMode), 0, 0},
+    {170, kSecondFamily, F::Economy, sizeof(RealtimeEconomyMode), 0, 0},
     {171, kQdm04Twins, F::TextRawOut, 60, 0, 0},      // ripcord SOS text
-    {174, kQdm04Twins, F::U8Flag, 1, 0, 0},           // incoming call reject/end
-    {175, kQdm04Twins, F::WifiNetwork, sizeof(WifiNetworkSetting), 0, 0},
-    {177, kQdm04Twins, F::U8Flag, 1, 0, 0},           // show beacon name on display
-    {178, kQdm04Twins, F::U8Flag, 1, 0, 0},           // use forced GPRS acknowledge
+    {174, kSecondFamily, F::U8Flag, 1, 0, 0},         // incoming call reject/end
+    {175, kSecondFamily, F::WifiNetwork, sizeof(WifiNetworkSetting), 0, 0},
+    {177, kSecondFamily, F::U8Flag, 1, 0, 0},         // show beacon name on display
+    {178, kSecondFamily, F::U8Flag, 1, 0, 0},         // use forced GPRS acknowledge
+    {180, kQdm92Twins, F::U8Flag, 1, 0, 0},           // pre-alarm cancel enabled
     {182, kQdm04Twins, F::UiKeyMode, 1, 0, 0},        // UI key mode
     {183, kQdm04Twins, F::U32BE, 4, 0, 0},            // pause time
-    {184, kQdm04Twins, F::U32BE, 4, 0, 0},            // GPS/GNSS position validity period
-    {185, kQdm04Twins, F::U8Flag, 1, 0, 0},           // use fixed position source
-    {186, kQdm04Twins, F::U8, 1, 0, 0},               // beacon sort & send
-    {188, kQdm04Twins, F::U8, 1, 0, 0},               // silent call initiation
-    {189, kQdm04Twins, F::U8, 1, 0, 0},               // hide call numbers
+    {184, kSecondFamily, F::U32BE, 4, 0, 0},          // GPS/GNSS position validity period
+    {185, kSecondFamily, F::U8Flag, 1, 0, 0},         // use fixed position source
+    {186, kSecondFamily, F::U8, 1, 0, 0},             // beacon sort & send
+    {188, kSecondFamily, F::U8, 1, 0, 0},             // silent call initiation
+    {189, kSecondFamily, F::U8, 1, 0, 0},             // hide call numbers
     {190, kQdm04Twins, F::EasyMode, sizeof(EasyModeTexts), 0, 0},
     {191, kQdm04Twins, F::U8, 1, 0, 0},               // haptic vibra feedback
-    {192, kQdm04Twins, F::U16BE, 2, 0, 0},            // beacon data preserve time
+    {192, kSecondFamily, F::U16BE, 2, 0, 0},          // beacon data preserve time
     {193, kQdm04Twins, F::RawInPaddedOut, 24, 16, 0}, // amber alert call number
-    {194, kQdm04_93, F::U8, 1, 0, 0},                 // BLE beacon scan enabled
-    {195, kQdm04_93, F::U8, 1, 0, 0},                 // Wi-Fi AP scan enabled
-    {196, kQdm04_93, F::RawInPaddedOut, 32, 32, 0},   // filtering by beacon name
-    {197, kQdm04Twins, F::U8Max2, 1, 0, 0},           // low battery warning mode
+    {194, kBeaconScan, F::U8, 1, 0, 0},               // BLE beacon scan enabled
+    {195, kBeaconScan, F::U8, 1, 0, 0},               // Wi-Fi AP scan enabled
+    {196, kBeaconScan, F::RawInPaddedOut, 32, 32, 0}, // filtering by beacon name
+    {197, kSecondFamily, F::U8Max2, 1, 0, 0},         // low battery warning mode
+    {198, kQdm05_94, F::U8, 1, 0, 0},                 // NFC enable
 };
 
 constexpr BitRow kBitRows[] = {
     // id  models       image packet width
-    {14, kQdm04Twins, 0, 6, 1},   // ManDown on/off
-    {14, kQdm04Twins, 1, 5, 1},   // power off
-    {14, kQdm04Twins, 2, 4, 1},   // power on
-    {14, kQdm04Twins, 3, 3, 1},   // undocked
-    {14, kQdm04Twins, 4, 2, 1},   // docked
-    {14, kQdm04Twins, 5, 0, 2},   // low battery
-    {14, kQdm04Twins, 7, 7, 1},   // ManDown pre-alarm
-    {34, kQdm04Twins, 0, 0, 1},   // message resending
-    {34, kQdm04Twins, 1, 1, 1},   // use Google format
-    {131, kQdm04Twins, 0, 7, 1},  // acknowledgement needed
-    {131, kQdm04Twins, 1, 6, 1},  // phone number type
-    {131, kQdm04Twins, 2, 0, 4},  // mode
-    {146, kQdm04Twins, 0, 0, 1},  // DIN 0825 enabled
-    {146, kQdm04Twins, 1, 1, 1},  // DIN 0825 wait for acknowledgement
-    {146, kQdm04Twins, 2, 2, 1},  // DIN 0825 power-off docking information
-    {162, kQdm04Twins, 0, 0, 1},  // turn off when placed on the charging station
-    {162, kQdm04Twins, 1, 1, 1},  // turn on when removed from the charging station
+    {14, kAll, 0, 6, 1},            // ManDown on/off
+    {14, kAll, 1, 5, 1},            // power off
+    {14, kAll, 2, 4, 1},            // power on
+    {14, kAll, 3, 3, 1},            // undocked
+    {14, kAll, 4, 2, 1},            // docked
+    {14, kAll, 5, 0, 2},            // low battery
+    {14, kSecondFamily, 7, 7, 1},   // ManDown pre-alarm (the first family keeps image bit 7)
+    {34, kAll, 0, 0, 1},            // message resending
+    {34, kAll, 1, 1, 1},            // use Google format
+    {131, kAll, 0, 7, 1},           // acknowledgement needed
+    {131, kAll, 1, 6, 1},           // phone number type
+    {131, kAll, 2, 0, 4},           // mode
+    {145, kQdm01, 0, 1, 1},         // vibra
+    {145, kQdm01, 1, 0, 1},         // light
+    {146, kAll, 0, 0, 1},           // DIN 0825 enabled
+    {146, kAll, 1, 1, 1},           // DIN 0825 wait for acknowledgement
+    {146, kAll, 2, 2, 1},           // DIN 0825 power-off docking information
+    {162, kNotQdm01, 0, 0, 1},      // turn off when placed on the charging station
+    {162, kNotQdm01, 1, 1, 1},      // turn on when removed from the charging station
 };
 
 using L = ListForm;
 using M = ListMark;
 constexpr ListRow kListRows[] = {
-    // id  models       form                  mark                    storage param
-    {24, kQdm04Twins, L::SosEvent, M::WholeOnLast, 24, 0},
-    {28, kQdm04Twins, L::WirelessId, M::WholeOnLast, 28, 0},
-    {58, kQdm04Twins, L::AssistanceNumbers, M::PerEntry, 58, 0},
-    {59, kQdm04Twins, L::WhiteList, M::WholeOnLast, 59, 3},
-    {144, kQdm04Twins, L::InternalCommand, M::WholeEvery, 144, 0},
-    {156, kQdm04Twins, L::MessageServer, M::ServerNibbles, 156, 0},
-    {157, kQdm04Twins, L::Environment, M::EnvironmentAndTones, 157, 0},
-    {172, kQdm04Twins, L::ServiceNumber, M::PerEntry, 156, 0},
-    {173, kQdm04Twins, L::AssistanceText, M::PerEntry, 58, 0},
+    // id  models          form                  mark                    storage param
+    {24, kAll, L::SosEvent, M::WholeOnLast, 24, 0},
+    {28, kNotQdm01, L::WirelessId, M::WholeOnLast, 28, 0},
+    {28, kQdm01, L::WirelessId, M::WholeOnLast, 28, 14},  // 14 zero bytes after the id
+    {58, kSecondFamily, L::AssistanceNumbers, M::PerEntry, 58, 0},
+    {58, kQdm01, L::AssistanceRecord, M::WholeOnLast, 58, 0},
+    {58, kQdm03, L::AssistanceRecord, M::WholeOnLastOrShortVariant, 58, 0},
+    {59, kSecondFamily, L::WhiteList, M::WholeOnLast, 59, 3},
+    {59, kFirstFamily, L::WhiteList, M::WholeOnLast, 59, 2},
+    {144, kAll, L::InternalCommand, M::WholeEvery, 144, 0},
+    {156, kSecondFamily, L::MessageServer, M::ServerNibbles, 156, 0x0F},
+    {156, kQdm03, L::MessageServer, M::WholeOnLast, 156, 0xFF},
+    {157, kSecondFamily, L::Environment, M::EnvironmentAndTones, 157, 0},
+    {157, kQdm03, L::Environment, M::WholeOnLast, 157, 0},
+    {172, kSecondFamily, L::ServiceNumber, M::PerEntry, 156, 0},
+    {173, kNotQdm01, L::AssistanceText, M::PerEntry, 58, 0},
     {181, kQdm04Twins, L::UiKey, M::PerEntry, 181, 0},
-    {187, kQdm04Twins, L::MuteButtonTone, M::PerEntry, 157, 0},
+    {187, kSecondFamily, L::MuteButtonTone, M::PerEntry, 157, 0},
 };
 
 // Entries per list setting, columns in ModelId order:
@@ -180,32 +203,50 @@ constexpr EntryCounts kEntryCounts[] = {
 };
 
 constexpr ModelTraits kTraits[kModelCount] = {
-    // model            last id  text rule              file   scan record
-    {ModelId::qdm01, 146, TextRule::UntilFF, false, 0},
-    {ModelId::qdm03, 173, TextRule::UntilFF, true, 0},
-    {ModelId::qdm04, 197, TextRule::UntilFF, true, 1},
-    {ModelId::qdm04_92, 197, TextRule::Terminated, true, 1},
-    {ModelId::qdm04_93, 197, TextRule::UntilFF, true, 1},
-    {ModelId::qdm05_94, 198, TextRule::Terminated, true, 2},
+    // model         last id  text rule          file  scan  radio id LE  rev "-"  GPS text
+    {ModelId::qdm01, 146, TextRule::UntilFF, false, 0, true, true, GpsTextRule::ChipTagged},
+    {ModelId::qdm03, 173, TextRule::UntilFF, true, 0, false, true, GpsTextRule::InfoField},
+    {ModelId::qdm04, 197, TextRule::UntilFF, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm04_92, 197, TextRule::Terminated, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm04_93, 197, TextRule::UntilFF, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm05_94, 198, TextRule::Terminated, true, 2, false, false, GpsTextRule::InfoField},
 };
 
-// Image order of the qdm04 twins up to setting 193; they differ only after it.
-constexpr std::uint8_t kQdm04TwinsOrder[] = {
-    3,   4,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,
-    21,  24,  25,  26,  27,  138, 28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,
-    39,  40,  41,  42,  43,  44,  45,  46,  49,  50,  51,  52,  53,  54,  55,  56,  57,
-    58,  59,  127, 128, 123, 124, 120, 129, 121, 122, 133, 131, 134, 135, 136, 137, 140,
-    141, 142, 143, 146, 144, 151, 152, 153, 154, 156, 157, 158, 161, 162, 163, 165, 164,
-    166, 167, 168, 169, 170, 171, 174, 175, 177, 178, 181, 182, 183, 184, 185, 186, 188,
-    189, 190, 191, 192, 193,
+// The fields of the settings images in their order. A model's image holds the
+// rows whose mask has its bit, in this order; an id may appear twice with
+// disjoint masks where models place it differently (184). List settings
+// appear once, for the setting that holds their records; settings that keep
+// their data in another's records (159, 172, 173, 187) do not appear.
+struct OrderRow {
+    std::uint8_t id;
+    ModelMask models;
 };
-constexpr std::uint8_t kQdm04Tail[] = {197};
-constexpr std::uint8_t kQdm04_93Tail[] = {194, 195, 196, 197};
-
-template <std::size_t N>
-void Append(std::vector<std::uint8_t>& out, const std::uint8_t (&ids)[N]) {
-    out.insert(out.end(), std::begin(ids), std::end(ids));
-}
+constexpr OrderRow kImageOrder[] = {
+    {3, kAll},   {4, kAll},   {5, kQdm01}, {6, kAll},   {7, kAll},    {8, kAll},    {9, kAll},
+    {10, kAll},  {11, kAll},  {12, kAll},  {13, kAll},  {14, kAll},   {15, kAll},   {16, kAll},
+    {17, kAll},  {18, kAll},  {19, kAll},  {20, kAll},  {21, kAll},   {22, kQdm01}, {23, kQdm01},
+    {24, kAll},  {25, kAll},  {26, kAll},  {27, kAll},  {138, kAll},  {28, kAll},   {29, kAll},
+    {30, kAll},  {31, kAll},  {32, kAll},  {33, kAll},  {34, kAll},   {35, kAll},   {36, kAll},
+    {37, kAll},  {38, kAll},  {39, kAll},  {40, kAll},  {41, kAll},   {42, kAll},   {43, kAll},
+    {44, kAll},  {45, kAll},  {46, kAll},  {48, kQdm01}, {49, kAll},  {50, kAll},   {51, kAll},
+    {52, kAll},  {53, kAll},  {54, kAll},  {55, kAll},  {56, kAll},   {57, kAll},   {58, kAll},
+    {59, kAll},  {127, kAll}, {128, kAll}, {123, kAll}, {124, kAll},  {120, kAll},  {129, kAll},
+    {121, kAll}, {122, kAll}, {133, kAll}, {131, kAll}, {134, kAll},  {135, kAll},  {136, kAll},
+    {137, kAll}, {140, kAll}, {141, kAll}, {142, kAll}, {143, kAll},  {146, kAll},  {145, kQdm01},
+    {144, kAll}, {139, kQdm01}, {151, kAll}, {152, kAll}, {153, kAll}, {154, kAll},
+    // qdm01 ends here.
+    {156, kNotQdm01}, {157, kNotQdm01}, {158, kNotQdm01}, {161, kNotQdm01}, {162, kNotQdm01},
+    {163, kNotQdm01}, {165, kNotQdm01},
+    // qdm03 ends here.
+    {164, kQdm04Twins}, {166, kSecondFamily}, {167, kSecondFamily}, {168, kQdm04Twins},
+    {169, kQdm04Twins}, {170, kSecondFamily}, {171, kQdm04Twins}, {174, kSecondFamily},
+    {175, kSecondFamily}, {177, kSecondFamily}, {178, kSecondFamily}, {180, kQdm92Twins},
+    {181, kQdm04Twins}, {182, kQdm04Twins}, {183, kQdm04Twins}, {184, kQdm04Twins},
+    {185, kSecondFamily}, {184, kQdm92Twins}, {186, kSecondFamily}, {188, kSecondFamily},
+    {189, kSecondFamily}, {190, kQdm04Twins}, {191, kQdm04Twins}, {192, kSecondFamily},
+    {193, kQdm04Twins}, {194, kBeaconScan}, {195, kBeaconScan}, {196, kBeaconScan},
+    {197, kSecondFamily}, {198, kQdm05_94},
+};
 
 }  // namespace
 
@@ -239,7 +280,8 @@ std::size_t ListRecordSize(ListForm form) {
     switch (form) {
     case ListForm::SosEvent: return sizeof(SosEventRecord);
     case ListForm::WirelessId: return sizeof(WirelessAlertUnitId);
-    case ListForm::AssistanceNumbers: return sizeof(AssistanceNumberRecord);
+    case ListForm::AssistanceNumbers:
+    case ListForm::AssistanceRecord: return sizeof(AssistanceNumberRecord);
     case ListForm::WhiteList: return sizeof(WhiteListRecord);
     case ListForm::InternalCommand: return sizeof(InternalCommandRecord);
     case ListForm::MessageServer: return sizeof(MessageServerRecord);
@@ -254,18 +296,8 @@ std::size_t ListRecordSize(ListForm form) {
 
 std::vector<std::uint8_t> ImageOrder(ModelId model) {
     std::vector<std::uint8_t> order;
-    switch (model) {
-    case ModelId::qdm04:
-        Append(order, kQdm04TwinsOrder);
-        Append(order, kQdm04Tail);
-        break;
-    case ModelId::qdm04_93:
-        Append(order, kQdm04TwinsOrder);
-        Append(order, kQdm04_93Tail);
-        break;
-    default:
-        break;  // rows and image of the other models are added with their tables
-    }
+    for (const auto& row : kImageOrder)
+        if (ModelIn(model, row.models)) order.push_back(row.id);
     return order;
 }
 

@@ -7,8 +7,10 @@
 //  - ListRow: the entry form and marking rule of each list setting;
 //  - the entry counts of the lists (ListEntryCount), one column per model;
 //  - ModelTraits: the few true differences between models that are not rows
-//    (last id, text rule of received texts, file service, scan records);
-//  - the order of the fields in each model's settings image.
+//    (last id, text rule of received texts, file service, scan records, byte
+//    order of radio ids, information packets 64 and 65);
+//  - the order of the fields in the settings images, one list of rows with
+//    model masks.
 // The engine (SettingsCodec) and the image layout (SettingsImage) are driven
 // by these tables only; adding a model means adding its rows, its column, its
 // traits and its image order.
@@ -74,11 +76,15 @@ struct BitRow {
 
 enum class ListForm : std::uint8_t {
     SosEvent,          // [id, index, SosEventRecord (40, unchanged)]
-    WirelessId,        // [id, index, id high, id low]
+    WirelessId,        // [id, index, radio id (2, in the model's radio-id byte order)];
+                       // sent with `param` zero bytes after the id
     AssistanceNumbers, // [id, index, call number (25), SMS number (25)]
-    WhiteList,         // [id, index, number (25), action byte]
+    AssistanceRecord,  // [id, index, up to 111 bytes of AssistanceNumberRecord, unchanged];
+                       // sent as [0x02, id, index, call number (25), SMS number (25)]
+    WhiteList,         // [id, index, number (25), action byte]; `param` bits of call mode
     InternalCommand,   // [id, index, mode, phone number (24), command (60)]
-    MessageServer,     // [id, index, index byte, format, protocol, port (2, BE), messages (4, BE), URL (60)]
+    MessageServer,     // [id, index, index byte, format, protocol, port (2, BE), messages (4, BE), URL (60)];
+                       // `param` masks the index byte into index_max
     ServiceNumber,     // [id, index, service number (24)] into MessageServerRecord
     AssistanceText,    // [id, index, unused, SMS type, text (60)] into AssistanceNumberRecord
     Environment,       // [id, index, earp volume, tone volume, usage byte]
@@ -92,7 +98,10 @@ enum class ListMark : std::uint8_t {
     WholeOnLast,          // (id, 0) once the last entry has been stored
     WholeEvery,           // (id, 0) for every entry
     ServerNibbles,        // (id, 0) when index + 1 equals both nibbles of packet byte 2
-    EnvironmentAndTones,  // (id, index) and (159, 0)
+    EnvironmentAndTones,  // (id, index) and (159, 0); the entry sets its bit of the received
+                          // environments, and an index beyond the list marks (159, 0) only
+    WholeOnLastOrShortVariant,  // as WholeOnLast, and already once index 1 has been stored
+                                // when the firmware variant is 'E' or 'S' (two-entry devices)
 };
 
 struct ListRow {
@@ -101,13 +110,22 @@ struct ListRow {
     ListForm form;
     ListMark mark;
     std::uint8_t storageId;  // the setting whose image field holds the records
-    std::uint8_t param;      // WhiteList: bits of the call mode in the action byte
+    std::uint8_t param;      // per form: WirelessId zero bytes sent after the id; WhiteList
+                             // bits of the call mode; MessageServer mask of the index byte
 };
 
 // How a model takes a received text field of width n.
 enum class TextRule : std::uint8_t {
     UntilFF,     // up to n bytes; the first 0xFF is stored as NUL and ends the copy
     Terminated,  // as UntilFF, a NUL ends it too, and a full field gets a NUL as last byte
+};
+
+// How a model takes the GPS firmware text of information packet 65.
+enum class GpsTextRule : std::uint8_t {
+    InfoField,   // [65, unused, 26 bytes]: the field from byte 2; "-" for 0xFF or without GPS
+    ChipTagged,  // [65, flag, ...]: "-" when the flag is 0xFF; otherwise the text from where
+                 // "GSD4" begins (searched from byte 1 on, 20 positions), else from byte 2;
+                 // at most 20 characters; the hardware features are not asked
 };
 
 struct ModelTraits {
@@ -117,9 +135,10 @@ struct ModelTraits {
     bool fileService;              // packet 79 handled
     std::uint8_t wifiRecordOffset; // packet 81: 0 ignored; 1 record from byte 1;
                                    // 2 byte 1 must be 0 and the record starts at byte 2
-    // Still to be added with the first family's rows: packet 64 showing "-"
-    // for 0xFF, packet 65 taken after "GSD4", packet 71 and setting 28 low
-    // byte first in qdm01, the whole-record setting 58 and qdm03's marking rules.
+    bool radioIdLowFirst;          // wireless alert unit ids (28) and the learned radio id
+                                   // (packet 71) travel low byte first
+    bool revisionNoneMark;         // packet 64 whose byte 1 is 0xFF shows "-" and stores nothing
+    GpsTextRule gpsText;           // packet 65
 };
 
 const ModelTraits& TraitsOf(ModelId model);

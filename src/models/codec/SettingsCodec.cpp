@@ -21,6 +21,7 @@ constexpr int kFirstToneEnvironment = 2;
 constexpr std::uint8_t kUiKeyModeCount = 7;  // the count position of setting 182 always carries 7
 constexpr int kDisplayValueBytes = 20;
 constexpr int kAssistanceEntryBytes = 111;   // the two numbers and 61 zero bytes
+constexpr int kAssistanceNumbersBytes = 50;  // the two numbers alone
 
 ModelId ModelOf(const CodecBindings& b) { return b.image ? b.image->Model() : ModelId::qdm04; }
 
@@ -146,15 +147,20 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
     case ListForm::WirelessId: {
         const auto* r = image.Entry<WirelessAlertUnitId>(id, index);
         if (!r) return 0;
-        bytes::PutBE16(v, r->Get());
-        return 5;
+        if (traits_.radioIdLowFirst)
+            bytes::PutLE16(v, r->Get());
+        else
+            bytes::PutBE16(v, r->Get());
+        return 5 + row->param;  // the zero bytes after the id are the buffer's
     }
-    case ListForm::AssistanceNumbers: {
+    case ListForm::AssistanceNumbers:
+    case ListForm::AssistanceRecord: {
         const auto* r = image.Entry<AssistanceNumberRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r->callNumber, sizeof r->callNumber);
         std::memcpy(v + 25, r->smsNumber, sizeof r->smsNumber);
-        return 3 + kAssistanceEntryBytes;
+        // The second family follows the numbers with zero bytes up to the record's size.
+        return 3 + (row->form == ListForm::AssistanceNumbers ? kAssistanceEntryBytes : kAssistanceNumbersBytes);
     }
     case ListForm::WhiteList: {
         const auto* r = image.Entry<WhiteListRecord>(id, index);
