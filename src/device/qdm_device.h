@@ -69,6 +69,9 @@ public:
     virtual int ListEntryCount(int id) = 0;
     virtual bool CheckSosEventLimit();
 
+    // The link to the device was lost: let go of what the device held open.
+    virtual void OnLinkLost() {}
+
     // --- command layer ---
     int RequestDeviceSearch();
     int PostPayload(const std::uint8_t* payload, int length);

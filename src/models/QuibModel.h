@@ -82,6 +82,7 @@ public:
     // window calls it when the link is lost, the destructor in any case.
     // Returns how many were open.
     int CloseDeviceFiles();
+    void OnLinkLost() override { CloseDeviceFiles(); }
 
     // Stored contrast byte for a slider value, and back.
     std::uint8_t ContrastToStored(int value) const;

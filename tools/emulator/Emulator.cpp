@@ -230,7 +230,7 @@ Device& Make(const DeviceConfig& config) {
     d->receiver = std::make_unique<frame::Receiver>(
         [raw](const std::uint8_t* p, int n) { OnFrameFromTool(*raw, p, n); });
     // Information answers a device gives out of the box.
-    static const std::uint8_t identity[] = "\0KXV94EU\0A\0B\0C\0KR4B.01.045.0000";
+    static const std::uint8_t identity[] = "\0KXV94EU\0A\0B\0C\0KR4B.01.045.0000\0";
     d->infoAnswers[0x0D] = Bytes(identity, identity + sizeof identity);
     Bytes imei{63};
     for (char c : std::string("356938035643809")) imei.push_back(static_cast<std::uint8_t>(c));

@@ -1,0 +1,148 @@
+// The device session of the settings window: "Read from device" and "Write to
+// device" ask the device for access (with its password when it wants one),
+// then run the reading or writing window and give the buttons back. One step
+// per tick of the one-shot transfer timer, so that the device's answers are
+// decoded between the steps.
+#include "session/SettingsDialog.h"
+
+#include "device/qdm_device.h"
+#include "models/QuibModel.h"
+#include "session/SessionWindows.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/textdlg.h>
+#include <wx/treectrl.h>
+
+void SettingsDialog::OnReadFromDevice(wxCommandEvent&) { BeginSession(kReading); }
+
+void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); }
+
+bool SettingsDialog::BeginSession(Operation operation) {
+    // Nothing before the first device-information sequence, nor during a session.
+    if (currentOperation != kIdle || closing || !model) return false;
+    readButton->Disable();
+    writeButton->Disable();
+    // With the link down the next link-up gives the buttons back.
+    if (!model->IsConnected()) return false;
+    transferStep = kStepStart;
+    currentOperation = operation;
+    // A read gives up the values held so far only once the device has granted
+    // access (see PollSessionState): a refused or silent device loses nothing.
+    transferTimer.StartOnce(timing.transferTickMs);
+    return true;
+}
+
+void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
+    if (closing || !model) return;
+    if (currentOperation != kReading && currentOperation != kWriting) return;
+
+    // Until the reading or writing window runs, a session whose link is gone
+    // ends at once: every further request could only wait out its time-out.
+    if (transferStep >= kStepStart && transferStep <= kStepPoll && !model->IsConnected()) {
+        EndDeviceSession();
+        return;
+    }
+
+    int next = transferStep;
+    switch (transferStep) {
+    case kStepStart:
+        pollCount = 0;
+        model->SetSessionState(kSessionRequested);
+        next = kStepRequestAccess;
+        break;
+    case kStepRequestAccess:
+        model->RequestSessionState();  // the answer arrives as a packet
+        next = kStepPoll;
+        break;
+    case kStepPoll:
+        next = PollSessionState();
+        break;
+    case kStepRead:
+        next = RunReadingWindow();
+        break;
+    case kStepWrite:
+        next = RunWritingWindow();
+        break;
+    case kStepEnd:
+        EndDeviceSession();
+        return;
+    default:
+        break;
+    }
+    transferStep = next;
+    if (!closing) transferTimer.StartOnce(timing.transferTickMs);
+}
+
+int SettingsDialog::PollSessionState() {
+    switch (model->GetSessionState()) {
+    case kSessionGranted:
+        if (currentOperation == kReading) {
+            // The read replaces everything: no value is known or changed any more.
+            model->ClearSettingMarks();
+            tree->DeleteAllItems();
+            return kStepRead;
+        }
+        return kStepWrite;
+    case kSessionPassword:
+        return AskForPassword();
+    default:
+        // No answer yet: ask again every 20th poll, give up after the 100th.
+        if (++pollCount > kSessionPollLimit) return kStepEnd;
+        return pollCount % kSessionResendEvery == 0 ? kStepRequestAccess : kStepPoll;
+    }
+}
+
+int SettingsDialog::AskForPassword() {
+    model->SetSessionState(kSessionRequested);
+    pollCount = 0;
+    // A masked field; the text goes to the device only and is never logged.
+    wxPasswordEntryDialog prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
+                                 wxOK | wxCANCEL | wxCENTRE);
+    prompt.SetMaxLength(kPasswordFieldBytes);
+    if (prompt.ShowModal() != wxID_OK) return kStepEnd;
+    if (closing || !model->IsConnected()) return kStepEnd;
+    model->SendPassword(prompt.GetValue());
+    // The access request goes out again; the device's new answer decides.
+    return kStepStart;
+}
+
+int SettingsDialog::RunReadingWindow() {
+    if (ShowReadSettingsDialog(this, *model) == wxID_OK) {
+        model->ClearPendingMarks();
+        editButton->Disable();
+        model->BuildSettingsTree();
+        editButton->Enable();
+        saveButton->Enable();
+        writeEnabled = 1;
+    } else {
+        // An incomplete read is nothing to write back or save.
+        saveButton->Disable();
+        writeEnabled = 0;
+        if (!model->IsConnected()) ShowWaitWindow();
+    }
+    return kStepEnd;
+}
+
+int SettingsDialog::RunWritingWindow() {
+    if (ShowWriteSettingsDialog(this, *model) == wxID_OK) {
+        editButton->Disable();
+        model->BuildSettingsTree();
+        editButton->Enable();
+        saveButton->Enable();
+    } else if (!model->IsConnected()) {
+        // The settings not written stay pending for another try.
+        ShowWaitWindow();
+    }
+    writeEnabled = 1;
+    return kStepEnd;
+}
+
+void SettingsDialog::EndDeviceSession() {
+    transferTimer.Stop();
+    transferStep = kStepEnd;
+    readButton->Enable();
+    writeButton->Enable(writeEnabled != 0);
+    currentOperation = kIdle;
+    if (variantLocked) LockWorkButtons();
+}

@@ -1,0 +1,364 @@
+#include "session/SettingsDialog.h"
+
+#include "app/WindowPlacement.h"
+#include "app/qdm_configureFrame.h"
+#include "device/qdm_device.h"
+#include "link/CommunicationThread.h"
+#include "link/UsbNotices.h"
+#include "models/Models.h"
+#include "session/SessionWindows.h"
+#include "session/WaitForPhoneDialog.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/font.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include <climits>
+
+const long SettingsDialog::ID_TREECTRL1 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT1 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT6 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT3 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT4 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT5 = wxNewId();
+const long SettingsDialog::ID_STATICTEXT7 = wxNewId();
+const long SettingsDialog::ID_BUTTON2 = wxNewId();
+const long SettingsDialog::ID_BUTTON5 = wxNewId();
+const long SettingsDialog::ID_BUTTON4 = wxNewId();
+const long SettingsDialog::ID_BUTTON6 = wxNewId();
+const long SettingsDialog::ID_BUTTON1 = wxNewId();
+const long SettingsDialog::ID_BUTTON7 = wxNewId();
+const long SettingsDialog::ID_BUTTON3 = wxNewId();
+const long SettingsDialog::ID_PANEL2 = wxNewId();
+const long SettingsDialog::ID_TIMER1 = wxNewId();
+const long SettingsDialog::ID_TIMER2 = wxNewId();
+
+SettingsDialog::Timing SettingsDialog::timing;
+
+SettingsDialog::ModelFactory SettingsDialog::createDeviceModel = &CreateModelForDevice;
+
+namespace {
+
+// The product name and serial of an entry as window text.
+wxString EntryText(const std::u16string& text) {
+    wxString out;
+    for (char16_t c : text) out += wxUniChar(static_cast<unsigned>(c));
+    return out;
+}
+
+bool OffersImport(std::uint16_t productId) { return productId >= 8 && productId <= 11; }
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& path, DeviceEntry entry, wxWindowID,
+                               const wxPoint&, const wxSize&)
+    : deviceEntry(entry) {
+    BuildLayout(parent);
+    RestoreWindowGeometry(*this, WindowPlace::SettingsDialog);
+
+    wxString title;
+    if (path.empty()) {
+        title = EntryText(EntryProductName(deviceEntry)) + wxS("@") + EntryText(EntrySerialText(deviceEntry));
+        StartDeviceWindow();
+    } else {
+        title = _("FILE") + wxS(": ") + path;
+        StartFileWindow(path);
+    }
+
+    SetTitle(title + wxS(", ") + _("QUIB Configurator, version") + wxS(" ") +
+             wxString::FromCDouble(qdm_configureFrame::kProgramVersion, 2));
+    currentOperation = kAwaitingDeviceInfo;
+    if (!model) RequestOwnClose();
+}
+
+void SettingsDialog::BuildLayout(wxWindow* parent) {
+    Create(parent, wxID_ANY, _("Settings"), wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER,
+           wxS("wxID_ANY"));
+    wxWindow* unitsOf = parent ? parent : static_cast<wxWindow*>(this);
+    SetClientSize(unitsOf->ConvertDialogToPixels(wxSize(380, 379)));
+
+    panel = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("ID_PANEL2"));
+    auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
+
+    tree = new wxTreeCtrl(panel, ID_TREECTRL1, wxDefaultPosition, wxDefaultSize,
+                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_ROW_LINES |
+                              wxTR_HAS_VARIABLE_ROW_HEIGHT | wxTR_SINGLE,
+                          wxDefaultValidator, wxS("ID_TREECTRL1"));
+    tree->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxS("Arial")));
+    panelSizer->Add(tree, 1, wxALL | wxEXPAND, 5);
+
+    rightColumn = new wxBoxSizer(wxVERTICAL);
+
+    // The "Device Info" box: six labels, each in a box of its own.
+    deviceInfoBox = new wxStaticBoxSizer(wxVERTICAL, panel, _("Device Info"));
+    struct InfoLabelRow {
+        wxString caption;
+        long id;
+        const char* name;
+        wxStaticText** label;
+    };
+    const InfoLabelRow labels[] = {
+        {_("Device FW"), ID_STATICTEXT1, "wxID_ANY", &deviceFwText},
+        {_("Device serial number"), ID_STATICTEXT6, "ID_STATICTEXT6", &serialNumberText},
+        {_("IMEI"), ID_STATICTEXT3, "ID_STATICTEXT3", &imeiText},
+        {_("GSM FW"), ID_STATICTEXT4, "ID_STATICTEXT4", &gsmFwText},
+        {_("GPS FW"), ID_STATICTEXT5, "ID_STATICTEXT5", &gpsFwText},
+        {_("SRD FW"), ID_STATICTEXT7, "ID_STATICTEXT7", &srdFwText},
+    };
+    for (const InfoLabelRow& row : labels) {
+        auto* box = new wxStaticBoxSizer(wxHORIZONTAL, deviceInfoBox->GetStaticBox(), row.caption);
+        const bool firmware = row.label == &deviceFwText;
+        auto* label = new wxStaticText(box->GetStaticBox(), row.id, _("N/A"), wxDefaultPosition,
+                                       wxSize(180, 20), firmware ? wxALIGN_CENTRE_HORIZONTAL : 0,
+                                       wxString::FromAscii(row.name));
+        label->SetMinSize(wxSize(180, 20));
+        const int placement = firmware ? int(wxALIGN_CENTER_VERTICAL) : int(wxEXPAND);
+        box->Add(label, 1, wxALL | placement, 5);
+        deviceInfoBox->Add(box, 1, wxALL | wxEXPAND, 5);
+        *row.label = label;
+    }
+    rightColumn->Add(deviceInfoBox, 1, wxALL | wxEXPAND, 5);
+
+    auto makeButton = [this](long id, const wxString& caption, const char* name) {
+        return new wxButton(panel, id, caption, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            wxString::FromAscii(name));
+    };
+    auto* grid = new wxGridSizer(2, 2, 0, 0);
+    writeButton = makeButton(ID_BUTTON2, _("Write to device"), "ID_BUTTON2");
+    readButton = makeButton(ID_BUTTON5, _("Read from device"), "ID_BUTTON5");
+    saveButton = makeButton(ID_BUTTON4, _("Save to file"), "ID_BUTTON4");
+    loadButton = makeButton(ID_BUTTON6, _("Read from file"), "ID_BUTTON6");
+    for (wxButton* button : {writeButton, readButton, saveButton, loadButton})
+        grid->Add(button, 1, wxALL | wxEXPAND, 5);
+    rightColumn->Add(grid, 0, wxALL | wxALIGN_RIGHT, 5);
+
+    auto* buttonBox = new wxBoxSizer(wxVERTICAL);
+    editButton = makeButton(ID_BUTTON1, _("Edit item"), "ID_BUTTON1");
+    controlButton = makeButton(ID_BUTTON7, _("Device control"), "ID_BUTTON7");
+    exitButton = makeButton(ID_BUTTON3, _("Exit"), "ID_BUTTON3");
+    for (wxButton* button : {editButton, controlButton, exitButton}) buttonBox->Add(button, 0, wxALL | wxEXPAND, 5);
+    rightColumn->Add(buttonBox, 0, wxALL | wxALIGN_CENTER_HORIZONTAL | wxSHAPED, 5);
+
+    panelSizer->Add(rightColumn, 0, wxALL | wxALIGN_BOTTOM, 5);
+    panel->SetSizer(panelSizer);
+    panelSizer->Fit(panel);
+    panelSizer->SetSizeHints(panel);
+    Centre(wxBOTH);
+
+    writeButton->Disable();
+    readButton->Disable();
+    controlButton->Disable();
+
+    infoTimer.SetOwner(this, ID_TIMER1);
+    transferTimer.SetOwner(this, ID_TIMER2);
+
+    Bind(EVT_COMM_DATA, &SettingsDialog::OnPacketReceived, this);
+    Bind(EVT_COMM_DISCONNECTED, &SettingsDialog::OnLinkLost, this);
+    Bind(EVT_COMM_CONNECTED, &SettingsDialog::OnLinkUp, this);
+    Bind(EVT_USB_NOTICE, &SettingsDialog::OnUsbNotice, this);
+    tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &SettingsDialog::OnItemGetTooltip, this);
+    tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &SettingsDialog::OnItemActivated, this);
+    tree->Bind(wxEVT_TREE_ITEM_MENU, &SettingsDialog::OnTreeItemMenu, this);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnWriteToDevice, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnReadFromDevice, this, ID_BUTTON5);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnSaveToFile, this, ID_BUTTON4);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnReadFromFile, this, ID_BUTTON6);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnEditItem, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnDeviceControl, this, ID_BUTTON7);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnExit, this, ID_BUTTON3);
+    Bind(wxEVT_TIMER, &SettingsDialog::OnInfoTimer, this, ID_TIMER1);
+    Bind(wxEVT_TIMER, &SettingsDialog::OnTransferTimer, this, ID_TIMER2);
+    Bind(wxEVT_CLOSE_WINDOW, &SettingsDialog::OnClose, this);
+}
+
+void SettingsDialog::StartDeviceWindow() {
+    if (createDeviceModel) model = createDeviceModel(this, tree, deviceEntry);
+    if (model) model->infoSink = this;
+
+    const std::uint16_t productId = deviceEntry.productId;
+    const bool known = model != nullptr;
+    importEnabled = known && OffersImport(productId) ? 1 : 0;
+    defaultFileName = known && productId != 4 ? EntryText(EntryProductName(deviceEntry)) : wxString();
+
+    if (known && productId == 4) {
+        // The oldest model names itself only when asked. The request is queued
+        // for the worker, which sends it once the device is open; its answer is
+        // decoded like any other packet. Not waiting for it keeps the window
+        // from freezing while the device is still being opened (or is away).
+        const std::uint8_t request[] = {0x03, 0x03};
+        model->PostPayload(request, sizeof request);
+    }
+
+    if (productId != 0) {
+        Bind(wxEVT_CONTEXT_MENU, &SettingsDialog::OnInfoContextMenu, this);
+        saveButton->Disable();
+        writeButton->Disable();
+        writeEnabled = 0;
+        notificationHandle = RegisterUsbNotification(this);
+    }
+}
+
+void SettingsDialog::StartFileWindow(const wxString& path) {
+    defaultFileName = path;
+    model = CreateModelForFile(this, tree, path);
+    if (!model) {
+        wxMessageBox(_("Unknown file type or device!"), _("Error with file!"), wxOK | wxCENTRE, nullptr);
+        return;
+    }
+    model->infoSink = this;
+    model->SetDeviceName(_("FILE"));
+    if (model->LoadSettingsFile(path) != kLoadOk) {
+        RequestOwnClose();
+        return;
+    }
+    rightColumn->Hide(deviceInfoBox, true);
+    panel->Layout();
+    model->ClearPendingMarks();
+    model->BuildSettingsTree();
+    editButton->Enable();
+}
+
+void SettingsDialog::RequestOwnClose() {
+    // Handled once the modal loop runs. A window that closes itself asks no
+    // question: nothing it holds was ever shown to the user.
+    auto* close = new wxCloseEvent(wxEVT_CLOSE_WINDOW, GetId());
+    close->SetEventObject(this);
+    close->SetCanVeto(false);
+    GetEventHandler()->QueueEvent(close);
+}
+
+SettingsDialog::~SettingsDialog() {
+    closing = true;
+    infoTimer.Stop();
+    transferTimer.Stop();
+    if (model) {
+        if (model->IsConnected()) {
+            model->EndSession();
+            wxMilliSleep(kEndSessionPauseMs);
+            // What the device sent meanwhile still reaches the model.
+            if (wxTheApp) wxTheApp->ProcessPendingEvents();
+        }
+        model->infoSink = nullptr;
+        model.reset();
+    }
+    if (notificationHandle) {
+        UnregisterUsbNotification(notificationHandle);
+        notificationHandle = nullptr;
+    }
+}
+
+// --- link events ---
+
+void SettingsDialog::OnPacketReceived(LinkEvent& event) {
+    if (!model || event.payload.empty() || event.payload.size() > static_cast<std::size_t>(INT_MAX)) return;
+    model->DecodePacket(event.payload.data(), static_cast<int>(event.payload.size()));
+}
+
+void SettingsDialog::OnLinkUp(LinkEvent&) {
+    if (closing) return;
+    // A running session keeps both buttons until it ends; it enables them then.
+    const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
+    if (!sessionRunning) {
+        readButton->Enable();
+        writeButton->Enable(writeEnabled != 0);
+    }
+    controlButton->Enable();
+    if (variantLocked) LockWorkButtons();
+    StartInfoSequence();
+}
+
+void SettingsDialog::OnLinkLost(LinkEvent&) {
+    if (model) model->OnLinkLost();
+    readButton->Disable();
+    writeButton->Disable();
+    controlButton->Disable();
+    infoTimer.Stop();
+    if (closing) return;
+    // A running read or write deals with the lost link itself.
+    if (currentOperation == kReading || currentOperation == kWriting) return;
+    ShowWaitWindow();
+}
+
+void SettingsDialog::ShowWaitWindow() {
+    if (closing || !model) return;
+    WaitForPhoneDialog wait(this, model.get());
+    wait.ShowModal();
+}
+
+void SettingsDialog::OnUsbNotice(UsbNoticeEvent& event) {
+    if (!OnDeviceChange(&event.Notice())) event.Skip();
+}
+
+bool SettingsDialog::OnDeviceChange(const UsbNotice* notice) {
+    if (deviceEntry.productId == 0 || notice == nullptr) return false;
+    if (MatchUsbArrival(notice, deviceEntry.productId) == nullptr) return false;
+    if (notice->arrival && model && !closing) model->RequestDeviceSearch();
+    return true;
+}
+
+void SettingsDialog::LockWorkButtons() {
+    for (wxButton* button : {readButton, controlButton, saveButton, editButton, loadButton, writeButton})
+        button->Disable();
+}
+
+// --- tree ---
+
+void SettingsDialog::OnItemGetTooltip(wxTreeEvent& event) {
+    if (!model) return;
+    const wxString help = model->GetHelpText(event.GetItem());
+    if (!help.empty()) event.SetToolTip(help);
+}
+
+void SettingsDialog::EditIfEditable(const wxTreeItemId& item) {
+    // Bold items are the editable ones; a locked device is not edited.
+    if (!model || !item.IsOk() || variantLocked || !tree->IsBold(item)) return;
+    model->EditItem(item);
+}
+
+void SettingsDialog::OnItemActivated(wxTreeEvent& event) { EditIfEditable(event.GetItem()); }
+
+void SettingsDialog::OnEditItem(wxCommandEvent&) { EditIfEditable(tree->GetSelection()); }
+
+// --- device control and closing ---
+
+void SettingsDialog::OnDeviceControl(wxCommandEvent&) {
+    if (!model) return;
+    ShowDeviceControlDialog(this, *model);
+}
+
+void SettingsDialog::OnExit(wxCommandEvent&) { Close(false); }
+
+void SettingsDialog::OnClose(wxCloseEvent& event) {
+    if (model && model->HasPendingSettings() && event.CanVeto()) {
+        wxMessageDialog question(this, _("There are some changes in current data, quit anyway?"), _("Notice!"),
+                                 wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        if (question.ShowModal() != wxID_YES) {
+            event.Veto();
+            return;
+        }
+    }
+    closing = true;
+    infoTimer.Stop();
+    transferTimer.Stop();
+    if (!IsMaximized()) StoreWindowGeometry(*this, WindowPlace::SettingsDialog);
+    if (IsModal()) {
+        EndModal(wxID_OK);
+    } else {
+        SetReturnCode(wxID_OK);
+        Hide();
+    }
+}
+
+int RunSettingsDialog(wxWindow* parent, const wxString& path, const DeviceEntry& entry) {
+    SettingsDialog dialog(parent, path, entry);
+    return dialog.ShowModal();
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The settings window: the modal window in which the user works on one device
+// (a "device window", opened with the device's DeviceEntry) or on one settings
+// file (a "file window", opened with the file's path and an all-zero entry).
+//
+// It owns the device model for its whole life and gives it its tree to fill.
+// It receives the worker thread's link events and hands every received packet
+// to the model's decoder; it shows the device information the decoder reports
+// (it is the model's InfoSink); and it runs the device session that reads or
+// writes the device (DeviceSession.cpp), the device-information sequence and
+// its copy menu (DeviceInfoPanel.cpp), and the file actions
+// (SettingsFileActions.cpp).
+//
+// Files: SettingsDialog.cpp (layout, link events, tree, closing).
+#include "device/InfoSink.h"
+#include "link/DeviceEntry.h"
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class LinkEvent;
+class UsbNoticeEvent;
+class qdm_device;
+class wxBoxSizer;
+class wxButton;
+class wxContextMenuEvent;
+class wxMenu;
+class wxPanel;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxTreeCtrl;
+class wxTreeEvent;
+struct UsbNotice;
+struct UsbNotificationHandle;
+
+class SettingsDialog : public wxDialog, public InfoSink {
+public:
+    // What the window is busy with.
+    enum Operation : int {
+        kIdle = 0,
+        kReading = 1,
+        kWriting = 2,
+        kAwaitingDeviceInfo = 3,  // until the first device-information sequence completes
+    };
+
+    // Steps of the device session, one per tick of the transfer timer.
+    enum SessionStep : int {
+        kStepStart = 1,         // session state "requested"
+        kStepRequestAccess = 2, // the access request goes out
+        kStepPoll = 3,          // look at the device's answer
+        kStepRead = 4,          // the reading window
+        kStepWrite = 5,         // the writing window
+        kStepEnd = 6,           // buttons back, idle again
+    };
+
+    // Timer intervals; tests shorten them.
+    struct Timing {
+        int transferTickMs = 100;  // between two steps of a device session
+        int infoFirstMs = 100;     // from a link-up to the first information query
+        int infoTickMs = 50;       // from one information query's return to the next
+    };
+    static Timing timing;
+
+    // Polls without an answer before a session gives up, and how often the
+    // access request is sent again meanwhile.
+    static constexpr int kSessionPollLimit = 100;
+    static constexpr int kSessionResendEvery = 20;
+    // Pause after ending the device's session, before the model goes.
+    static constexpr int kEndSessionPauseMs = 100;
+    // Menu ids of the device-information copy menu.
+    static constexpr int kMenuCopyOne = 5030;
+    static constexpr int kMenuCopyAll = 5032;
+
+    // Makes the model of a device window (tests may substitute their own).
+    using ModelFactory =
+        std::function<std::unique_ptr<qdm_device>(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry)>;
+    static ModelFactory createDeviceModel;
+
+    // Window ids, allocated once when the program is loaded.
+    static const long ID_TREECTRL1;
+    static const long ID_STATICTEXT1;  // "Device FW" label
+    static const long ID_STATICTEXT6;
+    static const long ID_STATICTEXT3;
+    static const long ID_STATICTEXT4;
+    static const long ID_STATICTEXT5;
+    static const long ID_STATICTEXT7;
+    static const long ID_BUTTON2;  // "Write to device"
+    static const long ID_BUTTON5;  // "Read from device"
+    static const long ID_BUTTON4;  // "Save to file"
+    static const long ID_BUTTON6;  // "Read from file"
+    static const long ID_BUTTON1;  // "Edit item"
+    static const long ID_BUTTON7;  // "Device control"
+    static const long ID_BUTTON3;  // "Exit"
+    static const long ID_PANEL2;
+    static const long ID_TIMER1;   // infoTimer
+    static const long ID_TIMER2;   // transferTimer
+
+    // `path` empty: a device window for `entry`; otherwise a file window.
+    // The id, position and size are not used.
+    SettingsDialog(wxWindow* parent, const wxString& path, DeviceEntry entry, wxWindowID id = wxID_ANY,
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    // Ends the device's session, deletes the model (and with it the worker)
+    // and gives up the USB notices.
+    ~SettingsDialog() override;
+
+    // InfoSink: the decoder's device-information texts.
+    void SetInfoText(InfoLabel label, const wxString& text) override;
+
+    // --- state, for the file actions and for tests ---
+    qdm_device* GetModel() const { return model.get(); }
+    wxTreeCtrl* GetTree() const { return tree; }
+    const DeviceEntry& GetDeviceEntry() const { return deviceEntry; }
+    bool IsDeviceWindow() const { return deviceEntry.productId != 0; }
+    int GetCurrentOperation() const { return currentOperation; }
+    int GetTransferStep() const { return transferStep; }
+    int GetPollCount() const { return pollCount; }
+    int GetInfoStep() const { return infoStep; }
+    bool IsWriteEnabled() const { return writeEnabled != 0; }
+    bool IsImportEnabled() const { return importEnabled != 0; }
+    bool IsVariantLocked() const { return variantLocked; }
+    bool IsClosing() const { return closing; }
+    bool IsRegisteredForUsbNotices() const { return notificationHandle != nullptr; }
+    const wxString& GetDefaultFileName() const { return defaultFileName; }
+    wxStaticText* GetInfoLabel(InfoLabel label) const;
+    wxTimer& GetInfoTimer() { return infoTimer; }
+    wxTimer& GetTransferTimer() { return transferTimer; }
+
+    // The copy menu for a right click at `screenPos` (null when the point is
+    // not inside the "Device Info" box); sets the text it offers to copy.
+    std::unique_ptr<wxMenu> MakeInfoMenu(const wxPoint& screenPos);
+    const wxString& GetCopyText() const { return copyText; }
+    // Puts the text of copy-menu item `menuId` on the clipboard.
+    void CopyInfo(int menuId);
+
+    // A USB notice; true when it concerns this window's device (an arrival
+    // then makes the worker search for the device again).
+    bool OnDeviceChange(const UsbNotice* notice);
+
+private:
+    void BuildLayout(wxWindow* parent);
+    void StartDeviceWindow();
+    void StartFileWindow(const wxString& path);
+    void RequestOwnClose();
+    void ShowWaitWindow();
+    void LockWorkButtons();
+
+    // Link events.
+    void OnPacketReceived(LinkEvent& event);
+    void OnLinkLost(LinkEvent& event);
+    void OnLinkUp(LinkEvent& event);
+    void OnUsbNotice(UsbNoticeEvent& event);
+
+    // Tree and buttons.
+    void OnItemGetTooltip(wxTreeEvent& event);
+    void OnItemActivated(wxTreeEvent& event);
+    void EditIfEditable(const wxTreeItemId& item);
+    void OnEditItem(wxCommandEvent& event);
+    void OnDeviceControl(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // Device session (DeviceSession.cpp).
+    void OnReadFromDevice(wxCommandEvent& event);
+    void OnWriteToDevice(wxCommandEvent& event);
+    bool BeginSession(Operation operation);
+    void OnTransferTimer(wxTimerEvent& event);
+    int PollSessionState();
+    int AskForPassword();
+    int RunReadingWindow();
+    int RunWritingWindow();
+    void EndDeviceSession();
+
+    // Device information (DeviceInfoPanel.cpp).
+    void StartInfoSequence();
+    void OnInfoTimer(wxTimerEvent& event);
+    void CompleteInfoSequence();
+    void OnInfoContextMenu(wxContextMenuEvent& event);
+    void OnCopyToClipboard(wxCommandEvent& event);
+
+    // Files and import (SettingsFileActions.cpp).
+    void OnSaveToFile(wxCommandEvent& event);
+    void OnReadFromFile(wxCommandEvent& event);
+    void OnTreeItemMenu(wxTreeEvent& event);
+
+    DeviceEntry deviceEntry;
+    std::unique_ptr<qdm_device> model;
+
+    wxPanel* panel = nullptr;
+    wxTreeCtrl* tree = nullptr;
+    wxButton* writeButton = nullptr;
+    wxButton* readButton = nullptr;
+    wxButton* saveButton = nullptr;
+    wxButton* loadButton = nullptr;
+    wxButton* editButton = nullptr;
+    wxButton* controlButton = nullptr;
+    wxButton* exitButton = nullptr;
+    wxBoxSizer* rightColumn = nullptr;
+    wxStaticBoxSizer* deviceInfoBox = nullptr;
+    wxStaticText* deviceFwText = nullptr;
+    wxStaticText* serialNumberText = nullptr;
+    wxStaticText* imeiText = nullptr;
+    wxStaticText* gsmFwText = nullptr;
+    wxStaticText* gpsFwText = nullptr;
+    wxStaticText* srdFwText = nullptr;
+
+    wxTimer infoTimer;
+    wxTimer transferTimer;
+
+    int currentOperation = kAwaitingDeviceInfo;
+    int infoStep = 0;
+    int transferStep = 0;
+    int pollCount = 0;
+    std::uint8_t writeEnabled = 0;
+    std::uint8_t importEnabled = 0;
+    // Set when the device turned out to be of firmware variant "N": every
+    // work button stays disabled for the rest of the window's life.
+    bool variantLocked = false;
+    // Set once the window has accepted its close: link events then open no
+    // more windows and the timers do nothing.
+    bool closing = false;
+    wxString defaultFileName;
+    wxString copyText;
+    UsbNotificationHandle* notificationHandle = nullptr;
+};
+
+// Runs a settings window modally for a file (`path` not empty) or a device and
+// destroys it; returns its end code (wxID_OK).
+int RunSettingsDialog(wxWindow* parent, const wxString& path, const DeviceEntry& entry);

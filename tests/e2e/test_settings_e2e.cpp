@@ -1,0 +1,205 @@
+// A settings window on an emulated qdm04, end to end: the real reading and
+// writing windows, a password, and the device unplugged in the middle of a
+// read and of a write.
+#include "../session/settings_window_rig.h"
+
+#include "models/QuibModel.h"
+#include "session/ReadSettingsDialog.h"
+#include "session/WriteSettingsDialog.h"
+
+#include <wx/textdlg.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using settingsrig::Answer;
+using settingsrig::Bytes;
+using D = SettingsDialog;
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(QUIB_TEST_DATA_DIR) + "/fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs `then` once, from a timer, as soon as `when` holds (also while a modal
+// window runs its own loop).
+class Trigger : public wxEvtHandler {
+public:
+    Trigger(std::function<bool()> when, std::function<void()> then) : when_(std::move(when)), then_(std::move(then)) {
+        timer_.SetOwner(this);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (fired_ || !when_()) return;
+            fired_ = true;
+            timer_.Stop();
+            then_();
+        });
+        timer_.Start(2);
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    std::function<bool()> when_;
+    std::function<void()> then_;
+    wxTimer timer_;
+    bool fired_ = false;
+};
+
+class SettingsEndToEnd : public settingsrig::SettingsWindowTest {
+protected:
+    void SetUp() override {
+        settingsrig::SettingsWindowTest::SetUp();
+        ReadSettingsDialog::defaultTiming = {1, 1};
+        WriteSettingsDialog::defaultTiming = {1, 1};
+        testsupport::AllowRealModal([](wxDialog* d) {
+            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
+        });
+    }
+    void TearDown() override {
+        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
+        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
+        settingsrig::SettingsWindowTest::TearDown();
+    }
+
+    void PlugQdm04(const std::string& password = std::string()) {
+        Plug(8, password);
+        ASSERT_TRUE(emu::LoadFixture(device, Fixture("qdm04.pkts"),
+                                     {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}));
+    }
+
+    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
+
+    bool SessionEnded() {
+        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
+    }
+
+    void ReadAll() {
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(SessionEnded());
+    }
+
+    // Changes single-byte settings in the model the way an editor does.
+    void Change(const std::vector<std::pair<int, std::uint8_t>>& values) {
+        for (const auto& [id, value] : values) {
+            std::uint8_t* field = Model().Image().Field(id);
+            ASSERT_NE(field, nullptr) << id;
+            *field = value;
+            Model().MarkSettingChanged(id, 0);
+        }
+    }
+
+    Bytes Stored(int id) {
+        Bytes value;
+        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
+        return value;
+    }
+
+    static testsupport::ModalAnswer WritingSuccessful() {
+        return Answer(wxID_OK, [](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
+        });
+    }
+};
+
+TEST_F(SettingsEndToEnd, ReadChangeOneSettingAndWriteItBack) {
+    PlugQdm04();
+    OpenReady(8);
+    ReadAll();
+    EXPECT_TRUE(Model().IsSettingPresent(20));
+    EXPECT_TRUE(Model().IsSettingPresent(24));
+    EXPECT_FALSE(Model().HasPendingSettings());
+    EXPECT_EQ(window->GetTree()->GetItemText(window->GetTree()->GetRootItem()), wxS("QUIB test"));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON4));
+
+    ASSERT_EQ(Stored(7), Bytes{0x01});
+    Change({{7, 0x00}});
+    testsupport::ExpectModal(WritingSuccessful());
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(Stored(7), Bytes{0x00});
+    EXPECT_FALSE(Model().HasPendingSettings());
+    EXPECT_EQ(waitWindows, 1);
+}
+
+TEST_F(SettingsEndToEnd, PasswordProtectedDeviceAfterAWrongTry) {
+    PlugQdm04("secret");
+    OpenReady(8);
+    testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("nope")));
+    testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("secret")));
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_TRUE(emu::IsAuthorised(device));
+    EXPECT_TRUE(Model().IsSettingPresent(20));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+
+    // Leaving ends the device's session.
+    CloseWindow();
+    EXPECT_FALSE(emu::IsAuthorised(device));
+}
+
+TEST_F(SettingsEndToEnd, UnpluggedDuringAReadThenReadAgain) {
+    PlugQdm04();
+    OpenReady(8);
+    ReplugDuringNextWaitWindow();
+    const int waitsBefore = waitWindows;
+    Trigger unplug([this] { return CountSent({0x03, 40}) > 0; }, [this] { emu::Unplug(device); });
+    ReadAll();
+    EXPECT_TRUE(unplug.Fired());
+    EXPECT_EQ(waitWindows, waitsBefore + 1) << "the read ended with the link down";
+    EXPECT_EQ(CountSent({0x03, 199}), 0);
+    EXPECT_FALSE(Enabled(D::ID_BUTTON4));
+    EXPECT_FALSE(window->IsWriteEnabled()) << "half a read is nothing to write back";
+    EXPECT_EQ(window->GetTree()->GetCount(), 0u);
+
+    ASSERT_TRUE(WaitUntilIdle());
+    ReadAll();
+    EXPECT_EQ(CountSent({0x03, 199}), 1);
+    EXPECT_TRUE(Model().IsSettingPresent(20));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+}
+
+TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
+    PlugQdm04();
+    OpenReady(8);
+    ReadAll();
+    const std::vector<std::pair<int, std::uint8_t>> changes{{7, 0x00}, {9, 0x01}, {10, 0x00}, {11, 0x03}, {15, 0x02}};
+    Change(changes);
+    auto writes = [this] {
+        int n = 0;
+        for (const Bytes& p : Sent()) n += p.size() >= 2 && p[0] == 0x01;
+        return n;
+    };
+    ReplugDuringNextWaitWindow();
+    Trigger unplug([&] { return writes() >= 2; }, [this] { emu::Unplug(device); });
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_TRUE(unplug.Fired());
+    ASSERT_TRUE(WaitUntilIdle());
+
+    // Only acknowledged writes count as done: a change no longer pending is
+    // on the device. (One the device took but could not acknowledge before
+    // it went stays pending; writing it again does no harm.)
+    int done = 0;
+    for (const auto& [id, value] : changes) {
+        if (Model().IsSettingPending(id, 0)) continue;
+        EXPECT_EQ(Stored(id), Bytes{value}) << id;
+        ++done;
+    }
+    EXPECT_LT(done, 5);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the rest can be written again";
+
+    testsupport::ExpectModal(WritingSuccessful());
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    for (const auto& [id, value] : changes) EXPECT_EQ(Stored(id), Bytes{value}) << id;
+    EXPECT_FALSE(Model().HasPendingSettings());
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#pragma once
+// A settings window on an emulated device, with short timer intervals and a
+// probe model that counts what the window asks of it. Shared by the settings
+// window, device session and end-to-end tests.
+#include "Emulator.h"
+#include "TestSupport.h"
+#include "app/AppConfig.h"
+#include "device/qdm_device.h"
+#include "link/CommunicationThread.h"
+#include "link/Discovery.h"
+#include "link/UsbNotices.h"
+#include "models/Models.h"
+#include "quib_config.h"
+#include "session/SettingsDialog.h"
+#include "session/WaitForPhoneDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/stattext.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace settingsrig {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Makes an event loop active for the scope, so that pumping events also
+// dispatches timers (without one, wxApp::Pending() is always false).
+class ActiveEventLoop {
+public:
+    ActiveEventLoop() : activator_(&loop_) {}
+
+private:
+    wxGUIEventLoop loop_;
+    wxEventLoopActivator activator_;
+};
+
+// A qdm04 that records the access requests (with the window's poll count at
+// each), counts edits, and can fail one command once.
+class ProbeModel : public qdm04 {
+public:
+    using qdm04::qdm04;
+
+    int RequestSessionState() override {
+        auto* window = dynamic_cast<SettingsDialog*>(GetOwner());
+        accessRequestPolls.push_back(window ? window->GetPollCount() : -1);
+        return qdm04::RequestSessionState();
+    }
+    int EditItem(const wxTreeItemId& item) override {
+        edited.push_back(item);
+        return 0;
+    }
+    int SendAndWaitAck(const std::uint8_t* payload, int length) override {
+        if (!failOnce.empty() && length == static_cast<int>(failOnce.size()) &&
+            std::equal(failOnce.begin(), failOnce.end(), payload)) {
+            failOnce.clear();
+            return -1;
+        }
+        return qdm04::SendAndWaitAck(payload, length);
+    }
+
+    std::vector<int> accessRequestPolls;
+    std::vector<wxTreeItemId> edited;
+    Bytes failOnce;
+};
+
+// The identity answer of a device with the given firmware version.
+inline Bytes IdentityAnswer(const std::string& firmware) {
+    const std::string text = std::string("\0KXV94EU\0A\0B\0C\0", 15) + firmware + std::string("\0" "01\0", 4);
+    return Bytes(text.begin(), text.end());
+}
+
+inline testsupport::ModalAnswer Answer(int code, std::function<void(wxDialog*)> inspect = nullptr,
+                                       const wxString& text = wxString()) {
+    testsupport::ModalAnswer answer;
+    answer.code = code;
+    answer.text = text;
+    answer.inspect = std::move(inspect);
+    return answer;
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emu::Reset();
+        AppConfig::Install();
+        AppConfig::Clear();
+        qdm_device::defaultLinkTiming.readTimeoutMs = 1;
+        qdm_device::defaultLinkTiming.closedWaitMs = 5;
+        qdm_device::defaultLinkTiming.closedSleepMs = 5;
+        SettingsDialog::timing = {5, 5, 5};
+        WaitForPhoneDialog::tickMs = 10;
+        SettingsDialog::createDeviceModel = [this](wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry)
+            -> std::unique_ptr<qdm_device> {
+            if (!useProbe || entry.productId != 8) return CreateModelForDevice(owner, tree, entry);
+            auto model = std::make_unique<ProbeModel>(owner, tree, entry);
+            model->failOnce = probeFailOnce;
+            probe = model.get();
+            return model;
+        };
+        // Wait windows run for real (they end when the link is up) unless a
+        // test scripts them; onWaitWindow may act inside their loop.
+        testsupport::AllowRealModal([this](wxDialog* dialog) {
+            if (!dynamic_cast<WaitForPhoneDialog*>(dialog) || !realWaitWindows) return false;
+            ++waitWindows;
+            if (onWaitWindow) onWaitWindow(dialog);
+            return true;
+        });
+    }
+
+    void TearDown() override {
+        CloseWindow();
+        SettingsDialog::createDeviceModel = &CreateModelForDevice;
+        SettingsDialog::timing = SettingsDialog::Timing();
+        WaitForPhoneDialog::tickMs = WaitForPhoneDialog::kDefaultTickMs;
+        qdm_device::defaultLinkTiming = LinkTiming();
+        emu::Reset();
+        testsupport::ClearModalAnswers();
+    }
+
+    // Plugs an emulated device of the product id.
+    int Plug(std::uint16_t productId = 8, const std::string& password = std::string(),
+             const std::u16string& name = u"QDM04") {
+        emu::DeviceConfig config;
+        config.productId = productId;
+        config.password = password;
+        config.productName = name;
+        device = emu::Plug(config);
+        emu::SetInfoAnswer(device, 0x0D, IdentityAnswer("KR4B.01.045.0000"));
+        return device;
+    }
+
+    // The device's entry as the main window's list holds it.
+    DeviceEntry EntryOf(std::uint16_t productId) {
+        DeviceTable table{};
+        EnumerateDevices(table, kFamilyVendorId, productId);
+        EXPECT_EQ(table.count, 1);
+        return table.entries[0];
+    }
+
+    // Opens a settings window for the device of `productId` (shown, not modal).
+    SettingsDialog* Open(std::uint16_t productId = 8) {
+        window = new SettingsDialog(nullptr, wxString(), EntryOf(productId));
+        if (window->GetModel()) window->GetModel()->ackWaitMs = ackWaitMs;
+        linkUps = 0;
+        awaitedLinkUps = 1;
+        window->Bind(EVT_COMM_CONNECTED, [this](LinkEvent& event) {
+            ++linkUps;
+            event.Skip();
+        });
+        window->Bind(EVT_COMM_DISCONNECTED, [this](LinkEvent& event) {
+            ++linkLosses;
+            event.Skip();
+        });
+        window->Show();
+        return window.get();
+    }
+
+    // Opens the window and waits until the first device-information sequence
+    // has completed.
+    SettingsDialog* OpenReady(std::uint16_t productId = 8) {
+        Open(productId);
+        EXPECT_TRUE(WaitUntilIdle());
+        return window.get();
+    }
+
+    // Waits until the window has seen the awaited link-up and has nothing
+    // running: its information sequence ended, no session.
+    bool WaitUntilIdle(int timeoutMs = 5000) {
+        return testsupport::PumpUntil(
+            [this] {
+                return linkUps >= awaitedLinkUps && window->GetModel()->IsConnected() &&
+                       window->GetCurrentOperation() == SettingsDialog::kIdle &&
+                       !window->GetInfoTimer().IsRunning() && !window->GetTransferTimer().IsRunning();
+            },
+            timeoutMs);
+    }
+
+    // Ends and destroys the window the way the main window does.
+    void CloseWindow() {
+        if (!window) return;
+        probe = nullptr;
+        window->Destroy();
+        testsupport::PumpUntil([this] { return !window; }, 3000);
+    }
+
+    wxButton* Button(long id) const { return wxDynamicCast(window->FindWindow(id), wxButton); }
+    bool Enabled(long id) const { return Button(id)->IsEnabled(); }
+
+    void Click(long id) {
+        wxButton* button = Button(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    std::vector<Bytes> Sent() const { return emu::ReceivedPackets(device); }
+    int CountSent(const Bytes& packet) const {
+        const auto all = Sent();
+        return static_cast<int>(std::count(all.begin(), all.end(), packet));
+    }
+
+    // Unplugs the device and waits until the window has received the lost
+    // link (whatever it then did about it, a wait window included).
+    void UnplugAndWait() {
+        awaitedLinkUps = linkUps + 1;
+        const int before = linkLosses;
+        emu::Unplug(device);
+        EXPECT_TRUE(testsupport::PumpUntil([this, before] { return linkLosses > before; }));
+    }
+
+    // Plugs the device back and announces it, as the hot-plug monitor does.
+    void ReplugAndAnnounce(std::uint16_t productId = 8) {
+        emu::Replug(device);
+        AnnounceUsbNotice(MakeUsbNotice(true, kFamilyVendorId, productId));
+    }
+
+    // The next wait window brings the device back from inside its loop.
+    void ReplugDuringNextWaitWindow(std::uint16_t productId = 8) {
+        onWaitWindow = [this, productId](wxDialog* dialog) {
+            onWaitWindow = nullptr;
+            dialog->CallAfter([this, productId] { ReplugAndAnnounce(productId); });
+        };
+    }
+
+    ActiveEventLoop loop;
+    wxWeakRef<SettingsDialog> window;
+    int device = 0;
+    int ackWaitMs = 500;
+    bool useProbe = true;
+    ProbeModel* probe = nullptr;
+    Bytes probeFailOnce;  // a command the next probe model fails once
+    bool realWaitWindows = true;
+    int linkUps = 0;         // link-ups the window has received
+    int linkLosses = 0;      // lost links the window has received
+    int awaitedLinkUps = 1;  // link-ups WaitUntilIdle waits for
+    int waitWindows = 0;
+    std::function<void(wxDialog*)> onWaitWindow;
+};
+
+}  // namespace settingsrig

@@ -1,0 +1,280 @@
+// The device session: access, password, the reading and writing windows'
+// outcomes, and a link that goes away or comes back meanwhile.
+#include "settings_window_rig.h"
+
+#include "session/ReadSettingsDialog.h"
+#include "session/WriteSettingsDialog.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+namespace {
+
+using settingsrig::Answer;
+using settingsrig::Bytes;
+using D = SettingsDialog;
+
+constexpr int kNoWindow = 0;  // the session never reached its reading or writing window
+
+// The user's answer to a password prompt: OK with a text, or Cancel.
+struct Prompt {
+    bool ok;
+    const char* text;
+};
+
+// One read session against a device that behaves as scripted.
+struct SessionCase {
+    const char* name;
+    std::string devicePassword;
+    bool silent;                  // the device stops answering once the window is ready
+    std::vector<Prompt> prompts;  // expected password prompts and the user's answers
+    int windowResult;             // what the reading window ends with (kNoWindow: never shown)
+    // Expected outcome.
+    std::vector<int> accessRequestPolls;  // the window's poll count at each access request
+    std::vector<std::string> passwordsSent;
+    bool writeOn;
+    bool saveOn;
+    bool treeKept;    // the tree still holds what it showed before
+    bool changeKept;  // the change made before the session is still pending
+};
+
+Bytes PasswordPacket(const std::string& password) {
+    Bytes packet{0x2C, 0x55};
+    for (char c : password) packet.push_back(static_cast<std::uint8_t>(c));
+    packet.resize(18, 0xFF);
+    return packet;
+}
+
+bool IsPasswordPrompt(wxDialog* dialog) {
+    if (!dynamic_cast<wxPasswordEntryDialog*>(dialog)) return false;
+    bool message = false, masked = false;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) message |= text->GetLabel() == wxS("Password query");
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child)) masked |= field->HasFlag(wxTE_PASSWORD);
+    }
+    return message && masked && dialog->GetTitle() == wxS("Enter password");
+}
+
+class ReadSessionTable : public settingsrig::SettingsWindowTest,
+                         public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(ReadSessionTable, RunsToItsOutcome) {
+    const SessionCase& c = GetParam();
+    ackWaitMs = 100;
+    Plug(8, c.devicePassword);
+    OpenReady(8);
+    // Something shown earlier and one change not yet written.
+    window->GetModel()->BuildSettingsTree();
+    window->GetModel()->MarkSettingChanged(20, 0);
+    if (c.silent) emu::SetSilent(device, true);
+    emu::ClearReceivedPackets(device);
+
+    for (const Prompt& p : c.prompts)
+        testsupport::ExpectModal(Answer(p.ok ? wxID_OK : wxID_CANCEL,
+                                        [](wxDialog* d) { EXPECT_TRUE(IsPasswordPrompt(d)); }, wxString(p.text)));
+    if (c.windowResult != kNoWindow)
+        testsupport::ExpectModal(Answer(c.windowResult, [this](wxDialog* d) {
+            EXPECT_NE(dynamic_cast<ReadSettingsDialog*>(d), nullptr);
+            // Access was granted: only now are the old values given up.
+            EXPECT_FALSE(window->GetModel()->HasPendingSettings());
+            EXPECT_EQ(window->GetTree()->GetCount(), 0u);
+        }));
+
+    Click(D::ID_BUTTON5);
+    EXPECT_FALSE(Enabled(D::ID_BUTTON5));
+    EXPECT_FALSE(Enabled(D::ID_BUTTON2));
+    EXPECT_EQ(window->GetCurrentOperation(), D::kReading);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 10000));
+
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(probe->accessRequestPolls, c.accessRequestPolls);
+    std::vector<Bytes> passwords;
+    for (const Bytes& p : Sent())
+        if (p.size() >= 2 && p[0] == 0x2C && p[1] == 0x55) passwords.push_back(p);
+    std::vector<Bytes> expectedPasswords;
+    for (const std::string& pw : c.passwordsSent) expectedPasswords.push_back(PasswordPacket(pw));
+    EXPECT_EQ(passwords, expectedPasswords);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    EXPECT_EQ(Enabled(D::ID_BUTTON2), c.writeOn);
+    EXPECT_EQ(Enabled(D::ID_BUTTON4), c.saveOn);
+    EXPECT_EQ(window->GetTree()->GetRootItem().IsOk(), c.treeKept || c.windowResult == wxID_OK);
+    EXPECT_EQ(window->GetModel()->IsSettingPending(20, 0), c.changeKept);
+    EXPECT_EQ(waitWindows, 1) << "the link stayed up: no wait window";
+}
+
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<int> kOneRequest{0};
+const std::vector<int> kSilentRequests{0, 20, 40, 60, 80, 100};
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ReadSessionTable,
+    ::testing::Values(
+        SessionCase{"GrantedAtOnce", "", false, {}, wxID_OK, kOneRequest, {}, true, true, false, false},
+        SessionCase{"RightPassword", "1234", false, {{true, "1234"}}, wxID_OK, {0, 0}, {"1234"}, true, true, false,
+                    false},
+        SessionCase{"WrongPasswordThenCancel", "1234", false, {{true, "0000"}, {false, ""}}, kNoWindow, {0, 0},
+                    {"0000"}, false, false, true, true},
+        SessionCase{"SilentDevice", "", true, {}, kNoWindow, kSilentRequests, {}, false, false, true, true},
+        SessionCase{"CancelledByUser", "", false, {}, wxID_ABORT, kOneRequest, {}, false, false, false, false}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+class DeviceSession : public settingsrig::SettingsWindowTest {
+protected:
+    // A completed read (scripted reading window), so that writing is offered.
+    void ReadOnce() {
+        testsupport::ExpectModal(Answer(wxID_OK));
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
+        ASSERT_TRUE(Enabled(D::ID_BUTTON2));
+    }
+    bool SessionEnded() {
+        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 10000);
+    }
+};
+
+TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
+    Plug(8);
+    OpenReady(8);
+    ReadOnce();
+    struct Case {
+        int windowResult;
+        bool treeRebuilt;
+    };
+    for (const Case& c : {Case{2, false}, Case{wxID_CANCEL, false}, Case{wxID_OK, true}}) {
+        SCOPED_TRACE(c.windowResult);
+        window->GetTree()->DeleteAllItems();
+        testsupport::ExpectModal(Answer(c.windowResult, [this](wxDialog* d) {
+            EXPECT_NE(dynamic_cast<WriteSettingsDialog*>(d), nullptr);
+            EXPECT_EQ(window->GetCurrentOperation(), D::kWriting);
+        }));
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+        EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+        EXPECT_EQ(window->GetTree()->GetRootItem().IsOk(), c.treeRebuilt);
+    }
+    EXPECT_EQ(waitWindows, 1);
+}
+
+TEST_F(DeviceSession, ReadWaitsForTheFirstInformationSequence) {
+    Plug(8);
+    probeFailOnce = {0x13};  // the third query of the first sequence fails
+    Open(8);
+    // Whatever the buttons say, nothing starts before the sequence completes.
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return Enabled(D::ID_BUTTON5) && window->GetInfoStep() == 0; }));
+    EXPECT_EQ(window->GetCurrentOperation(), D::kAwaitingDeviceInfo);
+    Click(D::ID_BUTTON5);
+    EXPECT_FALSE(window->GetTransferTimer().IsRunning());
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    // Another link-up runs the sequence from the start.
+    ReplugDuringNextWaitWindow();
+    UnplugAndWait();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(CountSent({0x0D}), 2);
+}
+
+TEST_F(DeviceSession, LinkLostBeforeAccessEndsTheSessionAtOnce) {
+    ackWaitMs = 10000;  // a request sent with the link down would hang the test
+    Plug(8);
+    OpenReady(8);
+    window->GetModel()->MarkSettingChanged(20, 0);
+    emu::SetSilent(device, true);
+    Click(D::ID_BUTTON5);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetTransferStep() == D::kStepPoll; }));
+    UnplugAndWait();
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(probe->accessRequestPolls.size(), 1u);
+    EXPECT_EQ(waitWindows, 1) << "the session, not the link loss, decides; it ends quietly";
+    EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read, nothing is lost";
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+
+    emu::SetSilent(device, false);
+    ReplugAndAnnounce();
+    ASSERT_TRUE(WaitUntilIdle());
+}
+
+TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
+    Plug(8);
+    OpenReady(8);
+    ReadOnce();
+    for (D::Operation operation : {D::kReading, D::kWriting}) {
+        SCOPED_TRACE(operation);
+        const int waitsBefore = waitWindows;
+        testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
+        ReplugDuringNextWaitWindow();
+        Click(operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(waitWindows, waitsBefore + 1);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+        // An aborted read leaves nothing to write; an aborted write may be tried again.
+        EXPECT_EQ(Enabled(D::ID_BUTTON2), operation == D::kWriting);
+        if (operation == D::kReading) ReadOnce();
+    }
+}
+
+TEST_F(DeviceSession, ReconnectDuringAReadKeepsTheReadRunning) {
+    Plug(8);
+    OpenReady(8);
+    testsupport::ExpectModal(Answer(wxID_OK, [this](wxDialog*) {
+        UnplugAndWait();
+        ReplugAndAnnounce();
+        // The link comes back and its information sequence completes while
+        // the reading window is open.
+        ASSERT_TRUE(testsupport::PumpUntil([this] {
+            return CountSent({0x2B}) == 2 && !window->GetInfoTimer().IsRunning();
+        }));
+        EXPECT_EQ(window->GetCurrentOperation(), D::kReading);
+        EXPECT_FALSE(Enabled(D::ID_BUTTON5));
+        EXPECT_FALSE(Enabled(D::ID_BUTTON2));
+    }));
+    Click(D::ID_BUTTON5);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the read completed";
+    EXPECT_TRUE(window->IsWriteEnabled());
+}
+
+TEST_F(DeviceSession, VariantNLockHoldsAcrossAReconnect) {
+    Plug(8);
+    emu::SetInfoAnswer(device, 0x0D, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
+    OpenReady(8);
+    const long work[] = {D::ID_BUTTON5, D::ID_BUTTON7, D::ID_BUTTON4, D::ID_BUTTON1, D::ID_BUTTON6, D::ID_BUTTON2};
+    auto allLocked = [&] {
+        for (long id : work)
+            if (Enabled(id)) return false;
+        return Enabled(D::ID_BUTTON3);
+    };
+    // Locked once the identity is known, also when it comes after the
+    // information sequence has completed.
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->IsVariantLocked(); }));
+    EXPECT_TRUE(allLocked());
+
+    // Nothing unlocks while the device goes away, comes back and is asked again.
+    bool everUnlocked = false;
+    ReplugDuringNextWaitWindow();
+    UnplugAndWait();
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        everUnlocked |= !allLocked();
+        return window->GetModel()->IsConnected() && CountSent({0x2B}) == 2 && !window->GetInfoTimer().IsRunning();
+    }));
+    EXPECT_FALSE(everUnlocked);
+    EXPECT_TRUE(allLocked());
+}
+
+TEST_F(DeviceSession, IdentityArrivingAfterTheSequenceStillLocksAVariantN) {
+    Plug(8);
+    emu::SetInfoAnswer(device, 0x0D, {});  // no answer to the query
+    OpenReady(8);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    emu::SendFromDevice(device, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->IsVariantLocked(); }));
+    for (long id : {D::ID_BUTTON5, D::ID_BUTTON7, D::ID_BUTTON4, D::ID_BUTTON1, D::ID_BUTTON6, D::ID_BUTTON2})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+}  // namespace
