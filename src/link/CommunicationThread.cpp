@@ -118,15 +118,16 @@ wxThread::ExitCode CommunicationThread::Entry() {
                 LoseDevice();
                 continue;
             }
-            if (n > 0) {
-                link.FeedReport(reportBuffer, n);
-            } else if (link.PumpSend() < 0) {
-                LoseDevice();
-                continue;
-            }
+            if (n > 0) link.FeedReport(reportBuffer, n);
+            // At most one request per pass, framed before this pass's sending
+            // step so that a command to an idle link goes out at once.
             LinkRequest request;
             if (shared->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR)
                 TakeRequest(request, true);
+            if (n == 0 && link.PumpSend() < 0) {
+                LoseDevice();
+                continue;
+            }
             link.EndCycle();
             continue;
         }

@@ -122,7 +122,10 @@ int main(int argc, char** argv) {
     // A private home for configuration and device files.
     char tmpl[] = "/tmp/quib_test_XXXXXX";
     const char* dir = mkdtemp(tmpl);
-    if (!dir) return 2;
+    if (!dir) {
+        std::fprintf(stderr, "cannot create a temporary directory\n");
+        return 2;
+    }
     testsupport::g_tempDir = dir;
     setenv("HOME", dir, 1);
     setenv("XDG_CONFIG_HOME", (testsupport::g_tempDir + "/config").c_str(), 1);
@@ -130,7 +133,10 @@ int main(int argc, char** argv) {
     setenv("NO_AT_BRIDGE", "1", 1);
 
     wxApp::SetInstance(new testsupport::TestApp);
-    if (!wxEntryStart(argc, argv)) return 3;
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start the toolkit (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return 3;
+    }
     wxTheApp->SetAppName("quib_configure");
     wxTheApp->CallOnInit();
     delete wxLog::SetActiveTarget(new wxLogStderr);

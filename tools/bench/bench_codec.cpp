@@ -33,24 +33,32 @@ std::vector<Bytes> LoadFixture(const char* model) {
     return packets;
 }
 
-template <class Model>
-void DecodeFullRead(benchmark::State& state, const char* name) {
-    const std::vector<Bytes> packets = LoadFixture(name);
+// A model of the kind without a device (no worker).
+std::unique_ptr<QuibModel> MakeModel(ModelId id) {
+    DeviceEntry entry{};
+    entry.productId = static_cast<std::uint16_t>(ProductIdOf(id));
+    auto model = CreateModelForDevice(nullptr, nullptr, entry);
+    return std::unique_ptr<QuibModel>(static_cast<QuibModel*>(model.release()));
+}
+
+void DecodeFullRead(benchmark::State& state, ModelId id) {
+    const std::vector<Bytes> packets = LoadFixture(ModelName(id));
     if (packets.empty()) {
         state.SkipWithError("no fixture");
         return;
     }
-    Model model(nullptr, nullptr, DeviceEntry{});
+    auto holder = MakeModel(id);
+    QuibModel& model = *holder;
     for (auto _ : state)
         for (const Bytes& p : packets) model.DecodePacket(p.data(), static_cast<int>(p.size()));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packets.size()));
     state.counters["packets"] = static_cast<double>(packets.size());
 }
 
-template <class Model>
-void EncodeEverySetting(benchmark::State& state, const char* name) {
-    Model model(nullptr, nullptr, DeviceEntry{});
-    for (const Bytes& p : LoadFixture(name)) model.DecodePacket(p.data(), static_cast<int>(p.size()));
+void EncodeEverySetting(benchmark::State& state, ModelId id) {
+    auto holder = MakeModel(id);
+    QuibModel& model = *holder;
+    for (const Bytes& p : LoadFixture(ModelName(id))) model.DecodePacket(p.data(), static_cast<int>(p.size()));
     std::int64_t packets = 0;
     for (auto _ : state) {
         for (int id = 3; id < 200; ++id) {
@@ -71,8 +79,8 @@ void EncodeEverySetting(benchmark::State& state, const char* name) {
 }
 
 #define QUIB_CODEC_BENCH(M)                                                                   \
-    BENCHMARK_CAPTURE(DecodeFullRead<M>, M, #M)->Unit(benchmark::kMicrosecond);               \
-    BENCHMARK_CAPTURE(EncodeEverySetting<M>, M, #M)->Unit(benchmark::kMicrosecond);
+    BENCHMARK_CAPTURE(DecodeFullRead, M, ModelId::M)->Unit(benchmark::kMicrosecond);          \
+    BENCHMARK_CAPTURE(EncodeEverySetting, M, ModelId::M)->Unit(benchmark::kMicrosecond);
 
 QUIB_CODEC_BENCH(qdm01)
 QUIB_CODEC_BENCH(qdm03)

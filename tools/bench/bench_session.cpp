@@ -1,0 +1,112 @@
+// A whole read and a write of 20 changed settings of an emulated qdm04 that
+// answers within 1 ms, through the real reading and writing windows and the
+// real worker timing. The floor is what the windows' own timers allow plus
+// the link's time per command (see bench_link): read = 100 ms + 138 requests
+// x (20 ms + link), write = 100 ms + 20 writes x link + 19 x 10 ms.
+#include "BenchSupport.h"
+#include "models/Models.h"
+#include "session/SessionWindows.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <fstream>
+#include <sstream>
+
+#ifndef QUIB_SOURCE_DIR
+#define QUIB_SOURCE_DIR "."
+#endif
+
+namespace {
+
+// Progress windows run for real; message boxes are answered at once.
+class AnswerMessageBoxes : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override { return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_OK : wxID_NONE; }
+    void Exit(wxDialog*) override {}
+};
+
+class Receiver : public wxFrame {
+public:
+    Receiver() : wxFrame(nullptr, wxID_ANY, wxT("bench")) {
+        Bind(EVT_COMM_DATA, [this](LinkEvent& e) {
+            if (model) model->DecodePacket(e.payload.data(), static_cast<int>(e.payload.size()));
+        });
+    }
+    qdm_device* model = nullptr;
+};
+
+struct Rig {
+    Rig() {
+        const int device = PlugBenchDevice(8);
+        std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/qdm04.pkts");
+        std::stringstream text;
+        text << in.rdbuf();
+        qdm04 probe(nullptr, nullptr, DeviceEntry{});
+        std::vector<std::uint8_t> lists;
+        for (int id = 0; id < 200; ++id)
+            if (probe.ListEntryCount(id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+        emu::LoadFixture(device, text.str(), lists);
+        window = new Receiver;
+        model = std::make_unique<qdm04>(window, nullptr, BenchEntry(8));
+        window->model = model.get();
+        PumpUntil([&] { return model->IsConnected(); });
+        hook.Register();
+    }
+    ~Rig() {
+        hook.Unregister();
+        window->model = nullptr;
+        model.reset();
+        window->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        emu::Reset();
+    }
+    AnswerMessageBoxes hook;
+    Receiver* window;
+    std::unique_ptr<qdm04> model;
+};
+
+void ReadAllSettings(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        const int rc = ShowReadSettingsDialog(rig.window, *rig.model);
+        if (rc != wxID_OK) state.SkipWithError("read did not complete");
+    }
+}
+BENCHMARK(ReadAllSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void WriteTwentySettings(benchmark::State& state) {
+    Rig rig;
+    // Read once so that the settings are present, then change 20 of them.
+    ShowReadSettingsDialog(rig.window, *rig.model);
+    for (auto _ : state) {
+        state.PauseTiming();
+        int marked = 0;
+        for (int id = 4; id < 199 && marked < 20; ++id)
+            if (rig.model->ListEntryCount(id) == 0 && !rig.model->Codec().EncodeScalar(id).empty()) {
+                rig.model->MarkSettingChanged(id, 0);
+                ++marked;
+            }
+        state.counters["writes"] = marked;
+        state.ResumeTiming();
+        const int rc = ShowWriteSettingsDialog(rig.window, *rig.model);
+        if (rc != wxID_OK) state.SkipWithError("write did not complete");
+    }
+}
+BENCHMARK(WriteTwentySettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The writing window with nothing pending: the fixed cost of building the
+// window, walking the ids and showing the result box.
+void WriteNothing(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) ShowWriteSettingsDialog(rig.window, *rig.model);
+}
+BENCHMARK(WriteNothing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
