@@ -1,4 +1,5 @@
 #include "session/DeviceControlDialog.h"
+#include "session/EndDialog.h"
 
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
@@ -239,10 +240,5 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
 }
 
 void DeviceControlDialog::Finish(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }

@@ -1,4 +1,5 @@
 #include "session/PassWordChangeDialog.h"
+#include "session/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
@@ -76,10 +77,5 @@ void PassWordChangeDialog::OnCancel(wxCommandEvent&) {
 }
 
 void PassWordChangeDialog::Finish(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }

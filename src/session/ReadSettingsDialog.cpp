@@ -1,4 +1,5 @@
 #include "session/ReadSettingsDialog.h"
+#include "session/EndDialog.h"
 
 #include "device/qdm_device.h"
 
@@ -101,10 +102,5 @@ void ReadSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
 void ReadSettingsDialog::Finish(int code) {
     finished = true;
     timer.Stop();
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }

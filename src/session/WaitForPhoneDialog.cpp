@@ -1,4 +1,5 @@
 #include "session/WaitForPhoneDialog.h"
+#include "session/EndDialog.h"
 
 #include "device/qdm_device.h"
 
@@ -70,12 +71,7 @@ int WaitForPhoneDialog::ShowModal() {
 
 void WaitForPhoneDialog::Finish(int code) {
     timer.Stop();
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }
 
 void WaitForPhoneDialog::OnTimer(wxTimerEvent&) {

@@ -1,4 +1,5 @@
 #include "session/WifiScanDialog.h"
+#include "session/EndDialog.h"
 
 #include "device/Latin1.h"
 #include "device/qdm_device.h"
@@ -275,10 +276,5 @@ void WifiScanDialog::GetApSelection(WifiApSelection& selection) const {
 }
 
 void WifiScanDialog::Finish(int code) {
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }

@@ -1,4 +1,5 @@
 #include "session/WriteSettingsDialog.h"
+#include "session/EndDialog.h"
 
 #include "device/qdm_device.h"
 
@@ -137,10 +138,5 @@ void WriteSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
 void WriteSettingsDialog::Finish(int code) {
     finished = true;
     timer.Stop();
-    if (IsModal()) {
-        EndModal(code);
-    } else {
-        SetReturnCode(code);
-        Hide();
-    }
+    FinishDialog(*this, code);
 }

@@ -1,6 +1,7 @@
 // The worker thread against the device emulator: events in order, commands
 // acknowledged or failed, loss and return of the device, orderly shutdown.
 #include "Emulator.h"
+#include "EmulatedEntry.h"
 #include "TestSupport.h"
 #include "link/Discovery.h"
 #include "link/WorkerLink.h"
@@ -47,12 +48,7 @@ LinkTiming FastTiming() {
 }
 
 DeviceEntry EntryFor(std::uint16_t productId, const std::u16string& serial) {
-    DeviceEntry e{};
-    e.vendorId = kFamilyVendorId;
-    e.productId = productId;
-    e.serialNumber = SerialTextToInt(serial);
-    CopyToWideField(e.serialText, 31, serial, 19);
-    return e;
+    return testsupport::EmulatedEntry(productId, serial);
 }
 
 class WorkerTest : public ::testing::Test {

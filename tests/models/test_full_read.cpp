@@ -2,6 +2,7 @@
 // emulator answers every request from its seeded store, the model decodes
 // each answer, and the result equals decoding the same answers directly.
 #include "Emulator.h"
+#include "EmulatedEntry.h"
 #include "TestSupport.h"
 #include "link/Discovery.h"
 #include "models/Models.h"
@@ -62,10 +63,7 @@ TEST(FullRead, EveryAnswerOfAnEmulatedQdm04ReachesTheModel) {
     config.serial = u"31337";
     const int device = emu::Plug(config);
 
-    DeviceEntry entry{};
-    entry.vendorId = kFamilyVendorId;
-    entry.productId = 8;
-    CopyToWideField(entry.serialText, 31, u"31337", 19);
+    const DeviceEntry entry = testsupport::EmulatedEntry(8, u"31337");
     qdm_device::defaultLinkTiming.readTimeoutMs = 1;
     Receiver* window = new Receiver;
     qdm04 reference(nullptr, nullptr, DeviceEntry{});

@@ -1,6 +1,7 @@
 // The model classes: construction with and without a worker, and the small
 // operations' exact payloads, checked at the emulated device.
 #include "Emulator.h"
+#include "EmulatedEntry.h"
 #include "TestSupport.h"
 #include "link/Discovery.h"
 #include "models/Models.h"
@@ -41,15 +42,7 @@ private:
     std::string path_, old_;
 };
 
-DeviceEntry EntryFor(std::uint16_t productId) {
-    DeviceEntry e{};
-    e.vendorId = kFamilyVendorId;
-    e.productId = productId;
-    e.serialNumber = 4242;
-    CopyToWideField(e.serialText, 31, u"4242", 19);
-    CopyToWideField(e.productName, 100, u"Emulated", 99);
-    return e;
-}
+DeviceEntry EntryFor(std::uint16_t productId) { return testsupport::EmulatedEntry(productId, u"4242"); }
 
 // A model on an emulated device, with a quick link.
 class DeviceModelTest : public ::testing::Test {

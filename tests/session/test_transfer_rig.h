@@ -2,6 +2,7 @@
 // A model on an emulated device with a stand-in for the settings window: the
 // owner frame hands every received packet to the model's decoder, as the
 // settings window does. Shared by the tests of the session's device windows.
+#include "EmulatedEntry.h"
 #include "Emulator.h"
 #include "TestSupport.h"
 #include "link/CommunicationThread.h"
@@ -25,15 +26,7 @@ namespace sessionrig {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline DeviceEntry EntryFor(std::uint16_t productId) {
-    DeviceEntry e{};
-    e.vendorId = kFamilyVendorId;
-    e.productId = productId;
-    e.serialNumber = 4242;
-    CopyToWideField(e.serialText, 31, u"4242", 19);
-    CopyToWideField(e.productName, 100, u"Emulated", 99);
-    return e;
-}
+inline DeviceEntry EntryFor(std::uint16_t productId) { return testsupport::EmulatedEntry(productId, u"4242"); }
 
 // A scripted answer for a modal dialog.
 inline testsupport::ModalAnswer Answer(int code, std::function<void(wxDialog*)> inspect = nullptr,
