@@ -44,6 +44,7 @@ const long SettingsDialog::ID_TIMER2 = wxNewId();
 SettingsDialog::Timing SettingsDialog::timing;
 
 SettingsDialog::ModelFactory SettingsDialog::createDeviceModel = &CreateModelForDevice;
+SettingsDialog::FileModelFactory SettingsDialog::createFileModel = &CreateModelForFile;
 
 namespace {
 
@@ -187,7 +188,9 @@ void SettingsDialog::StartDeviceWindow() {
     const std::uint16_t productId = deviceEntry.productId;
     const bool known = model != nullptr;
     importEnabled = known && OffersImport(productId) ? 1 : 0;
-    defaultFileName = known && productId != 4 ? EntryText(EntryProductName(deviceEntry)) : wxString();
+    // The product name comes from the device: only a plain name is proposed.
+    defaultFileName =
+        known && productId != 4 ? PlainFileName(EntryText(EntryProductName(deviceEntry))) : wxString();
 
     if (known && productId == 4) {
         // The oldest model names itself only when asked. The request is queued
@@ -209,14 +212,17 @@ void SettingsDialog::StartDeviceWindow() {
 
 void SettingsDialog::StartFileWindow(const wxString& path) {
     defaultFileName = path;
-    model = CreateModelForFile(this, tree, path);
+    if (createFileModel) model = createFileModel(this, tree, path);
     if (!model) {
         wxMessageBox(_("Unknown file type or device!"), _("Error with file!"), wxOK | wxCENTRE, nullptr);
         return;
     }
     model->infoSink = this;
     model->SetDeviceName(_("FILE"));
-    if (model->LoadSettingsFile(path) != kLoadOk) {
+    const int loaded = model->LoadSettingsFile(path);
+    if (loaded != kLoadOk) {
+        // The window is not shown yet: the message has no parent.
+        ReportLoadFailure(loaded, nullptr);
         RequestOwnClose();
         return;
     }

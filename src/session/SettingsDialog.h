@@ -75,11 +75,35 @@ public:
     // Menu ids of the device-information copy menu.
     static constexpr int kMenuCopyOne = 5030;
     static constexpr int kMenuCopyAll = 5032;
+    // Menu id of "Import" in the tree root's menu.
+    static constexpr int kMenuImport = 5050;
 
     // Makes the model of a device window (tests may substitute their own).
     using ModelFactory =
         std::function<std::unique_ptr<qdm_device>(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry)>;
     static ModelFactory createDeviceModel;
+    // Makes the model of a file window: the first model that accepts the file
+    // (tests may substitute their own).
+    using FileModelFactory =
+        std::function<std::unique_ptr<qdm_device>(wxWindow* owner, wxTreeCtrl* tree, const wxString& path)>;
+    static FileModelFactory createFileModel;
+    // What a file dialog of the window shows (its default folder is empty).
+    struct FileDialogRequest {
+        wxWindow* parent;
+        wxString message;
+        wxString defaultFile;
+        wxString wildcard;
+        long style;
+    };
+    // Shows the toolkit's file dialog and gives the chosen path, or an empty
+    // text when the user cancelled (tests may answer it themselves).
+    using FileDialogRunner = std::function<wxString(const FileDialogRequest& request)>;
+    static FileDialogRunner showFileDialog;
+
+    // A device-supplied name as a default file name: a plain name with no
+    // directory part (path separators become '_'), no control characters and
+    // no surrounding blanks; empty when nothing usable remains.
+    static wxString PlainFileName(const wxString& name);
 
     // Window ids, allocated once when the program is loaded.
     static const long ID_TREECTRL1;
@@ -137,6 +161,10 @@ public:
     // Puts the text of copy-menu item `menuId` on the clipboard.
     void CopyInfo(int menuId);
 
+    // The tree root's menu for a right click on `item` ("Import"); null when
+    // the window offers none there.
+    std::unique_ptr<wxMenu> MakeImportMenu(const wxTreeItemId& item);
+
     // A USB notice; true when it concerns this window's device (an arrival
     // then makes the worker search for the device again).
     bool OnDeviceChange(const UsbNotice* notice);
@@ -186,6 +214,14 @@ private:
     void OnSaveToFile(wxCommandEvent& event);
     void OnReadFromFile(wxCommandEvent& event);
     void OnTreeItemMenu(wxTreeEvent& event);
+    void OnImport(wxCommandEvent& event);
+    // The file the user chooses in a file dialog of `style`; empty when cancelled.
+    wxString ChooseFile(const wxString& message, long style);
+    // Shows freshly loaded or imported settings and lets them be saved or written.
+    void ShowLoadedSettings();
+    // Tells the user why a settings file did not load (result 1 or 2 of
+    // LoadSettingsFile); false for any other result.
+    static bool ReportLoadFailure(int result, wxWindow* parent);
 
     DeviceEntry deviceEntry;
     std::unique_ptr<qdm_device> model;

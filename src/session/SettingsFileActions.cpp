@@ -1,12 +1,153 @@
 // The file actions of the settings window: "Save to file", "Read from file"
-// and the tree root's "Import" menu. Until the settings files are in place
-// these buttons and the menu do nothing.
+// and the tree root's "Import" menu. The window only chooses the file and
+// reacts to the result; reading and writing settings files is the model's
+// business. Nothing here talks to the device: loaded or imported settings are
+// marked pending, so that a later "Write to device" sends them.
 #include "session/SettingsDialog.h"
 
+#include "device/qdm_device.h"
+#include "files/ImportDialog.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
-void SettingsDialog::OnSaveToFile(wxCommandEvent&) {}
+namespace {
 
-void SettingsDialog::OnReadFromFile(wxCommandEvent&) {}
+// Settings files carry this extension.
+const char* const kSettingsFileWildcard = "*.quib";
 
-void SettingsDialog::OnTreeItemMenu(wxTreeEvent&) {}
+wxString RunFileDialog(const SettingsDialog::FileDialogRequest& request) {
+    wxFileDialog dialog(request.parent, request.message, wxEmptyString, request.defaultFile, request.wildcard,
+                        request.style);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+bool IsControlCharacter(wxUint32 code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+}  // namespace
+
+SettingsDialog::FileDialogRunner SettingsDialog::showFileDialog = &RunFileDialog;
+
+wxString SettingsDialog::PlainFileName(const wxString& name) {
+    // A device may name itself anything, "../x" or "a/b" included: a default
+    // file name must never lead the file dialog into another folder.
+    const wxString separators = wxS("/\\") + wxFileName::GetForbiddenChars();
+    wxString plain;
+    for (wxUniChar c : name) {
+        if (IsControlCharacter(c.GetValue())) continue;
+        plain += separators.Find(c) == wxNOT_FOUND ? c : wxUniChar('_');
+    }
+    plain.Trim(true).Trim(false);
+    // "." and ".." name folders, not files.
+    if (plain.find_first_not_of(wxS('.')) == wxString::npos) return wxString();
+    return plain;
+}
+
+wxString SettingsDialog::ChooseFile(const wxString& message, long style) {
+    const FileDialogRequest request{this, message, defaultFileName, wxString::FromAscii(kSettingsFileWildcard),
+                                    style};
+    return showFileDialog ? showFileDialog(request) : wxString();
+}
+
+bool SettingsDialog::ReportLoadFailure(int result, wxWindow* parent) {
+    wxString message;
+    if (result == kLoadUnreadable)
+        message = _("Incompatible device");
+    else if (result == kLoadNoSettings)
+        message = _("The file holds no settings.");
+    else
+        return false;
+    wxMessageBox(message, _("Error!"), wxOK | wxCENTRE, parent);
+    return true;
+}
+
+void SettingsDialog::ShowLoadedSettings() {
+    editButton->Disable();
+    model->BuildSettingsTree();
+    editButton->Enable();
+    saveButton->Enable();
+    if (IsDeviceWindow()) {
+        writeEnabled = 1;
+        // With the device away (or locked) the next link-up decides.
+        writeButton->Enable(model->IsConnected() && !variantLocked);
+    }
+}
+
+void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
+    if (!model || closing) return;
+    // A window without a product name (or of the oldest model, which names
+    // itself only when asked) proposes the device's name the first time.
+    if (defaultFileName.empty()) defaultFileName = PlainFileName(model->GetDeviceName());
+
+    // Replacing an existing file is asked about first.
+    const wxString path = ChooseFile(_("Save file as"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) return;
+    defaultFileName = path;
+
+    if (model->SaveSettingsFile(path) != 0) {
+        // The changes are not in any file: they stay pending, and closing
+        // still asks about them.
+        wxMessageBox(_("The file could not be written."), _("Error!"), wxOK | wxCENTRE, this);
+        return;
+    }
+    // What a file window holds is now saved; a device window's changes still
+    // wait for "Write to device".
+    if (!IsDeviceWindow()) {
+        editButton->Disable();
+        model->ClearPendingMarks();
+        model->BuildSettingsTree();
+        editButton->Enable();
+    }
+}
+
+void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
+    if (!model || closing) return;
+    const wxString path = ChooseFile(_("Load file"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) return;
+    defaultFileName = path;
+    if (!wxFileName::Exists(path)) {
+        wxMessageBox(_("File not found!"), _("Error!"), wxOK | wxCENTRE, this);
+        return;
+    }
+
+    const int result = model->LoadSettingsFile(path);
+    if (result == kLoadOk) {
+        ShowLoadedSettings();
+        return;
+    }
+    // Nothing was loaded.
+    if (!ReportLoadFailure(result, this) || result != kLoadUnreadable) return;
+    if (IsDeviceWindow()) {
+        readButton->Enable(model->IsConnected() && !variantLocked);
+    } else {
+        // A file window leaves as "Exit" does, asking first about pending changes.
+        Close(false);
+    }
+}
+
+std::unique_ptr<wxMenu> SettingsDialog::MakeImportMenu(const wxTreeItemId& item) {
+    if (importEnabled != 1 || variantLocked || closing || !item.IsOk()) return nullptr;
+    const wxTreeItemId root = tree->GetRootItem();
+    if (!root.IsOk() || item != root) return nullptr;
+    auto menu = std::make_unique<wxMenu>(_("File"));
+    menu->Append(kMenuImport, _("Import"));
+    menu->Bind(wxEVT_MENU, &SettingsDialog::OnImport, this);
+    return menu;
+}
+
+void SettingsDialog::OnTreeItemMenu(wxTreeEvent& event) {
+    std::unique_ptr<wxMenu> menu = MakeImportMenu(event.GetItem());
+    if (menu) PopupMenu(menu.get());
+}
+
+void SettingsDialog::OnImport(wxCommandEvent& event) {
+    if (event.GetId() != kMenuImport || !model || closing) return;
+    // The chooser's result says only that it has closed: the tree is rebuilt
+    // whether or not a file was taken over.
+    if (RunImportDialog(this, *model) == 0) ShowLoadedSettings();
+}
