@@ -2,6 +2,7 @@
 // qdm04, end to end: renaming the device and setting its contrast, a reboot
 // after which the window finds the device again, and a password change after
 // which only the new password gives access.
+#include "e2e_support.h"
 #include "../session/settings_window_rig.h"
 
 #include "link/Discovery.h"
@@ -25,12 +26,7 @@ using settingsrig::Bytes;
 using D = SettingsDialog;
 using DC = DeviceControlDialog;
 
-std::string Fixture(const char* name) {
-    std::ifstream in(std::string(QUIB_TEST_DATA_DIR) + "/fixtures/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::Fixture;
 
 // The device's name field as the device stores it: text, NUL, 0xFF filler.
 Bytes NameField(const char* name) {
@@ -41,28 +37,7 @@ Bytes NameField(const char* name) {
     return field;
 }
 
-// Runs `then` once, from a timer, as soon as `when` holds (also while a modal
-// window runs its own loop).
-class Trigger : public wxEvtHandler {
-public:
-    Trigger(std::function<bool()> when, std::function<void()> then) : when_(std::move(when)), then_(std::move(then)) {
-        timer_.SetOwner(this);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (fired_ || !when_()) return;
-            fired_ = true;
-            timer_.Stop();
-            then_();
-        });
-        timer_.Start(5);
-    }
-    bool Fired() const { return fired_; }
-
-private:
-    std::function<bool()> when_;
-    std::function<void()> then_;
-    wxTimer timer_;
-    bool fired_ = false;
-};
+using e2e::Trigger;
 
 // Clicks a button of a window the way the toolkit does; it must be enabled.
 void Press(wxWindow& window, long id) {

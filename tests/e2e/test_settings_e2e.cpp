@@ -1,6 +1,7 @@
 // A settings window on an emulated qdm04, end to end: the real reading and
 // writing windows, a password, and the device unplugged in the middle of a
 // read and of a write.
+#include "e2e_support.h"
 #include "../session/settings_window_rig.h"
 
 #include "models/QuibModel.h"
@@ -18,35 +19,9 @@ using settingsrig::Answer;
 using settingsrig::Bytes;
 using D = SettingsDialog;
 
-std::string Fixture(const char* name) {
-    std::ifstream in(std::string(QUIB_TEST_DATA_DIR) + "/fixtures/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::Fixture;
 
-// Runs `then` once, from a timer, as soon as `when` holds (also while a modal
-// window runs its own loop).
-class Trigger : public wxEvtHandler {
-public:
-    Trigger(std::function<bool()> when, std::function<void()> then) : when_(std::move(when)), then_(std::move(then)) {
-        timer_.SetOwner(this);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (fired_ || !when_()) return;
-            fired_ = true;
-            timer_.Stop();
-            then_();
-        });
-        timer_.Start(2);
-    }
-    bool Fired() const { return fired_; }
-
-private:
-    std::function<bool()> when_;
-    std::function<void()> then_;
-    wxTimer timer_;
-    bool fired_ = false;
-};
+using e2e::Trigger;
 
 class SettingsEndToEnd : public settingsrig::SettingsWindowTest {
 protected:

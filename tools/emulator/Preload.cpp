@@ -62,8 +62,8 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         buffer << in.rdbuf();
         seed = buffer.str();
     }
-    for (const std::string& spec : Split(Env("QUIB_EMU_DEVICES", "8:00012345:QDM04"), ',')) {
-        const std::vector<std::string> f = Split(spec, ':');
+    for (const std::string& device : Split(Env("QUIB_EMU_DEVICES", "8:00012345:QDM04"), ',')) {
+        const std::vector<std::string> f = Split(device, ':');
         if (f.empty() || f[0].empty()) continue;
         emu::DeviceConfig config;
         config.productId = static_cast<std::uint16_t>(std::atoi(f[0].c_str()));
