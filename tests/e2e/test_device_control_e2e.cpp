@@ -2,6 +2,7 @@
 // qdm04, end to end: renaming the device and setting its contrast, a reboot
 // after which the window finds the device again, and a password change after
 // which only the new password gives access.
+#include "EmulatedEntry.h"
 #include "e2e_support.h"
 #include "../session/settings_window_rig.h"
 
@@ -28,14 +29,7 @@ using DC = DeviceControlDialog;
 
 using e2e::Fixture;
 
-// The device's name field as the device stores it: text, NUL, 0xFF filler.
-Bytes NameField(const char* name) {
-    Bytes field(16, 0xFF);
-    const std::size_t n = std::strlen(name);
-    std::memcpy(field.data(), name, n);
-    if (n < field.size()) field[n] = 0;
-    return field;
-}
+using testsupport::NameField;
 
 using e2e::Trigger;
 

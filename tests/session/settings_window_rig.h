@@ -78,14 +78,7 @@ inline Bytes IdentityAnswer(const std::string& firmware) {
     return Bytes(text.begin(), text.end());
 }
 
-inline testsupport::ModalAnswer Answer(int code, std::function<void(wxDialog*)> inspect = nullptr,
-                                       const wxString& text = wxString()) {
-    testsupport::ModalAnswer answer;
-    answer.code = code;
-    answer.text = text;
-    answer.inspect = std::move(inspect);
-    return answer;
-}
+using testsupport::Answer;
 
 class SettingsWindowTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The device-control window and the password-change window against an
 // emulated device.
+#include "EmulatedEntry.h"
 #include "test_transfer_rig.h"
 
 #include "session/DeviceControlDialog.h"
@@ -18,14 +19,7 @@ using sessionrig::Bytes;
 using sessionrig::Click;
 using sessionrig::ExpectBox;
 
-// The device's name field as the device answers it: text, NUL, 0xFF filler.
-Bytes NameField(const char* name) {
-    Bytes field(16, 0xFF);
-    const std::size_t n = std::strlen(name);
-    std::memcpy(field.data(), name, n);
-    if (n < field.size()) field[n] = 0;
-    return field;
-}
+using testsupport::NameField;
 
 class DeviceControlTest : public sessionrig::DeviceRigTest {
 protected:

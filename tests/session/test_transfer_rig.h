@@ -28,15 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline DeviceEntry EntryFor(std::uint16_t productId) { return testsupport::EmulatedEntry(productId, u"4242"); }
 
-// A scripted answer for a modal dialog.
-inline testsupport::ModalAnswer Answer(int code, std::function<void(wxDialog*)> inspect = nullptr,
-                                       const wxString& text = wxString()) {
-    testsupport::ModalAnswer answer;
-    answer.code = code;
-    answer.text = text;
-    answer.inspect = std::move(inspect);
-    return answer;
-}
+using testsupport::Answer;
 
 // Clicks a button of `window` the way the toolkit does; the button must be enabled.
 inline void Click(wxWindow& window, wxWindowID id) {

@@ -30,6 +30,15 @@ struct ModalAnswer {
     std::function<void(wxDialog*)> inspect;  // optional: look at the dialog first
 };
 void ExpectModal(const ModalAnswer& answer);
+// A scripted answer: the code, optionally a look at the dialog and a text.
+inline ModalAnswer Answer(int code, std::function<void(wxDialog*)> inspect = nullptr,
+                          const wxString& text = wxString()) {
+    ModalAnswer answer;
+    answer.code = code;
+    answer.text = text;
+    answer.inspect = std::move(inspect);
+    return answer;
+}
 // A scripted answer with this code lets the dialog run its own modal loop.
 constexpr int kRunModalForReal = -12345;
 // Dialogs for which `allow` returns true run their real modal loop without
