@@ -20,6 +20,25 @@ namespace {
 
 std::vector<int> g_ids;
 
+emu::Bytes TextPacket(std::uint8_t id, const std::string& text, std::size_t width, std::size_t skip = 0) {
+    emu::Bytes packet{id};
+    packet.insert(packet.end(), skip, 0x00);
+    packet.insert(packet.end(), text.begin(), text.end());
+    packet.resize(1 + skip + width, 0x00);
+    return packet;
+}
+
+// A demo device answers every information query.
+void AnswerEveryInformationQuery(int id) {
+    // Hardware code with GPS, motion sensor and short-range radio on board.
+    emu::SetInfoAnswer(id, 0x13, TextPacket(61, "QDMX061A0021000012345678", 24));
+    emu::SetInfoAnswer(id, 0x0F, TextPacket(64, "REVISION 12.04", 26));
+    emu::SetInfoAnswer(id, 0x10, TextPacket(65, "GSD4e_4.1.2", 26, 1));
+    emu::Bytes module{77, 'S', 'R', 'D', '1', 0x00, 0x01, '1', '.', '0', '2', '.', '0', '3', 0x00, 0x02};
+    module.resize(24, 0x00);
+    emu::SetInfoAnswer(id, 0x2B, module);
+}
+
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
     std::string part;
@@ -73,6 +92,7 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         config.dropRate = std::atof(Env("QUIB_EMU_DROP", "0").c_str());
         config.corruptRate = std::atof(Env("QUIB_EMU_CORRUPT", "0").c_str());
         const int id = emu::Plug(config);
+        AnswerEveryInformationQuery(id);
         if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
         g_ids.push_back(id);
     }
