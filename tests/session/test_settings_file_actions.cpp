@@ -258,10 +258,12 @@ TEST_F(FileActions, FileWindowSavesItsChangesOnlyWhenTheFileIsWritten) {
     EXPECT_EQ(window->GetTree()->GetRootItem(), root) << "nor is the tree rebuilt";
     EXPECT_EQ(seen.back().defaultFile, path);
 
+    // An item id may be reused by the rebuilt tree: mark the old root instead.
+    window->GetTree()->SetItemText(root, wxS("before the save"));
     Choose(path);
     Click(D::ID_BUTTON4);
     EXPECT_FALSE(fileProbe->HasPendingSettings());
-    EXPECT_NE(window->GetTree()->GetRootItem(), root) << "rebuilt";
+    EXPECT_NE(window->GetTree()->GetItemText(window->GetTree()->GetRootItem()), wxS("before the save")) << "rebuilt";
     EXPECT_TRUE(Enabled(D::ID_BUTTON1));
     // Closing no longer asks.
     Click(D::ID_BUTTON3);
