@@ -1,0 +1,159 @@
+// The import flow: which models offer it, what the import window looks like
+// and how it ends, and what is loaded from the chosen file.
+#include "files/ImportDialog.h"
+#include "files/ImportTests.h"
+
+#include "TestSupport.h"
+#include "models/Models.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowCloser {
+    void operator()(wxWindow* window) const { window->Destroy(); }
+};
+
+// A qdm04-family model that records what the import asks it to load.
+template <class Model>
+class Recording : public Model {
+public:
+    Recording() : Model(nullptr, nullptr, DeviceEntry{}) {}
+    int LoadSettingsXml(const wxString& path, const wxString& rootName) override {
+        loads.emplace_back(path, rootName);
+        return Model::LoadSettingsXml(path, rootName);
+    }
+    std::vector<std::pair<wxString, wxString>> loads;
+};
+
+void WriteFile(const wxString& path, const std::string& content) {
+    std::ofstream out(path.fn_str(), std::ios::binary);
+    out << content;
+}
+
+std::string SettingsDocument(const std::string& root, const std::string& elements = std::string()) {
+    return "<?xml version=\"1.0\" standalone=\"no\" ?>\n<!-- Settings data -->\n<" + root + ">\n    <Settings>\n" +
+           elements + "    </Settings>\n</" + root + ">\n";
+}
+
+class ImportFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = wxString::FromUTF8(testsupport::TempDir()) + wxS("/import_") + info->name();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
+        parent.reset(new wxFrame(nullptr, wxID_ANY, wxS("settings")));
+    }
+    void TearDown() override {
+        testsupport::ClearModalAnswers();
+        parent.reset();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+    wxString In(const wxString& name) const { return folder + wxFILE_SEP_PATH + name; }
+
+    // Scripts the import window: shows `folder`, lets `act` work on it, then
+    // ends it with `code`.
+    void ScriptImportWindow(int code, std::function<void(ImportFileDialog&)> act) {
+        testsupport::ExpectModal(testsupport::Answer(code, [this, act](wxDialog* dialog) {
+            auto* window = dynamic_cast<ImportFileDialog*>(dialog);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->GetChooser()->SetDirectory(folder));
+            if (act) act(*window);
+        }));
+    }
+    static void Select(ImportFileDialog& window, const wxString& name) {
+        wxFileListCtrlExt* list = window.GetChooser()->GetFileList();
+        const long item = list->FindItem(-1, name);
+        ASSERT_NE(item, -1) << name;
+        list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    static std::set<wxString> Listed(ImportFileDialog& window) {
+        std::set<wxString> names;
+        wxFileListCtrlExt* list = window.GetChooser()->GetFileList();
+        for (long i = 0; i < list->GetItemCount(); ++i) names.insert(list->GetItemText(i));
+        return names;
+    }
+
+    wxString folder;
+    std::unique_ptr<wxFrame, WindowCloser> parent;
+};
+
+TEST_F(ImportFlowTest, ModelsWithoutImportShowNothing) {
+    qdm01 first(nullptr, nullptr, DeviceEntry{});
+    qdm03 third(nullptr, nullptr, DeviceEntry{});
+    qdm05_94 newest(nullptr, nullptr, DeviceEntry{});
+    EXPECT_EQ(RunImportDialog(parent.get(), first), -1);
+    EXPECT_EQ(RunImportDialog(parent.get(), third), -1);
+    EXPECT_EQ(RunImportDialog(parent.get(), newest), -1);
+    // The test main fails any window shown unasked.
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(ImportTestOf(ModelId::qdm01), nullptr);
+    EXPECT_EQ(ImportTestOf(ModelId::qdm03), nullptr);
+    EXPECT_FALSE(OffersImportOf(ModelId::qdm05_94));
+    EXPECT_TRUE(OffersImportOf(ModelId::qdm04));
+    EXPECT_TRUE(OffersImportOf(ModelId::qdm04_92));
+    EXPECT_TRUE(OffersImportOf(ModelId::qdm04_93));
+}
+
+TEST_F(ImportFlowTest, TheWindowOpensWithImportDisabledAndEndsByItsButtons) {
+    struct Case {
+        const char* what;
+        std::function<void(ImportFileDialog&)> end;
+        int code;
+    };
+    const Case cases[] = {
+        {"Cancel", [](ImportFileDialog& w) {
+             wxCommandEvent click(wxEVT_BUTTON, ImportFileDialog::ID_BUTTON2);
+             w.GetCancelButton()->GetEventHandler()->ProcessEvent(click);
+         }, wxID_CANCEL},
+        {"close box", [](ImportFileDialog& w) { w.Close(); }, wxID_CANCEL},
+        {"Import", [](ImportFileDialog& w) {
+             w.GetImportButton()->Enable();
+             wxCommandEvent click(wxEVT_BUTTON, ImportFileDialog::ID_BUTTON1);
+             w.GetImportButton()->GetEventHandler()->ProcessEvent(click);
+             // A second click after the end does nothing.
+             w.GetImportButton()->GetEventHandler()->ProcessEvent(click);
+         }, wxID_OK},
+    };
+    const ImportTest test = ImportTestOf(ModelId::qdm04);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ImportFileDialog, WindowCloser> window(new ImportFileDialog(parent.get(), test));
+        EXPECT_EQ(window->GetTitle(), wxS("Choose file to import"));
+        EXPECT_EQ(window->GetName(), wxS("id"));
+        EXPECT_FALSE(window->GetImportButton()->IsEnabled());
+        EXPECT_EQ(window->GetImportButton()->GetLabel(), wxS("Import"));
+        EXPECT_EQ(window->GetImportButton()->GetName(), wxS("ID_BUTTON1"));
+        EXPECT_EQ(window->GetCancelButton()->GetName(), wxS("ID_BUTTON2"));
+        EXPECT_EQ(window->GetChooser()->GetName(), wxS("wxfilectrl"));
+        EXPECT_EQ(window->GetChooser()->GetWildcard(), wxS("*.quib"));
+        EXPECT_EQ(window->GetChooser()->GetShownDirectory(), wxGetCwd());
+        EXPECT_EQ(window->GetChooser()->acceptButton, window->GetImportButton());
+        EXPECT_TRUE(window->GetPath().empty());
+        c.end(*window);
+        EXPECT_EQ(window->GetReturnCode(), c.code);
+        EXPECT_FALSE(window->IsShown());
+    }
+}
+
+TEST_F(ImportFlowTest, CancelLoadsNothingAndStillReturnsZero) {
+    WriteFile(In("old.quib"), SettingsDocument("QDM03"));
+    Recording<qdm04> model;
+    ScriptImportWindow(wxID_CANCEL, nullptr);
+    EXPECT_EQ(RunImportDialog(parent.get(), model), 0);
+    EXPECT_TRUE(model.loads.empty());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+}  // namespace
