@@ -102,7 +102,9 @@ void ImportFileDialog::OnClose(wxCloseEvent&) { Finish(wxID_CANCEL); }
 
 int RunImportDialog(wxWindow* parent, qdm_device& model) {
     const auto* quib = dynamic_cast<const QuibModel*>(&model);
-    if (!quib || !OffersImportOf(quib->Model())) return -1;
+    if (!quib) return -1;
+    // A model that imports nothing shows nothing (qdm05_94's window offers
+    // "Import" all the same).
     const ImportTest test = ImportTestOf(quib->Model());
     if (!test) return -1;
 
