@@ -6,6 +6,7 @@
 // the few behaviours listed in ModelBehaviour.
 #include "device/qdm_device.h"
 #include "models/FileService.h"
+#include "models/ModelView.h"
 #include "models/codec/ModelId.h"
 #include "models/codec/SettingsCodec.h"
 #include "models/codec/SettingsImage.h"
@@ -67,11 +68,13 @@ public:
     int ListEntryCount(int id) override;
     bool CheckSosEventLimit() override;
 
-    // Until the tree, the editors and the settings files are in place: a
-    // tree of the root and the present settings, no editing, no files.
+    // The tree, its editing and its help texts are the view's (ModelView);
+    // without a view they do nothing.
     int EditItem(const wxTreeItemId& item) override;
     void BuildSettingsTree() override;
     wxString GetHelpText(const wxTreeItemId& item) override;
+    void SetView(ModelView* newView) { view = newView; }
+    ModelView* GetView() const { return view; }
     int LoadSettingsFile(const wxString& path) override;
     int SaveSettingsFile(const wxString& path) override;
 
@@ -102,6 +105,7 @@ protected:
     SettingsImage image;
     SettingsCodec codec;
     FileService deviceFiles;  // files in the class's table, handles from fileHandleSeed
+    ModelView* view = nullptr;  // not owned
 };
 
 // A seed for file-service handles, formed from two values in 0..32767.
