@@ -75,7 +75,13 @@ public:
     wxString GetHelpText(const wxTreeItemId& item) override;
     void SetView(ModelView* newView) { view = newView; }
     ModelView* GetView() const { return view; }
+
+    // Settings files (files/SettingsFileFormat.h). A load marks what it reads
+    // pending; the model's own files have its root name, and every model
+    // reads another model's file under that model's root name with its own
+    // keys (the import).
     int LoadSettingsFile(const wxString& path) override;
+    int LoadSettingsXml(const wxString& path, const wxString& rootName) override;
     int SaveSettingsFile(const wxString& path) override;
 
     // The device-driven file service (packet 79): carries out one request and

@@ -50,8 +50,6 @@ void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     }
 }
 
-constexpr int kShow = offsetof(DisplaySettings, show);
-
 constexpr TreeRow kRows[] = {
     Group(kGeneralGroup, kRoot, wxTRANSLATE("General Settings")),
     Setting(4, kGeneralGroup, V::PinMask),
@@ -74,20 +72,20 @@ constexpr TreeRow kRows[] = {
 
     Heading(164, kGeneralGroup).In(kQdm04Twins).Follows(164, kQdm04_93),
     Part(kOrientationSlot, 164, L::DisplayParts, 6, 164, V::Label, L::Orientations)
-        .Field(offsetof(DisplaySettings, orientation), 1),
+        .Field(fields::kOrientation),
     Part(kDisplayDurationSlot, 164, L::DisplayParts, 0, 164, V::Number)
-        .Field(offsetof(DisplaySettings, display_on_time), 4),
+        .Field(fields::kDisplayOnTime),
     Group(kClockGroupSlot, 164, wxTRANSLATE("Clock")).Follows(164, kQdm04_93),
     Part(kDisplayClockSlot, kClockGroupSlot, L::DisplayParts, 1, 164, V::Label, L::TimeFormats)
-        .Field(kShow, 1).Bits(0, 4),
+        .Field(fields::kDisplayShow).Bits(0, 4),
     Part(kDisplayDateSlot, kClockGroupSlot, L::DisplayParts, 3, 164, V::Label, L::DateFormats)
-        .Field(kShow, 1).Bits(4, 4),
+        .Field(fields::kDisplayShow).Bits(4, 4),
     Part(kClockContrastSlot, kClockGroupSlot, L::DisplayParts, 2, 164, V::Number)
-        .Field(offsetof(DisplaySettings, clock_contrast), 1),
+        .Field(fields::kClockContrast),
     Part(kTimeZoneSlot, kClockGroupSlot, L::DisplayParts, 5, 164, V::TimeZone)
-        .Field(offsetof(DisplaySettings, time_offset), 4),
+        .Field(fields::kTimeOffset),
     Part(kClockTimeDurationSlot, kClockGroupSlot, L::DisplayParts, 4, 164, V::Number)
-        .Field(offsetof(DisplaySettings, clock_show_time), 4),
+        .Field(fields::kClockShowTime),
 
     Heading(181, kGeneralGroup).In(kQdm04Twins),
     Setting(182, 181, V::Label, L::KeyPresses).In(kQdm04Twins),

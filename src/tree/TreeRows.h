@@ -8,6 +8,7 @@
 //
 // The rows are kept as stretches, one per part of the tree, in the order the
 // builder walks them (see TreeStretches).
+#include "models/codec/FieldAccess.h"
 #include "models/codec/ModelId.h"
 
 #include <wx/string.h>
@@ -150,8 +151,9 @@ struct TreeRow {
     constexpr TreeRow Needs(int setting) const { TreeRow r = *this; r.present = static_cast<std::int16_t>(setting); return r; }
     constexpr TreeRow NoPresenceTest() const { TreeRow r = *this; r.present = -1; return r; }
     constexpr TreeRow At(int s) const { TreeRow r = *this; r.slot = static_cast<std::int16_t>(s); return r; }
-    constexpr TreeRow Field(int at, int bytes) const {
-        TreeRow r = *this; r.offset = static_cast<std::uint8_t>(at); r.size = static_cast<std::uint8_t>(bytes); return r;
+    // A number inside a record setting (the row's setting is the record's).
+    constexpr TreeRow Field(const RecordField& f) const {
+        TreeRow r = *this; r.offset = f.offset; r.size = f.width; return r;
     }
     constexpr TreeRow Bits(int from, int width) const {
         TreeRow r = *this; r.shift = static_cast<std::uint8_t>(from); r.bits = static_cast<std::uint8_t>(width); return r;
