@@ -169,12 +169,30 @@ struct TreeRow {
 
 // --- row makers ---
 
-// A group item: a translated caption, bold plainly.
-constexpr TreeRow Group(int slot, int parent, const char* caption) {
+// The fields every row maker sets: where the item's id goes, its parent and
+// how its text is made.
+constexpr TreeRow RowAt(int slot, int parent, TextForm text) {
     TreeRow r;
     r.slot = static_cast<std::int16_t>(slot);
     r.parent = static_cast<std::int16_t>(parent);
-    r.text = TextForm::Caption;
+    r.text = text;
+    return r;
+}
+
+// A row that shows setting `id` (its value, when `value` says) and follows
+// the setting's pending mark in the newer models.
+constexpr TreeRow ShowingSetting(TreeRow r, int id, ValueForm value, Labels labels) {
+    r.id = static_cast<std::int16_t>(id);
+    r.value = value;
+    r.labels = labels;
+    r.markId = static_cast<std::int16_t>(id);
+    r.markModels = models::kSecondFamily;
+    return r;
+}
+
+// A group item: a translated caption, bold plainly.
+constexpr TreeRow Group(int slot, int parent, const char* caption) {
+    TreeRow r = RowAt(slot, parent, TextForm::Caption);
     r.caption = caption;
     return r;
 }
@@ -182,28 +200,14 @@ constexpr TreeRow Group(int slot, int parent, const char* caption) {
 // The item of a present setting: its name, " = " and its value; it follows
 // its own pending mark in the newer models.
 constexpr TreeRow Setting(int id, int parent, ValueForm value, Labels labels = Labels::None) {
-    TreeRow r;
-    r.slot = static_cast<std::int16_t>(id);
-    r.parent = static_cast<std::int16_t>(parent);
-    r.present = static_cast<std::int16_t>(id);
-    r.text = TextForm::Value;
-    r.id = static_cast<std::int16_t>(id);
-    r.value = value;
-    r.labels = labels;
-    r.markId = static_cast<std::int16_t>(id);
-    r.markModels = models::kSecondFamily;
-    return r;
+    return ShowingSetting(RowAt(id, parent, TextForm::Value), id, value, labels).Needs(id);
 }
 
 // The item of a present setting that heads part items: its name alone, bold.
 constexpr TreeRow Heading(int id, int parent) {
-    TreeRow r;
-    r.slot = static_cast<std::int16_t>(id);
-    r.parent = static_cast<std::int16_t>(parent);
-    r.present = static_cast<std::int16_t>(id);
-    r.text = TextForm::Heading;
-    r.id = static_cast<std::int16_t>(id);
-    return r;
+    return ShowingSetting(RowAt(id, parent, TextForm::Heading), id, ValueForm::None, Labels::None)
+        .Needs(id)
+        .Bold();
 }
 
 // A part item under its setting's item (created only with it): part name
@@ -211,37 +215,22 @@ constexpr TreeRow Heading(int id, int parent) {
 // setting's pending mark.
 constexpr TreeRow Part(int slot, int parent, Labels names, int part, int id, ValueForm value,
                        Labels labels = Labels::None) {
-    TreeRow r;
-    r.slot = static_cast<std::int16_t>(slot);
-    r.parent = static_cast<std::int16_t>(parent);
-    r.text = TextForm::Part;
+    TreeRow r = ShowingSetting(RowAt(slot, parent, TextForm::Part), id, value, labels);
     r.partNames = names;
     r.part = static_cast<std::uint8_t>(part);
-    r.id = static_cast<std::int16_t>(id);
-    r.value = value;
-    r.labels = labels;
-    r.markId = static_cast<std::int16_t>(id);
-    r.markModels = models::kSecondFamily;
     return r;
 }
 
 // An item whose whole text comes from a hook.
 constexpr TreeRow Custom(int slot, int parent, TextHook hook) {
-    TreeRow r;
-    r.slot = static_cast<std::int16_t>(slot);
-    r.parent = static_cast<std::int16_t>(parent);
-    r.text = TextForm::Hook;
+    TreeRow r = RowAt(slot, parent, TextForm::Hook);
     r.textHook = hook;
     return r;
 }
 
 // No item of its own: `hook` adds items under `parent` at this point of the order.
 constexpr TreeRow Expand(int parent, ChildrenHook hook) {
-    TreeRow r;
-    r.parent = static_cast<std::int16_t>(parent);
-    r.text = TextForm::Expand;
-    r.children = hook;
-    return r;
+    return RowAt(kNoSlot, parent, TextForm::Expand).Children(hook);
 }
 
 struct RowSpan {
