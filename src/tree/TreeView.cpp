@@ -1,0 +1,25 @@
+#include "tree/TreeView.h"
+
+#include "editing/EditDispatch.h"
+#include "models/ModelView.h"
+#include "models/QuibModel.h"
+#include "tree/TreeBuilder.h"
+
+namespace tree {
+namespace {
+
+class TreeView : public ModelView {
+public:
+    void BuildSettingsTree(QuibModel& model) override { tree::BuildSettingsTree(model); }
+    int EditItem(QuibModel& model, const wxTreeItemId& item) override { return ::EditItem(model, item); }
+    wxString GetHelpText(QuibModel&, const wxTreeItemId&) override { return wxString(); }
+};
+
+}  // namespace
+
+void AttachTreeView(qdm_device* model) {
+    static TreeView view;
+    if (auto* quib = dynamic_cast<QuibModel*>(model)) quib->SetView(&view);
+}
+
+}  // namespace tree
