@@ -3,6 +3,7 @@
 #include "editing/EditDispatch.h"
 #include "models/ModelView.h"
 #include "models/QuibModel.h"
+#include "tree/HelpTexts.h"
 #include "tree/TreeBuilder.h"
 
 namespace tree {
@@ -12,7 +13,7 @@ class TreeView : public ModelView {
 public:
     void BuildSettingsTree(QuibModel& model) override { tree::BuildSettingsTree(model); }
     int EditItem(QuibModel& model, const wxTreeItemId& item) override { return ::EditItem(model, item); }
-    wxString GetHelpText(QuibModel&, const wxTreeItemId&) override { return wxString(); }
+    wxString GetHelpText(QuibModel& model, const wxTreeItemId& item) override { return tree::HelpText(model, item); }
 };
 
 }  // namespace
