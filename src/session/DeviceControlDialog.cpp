@@ -3,6 +3,7 @@
 
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
+#include "session/OwnedModal.h"
 #include "session/PassWordChangeDialog.h"
 #include "session/SessionWindows.h"
 
@@ -216,10 +217,10 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
         if (model) model->SetSessionState(kSessionRequested);
         wxString oldPassword, newPassword;
         {
-            PassWordChangeDialog dialog(this, wxID_ANY);
+            OwnedModal<PassWordChangeDialog> dialog(this, wxID_ANY);
             dialog.ShowModal();
-            if (dialog.GetResult() != wxOK) return;
-            dialog.GetPasswords(oldPassword, newPassword);
+            if (!dialog || dialog->GetResult() != wxOK) return;
+            dialog->GetPasswords(oldPassword, newPassword);
         }
         switch (ChangeDevicePassword(oldPassword, newPassword)) {
         case PasswordOutcome::Changed:

@@ -91,7 +91,7 @@ protected:
 
     void ReadAll() {
         Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
     }
 
     Bytes Stored(int id) {

@@ -3,7 +3,7 @@
 // stored position or size can never leave a window unreachable: a window whose
 // stored place lies off every screen keeps its default place, and a stored
 // size is kept between a usable minimum and the screen's work area.
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 
 #include <wx/gdicmn.h>
 
