@@ -1,6 +1,7 @@
 #include "session/DeviceControlDialog.h"
 #include "session/EndDialog.h"
 
+#include "common/LimitedText.h"
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
 #include "session/OwnedModal.h"
@@ -119,7 +120,9 @@ void DeviceControlDialog::FetchAndShowValues() {
 
 void DeviceControlDialog::ShowValues() {
     if (!model) return;
-    TextCtrl1->ChangeValue(model->GetDeviceName());
+    // A stored name longer than the field's limit (the device holds 16
+    // characters) shows whole, never as an empty field.
+    ShowLimitedText(*TextCtrl1, model->GetDeviceName(), kMaxNameChars);
     int contrast = model->GetContrast();
     if (contrast < 0) contrast = 0;
     if (contrast > kMaxContrast) contrast = kMaxContrast;
