@@ -101,7 +101,7 @@ int SettingsDialog::AskForPassword() {
     // A masked field; the text goes to the device only and is never logged.
     OwnedModal<wxPasswordEntryDialog> prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
                                              wxOK | wxCANCEL | wxCENTRE);
-    prompt->SetMaxLength(kPasswordFieldBytes);
+    prompt->SetMaxLength(proto::kPasswordFieldBytes);
     if (RunChildWindow([&prompt] { return prompt.ShowModal(); }) != wxID_OK) return kStepEnd;
     if (IsGone() || !prompt || !model->IsConnected()) return kStepEnd;
     model->SendPassword(prompt->GetValue());

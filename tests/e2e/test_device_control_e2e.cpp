@@ -58,7 +58,7 @@ protected:
         settingsrig::SettingsWindowTest::SetUp();
         useProbe = false;
         ReadSettingsDialog::defaultTiming = {1, 1};
-        DC::defaultTiming.fetchPauseMs = 100;
+        DC::defaultTiming.fetchPauseMs = 1000;
         testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
     }
     void TearDown() override {

@@ -25,14 +25,14 @@ using F = codec::ScalarForm;
 const std::set<int> kRowWithoutName = {159, 169, 172, 173, 175, 190};
 // Named settings no model reads or writes.
 const std::set<int> kNameWithoutRow = {47, 150};
-// Settings with a codec row that never go to the device by themselves.
-const std::set<int> kNotWritten = {130};
-
-std::set<int> RowIds(ModelId m) {
+// The settings a model has a row for; `ignored`: rows of settings the model
+// knows but never stores (the password, 130) too.
+std::set<int> RowIds(ModelId m, bool ignored = false) {
     std::set<int> ids;
     const codec::ScalarTable scalars = codec::AllScalarRows();
     for (std::size_t i = 0; i < scalars.count; ++i)
-        if (ModelIn(m, scalars.rows[i].models) && scalars.rows[i].form != F::Ignored) ids.insert(scalars.rows[i].id);
+        if (ModelIn(m, scalars.rows[i].models) && (ignored || scalars.rows[i].form != F::Ignored))
+            ids.insert(scalars.rows[i].id);
     for (const codec::ListRow* row : ListRowsOf(m)) ids.insert(row->id);
     return ids;
 }
@@ -44,11 +44,12 @@ TEST(CodecConsistency, EverySettingAModelCanMarkIsEncodedAndNamed) {
         CodecRig rig(m);
         for (int id : RowIds(m)) {
             SCOPED_TRACE(id);
-            if (!kNotWritten.count(id)) {
-                const bool list = codec::ListEntryCount(m, id) > 0;
-                const Bytes packet = list ? rig.codec.EncodeListEntry(id, 0) : rig.codec.EncodeScalar(id);
-                EXPECT_FALSE(packet.empty()) << "no write packet";
-            }
+            const codec::ListRow* list = codec::FindListRow(m, id);
+            // A list entry is written once it is there (the UI keys only
+            // after the device reported how many it has).
+            if (list) rig.Decode(SampleListPacket(m, *list, 0));
+            const Bytes packet = list ? rig.codec.EncodeListEntry(id, 0) : rig.codec.EncodeScalar(id);
+            EXPECT_FALSE(packet.empty()) << "no write packet";
             ASSERT_LT(id, SettingCatalogue::kSettingCount);
             EXPECT_EQ(catalogue.settingNames[id].empty(), kRowWithoutName.count(id) == 1) << "name";
         }
@@ -59,7 +60,7 @@ TEST(CodecConsistency, EveryNamedSettingHasARow) {
     SettingCatalogue catalogue;
     std::set<int> anyModel;
     for (ModelId m : models::kAllModels)
-        for (int id : RowIds(m)) anyModel.insert(id);
+        for (int id : RowIds(m, true)) anyModel.insert(id);
     for (int id = 0; id < SettingCatalogue::kSettingCount; ++id) {
         if (catalogue.settingNames[id].empty()) continue;
         SCOPED_TRACE(id);

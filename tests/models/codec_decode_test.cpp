@@ -441,9 +441,9 @@ TEST(CodecDecode, TextsAtFullWidth) {
 TEST(CodecDecode, AccessAnswerAndResponseValue) {
     CodecRig rig(ModelId::qdm04);
     rig.Decode({76, 0xFF});
-    EXPECT_EQ(rig.sessionState, proto::kSessionGranted);
+    EXPECT_EQ(rig.sessionState, kSessionGranted);
     rig.Decode({76, 0x00});
-    EXPECT_EQ(rig.sessionState, proto::kSessionPasswordRequired);
+    EXPECT_EQ(rig.sessionState, kSessionPassword);
     rig.sessionState = 1;
     rig.Decode({76});
     EXPECT_EQ(rig.sessionState, 1);

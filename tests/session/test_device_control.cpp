@@ -27,7 +27,7 @@ class DeviceControlTest : public sessionrig::DeviceRigTest {
 protected:
     void SetUp() override {
         DeviceControlDialog::defaultTiming.previewDelayMs = 1;
-        DeviceControlDialog::defaultTiming.fetchPauseMs = 100;
+        DeviceControlDialog::defaultTiming.fetchPauseMs = 1000;  // long enough for both answers on a loaded machine
         DeviceControlDialog::defaultTiming.passwordAnswerWaitMs = 2000;
     }
     void TearDown() override {

@@ -412,7 +412,7 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
     case proto::kAccessAnswer:
         if (!packet.Has(2) || !b_.sessionState) return;
         *b_.sessionState =
-            p[1] == proto::kAccessGranted ? proto::kSessionGranted : proto::kSessionPasswordRequired;
+            p[1] == proto::kAccessGranted ? kSessionGranted : kSessionPassword;
         return;
     case proto::kModuleInfo: {
         if (!identity || !packet.Has(proto::kModuleInfoLength)) return;
