@@ -1,0 +1,3 @@
+#pragma once
+// Moved to src/common (the settings window uses it too); kept for existing includes.
+#include "common/AppConfig.h"
