@@ -1,7 +1,7 @@
 // The German catalogue the build ships: a new user is offered German, it
 // loads, and the windows built in German give every text the room it needs.
 #include "AppTestHelpers.h"
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 #include "app/qdm_configureFrame.h"
 #include "files/ImportDialog.h"
