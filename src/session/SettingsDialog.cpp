@@ -55,8 +55,6 @@ wxString EntryText(const std::u16string& text) {
     return out;
 }
 
-bool OffersImport(std::uint16_t productId) { return productId >= 8 && productId <= 11; }
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& path, DeviceEntry entry, wxWindowID,
@@ -186,13 +184,13 @@ void SettingsDialog::StartDeviceWindow() {
     if (model) model->infoSink = this;
 
     const std::uint16_t productId = deviceEntry.productId;
-    const bool known = model != nullptr;
-    importEnabled = known && OffersImport(productId) ? 1 : 0;
+    const ModelInfo* info = model ? InfoForProductId(productId) : nullptr;
+    importEnabled = info && info->offersImport ? 1 : 0;
     // The product name comes from the device: only a plain name is proposed.
     defaultFileName =
-        known && productId != 4 ? PlainFileName(EntryText(EntryProductName(deviceEntry))) : wxString();
+        info && !info->asksDeviceName ? PlainFileName(EntryText(EntryProductName(deviceEntry))) : wxString();
 
-    if (known && productId == 4) {
+    if (info && info->asksDeviceName) {
         // The oldest model names itself only when asked. The request is queued
         // for the worker, which sends it once the device is open; its answer is
         // decoded like any other packet. Not waiting for it keeps the window
