@@ -8,6 +8,7 @@
 #include "models/Models.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
+#include "tree/TreeToolTip.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -164,7 +165,10 @@ void SettingsDialog::BuildLayout(wxWindow* parent) {
     Bind(EVT_COMM_DISCONNECTED, &SettingsDialog::OnLinkLost, this);
     Bind(EVT_COMM_CONNECTED, &SettingsDialog::OnLinkUp, this);
     Bind(EVT_USB_NOTICE, &SettingsDialog::OnUsbNotice, this);
-    tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &SettingsDialog::OnItemGetTooltip, this);
+    // The model's help for the item under the mouse, as the tree's tooltip.
+    tree::ShowHelpAsToolTip(*tree, [this](const wxTreeItemId& item) {
+        return model && !closing ? model->GetHelpText(item) : wxString();
+    });
     tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &SettingsDialog::OnItemActivated, this);
     tree->Bind(wxEVT_TREE_ITEM_MENU, &SettingsDialog::OnTreeItemMenu, this);
     Bind(wxEVT_BUTTON, &SettingsDialog::OnWriteToDevice, this, ID_BUTTON2);
@@ -315,12 +319,6 @@ void SettingsDialog::LockWorkButtons() {
 }
 
 // --- tree ---
-
-void SettingsDialog::OnItemGetTooltip(wxTreeEvent& event) {
-    if (!model) return;
-    const wxString help = model->GetHelpText(event.GetItem());
-    if (!help.empty()) event.SetToolTip(help);
-}
 
 void SettingsDialog::EditIfEditable(const wxTreeItemId& item) {
     // Bold items are the editable ones; a locked device is not edited.
