@@ -6,6 +6,7 @@
 #include "tree/TreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
