@@ -170,7 +170,9 @@ TEST_P(DispatchTable, EveryCaseOfTheModel) {
             EXPECT_TRUE(rig.Red(c.slot));
             EXPECT_TRUE(rig.M().IsSettingPending(markId, 0));
             EXPECT_EQ(rig.M().GetPendingCount(), 1);
-            if (c.parent >= 0) EXPECT_TRUE(rig.Red(c.parent));
+            if (c.parent >= 0) {
+                EXPECT_TRUE(rig.Red(c.parent));
+            }
         } else {
             EXPECT_FALSE(changed);
             EXPECT_EQ(rig.Text(c.slot), wxString::Format("slot %d", c.slot));
