@@ -1,11 +1,20 @@
 #include "models/Models.h"
 
-bool qdm01::IsSettingsFile(const wxString&) { return false; }
-bool qdm03::IsSettingsFile(const wxString&) { return false; }
-bool qdm04::IsSettingsFile(const wxString&) { return false; }
-bool qdm04_92::IsSettingsFile(const wxString&) { return false; }
-bool qdm04_93::IsSettingsFile(const wxString&) { return false; }
-bool qdm05_94::IsSettingsFile(const wxString&) { return false; }
+#include "files/SettingsFileFormat.h"
+
+// Each model's file test looks for its own root name.
+#define QUIB_DEFINE_FILE_TEST(name)                                                  \
+    bool name::IsSettingsFile(const wxString& path) {                                \
+        return settingsfile::IsSettingsFile(path, settingsfile::RootName(ModelId::name)); \
+    }
+QUIB_DEFINE_FILE_TEST(qdm01)
+QUIB_DEFINE_FILE_TEST(qdm03)
+QUIB_DEFINE_FILE_TEST(qdm04)
+QUIB_DEFINE_FILE_TEST(qdm04_92)
+QUIB_DEFINE_FILE_TEST(qdm04_93)
+QUIB_DEFINE_FILE_TEST(qdm05_94)
+#undef QUIB_DEFINE_FILE_TEST
+
 
 std::unique_ptr<qdm_device> CreateModelForDevice(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry) {
     switch (entry.productId) {

@@ -1,6 +1,7 @@
 #include "models/QuibModel.h"
 
 #include "device/Latin1.h"
+#include "files/SettingsFileFormat.h"
 #include "models/codec/Records.h"
 
 #include <wx/treectrl.h>
@@ -225,5 +226,14 @@ void QuibModel::BuildSettingsTree() {
 }
 
 wxString QuibModel::GetHelpText(const wxTreeItemId&) { return wxString(); }
-int QuibModel::LoadSettingsFile(const wxString&) { return kLoadUnreadable; }
-int QuibModel::SaveSettingsFile(const wxString&) { return -1; }
+int QuibModel::LoadSettingsFile(const wxString& path) {
+    return LoadSettingsXml(path, wxString::FromAscii(settingsfile::RootName(model)));
+}
+
+int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
+    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName);
+}
+
+int QuibModel::SaveSettingsFile(const wxString& path) {
+    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path);
+}

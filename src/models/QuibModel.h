@@ -67,12 +67,18 @@ public:
     int ListEntryCount(int id) override;
     bool CheckSosEventLimit() override;
 
-    // Until the tree, the editors and the settings files are in place: a
-    // tree of the root and the present settings, no editing, no files.
+    // Until the tree and the editors are in place: a tree of the root and
+    // the present settings, no editing.
     int EditItem(const wxTreeItemId& item) override;
     void BuildSettingsTree() override;
     wxString GetHelpText(const wxTreeItemId& item) override;
+
+    // Settings files (files/SettingsFileFormat.h). A load marks what it reads
+    // pending; the model's own files have its root name, and every model
+    // reads another model's file under that model's root name with its own
+    // keys (the import).
     int LoadSettingsFile(const wxString& path) override;
+    int LoadSettingsXml(const wxString& path, const wxString& rootName) override;
     int SaveSettingsFile(const wxString& path) override;
 
     // The device-driven file service (packet 79): carries out one request and

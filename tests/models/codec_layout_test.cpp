@@ -98,7 +98,11 @@ TEST(CodecTables, RowsAreConsistent) {
             const BitRow& b = bits.rows[i];
             if (!ModelIn(m, b.models)) continue;
             ASSERT_NE(FindScalarRow(m, b.id), nullptr);
-            EXPECT_EQ(FindScalarRow(m, b.id)->form, ScalarForm::Bits);
+            // Parts belong to bit-field settings, or name the bits of a byte
+            // that travels whole (133).
+            const ScalarForm form = FindScalarRow(m, b.id)->form;
+            EXPECT_TRUE(form == ScalarForm::Bits || (form == ScalarForm::U8 && b.imageShift == b.packetShift))
+                << int(b.id);
             const unsigned mask = (1u << b.width) - 1u;
             auto& u = used[b.id];
             EXPECT_EQ(u.first & (mask << b.imageShift), 0u) << int(b.id);

@@ -107,16 +107,17 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     }
     if (avail < needed) return;
 
+    SettingsImage& image = *b_.image;
     switch (row.form) {
-    case ScalarForm::U8: field[0] = v[0]; break;
-    case ScalarForm::U8Flag: field[0] = v[0] ? 1 : 0; break;
-    case ScalarForm::U8FlagOut: field[0] = v[0]; break;
-    case ScalarForm::U8Max2: field[0] = v[0] > 2 ? 0 : v[0]; break;
-    case ScalarForm::U16LE: bytes::PutLE16(field, bytes::GetLE16(v)); break;
-    case ScalarForm::U16BE: bytes::PutLE16(field, bytes::GetBE16(v)); break;
-    case ScalarForm::U32LE: bytes::PutLE32(field, bytes::GetLE32(v)); break;
-    case ScalarForm::U32BE: bytes::PutLE32(field, bytes::GetBE32(v)); break;
-    case ScalarForm::Bytes: std::memcpy(field, v, width); break;
+    case ScalarForm::U8:
+    case ScalarForm::U8FlagOut: image.SetNumber(row.id, v[0]); break;
+    case ScalarForm::U8Flag: image.SetNumber(row.id, v[0] ? 1 : 0); break;
+    case ScalarForm::U8Max2: image.SetNumber(row.id, v[0] > 2 ? 0 : v[0]); break;
+    case ScalarForm::U16LE: image.SetNumber(row.id, bytes::GetLE16(v)); break;
+    case ScalarForm::U16BE: image.SetNumber(row.id, bytes::GetBE16(v)); break;
+    case ScalarForm::U32LE: image.SetNumber(row.id, bytes::GetLE32(v)); break;
+    case ScalarForm::U32BE: image.SetNumber(row.id, bytes::GetBE32(v)); break;
+    case ScalarForm::Bytes: image.SetBytes(row.id, v, width); break;
     case ScalarForm::Text:
     case ScalarForm::TextRawOut: StoreReceivedText(field, width, v, avail); break;
     case ScalarForm::RawInPaddedOut:
@@ -126,20 +127,14 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         CopyUnchangedField(field, v, row.aux, avail);
         if (row.aux < width) field[row.aux] = 0x00;
         break;
-    case ScalarForm::Bits: {
-        std::uint8_t value = field[0];
-        for (std::size_t i = 0; i < AllBitRows().count; ++i) {
-            const BitRow& bit = AllBitRows().rows[i];
-            if (bit.id != row.id || !ModelIn(model_, bit.models)) continue;
-            const std::uint8_t mask = MoveBits(0xFF, 0, bit.imageShift, bit.width);
-            value = static_cast<std::uint8_t>((value & ~mask) |
-                                              MoveBits(v[0], bit.packetShift, bit.imageShift, bit.width));
-        }
-        field[0] = value;
+    case ScalarForm::Bits:
+        // Image bits that no part covers keep their value.
+        for (int part = 0; const BitRow* bit = FindBitPart(model_, row.id, part); ++part)
+            image.SetBitPart(row.id, part, MoveBits(v[0], bit->packetShift, 0, bit->width));
         break;
-    }
     case ScalarForm::Display: {
-        auto* d = reinterpret_cast<DisplaySettings*>(field);
+        auto* d = image.Record<DisplaySettings>(row.id);
+        if (!d) return;
         d->show = v[0];
         d->clock_contrast = v[1];
         d->SetTimezone(bytes::GetBE16(v + 2));
@@ -151,13 +146,15 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         break;
     }
     case ScalarForm::Economy: {
-        auto* e = reinterpret_cast<RealtimeEconomyMode*>(field);
+        auto* e = image.Record<RealtimeEconomyMode>(row.id);
+        if (!e) return;
         e->enabled = v[0] ? 1 : 0;
         for (int i = 0; i < 3; ++i) e->SetParam(i, bytes::GetBE32(v + 1 + 4 * i));
         break;
     }
     case ScalarForm::WifiNetwork: {
-        auto* w = reinterpret_cast<WifiNetworkSetting*>(field);
+        auto* w = image.Record<WifiNetworkSetting>(row.id);
+        if (!w) return;
         StoreReceivedText(reinterpret_cast<std::uint8_t*>(w->ssid), sizeof w->ssid, v, sizeof w->ssid);
         w->authentication = v[32];
         StoreReceivedText(reinterpret_cast<std::uint8_t*>(w->passphrase), sizeof w->passphrase, v + 33,
@@ -169,7 +166,8 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         field[0] = v[1];
         break;
     case ScalarForm::EasyMode: {
-        auto* t = reinterpret_cast<EasyModeTexts*>(field);
+        auto* t = image.Record<EasyModeTexts>(row.id);
+        if (!t) return;
         char* texts[3] = {t->gsm_text, t->gps_text, t->bat_text};
         for (int i = 0; i < 3; ++i)
             CopyUnchangedField(reinterpret_cast<std::uint8_t*>(texts[i]), v + 24 * i, 24,

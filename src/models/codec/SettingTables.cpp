@@ -19,7 +19,7 @@ constexpr ModelMask kBeaconScan = kQdm04_93 | kQdm92Twins;        // 194 to 196
 constexpr ScalarRow kScalarRows[] = {
     // id  models        form                  width aux flags
     {3, kAll, F::Text, 16, 0, 0},                     // device name
-    {4, kAll, F::Bytes, 4, 0, 0},                     // PIN code: four characters, no terminator
+    {4, kAll, F::Bytes, 4, 0, kFullText},             // PIN code: four characters, no terminator
     {5, kQdm01, F::U8, 1, 0, 0},                      // generic sound level
     {6, kAll, F::U16LE, 2, 0, 0},                     // lost GSM beep tone interval
     {7, kAll, F::U8, 1, 0, 0},                        // white list mode
@@ -45,7 +45,7 @@ constexpr ScalarRow kScalarRows[] = {
     {29, kAll, F::U8, 1, 0, 0},                       // event start delay
     {30, kAll, F::U16LE, 2, 0, 0},                    // call timeout
     {31, kAll, F::U8, 1, 0, 0},                       // full SOS cycles
-    {32, kAll, F::Text, 4, 0, 0},                     // emergency number text
+    {32, kAll, F::Text, 4, 0, kFullText},             // emergency number text
     {33, kAll, F::U8, 1, 0, 0},                       // post emergency beep
     {34, kAll, F::Bits, 1, 0, 0},                     // RSLP settings
     {35, kAll, F::U8, 1, 0, 0},                       // alerts when
@@ -64,8 +64,8 @@ constexpr ScalarRow kScalarRows[] = {
     {49, kAll, F::Text, 48, 0, 0},                    // APN
     {50, kAll, F::Text, 32, 0, 0},                    // user name
     {51, kAll, F::Text, 32, 0, 0},                    // GPRS password
-    {52, kAll, F::Bytes, 4, 0, 0},                    // DNS1, first byte = first number
-    {53, kAll, F::Bytes, 4, 0, 0},                    // DNS2
+    {52, kAll, F::Bytes, 4, 0, kRawBytes},            // DNS1, first byte = first number
+    {53, kAll, F::Bytes, 4, 0, kRawBytes},            // DNS2
     {54, kAll, F::U8, 1, 0, 0},                       // international roaming blocking
     {55, kAll, F::U32LE, 4, 0, 0},                    // heartbeat interval
     {56, kAll, F::U32LE, 4, 0, 0},                    // reconnect interval
@@ -131,7 +131,7 @@ constexpr ScalarRow kScalarRows[] = {
     {193, kQdm04Twins, F::RawInPaddedOut, 24, 16, 0}, // amber alert call number
     {194, kBeaconScan, F::U8, 1, 0, 0},               // BLE beacon scan enabled
     {195, kBeaconScan, F::U8, 1, 0, 0},               // Wi-Fi AP scan enabled
-    {196, kBeaconScan, F::RawInPaddedOut, 32, 32, 0}, // filtering by beacon name
+    {196, kBeaconScan, F::RawInPaddedOut, 32, 32, kFullText}, // filtering by beacon name
     {197, kSecondFamily, F::U8Max2, 1, 0, 0},         // low battery warning mode
     {198, kQdm05_94, F::U8, 1, 0, 0},                 // NFC enable
 };
@@ -147,6 +147,8 @@ constexpr BitRow kBitRows[] = {
     {14, kSecondFamily, 7, 7, 1},   // ManDown pre-alarm (the first family keeps image bit 7)
     {34, kAll, 0, 0, 1},            // message resending
     {34, kAll, 1, 1, 1},            // use Google format
+    {133, kAll, 0, 0, 1},           // beacon location (the byte travels whole)
+    {133, kAll, 1, 1, 1},           // tag (qdm01), tag or door sensor (the others)
     {131, kAll, 0, 7, 1},           // acknowledgement needed
     {131, kAll, 1, 6, 1},           // phone number type
     {131, kAll, 2, 0, 4},           // mode
@@ -266,6 +268,20 @@ const ListRow* FindListRow(ModelId model, int id) {
     for (const auto& row : kListRows)
         if (row.id == id && ModelIn(model, row.models)) return &row;
     return nullptr;
+}
+
+const BitRow* FindBitPart(ModelId model, int id, int part) {
+    if (part < 0) return nullptr;
+    for (const auto& row : kBitRows)
+        if (row.id == id && ModelIn(model, row.models) && part-- == 0) return &row;
+    return nullptr;
+}
+
+int BitPartCount(ModelId model, int id) {
+    int count = 0;
+    for (const auto& row : kBitRows)
+        if (row.id == id && ModelIn(model, row.models)) ++count;
+    return count;
 }
 
 int ListEntryCount(ModelId model, int id) {

@@ -51,6 +51,8 @@ enum class ScalarForm : std::uint8_t {
 enum ScalarFlags : std::uint8_t {
     kNoMark = 0x01,      // stored without a mark (display contrast)
     kEncodeOnly = 0x02,  // never decoded; present only through editing or a settings file
+    kFullText = 0x04,    // a text that may fill its whole field without a terminator
+    kRawBytes = 0x08,    // bytes that are no text (an IPv4 address, first byte first)
 };
 
 struct ScalarRow {
@@ -66,6 +68,9 @@ struct ScalarRow {
 // One part of a bit-field setting: `width` bits at `imageShift` in the image
 // byte travel at `packetShift` in the packet byte. Decoding leaves image bits
 // that no part covers unchanged; encoding sends 0 in packet bits no part fills.
+// A setting's parts are numbered 0, 1, ... in the order of its rows that the
+// model has (FindBitPart). A U8 setting may have parts too: its byte travels
+// whole, the parts only name its bits for the editors and the tree.
 struct BitRow {
     std::uint8_t id;
     ModelMask models;
@@ -147,6 +152,12 @@ const ModelTraits& TraitsOf(ModelId model);
 // (or list) setting.
 const ScalarRow* FindScalarRow(ModelId model, int id);
 const ListRow* FindListRow(ModelId model, int id);
+
+// Part `part` of a setting's bit parts in a model (see BitRow); null when the
+// model has no such part.
+const BitRow* FindBitPart(ModelId model, int id, int part);
+// Number of bit parts a setting has in a model; 0 for one without parts.
+int BitPartCount(ModelId model, int id);
 
 // Entries of a list setting in a model; 0 for a setting that is not a list.
 int ListEntryCount(ModelId model, int id);

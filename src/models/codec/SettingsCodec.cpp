@@ -42,21 +42,23 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
     out[1] = static_cast<std::uint8_t>(id);
     std::uint8_t* v = out + 2;
 
+    const SettingsImage& image = *b_.image;
+    const std::uint32_t number = image.Number(id);  // 0 for fields that are no number
     switch (row->form) {
     case ScalarForm::Ignored: return 0;
     case ScalarForm::U8:
     case ScalarForm::U8Flag:
-    case ScalarForm::U8Max2: v[0] = field[0]; return 3;
+    case ScalarForm::U8Max2: v[0] = static_cast<std::uint8_t>(number); return 3;
     case ScalarForm::UiKeyMode:
         v[0] = kUiKeyModeCount;
-        v[1] = field[0];
+        v[1] = static_cast<std::uint8_t>(number);
         return 4;
-    case ScalarForm::U8FlagOut: v[0] = field[0] ? 1 : 0; return 3;
-    case ScalarForm::U16LE: bytes::PutLE16(v, bytes::GetLE16(field)); return 4;
-    case ScalarForm::U16BE: bytes::PutBE16(v, bytes::GetLE16(field)); return 4;
-    case ScalarForm::U32LE: bytes::PutLE32(v, bytes::GetLE32(field)); return 6;
-    case ScalarForm::U32BE: bytes::PutBE32(v, bytes::GetLE32(field)); return 6;
-    case ScalarForm::Bytes: std::memcpy(v, field, width); return static_cast<int>(2 + width);
+    case ScalarForm::U8FlagOut: v[0] = number ? 1 : 0; return 3;
+    case ScalarForm::U16LE: bytes::PutLE16(v, static_cast<std::uint16_t>(number)); return 4;
+    case ScalarForm::U16BE: bytes::PutBE16(v, static_cast<std::uint16_t>(number)); return 4;
+    case ScalarForm::U32LE: bytes::PutLE32(v, number); return 6;
+    case ScalarForm::U32BE: bytes::PutBE32(v, number); return 6;
+    case ScalarForm::Bytes: image.GetBytes(id, v, width); return static_cast<int>(2 + width);
     case ScalarForm::Text:
     case ScalarForm::RawInPaddedOut: PutPaddedText(v, field, width); return static_cast<int>(2 + width);
     case ScalarForm::TextRawOut:
@@ -66,14 +68,10 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         v[width - 1] = 0x00;
         return static_cast<int>(2 + width);
     case ScalarForm::Bits: {
-        std::uint8_t value = 0;
-        for (std::size_t i = 0; i < AllBitRows().count; ++i) {
-            const BitRow& bit = AllBitRows().rows[i];
-            if (bit.id != id || !ModelIn(model_, bit.models)) continue;
-            const unsigned mask = (1u << bit.width) - 1u;
-            value = static_cast<std::uint8_t>(value | (((field[0] >> bit.imageShift) & mask) << bit.packetShift));
-        }
-        v[0] = value;
+        unsigned value = 0;
+        for (int part = 0; const BitRow* bit = FindBitPart(model_, id, part); ++part)
+            value |= image.BitPart(id, part) << bit->packetShift;
+        v[0] = static_cast<std::uint8_t>(value);
         return 3;
     }
     case ScalarForm::EnvironmentTones: {
@@ -87,7 +85,8 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         return 2 + row->aux;  // bytes after the tones stay zero
     }
     case ScalarForm::Display: {
-        const auto* d = reinterpret_cast<const DisplaySettings*>(field);
+        const auto* d = image.Record<DisplaySettings>(id);
+        if (!d) return 0;
         v[0] = d->show;
         v[1] = d->clock_contrast;
         bytes::PutBE16(v + 2, d->Timezone());
@@ -101,13 +100,15 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         return 2 + kDisplayValueBytes;
     }
     case ScalarForm::Economy: {
-        const auto* e = reinterpret_cast<const RealtimeEconomyMode*>(field);
+        const auto* e = image.Record<RealtimeEconomyMode>(id);
+        if (!e) return 0;
         v[0] = e->enabled;
         for (int i = 0; i < 3; ++i) bytes::PutBE32(v + 1 + 4 * i, e->Param(i));
         return 15;
     }
     case ScalarForm::WifiNetwork: {
-        const auto* w = reinterpret_cast<const WifiNetworkSetting*>(field);
+        const auto* w = image.Record<WifiNetworkSetting>(id);
+        if (!w) return 0;
         const auto* ssid = reinterpret_cast<const std::uint8_t*>(w->ssid);
         const auto* pass = reinterpret_cast<const std::uint8_t*>(w->passphrase);
         PutNulFilledText(v, sizeof w->ssid, ssid, sizeof w->ssid);
@@ -116,7 +117,8 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         return 2 + 32 + 1 + 63;
     }
     case ScalarForm::EasyMode: {
-        const auto* t = reinterpret_cast<const EasyModeTexts*>(field);
+        const auto* t = image.Record<EasyModeTexts>(id);
+        if (!t) return 0;
         const char* texts[3] = {t->gsm_text, t->gps_text, t->bat_text};
         for (int i = 0; i < 3; ++i)
             PutNulFilledText(v + 24 * i, i == 2 ? 23 : 24, reinterpret_cast<const std::uint8_t*>(texts[i]), 24);

@@ -78,11 +78,6 @@ const std::uint8_t* SettingsImage::Field(int id) const {
     return layout_->Has(id) ? bytes_.get() + layout_->Offset(id) : nullptr;
 }
 
-wxString SettingsImage::Text(int id) const {
-    const std::uint8_t* field = Field(id);
-    return field ? Latin1FieldToString(field, FieldSize(id)) : wxString();
-}
-
 void* SettingsImage::EntryBytes(int listId, int index, std::size_t recordSize) {
     const codec::ListRow* list = codec::FindListRow(model_, listId);
     if (!list || index < 0 || index >= codec::ListEntryCount(model_, listId)) return nullptr;

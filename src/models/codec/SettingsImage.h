@@ -12,6 +12,7 @@
 
 #include <wx/string.h>
 
+#include "models/codec/FieldAccess.h"
 #include "models/codec/ModelId.h"
 #include "models/codec/SettingTables.h"
 
@@ -59,8 +60,65 @@ public:
     const std::uint8_t* Field(int id) const;
     std::size_t FieldSize(int id) const { return layout_->Size(id); }
 
+    // --- Field access by id (FieldAccess.h, FieldAccess.cpp) ---
+    // Every accessor refuses (false, nothing changed, or 0 / empty) an id the
+    // model has no field of that kind for, and never touches a byte outside
+    // the setting's field.
+
+    // What kind of field a setting has in this image.
+    FieldKind KindOf(int id) const;
+
+    // A number field (FieldKind::Number) as an unsigned 32-bit working value.
+    // Width 1, 2 or 4 (NumberWidth; 0 when the setting is no number).
+    int NumberWidth(int id) const;
+    bool GetNumber(int id, std::uint32_t& value) const;
+    std::uint32_t Number(int id) const;  // 0 when the setting is no number
+    // Stores the value cut to the field's width.
+    bool SetNumber(int id, std::uint32_t value);
+
+    // Part `part` of a bit-field setting: the part's bits, shifted down.
+    // Parts are numbered 0, 1, ... in the order of the setting's BitRows that
+    // the model has (codec::FindBitPart): setting 14 0 ManDown, 1 power off,
+    // 2 power on, 3 undocked, 4 docked, 5 low battery (2 bits), 6 ManDown
+    // pre-alarm (second family); 34 0 resending, 1 Google format; 131 0 ACK
+    // needed, 1 number type, 2 mode (4 bits); 133 0 beacon location, 1 tag;
+    // 145 0 vibra, 1 light; 146 0 enable, 1 wait for ACK, 2 power-off
+    // docking information; 162 0 off on the station, 1 on when removed.
+    int BitPartCount(int id) const { return codec::BitPartCount(model_, id); }
+    bool GetBitPart(int id, int part, std::uint32_t& value) const;
+    std::uint32_t BitPart(int id, int part) const;  // 0 when there is no such part
+    // Stores the value cut to the part's width; the other bits are kept.
+    bool SetBitPart(int id, int part, std::uint32_t value);
+
     // A setting's text (stops at the field's width, its first NUL or 0xFF).
+    // Empty for a setting without a text field.
     wxString Text(int id) const;
+    // Stores a text (see StoreLatin1Text): false, field unchanged, for a
+    // setting without a text field, a text outside ISO-8859-1 or one too long
+    // (more than width - 1 bytes; width for 4, 32 and 196).
+    bool SetText(int id, const wxString& text);
+    // Bytes the setting's text may take (TextCapacity); 0 when no text.
+    std::size_t TextCapacity(int id) const;
+
+    // Raw bytes of a Bytes field (PIN code, DNS addresses, file-server
+    // fields): `size` must be the field's width.
+    bool GetBytes(int id, std::uint8_t* out, std::size_t size) const;
+    bool SetBytes(int id, const std::uint8_t* in, std::size_t size);
+
+    // A record setting as its record type (164 DisplaySettings, 170
+    // RealtimeEconomyMode, 175 WifiNetworkSetting, 190 EasyModeTexts); null
+    // when the model lacks it or R is not its size.
+    template <class R>
+    R* Record(int id) {
+        return KindOf(id) == FieldKind::Record && FieldSize(id) == sizeof(R)
+                   ? reinterpret_cast<R*>(Field(id)) : nullptr;
+    }
+    template <class R>
+    const R* Record(int id) const { return const_cast<SettingsImage*>(this)->Record<R>(id); }
+    // A named number of a record (fields::kTimeOffset, ...).
+    bool GetNumber(const RecordField& f, std::uint32_t& value) const;
+    std::uint32_t Number(const RecordField& f) const;
+    bool SetNumber(const RecordField& f, std::uint32_t value);
 
     // Entry `index` of a list setting as its record type; null when the model
     // has no such list, the index is not below the list's entry count, or R

@@ -1,0 +1,112 @@
+// Reading and replacing settings files on disk. A save never leaves a
+// half-written file behind and never reports a failed write as done.
+#include "files/SettingsFileFormat.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace settingsfile {
+namespace {
+
+// The path as the system gives it; empty when it cannot be expressed.
+std::string SystemPath(const wxString& path) {
+    const wxCharBuffer name = path.fn_str();
+    return name.data() ? std::string(name.data()) : std::string();
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename is done either way
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const wxString& path, std::string& bytes) {
+    const std::string name = SystemPath(path);
+    if (name.empty()) return false;
+    Descriptor file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return false;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<unsigned long long>(info.st_size) > kMaxFileBytes)
+        return false;
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > kMaxFileBytes) return false;  // grew while read
+    }
+    return true;
+}
+
+bool ReplaceFile(const wxString& path, const std::string& bytes) {
+    std::string target = SystemPath(path);
+    if (target.empty()) return false;
+    // A link is followed: the file it names is replaced, not the link.
+    struct stat linkInfo {};
+    if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (real) {
+            target = real;
+            std::free(real);
+        }
+    }
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return false;
+
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty()) return false;
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    // Created for the owner only (0600); a file replaced keeps its permissions.
+    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectory(dir);
+    return true;
+}
+
+}  // namespace settingsfile

@@ -1,0 +1,104 @@
+#pragma once
+// The keys of the settings files of all six models, as one master table in
+// the writers' order. Each row is one element name ("key"); its attributes
+// are rows of their own, with the place of their value in the setting's
+// field (or in one list record), its value form and the models that have it.
+// A model writes and reads the rows whose mask holds its bit; the few true
+// differences between models are columns (written only when present, parts
+// kept when absent) or per-model attribute rows, and the list elements with a
+// rule of their own name a hook. The reader and the writer
+// (SettingsFileFormat) are driven by these rows only.
+#include <cstddef>
+#include <cstdint>
+
+#include "models/codec/ModelId.h"
+
+namespace settingsfile {
+
+// How an attribute's value sits in the image.
+enum class AttrKind : std::uint8_t {
+    Int,   // unsigned integer of `size` bytes (1, 2 or 4), low byte first
+    Bits,  // `size` bits at bit `shift` of the byte
+    Text,  // text field of `size` bytes; the reader copies at most `limit` bytes
+    IPv4,  // four address bytes, the first the most significant of the number
+};
+
+// What the reader does with a number before it stores it.
+enum class ReadRule : std::uint8_t {
+    AsIs,     // cut to the field's width
+    Flag,     // 1 for any value other than 0
+    AtMost2,  // 0 for a value outside 0..2 (no label for it)
+    OneAsTwo, // 1 is taken as 2
+};
+
+enum AttrFlags : std::uint8_t {
+    // Read only when the attribute before it was present.
+    kWithPrevious = 0x01,
+    // `presentId` is asked for the entry of the element, not for the setting.
+    kPerEntry = 0x02,
+};
+
+struct AttrRow {
+    const char* name;     // "value", "value.event_type", ...
+    ModelMask models;
+    AttrKind kind;
+    std::uint8_t offset;  // bytes from the start of the setting's field or of the record
+    std::uint8_t size;    // Int/Text/IPv4: bytes; Bits: bits
+    std::uint8_t shift;   // Bits: lowest bit of the part
+    std::uint8_t limit;   // Text: bytes the reader copies
+    ReadRule rule;
+    // Models that write the attribute only when `presentId` is present (for
+    // a list entry: that entry of `presentId`). Reading a text attribute
+    // marks (presentId, index) in every model that has it.
+    ModelMask presentOnly;
+    std::uint8_t presentId;
+    std::uint8_t flags;   // AttrFlags
+};
+
+enum class Shape : std::uint8_t {
+    Scalar,      // one attribute; a text whose "value" is absent leaves the element unread
+    Parts,       // several attributes of one setting; always marked (id, 0)
+    List,        // "index" first, then the attributes of one record; marked (id, index)
+    UiKeyCount,  // the number of UI keys, then (written with it) every key's function
+    UiKeyEntry,  // one UI key's function ("index", "value"); written by UiKeyCount
+    MuteTone,    // a marker element, then "index" and "value" per environment
+};
+
+// List elements with a rule of their own.
+enum class ListHook : std::uint8_t {
+    None,
+    MessageServers,  // written up to the count of servers in use; reading sets that count
+    Environments,    // entries known to the model; reading marks the tones (159) too
+};
+
+enum KeyFlags : std::uint8_t {
+    kReadOnly = 0x01,  // read by every model that has it, never written
+};
+
+struct KeyRow {
+    const char* key;
+    std::uint8_t setting;  // the setting (for a list: the list) the element stands for
+    ModelMask models;
+    // Models that write the element only when the setting is present; for
+    // the environments, models that write only the entries they know.
+    ModelMask presentOnly;
+    Shape shape;
+    const AttrRow* attrs;
+    std::uint8_t attrCount;
+    ListHook hook;
+    // Models whose reader keeps a part whose attribute is absent (else it reads 0).
+    ModelMask keepAbsentParts;
+    std::uint8_t flags;    // KeyFlags
+};
+
+struct KeyTable {
+    const KeyRow* rows;
+    std::size_t count;
+};
+// Every key of every model, in the writers' order.
+KeyTable AllKeys();
+
+// The row of a key in a model; null when the model does not know the key.
+const KeyRow* FindKey(ModelId model, const char* key);
+
+}  // namespace settingsfile

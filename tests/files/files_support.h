@@ -1,0 +1,60 @@
+#pragma once
+// A settings image with its marks, as a model holds them, for the tests of
+// the settings-file reader and writer; and small builders of documents.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "device/SettingMarks.h"
+#include "files/SettingsFileFormat.h"
+#include "models/codec/Records.h"
+#include "models/codec/SettingsImage.h"
+
+namespace filestest {
+
+struct Settings {
+    explicit Settings(ModelId model) : image(model) {}
+    SettingsImage image;
+    SettingMarks marks;
+    std::uint32_t known = 0;
+
+    settingsfile::Subject Subject() { return {image, marks, known}; }
+    std::string Print() { return settingsfile::PrintSettings(Subject()); }
+    int Read(const std::string& text, const std::string& root) {
+        return settingsfile::ReadSettings(Subject(), text, root);
+    }
+    int Read(const std::string& text) { return Read(text, settingsfile::RootName(image.Model())); }
+
+    std::uint8_t* Field(int id) { return image.Field(id); }
+    void PutText(int id, const std::string& text) {
+        std::uint8_t* field = image.Field(id);
+        std::memset(field, 0, image.FieldSize(id));
+        std::memcpy(field, text.data(), text.size());
+    }
+    std::string TextOf(int id) {
+        const auto* field = reinterpret_cast<const char*>(image.Field(id));
+        return std::string(field, strnlen(field, image.FieldSize(id)));
+    }
+};
+
+// A document of `root` whose "Settings" holds `body`.
+inline std::string Document(const std::string& root, const std::string& body) {
+    return "<?xml version=\"1.0\" standalone=\"no\" ?>\n<!-- Settings data -->\n<" + root + ">\n    <Settings>\n" +
+           body + "    </Settings>\n</" + root + ">\n";
+}
+
+// The line the writer prints for an element (8 blanks, " />", line end).
+inline std::string Line(const std::string& element) { return "        <" + element + " />\n"; }
+
+// True when `text` holds `line` as one whole line.
+inline bool HasLine(const std::string& text, const std::string& element) {
+    return text.find(Line(element)) != std::string::npos;
+}
+
+inline std::size_t CountOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace filestest

@@ -1,0 +1,158 @@
+// Settings files on disk: the models' save, load and file test, a save that
+// fails without harm, and files that are no settings files at all.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "device/qdm_device.h"
+#include "files_support.h"
+#include "models/Models.h"
+#include "models/QuibModel.h"
+
+using filestest::Document;
+
+namespace {
+
+std::string Folder(const std::string& name) {
+    const std::string path = testsupport::TempDir() + "/" + name;
+    ::mkdir(path.c_str(), 0700);
+    return path;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+wxString Path(const std::string& utf8) { return wxString::FromUTF8(utf8); }
+
+std::unique_ptr<qdm_device> Model(ModelId model) {
+    wxTreeCtrl* noTree = nullptr;
+    const DeviceEntry none{};
+    switch (model) {
+    case ModelId::qdm01: return std::make_unique<qdm01>(nullptr, noTree, none);
+    case ModelId::qdm03: return std::make_unique<qdm03>(nullptr, noTree, none);
+    case ModelId::qdm04: return std::make_unique<qdm04>(nullptr, noTree, none);
+    case ModelId::qdm04_92: return std::make_unique<qdm04_92>(nullptr, noTree, none);
+    case ModelId::qdm04_93: return std::make_unique<qdm04_93>(nullptr, noTree, none);
+    case ModelId::qdm05_94: return std::make_unique<qdm05_94>(nullptr, noTree, none);
+    }
+    return nullptr;
+}
+
+TEST(SettingsFileIo, EveryModelSavesLoadsAndKnowsItsFiles) {
+    const std::string dir = Folder("models");
+    for (ModelId id : models::kAllModels) {
+        auto model = Model(id);
+        model->MarkSettingChanged(50, 0);
+        const std::string path = dir + "/" + ModelName(id) + ".quib";
+        ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0) << ModelName(id);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "a new file is for its owner only";
+
+        auto loaded = Model(id);
+        EXPECT_EQ(loaded->LoadSettingsFile(Path(path)), kLoadOk);
+        EXPECT_TRUE(loaded->IsSettingPending(50, 0));
+        EXPECT_EQ(loaded->LoadSettingsXml(Path(path), wxString::FromAscii(settingsfile::RootName(id))), kLoadOk);
+
+        // The file tests, in the order the file windows ask them.
+        const bool tests[] = {qdm01::IsSettingsFile(Path(path)), qdm03::IsSettingsFile(Path(path)),
+                              qdm04::IsSettingsFile(Path(path)), qdm04_92::IsSettingsFile(Path(path)),
+                              qdm04_93::IsSettingsFile(Path(path)), qdm05_94::IsSettingsFile(Path(path))};
+        for (ModelId other : models::kAllModels)
+            EXPECT_EQ(tests[static_cast<int>(other)], other == id) << ModelName(id) << " " << ModelName(other);
+        auto made = CreateModelForFile(nullptr, nullptr, Path(path));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->LoadSettingsFile(Path(path)), kLoadOk);
+        EXPECT_NE(made->GetSettingsData(), nullptr);
+    }
+}
+
+TEST(SettingsFileIo, TextsKeepTheirBytesThroughAFileUnderANonAsciiPath) {
+    const std::string dir = Folder("Ordner \xC3\xA4\xC3\xB6\xC3\xBC");
+    const wxString path = Path(dir + "/Caf\xC3\xA9.quib");
+    auto model = Model(ModelId::qdm04);
+    ASSERT_TRUE(model->SetDeviceName(wxS("x")));
+    auto* source = static_cast<QuibModel*>(model.get());
+    std::memcpy(source->Image().Field(25), "Caf\xE9 B\xE4r \xFE", 11);
+    ASSERT_EQ(model->SaveSettingsFile(path), 0);
+    EXPECT_TRUE(wxFileExists(path));
+
+    auto loaded = Model(ModelId::qdm04);
+    ASSERT_EQ(loaded->LoadSettingsFile(path), kLoadOk);
+    EXPECT_EQ(static_cast<QuibModel*>(loaded.get())->Image().Text(25), wxString::FromUTF8("Caf\xC3\xA9 B\xC3\xA4r \xC3\xBE"));
+    EXPECT_TRUE(qdm04::IsSettingsFile(path));
+}
+
+TEST(SettingsFileIo, AFailedSaveKeepsTheOldFileAndReportsFailure) {
+    const std::string dir = Folder("readonly");
+    const std::string path = dir + "/kept.quib";
+    Write(path, "old contents");
+    ::chmod(path.c_str(), 0644);
+    auto model = Model(ModelId::qdm04_92);
+
+    // Replacing keeps the file's permissions and leaves no temporary file.
+    ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    const std::string saved = Contents(path);
+    EXPECT_EQ(saved.compare(0, 5, "<?xml"), 0);
+
+    if (::geteuid() != 0) {  // root writes into read-only folders
+        ::chmod(dir.c_str(), 0500);
+        model->MarkSettingChanged(7, 0);
+        EXPECT_EQ(model->SaveSettingsFile(Path(path)), -1);
+        ::chmod(dir.c_str(), 0700);
+        EXPECT_EQ(Contents(path), saved);
+    }
+    // A folder that does not exist, and a folder in place of the file.
+    EXPECT_EQ(model->SaveSettingsFile(Path(dir + "/gone/x.quib")), -1);
+    EXPECT_EQ(model->SaveSettingsFile(Path(dir)), -1);
+    EXPECT_EQ(model->SaveSettingsFile(wxString()), -1);
+    // Nothing but the saved file is left in the folder.
+    wxArrayString names;
+    wxDir::GetAllFiles(Path(dir), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(names.size(), 1u);
+}
+
+TEST(SettingsFileIo, FilesThatAreNoSettingsFilesLoadNothing) {
+    const std::string dir = Folder("bad");
+    auto model = Model(ModelId::qdm04);
+    struct Case {
+        const char* name;
+        std::string contents;  // empty name: a missing file
+        int result;
+    } cases[] = {
+        {"missing.quib", "", kLoadUnreadable},
+        {"empty.quib", "", kLoadUnreadable},
+        {"big.quib", Document("QDM04", "<pin_code value=\"1\"/>" + std::string(2u << 20, ' ')), kLoadUnreadable},
+        {"other.quib", Document("QDM03", "<pin_code value=\"1\"/>"), kLoadUnreadable},
+        {"nosettings.quib", "<QDM04><Other/></QDM04>", kLoadNoSettings},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        if (std::string(c.name) != "missing.quib") Write(path, c.contents);
+        EXPECT_EQ(model->LoadSettingsFile(Path(path)), c.result) << c.name;
+        EXPECT_EQ(qdm04::IsSettingsFile(Path(path)), c.result == kLoadNoSettings) << c.name;
+        const bool someModel = c.result == kLoadNoSettings || std::string(c.name) == "other.quib";
+        EXPECT_EQ(CreateModelForFile(nullptr, nullptr, Path(path)) != nullptr, someModel) << c.name;
+    }
+    EXPECT_EQ(model->LoadSettingsFile(Path(dir)), kLoadUnreadable) << "a folder";
+    EXPECT_FALSE(model->HasPendingSettings());
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+// The elements of all six models: a save and a load of hostile values in
+// every model, and the places where a model's reader takes a value its own
+// way.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "device/qdm_device.h"
+#include "files/SettingsFileKeys.h"
+#include "files_support.h"
+#include "models/codec/SettingTables.h"
+
+using filestest::CountOf;
+using filestest::Document;
+using filestest::HasLine;
+using filestest::Settings;
+using namespace settingsfile;
+
+namespace {
+
+std::string Attribute(const std::string& name, const std::string& value) {
+    // Values never hold a double quote here; the printer's own quoting is tested apart.
+    return " " + name + "=\"" + value + "\"";
+}
+
+// A text of `length` hostile bytes: entities, bytes below 0x20 and 0x80-0xFE
+// (the last ones at its end), never NUL, 0xFF or a character reference.
+std::string HostileText(std::mt19937& random, int length) {
+    static const std::string special = "&<>'\x01\x09\x0A\x0D\x1F\x7F";
+    std::string raw;
+    for (int i = 0; i < length; ++i) {
+        const unsigned r = random();
+        if (i >= length - 3) raw += static_cast<char>(0x80 + r % 0x7F);
+        else if (r % 4 == 0) raw += special[r / 4 % special.size()];
+        else raw += static_cast<char>('a' + r % 26);
+    }
+    std::string escaped;
+    for (char c : raw) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '&') escaped += "&amp;";
+        else if (c == '<') escaped += "&lt;";
+        else if (b < 0x20) {
+            char ref[8];
+            std::snprintf(ref, sizeof ref, "&#x%02X;", b);
+            escaped += ref;
+        } else escaped += c;
+    }
+    return escaped;
+}
+
+std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
+    switch (attr.kind) {
+    case AttrKind::Text: return HostileText(random, attr.limit);
+    case AttrKind::Bits: return std::to_string(random() & 0xFF);
+    case AttrKind::Int:
+    case AttrKind::IPv4: return std::to_string(static_cast<std::int32_t>(random()));
+    }
+    return "0";
+}
+
+// A file of `model` that gives every key it writes, every attribute and
+// every list entry a hostile value.
+std::string HostileFile(ModelId model) {
+    std::mt19937 random(1234 + static_cast<int>(model));
+    std::string body;
+    const KeyTable keys = AllKeys();
+    for (std::size_t k = 0; k < keys.count; ++k) {
+        const KeyRow& key = keys.rows[k];
+        if (!ModelIn(model, key.models) || (key.flags & kReadOnly)) continue;
+        int entries = 1;
+        if (key.shape == Shape::List || key.shape == Shape::MuteTone || key.shape == Shape::UiKeyEntry)
+            entries = codec::ListEntryCount(model, key.setting);
+        for (int i = 0; i < entries; ++i) {
+            std::string element = "<" + std::string(key.key);
+            if (key.shape != Shape::Scalar && key.shape != Shape::Parts && key.shape != Shape::UiKeyCount)
+                element += Attribute("index", std::to_string(i));
+            if (key.shape == Shape::UiKeyCount) element += Attribute("value", "200");
+            else
+                for (int a = 0; a < key.attrCount; ++a)
+                    if (ModelIn(model, key.attrs[a].models))
+                        element += Attribute(key.attrs[a].name, HostileValue(random, key.attrs[a]));
+            body += element + "/>\n";
+        }
+    }
+    return Document(settingsfile::RootName(model), body);
+}
+
+class EveryModel : public ::testing::TestWithParam<ModelId> {};
+
+TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
+    const ModelId model = GetParam();
+    Settings first(model);
+    ASSERT_EQ(first.Read(HostileFile(model)), kLoadOk);
+    const std::string saved = first.Print();
+
+    Settings second(model);
+    ASSERT_EQ(second.Read(saved), kLoadOk);
+    EXPECT_EQ(second.Print(), saved);
+    ASSERT_EQ(first.image.Size(), second.image.Size());
+    EXPECT_EQ(std::memcmp(first.image.Data(), second.image.Data(), first.image.Size()), 0);
+    EXPECT_EQ(first.known, second.known);
+    EXPECT_EQ(first.image.UiKeyCount(), second.image.UiKeyCount());
+    for (int id = 0; id < SettingMarks::kIdCount; ++id)
+        for (int entry = 0; entry < SettingMarks::kEntryBits; ++entry)
+            ASSERT_EQ(first.marks.IsSettingPending(id, entry), second.marks.IsSettingPending(id, entry))
+                << "setting " << id << " entry " << entry;
+
+    // Every key the model writes is in the file, and loading marked it.
+    const KeyTable keys = AllKeys();
+    for (std::size_t k = 0; k < keys.count; ++k) {
+        const KeyRow& key = keys.rows[k];
+        if (!ModelIn(model, key.models) || (key.flags & kReadOnly)) continue;
+        EXPECT_NE(saved.find("<" + std::string(key.key) + " "), std::string::npos) << key.key;
+        if (key.shape != Shape::UiKeyCount) {
+            EXPECT_TRUE(second.marks.IsSettingPresent(key.setting)) << key.key;
+        }
+    }
+    // Nothing the files do not carry.
+    EXPECT_EQ(saved.find("<device_name"), std::string::npos);
+    for (int id : {3, 127}) EXPECT_FALSE(second.marks.IsSettingPresent(id));
+}
+
+TEST_P(EveryModel, AFreshModelWritesOnlyTheKeysThatDoNotWaitForPresence) {
+    const ModelId model = GetParam();
+    Settings fresh(model);
+    const std::string text = fresh.Print();
+    const KeyTable keys = AllKeys();
+    for (std::size_t k = 0; k < keys.count; ++k) {
+        const KeyRow& key = keys.rows[k];
+        const bool expected = ModelIn(model, key.models) && !(key.flags & kReadOnly) &&
+                              !ModelIn(model, key.presentOnly) && key.shape != Shape::UiKeyCount &&
+                              key.shape != Shape::UiKeyEntry && key.hook != ListHook::MessageServers;
+        EXPECT_EQ(text.find("<" + std::string(key.key) + " ") != std::string::npos, expected) << key.key;
+    }
+    Settings back(model);
+    ASSERT_EQ(back.Read(text), kLoadOk);
+    EXPECT_EQ(back.Print(), text);
+}
+
+TEST_P(EveryModel, FileTestsAndReadersKnowOnlyTheirOwnRoot) {
+    const ModelId model = GetParam();
+    Settings s(model);
+    const std::string text = s.Print();
+    for (ModelId other : models::kAllModels) {
+        const std::string root = settingsfile::RootName(other);
+        EXPECT_EQ(settingsfile::HasRoot(text, root), other == model) << root;
+        Settings reader(other);
+        EXPECT_EQ(reader.Read(text), other == model ? kLoadOk : kLoadUnreadable) << root;
+    }
+    // A file that has the root but no settings still passes the file test.
+    EXPECT_TRUE(settingsfile::HasRoot("<" + std::string(settingsfile::RootName(model)) + "/>",
+                                      settingsfile::RootName(model)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
+
+// ----------------------------------------------------------------- lists
+
+TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWhole) {
+    for (const char* index : {"-1", "10", "4294967296", "x9"}) {
+        Settings s(ModelId::qdm04);
+        ASSERT_EQ(s.Read(Document("QDM04", std::string("<quib_sos_event index=\"") + index +
+                                               "\" value.event_type=\"3\" value.name=\"n\"/>")),
+                  kLoadOk);
+        const bool entry0 = std::string(index) == "x9";  // not a number: entry 0
+        EXPECT_EQ(s.marks.HasPendingSettings(), entry0) << index;
+    }
+    Settings s(ModelId::qdm04);
+    ASSERT_EQ(s.Read(Document("QDM04", "<quib_sos_event index=\"9\" value.event_type=\"3\"/>")), kLoadOk);
+    EXPECT_EQ(s.image.Entry<SosEventRecord>(24, 9)->eventType, 3);
+    EXPECT_TRUE(s.marks.IsSettingPending(24, 9));
+}
+
+TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountFollowsTheHighestIndex) {
+    for (int count : {0, 1, 3, 4, 9}) {
+        Settings s(ModelId::qdm04_92);
+        s.image.Entry<MessageServerRecord>(156, 0)->index_max = static_cast<std::uint8_t>(count);
+        const std::string text = s.Print();
+        EXPECT_EQ(CountOf(text, "<message_servers "), static_cast<std::size_t>(std::min(count, 4))) << count;
+        Settings back(ModelId::qdm04_92);
+        ASSERT_EQ(back.Read(text), kLoadOk);
+        EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, 0)->index_max, std::min(count, 4)) << count;
+    }
+    // qdm03 holds three.
+    Settings old(ModelId::qdm03);
+    old.image.Entry<MessageServerRecord>(156, 0)->index_max = 4;
+    EXPECT_EQ(CountOf(old.Print(), "<message_servers "), 3u);
+
+    // Read out of order, the count is one more than the highest index; a
+    // lone entry 1 leaves entry 0's other fields.
+    Settings s(ModelId::qdm05_94);
+    s.image.Entry<MessageServerRecord>(156, 0)->SetPort(8080);
+    ASSERT_EQ(s.Read(Document("QDM05_94", "<message_servers index=\"2\"/><message_servers index=\"1\"/>")), kLoadOk);
+    EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, 3);
+    EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->Port(), 8080);
+    EXPECT_FALSE(s.marks.IsSettingPresent(172)) << "no service number in the file";
+}
+
+TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndStayTerminated) {
+    Settings s(ModelId::qdm04_93);
+    auto* server = s.image.Entry<MessageServerRecord>(156, 1);
+    std::memset(server->service_number, 'z', sizeof server->service_number);
+    ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
+                                              std::string(30, '7') + "\"/>")),
+              kLoadOk);
+    EXPECT_EQ(std::string(server->service_number), std::string(23, '7'));
+    EXPECT_EQ(server->service_number[sizeof server->service_number - 1], 0);
+    EXPECT_TRUE(s.marks.IsSettingPending(172, 1));
+    EXPECT_TRUE(s.marks.IsSettingPending(156, 1));
+    // Written only for the entries whose service number is known.
+    const std::string text = s.Print();
+    EXPECT_EQ(CountOf(text, "value.service_number"), 1u);
+}
+
+TEST(SettingsFileLists, EnvironmentsAreWrittenWhenKnownAndMarkTheTones) {
+    Settings s(ModelId::qdm04_92);
+    EXPECT_EQ(CountOf(s.Print(), "<environment "), 0u);
+    ASSERT_EQ(s.Read(Document("QDM04_92", "<environment index=\"5\" value.earp_volume=\"4\" value.vibra_usage=\"1\"/>"
+                                          "<environment index=\"6\" value.earp_volume=\"4\"/>")),
+              kLoadOk);
+    EXPECT_EQ(s.known, 1u << 5);
+    EXPECT_TRUE(s.marks.IsSettingPending(157, 5));
+    EXPECT_TRUE(s.marks.IsSettingPending(159, 0));
+    EXPECT_FALSE(s.marks.IsSettingPresent(157) && s.marks.IsEntryPresent(157, 6));
+    const std::string text = s.Print();
+    EXPECT_TRUE(HasLine(text, "environment index=\"5\" value.earp_volume=\"4\" value.tone_volume=\"0\" "
+                              "value.vibra_usage=\"1\" value.light_usage=\"0\" value.tone=\"0\""));
+    // qdm03 writes all six, environments 0 and 1 without a tone.
+    Settings old(ModelId::qdm03);
+    const std::string oldText = old.Print();
+    EXPECT_EQ(CountOf(oldText, "<environment "), 6u);
+    EXPECT_NE(oldText.find("<environment index=\"1\" value.earp_volume=\"0\" value.tone_volume=\"0\" "
+                           "value.vibra_usage=\"0\" value.light_usage=\"0\" value.tone=\"255\" />"),
+              std::string::npos);
+}
+
+TEST(SettingsFileLists, AssistanceTextsAndTypesTravelTogether) {
+    Settings s(ModelId::qdm03);
+    auto* entry = s.image.Entry<AssistanceNumberRecord>(58, 2);
+    std::strcpy(entry->text, "old");
+    entry->smsType = 2;
+    ASSERT_EQ(s.Read(Document("QDM03", "<ass_number index=\"2\" value.ASS_call_number=\"1\" "
+                                       "value.ASS_SMS_number=\"2\" value.type=\"1\"/>")),
+              kLoadOk);
+    EXPECT_STREQ(entry->callNumber, "1");
+    EXPECT_STREQ(entry->text, "old");
+    EXPECT_EQ(entry->smsType, 2) << "no type without its text";
+    EXPECT_TRUE(s.marks.IsSettingPending(58, 2));
+    EXPECT_FALSE(s.marks.IsSettingPresent(173));
+    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 0u) << "qdm03 writes texts only when it has them";
+
+    ASSERT_EQ(s.Read(Document("QDM03", "<ass_number index=\"2\" value.ASS_text=\"new\" value.type=\"1\"/>")),
+              kLoadOk);
+    EXPECT_STREQ(entry->text, "new");
+    EXPECT_EQ(entry->smsType, 1);
+    EXPECT_TRUE(s.marks.IsSettingPending(173, 2));
+    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 4u);
+    // The second family always writes them; qdm01 has none.
+    EXPECT_EQ(CountOf(Settings(ModelId::qdm04).Print(), "value.ASS_text"), 4u);
+    EXPECT_EQ(CountOf(Settings(ModelId::qdm01).Print(), "value.ASS_text"), 0u);
+}
+
+TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
+    Settings s(ModelId::qdm04);
+    ASSERT_EQ(s.Read(Document("QDM04", "<ui_button_function.button_function index=\"0\" value=\"3\"/>"
+                                       "<ui_button_function.num_of_buttons value=\"255\"/>"
+                                       "<ui_button_function.button_function index=\"1\" value=\"4\"/>"
+                                       "<ui_button_function.button_function index=\"2\" value=\"5\"/>"
+                                       "<ui_button_function.num_of_buttons value=\"1\"/>")),
+              kLoadOk);
+    ASSERT_EQ(s.image.UiKeyCount(), codec::ListEntryCount(ModelId::qdm04, 181));
+    EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count is skipped";
+    EXPECT_EQ(s.image.UiKeys()[1], 4);
+    EXPECT_FALSE(s.marks.IsEntryPresent(181, 0));
+    EXPECT_TRUE(s.marks.IsSettingPending(181, 1));
+    EXPECT_FALSE(s.marks.IsEntryPresent(181, 2));
+    const std::string text = s.Print();
+    EXPECT_TRUE(HasLine(text, "ui_button_function.num_of_buttons value=\"2\""));
+    EXPECT_TRUE(HasLine(text, "ui_button_function.button_function index=\"1\" value=\"4\""));
+}
+
+TEST(SettingsFileLists, MuteButtonToneHasItsMarkerAndOneEntryPerEnvironment) {
+    Settings s(ModelId::qdm05_94);
+    EXPECT_EQ(s.Print().find("environment_button_tone_mute"), std::string::npos);
+    s.image.SetMuteButtonTone(0, true);
+    ASSERT_EQ(s.Read(Document("QDM05_94", "<environment_button_tone_mute/>"
+                                          "<environment_button_tone_mute index=\"3\" value=\"7\"/>")),
+              kLoadOk);
+    EXPECT_FALSE(s.image.MuteButtonTone(0)) << "the marker reads as entry 0 off";
+    EXPECT_TRUE(s.image.MuteButtonTone(3));
+    EXPECT_TRUE(s.marks.IsSettingPending(187, 0));
+    EXPECT_TRUE(s.marks.IsSettingPending(187, 3));
+    const std::string text = s.Print();
+    EXPECT_TRUE(HasLine(text, "environment_button_tone_mute"));
+    EXPECT_EQ(CountOf(text, "<environment_button_tone_mute index="), 6u);
+    EXPECT_TRUE(HasLine(text, "environment_button_tone_mute index=\"3\" value=\"1\""));
+}
+
+// ------------------------------------------------------- model differences
+
+TEST(SettingsFileModels, StatusMessagePartsAbsentAreKeptOrClearedByModel) {
+    struct Case {
+        ModelId model;
+        std::uint8_t expected;  // from 0xFF with only "value.docked" = 1 ... and low battery 2
+    } cases[] = {
+        {ModelId::qdm04, 0xFF},    {ModelId::qdm04_93, 0xFF}, {ModelId::qdm04_92, 0xFF},
+        {ModelId::qdm05_94, 0x90}, {ModelId::qdm01, 0x90},    {ModelId::qdm03, 0x90},
+    };
+    for (const Case& c : cases) {
+        Settings s(c.model);
+        s.Field(14)[0] = 0xFF;
+        const std::string root = settingsfile::RootName(c.model);
+        ASSERT_EQ(s.Read(Document(root, "<status_messages value.docked=\"1\"/>")), kLoadOk);
+        EXPECT_EQ(s.Field(14)[0], c.expected) << root;
+        EXPECT_TRUE(s.marks.IsSettingPending(14, 0));
+        s.Field(14)[0] = 0;
+        ASSERT_EQ(s.Read(Document(root, "<status_messages value.low_battery=\"6\" value.mandown_prealarm=\"3\"/>")),
+                  kLoadOk);
+        const bool hasPreAlarm = c.model == ModelId::qdm04 || c.model == ModelId::qdm04_93 ||
+                                 c.model == ModelId::qdm04_92;
+        EXPECT_EQ(s.Field(14)[0], 0x40 | (hasPreAlarm ? 0x80 : 0)) << root;
+    }
+}
+
+TEST(SettingsFileModels, ReaderRulesOfSingleValues) {
+    struct Case {
+        ModelId model;
+        const char* element;
+        int id;
+        int expected;
+    } cases[] = {
+        {ModelId::qdm04, "QS_activation_method_timeout value=\"1\"", 16, 2},
+        {ModelId::qdm04_93, "QS_activation_method_timeout value=\"1\"", 16, 2},
+        {ModelId::qdm04_92, "QS_activation_method_timeout value=\"1\"", 16, 1},
+        {ModelId::qdm01, "QS_activation_method_timeout value=\"1\"", 16, 1},
+        {ModelId::qdm04_92, "Show_beacon_name value=\"5\"", 177, 1},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"-3\"", 166, 1},
+        {ModelId::qdm05_94, "MD_prealarm_cancel value=\"0\"", 180, 0},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"3\"", 197, 0},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"-1\"", 197, 0},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"2\"", 197, 2},
+        {ModelId::qdm01, "AGPS_usage value=\"5\"", 120, 0},  // no such AGNSS mode
+        {ModelId::qdm04_93, "AGPS_usage value=\"2\"", 120, 2},
+        {ModelId::qdm04_93, "amber_alert value.mode=\"2\"", 131, 2 << 2},  // all four mode bits
+        {ModelId::qdm04, "amber_alert value.mode=\"15\" value.ack_needed=\"1\"", 131, 0x3D},
+        {ModelId::qdm04_93, "ble_beacon_scan_enable value=\"7\"", 194, 7},
+    };
+    for (const Case& c : cases) {
+        Settings s(c.model);
+        s.Field(c.id)[0] = 0xC0;
+        const std::string root = settingsfile::RootName(c.model);
+        ASSERT_EQ(s.Read(Document(root, std::string("<") + c.element + "/>")), kLoadOk);
+        EXPECT_EQ(s.Field(c.id)[0], (c.expected & 0xFF) | (c.id == 131 ? 0xC0 : 0)) << root << " " << c.element;
+        EXPECT_TRUE(s.marks.IsSettingPending(c.id, 0)) << c.element;
+    }
+}
+
+TEST(SettingsFileModels, DateFormatKeepsFourBitsInBothTwins) {
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
+        Settings s(model);
+        const std::string root = settingsfile::RootName(model);
+        ASSERT_EQ(s.Read(Document(root, "<display_settings value.show.display_date=\"8\" "
+                                        "value.show.display_clock=\"4\" value.time_offset=\"-3600\"/>")),
+                  kLoadOk);
+        auto* display = reinterpret_cast<DisplaySettings*>(s.Field(164));
+        EXPECT_EQ(display->show, 0x84) << root;
+        EXPECT_EQ(display->TimeOffset(), -3600);
+        EXPECT_TRUE(HasLine(s.Print(), "display_settings value.display_on_time=\"0\" value.show.display_clock=\"4\" "
+                                       "value.show.display_date=\"8\" value.clock_show_time=\"0\" "
+                                       "value.time_offset=\"-3600\" value.timezone=\"0\" value.clock_contrast=\"0\" "
+                                       "value.orientation=\"0\" value.dst=\"0\""));
+    }
+}
+
+TEST(SettingsFileModels, GprsIdKeepsItsTwentyFourthCharacter) {
+    for (ModelId model : models::kAllModels) {
+        Settings s(model);
+        const std::string id(30, 'g');
+        ASSERT_EQ(s.Read(Document(settingsfile::RootName(model), "<GPRS_id value=\"" + id + "\"/>")), kLoadOk);
+        EXPECT_EQ(s.TextOf(45), std::string(24, 'g')) << ModelName(model);
+    }
+}
+
+TEST(SettingsFileModels, KeysOfOneTwinOnlyAreSkippedByTheOther) {
+    Settings s(ModelId::qdm04_93);
+    ASSERT_EQ(s.Read(Document("QDM04", "<amber_alert_deactivation_phonenum value=\"1\"/>"
+                                       "<amber_alert_automatimodetime value=\"1\"/><call_timeout value=\"9\"/>"),
+                     "QDM04"),
+              kLoadOk);
+    EXPECT_FALSE(s.marks.IsSettingPresent(135));
+    EXPECT_FALSE(s.marks.IsSettingPresent(137));
+    EXPECT_TRUE(s.marks.IsSettingPending(30, 0));
+    // amber_alert_call_num: only when present in qdm04, always in qdm04_93.
+    EXPECT_EQ(Settings(ModelId::qdm04).Print().find("amber_alert_call_num"), std::string::npos);
+    EXPECT_NE(Settings(ModelId::qdm04_93).Print().find("amber_alert_call_num"), std::string::npos);
+}
+
+TEST(SettingsFileModels, AnOlderModelsFileIsReadUnderItsRootWithTheReadersKeys) {
+    Settings old(ModelId::qdm01);
+    old.Field(5)[0] = 7;  // generic sound level: qdm01 only
+    bytes::PutLE16(old.Field(30), 45);
+    old.PutText(139, "server");
+    const std::string text = old.Print();
+    Settings s(ModelId::qdm04_92);
+    EXPECT_EQ(s.Read(text), kLoadUnreadable);
+    ASSERT_EQ(s.Read(text, "QDM01"), kLoadOk);
+    EXPECT_EQ(bytes::GetLE16(s.Field(30)), 45);
+    EXPECT_TRUE(s.marks.IsSettingPending(30, 0));
+    EXPECT_FALSE(s.marks.IsSettingPresent(5));
+    EXPECT_FALSE(s.marks.IsSettingPresent(139));
+}
+
+TEST(SettingsFileModels, ExtraServerKeysAreReadByAllAndWrittenByNone) {
+    for (ModelId model : models::kAllModels) {
+        Settings s(model);
+        ASSERT_EQ(s.Read(Document(settingsfile::RootName(model),
+                                  "<AGPS_file_server_url value=\"u\"/><AGPS_file_server_portnum value=\"70000\"/>"
+                                  "<AGPS_file_name value=\"n\"/><AGPS_serverpass/>")),
+                  kLoadOk);
+        EXPECT_EQ(s.TextOf(151), "u");
+        EXPECT_EQ(bytes::GetLE16(s.Field(152)), 4464);
+        for (int id : {151, 152, 153}) EXPECT_TRUE(s.marks.IsSettingPending(id, 0)) << id;
+        EXPECT_FALSE(s.marks.IsSettingPresent(154)) << "a text without value";
+        EXPECT_EQ(s.Print().find("AGPS_file"), std::string::npos);
+    }
+}
+
+}  // namespace
