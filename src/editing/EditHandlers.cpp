@@ -5,7 +5,6 @@
 #include "editing/ItemMarks.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
-#include "models/codec/ByteOrder.h"
 #include "models/codec/Records.h"
 
 #include <wx/defs.h>
@@ -18,73 +17,21 @@
 namespace editing {
 namespace {
 
-constexpr int kFieldBytesMax = 4;
-
-// Bytes and byte order of a setting's number in the image; 0 bytes for a
-// setting that is no number.
-struct NumberForm {
-    int bytes;
-    bool bigEndian;
-};
-
-NumberForm FormOf(const QuibModel& model, int id) {
-    using F = codec::ScalarForm;
-    const codec::ScalarRow* row = codec::FindScalarRow(model.Model(), id);
-    if (!row) return {0, false};
-    switch (row->form) {
-        case F::U8:
-        case F::U8Flag:
-        case F::U8FlagOut:
-        case F::U8Max2:
-        case F::Bits:
-        case F::UiKeyMode:
-            return {1, false};
-        case F::U16LE: return {2, false};
-        case F::U16BE: return {2, true};
-        case F::U32LE: return {4, false};
-        case F::U32BE: return {4, true};
-        default: return {0, false};
-    }
-}
-
-std::uint32_t ReadNumber(const std::uint8_t* p, int bytes, bool bigEndian) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        const int at = bigEndian ? i : bytes - 1 - i;
-        value = (value << 8) | p[at];
-    }
-    return value;
-}
-
-void WriteNumber(std::uint8_t* p, int bytes, bool bigEndian, std::uint32_t value) {
-    for (int i = 0; i < bytes; ++i) {
-        const int at = bigEndian ? bytes - 1 - i : i;
-        p[at] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-// Where a row's number lies: a pointer to its bytes, their count and order.
-struct Location {
-    std::uint8_t* at = nullptr;
-    int bytes = 0;
-    bool bigEndian = false;
-};
-
-Location Locate(QuibModel& model, const EditRow& row) {
-    SettingsImage& image = model.Image();
-    std::uint8_t* field = image.Field(row.id);
-    const std::size_t fieldSize = image.FieldSize(row.id);
-    if (!field) return {};
-    if (row.size > 0) {
-        if (row.size > kFieldBytesMax || row.offset + std::size_t(row.size) > fieldSize) return {};
-        return {field + row.offset, row.size, false};
-    }
-    const NumberForm form = FormOf(model, row.id);
-    if (form.bytes == 0 || std::size_t(form.bytes) > fieldSize) return {};
-    return {field, form.bytes, form.bigEndian};
-}
-
 std::uint32_t BitMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u); }
+
+// The number a row reads: a number inside a record, or the whole setting.
+std::uint32_t StoredNumber(const QuibModel& model, const EditRow& row) {
+    if (row.size > 0)
+        return model.Image().Number(RecordField{static_cast<std::uint8_t>(row.id), row.offset, row.size});
+    return model.Image().Number(row.id);
+}
+
+void StoreNumber(QuibModel& model, const EditRow& row, std::uint32_t value) {
+    if (row.size > 0)
+        model.Image().SetNumber(RecordField{static_cast<std::uint8_t>(row.id), row.offset, row.size}, value);
+    else
+        model.Image().SetNumber(row.id, value);
+}
 
 wxString NameOf(const QuibModel& model, int id) { return model.SettingName(id); }
 
@@ -101,36 +48,24 @@ wxArrayString OnOffChoices(const QuibModel& model) { return SettingCatalogue::Ch
 
 }  // namespace
 
-std::uint32_t SettingWord(const QuibModel& model, int id) {
-    EditRow row;
-    row.id = static_cast<std::int16_t>(id);
-    return RowValue(model, row);
-}
+std::uint32_t SettingWord(const QuibModel& model, int id) { return model.Image().Number(id); }
 
-void SetSettingWord(QuibModel& model, int id, std::uint32_t value) {
-    EditRow row;
-    row.id = static_cast<std::int16_t>(id);
-    SetRowValue(model, row, value);
-}
+void SetSettingWord(QuibModel& model, int id, std::uint32_t value) { model.Image().SetNumber(id, value); }
 
 std::uint32_t RowValue(const QuibModel& model, const EditRow& row) {
-    const Location where = Locate(const_cast<QuibModel&>(model), row);
-    if (!where.at) return 0;
-    const std::uint32_t value = ReadNumber(where.at, where.bytes, where.bigEndian);
+    const std::uint32_t value = StoredNumber(model, row);
     if (row.bits == 0) return value;
     return (value >> row.shift) & BitMask(row.bits);
 }
 
 void SetRowValue(QuibModel& model, const EditRow& row, std::uint32_t value) {
-    const Location where = Locate(model, row);
-    if (!where.at) return;
     std::uint32_t stored = value;
     if (row.bits != 0) {
+        // Only the row's bits change; the others stay as they were.
         const std::uint32_t mask = BitMask(row.bits) << row.shift;
-        const std::uint32_t old = ReadNumber(where.at, where.bytes, where.bigEndian);
-        stored = (old & ~mask) | ((value << row.shift) & mask);
+        stored = (StoredNumber(model, row) & ~mask) | ((value << row.shift) & mask);
     }
-    WriteNumber(where.at, where.bytes, where.bigEndian, stored);
+    StoreNumber(model, row, stored);
 }
 
 bool MatchesHardwareCode(const QuibModel& model) {
@@ -142,26 +77,27 @@ bool MatchesHardwareCode(const QuibModel& model) {
 
 bool EditPinCode(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
-    std::uint8_t* field = model.Image().Field(row.id);
-    if (!field || model.Image().FieldSize(row.id) < 4) return false;
+    std::uint8_t pin[4] = {};
+    if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[20] = {};
-    std::memcpy(buffer, field, 4);
+    std::memcpy(buffer, pin, sizeof pin);
     if (context.editors.Prompts().AskText(model.GetOwner(), NameOf(model, row.id), buffer, sizeof buffer, 4,
                                           wxString()) != wxID_OK)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     if (!IsValidPinCode(static_cast<const char*>(buffer))) return false;   // dropped without a message
-    std::memcpy(field, buffer, 4);
-    context.editors.Finish(context.item, NameOf(model, row.id), Latin1FieldToString(field, 4), row.id);
+    std::memcpy(pin, buffer, sizeof pin);
+    model.Image().SetBytes(row.id, pin, sizeof pin);
+    context.editors.Finish(context.item, NameOf(model, row.id), Latin1FieldToString(pin, sizeof pin), row.id);
     return true;
 }
 
 bool EditPinCodeAnyFour(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
-    std::uint8_t* field = model.Image().Field(row.id);
-    if (!field || model.Image().FieldSize(row.id) < 4) return false;
+    std::uint8_t pin[4] = {};
+    if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[5] = {};
-    std::memcpy(buffer, field, 4);
+    std::memcpy(buffer, pin, sizeof pin);
     const wxString typed =
         context.editors.Prompts().AskTextEntry(NameOf(model, row.id), Latin1CStringToString(buffer));
     if (typed.length() != 4) return false;
@@ -169,7 +105,7 @@ bool EditPinCodeAnyFour(EditContext& context, const EditRow& row) {
     const std::string bytes = StringToLatin1(typed, &representable);
     // A character the device cannot store would be stored as another one.
     if (!representable || bytes.size() != 4) return false;
-    std::memcpy(field, bytes.data(), 4);
+    model.Image().SetBytes(row.id, reinterpret_cast<const std::uint8_t*>(bytes.data()), 4);
     context.editors.Finish(context.item, NameOf(model, row.id), typed, row.id);
     return true;
 }
@@ -179,15 +115,14 @@ bool EditPinCodeAnyFour(EditContext& context, const EditRow& row) {
 bool EditHeaderTranslation(EditContext& context, const EditRow& row) {
     constexpr std::uint8_t kOff9 = '?', kOff10 = '!', kOn9 = 'Q', kOn10 = 'E';
     QuibModel& model = context.model;
-    std::uint8_t* field9 = model.Image().Field(9);
-    std::uint8_t* field10 = model.Image().Field(10);
-    if (!field9 || !field10) return false;
-    const int shown = *field9 != kOff9 ? 1 : 0;
+    SettingsImage& image = model.Image();
+    if (image.NumberWidth(9) == 0 || image.NumberWidth(10) == 0) return false;
+    const int shown = image.Number(9) != kOff9 ? 1 : 0;
     const wxArrayString words = OnOffChoices(model);
     const int choice = context.editors.Prompts().AskChoice(nullptr, NameOf(model, 9), words, shown);
     if (choice < 0 || choice > 1 || choice == shown) return false;
-    *field9 = choice ? kOn9 : kOff9;
-    *field10 = choice ? kOn10 : kOff10;
+    image.SetNumber(9, choice ? kOn9 : kOff9);
+    image.SetNumber(10, choice ? kOn10 : kOff10);
     context.editors.Finish(context.item, NameOf(model, 9), words[choice], 9);
     model.MarkSettingChanged(10, 0);
     return true;
@@ -198,7 +133,7 @@ bool EditHeaderTranslation(EditContext& context, const EditRow& row) {
 bool EditIpAddress(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
     std::uint8_t* field = model.Image().Field(row.id);
-    if (!field || model.Image().FieldSize(row.id) < 4) return false;
+    if (model.Image().KindOf(row.id) != FieldKind::Bytes || model.Image().FieldSize(row.id) != 4) return false;
     if (context.editors.Prompts().AskIpAddress(model.GetOwner(), field, NameOf(model, row.id)) != wxID_OK)
         return false;
     context.editors.Finish(ItemOf(model, row.id), NameOf(model, row.id), FormatIpAddress(field), row.id);
@@ -209,11 +144,11 @@ bool EditIpAddress(EditContext& context, const EditRow& row) {
 
 bool EditHapticFeedback(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
-    std::uint8_t* field = model.Image().Field(row.id);
-    if (!field) return false;
-    std::uint8_t pattern = *field;
+    std::uint32_t stored = 0;
+    if (!model.Image().GetNumber(row.id, stored)) return false;
+    std::uint8_t pattern = static_cast<std::uint8_t>(stored);
     if (context.editors.Prompts().AskHapticFeedback(model.GetOwner(), model, pattern) != wxID_OK) return false;
-    *field = pattern;
+    model.Image().SetNumber(row.id, pattern);
     context.editors.Finish(context.item, NameOf(model, row.id),
                            SettingCatalogue::LabelFor(model.vibraDurationWords, pattern), row.id);
     return true;
@@ -240,9 +175,7 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
         changed = true;
     }
     if (index != kEasyMode) return changed;
-    auto* texts = model.Image().Field(190) && model.Image().FieldSize(190) >= sizeof(EasyModeTexts)
-                      ? reinterpret_cast<EasyModeTexts*>(model.Image().Field(190))
-                      : nullptr;
+    auto* texts = model.Image().Record<EasyModeTexts>(190);
     if (!texts) return changed;
     if (context.editors.Prompts().AskEasyModeTexts(model.GetOwner(), *texts) != wxID_OK) return changed;
     model.MarkSettingChanged(190, 0);
@@ -254,9 +187,8 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
 
 bool EditTimeZone(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
-    std::uint8_t* field = model.Image().Field(row.id);
-    if (!field || model.Image().FieldSize(row.id) < sizeof(DisplaySettings)) return false;
-    auto* display = reinterpret_cast<DisplaySettings*>(field);
+    auto* display = model.Image().Record<DisplaySettings>(row.id);
+    if (!display) return false;
     std::int32_t offset = display->TimeOffset();
     std::uint8_t daylightSaving = display->dst;
     wxString label;
@@ -292,7 +224,7 @@ namespace {
 constexpr int kAlertsWhen = 35, kMotionSensitivity = 41, kNoMovementDuration = 163;
 constexpr std::uint32_t kNoMovement = 3, kHorizontal = 1, kLowestSensitivity = 20;
 
-bool HasSetting(const QuibModel& model, int id) { return model.Image().Layout().Has(id); }
+bool HasSetting(const QuibModel& model, int id) { return model.Image().NumberWidth(id) > 0; }
 
 void ForceValue(EditContext& context, int id, std::uint32_t value) {
     SetSettingWord(context.model, id, value);

@@ -492,24 +492,26 @@ INSTANTIATE_TEST_SUITE_P(AllModels, Tied, ::testing::ValuesIn(kEveryModel),
 TEST(EditRows, EveryRowSurvivesWildValues) {
     const editing::EditTable table = editing::AllEditRows();
     for (ModelId kind : kEveryModel) {
+        Rig rig(kind);
         for (std::size_t i = 0; i < table.count; ++i) {
             const editing::EditRow& row = table.rows[i];
             if (!ModelIn(kind, row.models)) continue;
-            for (std::uint32_t value : {0u, 1u, 0xFFu, 0xFFFFu, 0xFFFFFFFFu}) {
-                SCOPED_TRACE(std::string(ModelName(kind)) + " slot " + std::to_string(row.slot) + " value " +
+            if (row.parent >= 0) rig.Item(row.parent, row.parent == 240 ? 164 : -1);
+            for (int slot = row.slot; slot < row.slot + row.span; ++slot) rig.Item(slot, row.parent);
+            for (std::uint32_t value : {0u, 1u, 0x7Fu, 0xFFu}) {
+                SCOPED_TRACE(std::string(ModelName(kind)) + " slot " + std::to_string(row.slot) + " byte " +
                              std::to_string(value));
-                Rig rig(kind);
-                std::memset(rig.M().Image().Data(), static_cast<int>(value & 0xFF), rig.M().Image().Size());
-                if (row.parent >= 0) rig.Item(row.parent, row.parent == 240 ? 164 : -1);
-                rig.Item(row.slot, row.parent);
+                std::memset(rig.M().Image().Data(), static_cast<int>(value), rig.M().Image().Size());
+                rig.M().ClearSettingMarks();
+                rig.prompts.asked.clear();
+                rig.prompts.replies.clear();
                 // Every prompt cancelled (questions answered Yes) changes nothing.
-                for (int k = 0; k < 3; ++k) rig.prompts.Add(Cancel());
-                rig.prompts.replies[0].code = row.kind == editing::EditorKind::PostEmergency ||
-                                                      row.kind == editing::EditorKind::GprsNumber
-                                                  ? 1
-                                                  : -1;
+                const bool question = row.kind == editing::EditorKind::PostEmergency ||
+                                      row.kind == editing::EditorKind::GprsNumber;
+                rig.prompts.Add(question ? Yes() : Cancel());
+                for (int k = 0; k < 2; ++k) rig.prompts.Add(Cancel());
                 const auto before = rig.Bytes();
-                rig.Activate(row.slot);
+                for (int slot = row.slot; slot < row.slot + row.span; ++slot) rig.Activate(slot);
                 for (const Asked& a : rig.prompts.asked) {
                     if (a.kind == "choice") {
                         EXPECT_GE(a.selection, -1);
