@@ -1,0 +1,108 @@
+#include "editing/DialogPromptService.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
+#include <wx/textdlg.h>
+
+#include "editing/EasyModeTextsDialog.h"
+#include "editing/GetLimitedOnOffSetting.h"
+#include "editing/GetTimeFromUserDialog.h"
+#include "editing/HapticVibraFeedbackDialog.h"
+#include "editing/IpDialog.h"
+#include "editing/TextPrompts.h"
+#include "editing/TimeZoneDialog.h"
+
+namespace {
+
+// A dialog that lives for one question: created, shown modally, destroyed.
+struct PromptDialogDestroyer {
+    void operator()(wxDialog* dialog) const { dialog->Destroy(); }
+};
+template <class Dialog>
+using OwnedPrompt = std::unique_ptr<Dialog, PromptDialogDestroyer>;
+
+template <class Dialog, class... Args>
+int RunPrompt(Args&&... args) {
+    OwnedPrompt<Dialog> dialog(new Dialog(std::forward<Args>(args)...));
+    return dialog->ShowModal();
+}
+
+}  // namespace
+
+int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& caption, const wxString& message,
+                                   const wxArrayString& labels, int initial) {
+    OwnedPrompt<wxSingleChoiceDialog> dialog(new wxSingleChoiceDialog(parent, message, caption, labels));
+    if (initial >= 0 && static_cast<std::size_t>(initial) < labels.size()) dialog->SetSelection(initial);
+    return dialog->ShowModal() == wxID_OK ? dialog->GetSelection() : -1;
+}
+
+std::optional<long> DialogPromptService::AskNumber(wxWindow* parent, const wxString& caption,
+                                                   const wxString& message, const wxString& prompt,
+                                                   long value, long min, long max) {
+    OwnedPrompt<wxNumberEntryDialog> dialog(
+        new wxNumberEntryDialog(parent, message, prompt, caption, std::clamp(value, min, max), min, max));
+    if (dialog->ShowModal() != wxID_OK) return std::nullopt;
+    return dialog->GetValue();
+}
+
+std::optional<wxString> DialogPromptService::AskText(wxWindow* parent, const wxString& message,
+                                                     const wxString& caption, const wxString& value) {
+    OwnedPrompt<wxTextEntryDialog> dialog(new wxTextEntryDialog(parent, message, caption, value));
+    if (dialog->ShowModal() != wxID_OK) return std::nullopt;
+    return dialog->GetValue();
+}
+
+int DialogPromptService::AskQuestion(wxWindow* parent, const wxString& message, const wxString& caption,
+                                     long style) {
+    return RunPrompt<wxMessageDialog>(parent, message, caption, style);
+}
+
+void DialogPromptService::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
+                                      long style) {
+    RunPrompt<wxMessageDialog>(parent, message, caption, style | wxOK);
+}
+
+int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
+                                         NumberMode mode) {
+    return RunPrompt<GetPhoneNumberDialog>(parent, title, number, static_cast<int>(mode), wxID_ANY);
+}
+
+int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+                                  const wxString& excludedChars) {
+    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY);
+}
+
+int DialogPromptService::EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value,
+                                          std::int32_t min, std::int32_t max, const wxString& unit) {
+    return RunPrompt<GetLimitedOnOffSetting>(parent, &value, min, max, unit, title, wxID_ANY);
+}
+
+int DialogPromptService::EditTimeSpan(wxWindow* parent, const wxString& title, std::int32_t& seconds,
+                                      std::int32_t min, std::int32_t max) {
+    return RunPrompt<GetTimeFromUserDialog>(parent, &seconds, min, max, title, wxID_ANY);
+}
+
+int DialogPromptService::EditIpAddress(wxWindow* parent, const wxString& title, std::uint8_t* address) {
+    return RunPrompt<IpDialog>(parent, address, title, wxID_ANY);
+}
+
+int DialogPromptService::EditTimeZone(wxWindow* parent, std::int32_t& offset, std::uint8_t& daylightSaving,
+                                      wxString& zoneText) {
+    return RunPrompt<TimeZoneDialog>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, &offset,
+                                     &daylightSaving, &zoneText);
+}
+
+int DialogPromptService::EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts) {
+    return RunPrompt<EasyModeTextsDialog>(parent, &texts, wxID_ANY);
+}
+
+int DialogPromptService::EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) {
+    return RunPrompt<HapticVibraFeedbackDialog>(parent, &model, &pattern, wxID_ANY);
+}
+
+int DialogPromptService::ShowEntryDialog(wxDialog& dialog) { return dialog.ShowModal(); }

@@ -1,0 +1,62 @@
+#include "editing/EasyModeTextsDialog.h"
+
+#include <string>
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "device/Latin1.h"
+#include "editing/PromptValues.h"
+#include "models/codec/Records.h"
+
+namespace {
+constexpr int kEasyModeTextChars = sizeof(EasyModeTexts::gsm_text) - 1;
+}
+
+EasyModeTextsDialog::EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts, wxWindowID id,
+                                         const wxPoint&, const wxSize&)
+    : PromptDialog(parent, id, _("Easy mode status texts")), texts_(texts) {
+    wxWindow* panel = Panel();
+    auto* grid = new wxFlexGridSizer(4, 2, 0, 0);
+    grid->AddGrowableCol(1);
+    const wxString labels[3] = {_("GSM status"), _("GNSS status"), _("Battery status")};
+    static const char* const labelNames[3] = {"ID_STATICTEXT1", "ID_STATICTEXT2", "ID_STATICTEXT3"};
+    static const char* const fieldNames[3] = {"ID_TEXTCTRL1", "ID_TEXTCTRL2", "ID_TEXTCTRL3"};
+    const char* stored[3] = {nullptr, nullptr, nullptr};
+    if (texts_) {
+        stored[0] = texts_->gsm_text;
+        stored[1] = texts_->gps_text;
+        stored[2] = texts_->bat_text;
+    }
+    for (int i = 0; i < 3; ++i) {
+        grid->Add(new wxStaticText(panel, wxID_ANY, labels[i], wxDefaultPosition, wxDefaultSize, 0, labelNames[i]),
+                  1, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
+        fields_[i] = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, fieldNames[i]);
+        SetLimitedText(fields_[i], stored[i] ? Latin1FieldToString(stored[i], sizeof texts_->gsm_text) : wxString(),
+                       kEasyModeTextChars);
+        grid->Add(fields_[i], 1, wxALL | wxEXPAND, 5);
+    }
+    // The grid's last row: "Ok" under the labels, "Cancel" under the fields.
+    CreateButtons(_("Ok"));
+    grid->Add(OkButton(), 1, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 5);
+    grid->Add(CancelButton(), 1, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 5);
+    LayOut(grid);
+}
+
+void EasyModeTextsDialog::OnOK() {
+    std::string typed[3];
+    for (int i = 0; i < 3; ++i) {
+        const wxString text = fields_[i]->GetValue();
+        if (!TypedTextToLatin1(text, typed[i])) {
+            wxMessageBox(NotLatin1Message(text), _("Error!"), wxOK | wxCENTRE, this);
+            return;
+        }
+    }
+    Finish(texts_ ? CommitEasyModeTexts(*texts_, typed) : wxID_IGNORE);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The prompt for the three easy-mode status texts (GSM, GNSS, battery), each
+// at most 23 characters in its 24-byte field, edited in place. "Ok" writes
+// each text that changed and returns wxID_OK, or wxID_IGNORE when none did;
+// a text the device cannot store gets "Error!" and keeps the prompt open.
+// Cancel: wxID_CANCEL, nothing written.
+#include "editing/PromptDialog.h"
+
+class wxTextCtrl;
+struct EasyModeTexts;
+
+class EasyModeTextsDialog : public PromptDialog {
+public:
+    EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts, wxWindowID id = wxID_ANY,
+                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+
+    // 0 GSM, 1 GNSS, 2 battery.
+    wxTextCtrl* TextField(int index) const { return fields_[index]; }
+
+private:
+    void OnOK() override;
+
+    wxTextCtrl* fields_[3] = {};
+    EasyModeTexts* texts_;  // not owned
+};

@@ -1,0 +1,90 @@
+#pragma once
+// What the prompt dialogs do with a value once the user pressed OK, without
+// any window: the real dialogs and the scripted prompts of the tests both
+// store through these, so both keep the same contract.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <wx/string.h>
+
+struct EasyModeTexts;
+
+// --- typed text ---
+
+// Converts a typed text to ISO-8859-1 bytes. False (and `bytes` emptied)
+// when a character has no ISO-8859-1 byte.
+bool TypedTextToLatin1(const wxString& typed, std::string& bytes);
+
+// The message for a typed text that the device cannot store (translated).
+wxString NotLatin1Message(const wxString& typed);
+
+// A number field's text read as a signed decimal number and brought into
+// min..max: below gives min, above gives max, a text that is no number min.
+long NumberFieldValue(const wxString& text, long min, long max);
+
+// --- phone number and text fields ---
+
+// Stores `number` (at most 23 bytes are kept) into the first 24 bytes of
+// `field`, NUL-filled, when it differs from the number stored there:
+// wxID_OK; wxID_CANCEL and the field untouched when it is the same.
+int CommitPhoneNumber(char* field, std::string_view number);
+
+// Stores the first `maxLength` bytes of `text` into the first `maxLength`
+// bytes of `field` (NUL-filled; a full text has no terminator, the byte behind
+// them is not touched) when it differs from the field's text: wxID_OK;
+// wxID_CANCEL and the field untouched when it is the same. maxLength < 1:
+// nothing stored, wxID_CANCEL.
+int CommitTextField(char* field, int maxLength, std::string_view text);
+
+// --- limited on/off ---
+
+// The value the prompt opens with: 0 (off) when outside min..max.
+std::int32_t LimitedOnOffOpeningValue(std::int32_t value, std::int32_t min, std::int32_t max);
+
+// "Value between 20..999 [mg]"; empty without a unit.
+wxString LimitedOnOffRangeText(std::int32_t min, std::int32_t max, const wxString& unit);
+
+// --- time span ---
+
+// Largest span the prompt holds: 99 days 23:59:59.
+constexpr std::int32_t kMaxTimeSpanSeconds = 8639999;
+
+struct TimeSpanParts {
+    std::uint32_t seconds = 0;  // 0..59
+    std::uint32_t minutes = 0;  // 0..59
+    std::uint32_t hours = 0;    // 0..23
+    std::uint32_t days = 0;     // 0..99
+};
+
+// Splits a count of seconds (read as unsigned); 8,640,000 s or more, and
+// every negative count, give 99 days 23:59:59.
+TimeSpanParts SplitTimeSpan(std::uint32_t seconds);
+
+// " 1 Days - 00:00:00", "18:12:14" or "05:00".
+wxString FormatTimeSpan(const TimeSpanParts& parts);
+
+// "Enter time span between 00:20 .. 05:00 (mm:ss)."
+wxString TimeSpanPromptLine(std::int32_t min, std::int32_t max);
+
+// The total of a split span, in 64 bits so that no field can overflow it.
+std::int64_t TimeSpanTotal(std::int64_t days, std::int64_t hours, std::int64_t minutes,
+                           std::int64_t seconds);
+
+// A total brought to the nearer bound when it lies outside min..max (the
+// prompt shows that bound and stays open). True when it was inside.
+bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::int32_t& result);
+
+// --- easy-mode texts and haptic pattern ---
+
+// Stores each of the three texts (at most 23 bytes) that differs from its
+// field, with its terminating NUL at the field's start: wxID_OK when one was
+// stored, wxID_IGNORE when none differed.
+int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3]);
+
+// Number of haptic patterns, "OFF" included (0..10).
+constexpr int kHapticPatternCount = 11;
+
+// Stores a chosen pattern: wxID_OK when it is 0..10 and differs from
+// `stored`; wxID_IGNORE otherwise (nothing written).
+int CommitHapticPattern(std::uint8_t& stored, int selection);

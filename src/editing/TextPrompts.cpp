@@ -1,0 +1,75 @@
+#include "editing/TextPrompts.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include "device/Latin1.h"
+#include "editing/PromptValues.h"
+
+TextPromptDialog::TextPromptDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                                   int maxLength, int buttonRowProportion)
+    : PromptDialog(parent, id, title) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    textField_ = new wxTextCtrl(Panel(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+    sizer->Add(textField_, 0, wxALL | wxEXPAND, 5);
+    auto* line = new wxStaticLine(Panel(), wxID_ANY, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
+                                  "ID_STATICLINE1");
+    sizer->Add(line, 0, wxALL | wxEXPAND, 1);
+    sizer->Add(MakeButtonRow(_("OK"), 1), buttonRowProportion, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    LayOut(sizer);
+    maxLength_ = maxLength > 0 ? static_cast<unsigned long>(maxLength) : 0;
+    textField_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        if (!HasEnded()) OnOK();
+    });
+}
+
+void TextPromptDialog::ShowText(const wxString& text) { SetLimitedText(textField_, text, maxLength_); }
+
+bool TextPromptDialog::ReadLatin1(std::string& bytes) {
+    const wxString typed = textField_->GetValue();
+    if (TypedTextToLatin1(typed, bytes)) return true;
+    wxMessageBox(NotLatin1Message(typed), _("Error!"), wxOK | wxCENTRE, this);
+    return false;
+}
+
+GetPhoneNumberDialog::GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number,
+                                           int mode, wxWindowID id)
+    : TextPromptDialog(parent, id, title, static_cast<int>(kPhoneNumberMaxChars), 0),
+      number_(number),
+      mode_(mode == 1 ? NumberMode::Sms : NumberMode::Call) {
+    ShowText(Latin1FieldToString(number_, kPhoneNumberBytes));
+    TextField()->SetToolTip("0..9,*,#,+,?,P,S,A,B,C,D");
+}
+
+void GetPhoneNumberDialog::OnOK() {
+    std::string bytes;
+    if (!ReadLatin1(bytes)) return;
+    bytes.resize(std::min(bytes.size(), kPhoneNumberMaxChars));
+    if (!ValidateNumber(bytes, mode_)) return;
+    Finish(CommitPhoneNumber(number_, bytes));
+}
+
+GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
+                                     const wxString& excludedChars, wxWindowID id, const wxPoint&,
+                                     const wxSize&)
+    : TextPromptDialog(parent, id, title, maxlen, 1), data_(data), maxlen_(maxlen) {
+    if (!excludedChars.empty()) {
+        wxTextValidator filter(wxFILTER_EXCLUDE_CHAR_LIST);
+        filter.SetCharExcludes(excludedChars);
+        wxValidator::SuppressBellOnError(false);
+        TextField()->SetValidator(filter);
+    }
+    if (maxlen_ > 0) ShowText(Latin1FieldToString(data_, static_cast<std::size_t>(maxlen_)));
+}
+
+void GetTextFromUserEx::OnOK() {
+    std::string bytes;
+    if (!ReadLatin1(bytes)) return;
+    Finish(CommitTextField(data_, maxlen_, bytes));
+}

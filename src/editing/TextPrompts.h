@@ -1,0 +1,65 @@
+#pragma once
+// The two one-line text prompts: GetPhoneNumberDialog for a phone number and
+// GetTextFromUserEx for a text of fixed width. Both show the stored 8-bit
+// text (ISO-8859-1), write it back only when it changed, and refuse a text
+// the device cannot store with an "Error!" box, staying open.
+#include <string>
+
+#include "editing/NumberValidators.h"
+#include "editing/PromptDialog.h"
+
+class wxTextCtrl;
+
+// A text field above a line and the OK/Cancel row; Enter in the field is OK.
+class TextPromptDialog : public PromptDialog {
+public:
+    wxTextCtrl* TextField() const { return textField_; }
+
+protected:
+    TextPromptDialog(wxWindow* parent, wxWindowID id, const wxString& title, int maxLength,
+                     int buttonRowProportion);
+
+    // The field's text as ISO-8859-1 bytes; false after the "Error!" box
+    // when it holds a character that has none.
+    bool ReadLatin1(std::string& bytes);
+
+    // Shows a stored text, cut to the field's length.
+    void ShowText(const wxString& text);
+
+private:
+    wxTextCtrl* textField_ = nullptr;
+    unsigned long maxLength_ = 0;
+};
+
+// Edits a phone number in the first 24 bytes of the caller's number field.
+// wxID_OK: a valid number that differs from the stored one was written
+// (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, or unchanged.
+// `mode` 0 checks with ValidateCallNumber, 1 with ValidateSmsNumber.
+class GetPhoneNumberDialog : public TextPromptDialog {
+public:
+    GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number, int mode,
+                         wxWindowID id = wxID_ANY);
+
+private:
+    void OnOK() override;
+
+    char* number_;  // not owned; 24 bytes
+    NumberMode mode_;
+};
+
+// Edits a text of at most `maxlen` bytes in the caller's field (only its
+// first `maxlen` bytes are read or written). wxID_OK: a different text was
+// written; wxID_CANCEL: cancelled, closed, or unchanged. The characters of
+// `excludedChars` cannot be typed (pasted text is taken as it is).
+class GetTextFromUserEx : public TextPromptDialog {
+public:
+    GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
+                      const wxString& excludedChars, wxWindowID id = wxID_ANY,
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+
+private:
+    void OnOK() override;
+
+    char* data_;  // not owned
+    int maxlen_;
+};

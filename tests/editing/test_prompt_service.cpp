@@ -1,0 +1,132 @@
+// The prompt service: the real one shows the real dialogs; the scripted one
+// keeps the dialogs' contract for the tests of the editors.
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+
+#include "FakePromptService.h"
+#include "TestSupport.h"
+#include "editing/DialogPromptService.h"
+#include "editing/PromptService.h"
+#include "editing/TextPrompts.h"
+#include "prompt_test_helpers.h"
+
+namespace {
+
+TEST(PromptService, ScopedServiceReplacesTheDialogsAndRestoresThem) {
+    PromptService* real = &Prompts();
+    EXPECT_NE(dynamic_cast<DialogPromptService*>(real), nullptr);
+    {
+        FakePromptService fake;
+        ScopedPromptService use(fake);
+        EXPECT_EQ(&Prompts(), &fake);
+    }
+    EXPECT_EQ(&Prompts(), real);
+}
+
+TEST(PromptService, RealServiceShowsTheToolkitPrompts) {
+    DialogPromptService real;
+    testsupport::ExpectModal(testsupport::Answer(wxID_YES, [](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetTitle(), "NOTICE!");
+    }));
+    EXPECT_TRUE(real.AskYes(nullptr, "Continue?", "NOTICE!", wxYES_NO | wxICON_QUESTION | wxCENTRE));
+    testsupport::ExpectModal(testsupport::Answer(wxID_NO));
+    EXPECT_FALSE(real.AskYes(nullptr, "Continue?", "NOTICE!", wxYES_NO));
+
+    wxArrayString labels;
+    labels.Add("OFF");
+    labels.Add("ON");
+    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->GetSelection(), 1);
+    }));
+    EXPECT_EQ(real.ChooseOne(nullptr, "Header translation", "", labels, 1), 1);
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL));
+    EXPECT_EQ(real.ChooseOne(nullptr, "Header translation", "", labels, 7), -1) << "an initial index outside";
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
+    DialogPromptService real;
+    char number[25] = "0123";
+    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetPhoneNumberDialog*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->GetTitle(), "Service number");
+        prompt->TextField()->ChangeValue("GPRS3");
+        prompttest::PressOk(*prompt);
+    }));
+    EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms), wxID_OK);
+    EXPECT_STREQ(number, "GPRS3");
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+TEST(FakePrompts, KeepTheDialogsContract) {
+    FakePromptService fake;
+    char number[24] = "0123";
+    char apn[60] = "internet";
+    std::int32_t limited = 5;
+    std::int32_t span = 120;
+    std::uint8_t ip[4] = {1, 2, 3, 4};
+    std::int32_t offset = 0;
+    std::uint8_t dst = 0;
+    wxString zone;
+    EasyModeTexts texts{};
+    fake.Script({
+        prompt::TypePhoneNumber("0123"),    // unchanged: Cancel
+        prompt::TypePhoneNumber("GPRS"),    // not for calling: "Error!", then Cancel
+        prompt::TypePhoneNumber("+4930"),   // stored
+        prompt::TypeText(wxString::FromUTF8("\xE2\x82\xAC")),  // not ISO-8859-1
+        prompt::TypeText("web"),
+        prompt::Cancel(PromptKind::LimitedOnOff),  // 5 is outside 20..999: set to 0 on opening
+        prompt::SetLimitedOnOff(5000),
+        prompt::EnterTimeSpan(10),          // below: ends at min
+        prompt::EnterIpAddress(10, 0, 0, 1),
+        prompt::ChooseTimeZone(22, true),
+        prompt::TypeEasyModeTexts("a", "", ""),
+        prompt::Yes(),
+        prompt::Choose(1),
+    });
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_CANCEL);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_CANCEL);
+    EXPECT_TRUE(fake.Last().refused);
+    EXPECT_EQ(fake.Last().errorMessage, "\"GPRS\" is not a valid number for calling.");
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_OK);
+    EXPECT_STREQ(number, "+4930");
+    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, ""), wxID_CANCEL);
+    EXPECT_TRUE(fake.Last().refused);
+    EXPECT_STREQ(apn, "internet") << "never stored as an empty text";
+    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, ""), wxID_OK);
+    EXPECT_STREQ(apn, "web");
+    EXPECT_EQ(fake.EditLimitedOnOff(nullptr, "Motion", limited, 20, 999, "mg"), wxID_CANCEL);
+    EXPECT_EQ(limited, 0);
+    EXPECT_EQ(fake.EditLimitedOnOff(nullptr, "Motion", limited, 20, 999, "mg"), wxID_OK);
+    EXPECT_EQ(limited, 999);
+    EXPECT_EQ(fake.EditTimeSpan(nullptr, "Time", span, 20, 300), wxID_OK);
+    EXPECT_EQ(span, 20);
+    EXPECT_EQ(fake.Last().message, "Enter time span between 00:20 .. 05:00 (mm:ss).");
+    EXPECT_EQ(fake.EditIpAddress(nullptr, "DNS1", ip), wxID_OK);
+    EXPECT_EQ(std::memcmp(ip, "\x0A\x00\x00\x01", 4), 0);
+    EXPECT_EQ(fake.EditTimeZone(nullptr, offset, dst, zone), wxID_OK);
+    EXPECT_EQ(offset, 19800);
+    EXPECT_EQ(dst, 1);
+    EXPECT_EQ(zone, "(GMT+05:30)");
+    EXPECT_EQ(fake.EditEasyModeTexts(nullptr, texts), wxID_OK);
+    EXPECT_STREQ(texts.gsm_text, "a");
+    EXPECT_TRUE(fake.AskYes(nullptr, "Sure?", "NOTICE!", wxYES_NO));
+    wxArrayString labels;
+    labels.Add("OFF");
+    labels.Add("ON");
+    EXPECT_EQ(fake.ChooseOne(nullptr, "Header translation", "", labels, 0), 1);
+    EXPECT_EQ(fake.Pending(), 0u);
+    EXPECT_EQ(fake.Calls().size(), 13u);
+    EXPECT_EQ(fake.Calls()[0].caption, "Number");
+}
+
+}  // namespace
