@@ -1,7 +1,8 @@
 #include "editing/EditHandlers.h"
 
 #include "device/Latin1.h"
-#include "editing/EditorPrompts.h"
+#include "editing/PromptService.h"
+#include "editing/PromptValues.h"
 #include "editing/ItemMarks.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
@@ -12,6 +13,7 @@
 #include <wx/treectrl.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace editing {
@@ -81,8 +83,8 @@ bool EditPinCode(EditContext& context, const EditRow& row) {
     if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[20] = {};
     std::memcpy(buffer, pin, sizeof pin);
-    if (context.editors.Prompts().AskText(model.GetOwner(), NameOf(model, row.id), buffer, sizeof buffer, 4,
-                                          wxString()) != wxID_OK)
+    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, 4, wxString()) !=
+        wxID_OK)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     if (!IsValidPinCode(static_cast<const char*>(buffer))) return false;   // dropped without a message
@@ -98,15 +100,13 @@ bool EditPinCodeAnyFour(EditContext& context, const EditRow& row) {
     if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[5] = {};
     std::memcpy(buffer, pin, sizeof pin);
-    const wxString typed =
-        context.editors.Prompts().AskTextEntry(NameOf(model, row.id), Latin1CStringToString(buffer));
-    if (typed.length() != 4) return false;
-    bool representable = true;
-    const std::string bytes = StringToLatin1(typed, &representable);
-    // A character the device cannot store would be stored as another one.
-    if (!representable || bytes.size() != 4) return false;
-    model.Image().SetBytes(row.id, reinterpret_cast<const std::uint8_t*>(bytes.data()), 4);
-    context.editors.Finish(context.item, NameOf(model, row.id), typed, row.id);
+    const std::optional<wxString> typed = context.editors.Prompts().AskText(
+        nullptr, wxString(), NameOf(model, row.id), Latin1CStringToString(buffer));
+    // Exactly four characters, each one the device can store.
+    std::string bytes;
+    if (!typed || typed->length() != 4 || !TypedTextToLatin1(*typed, bytes) || bytes.size() != 4) return false;
+    model.Image().SetBytes(row.id, reinterpret_cast<const std::uint8_t*>(bytes.data()), sizeof pin);
+    context.editors.Finish(context.item, NameOf(model, row.id), *typed, row.id);
     return true;
 }
 
@@ -119,7 +119,7 @@ bool EditHeaderTranslation(EditContext& context, const EditRow& row) {
     if (image.NumberWidth(9) == 0 || image.NumberWidth(10) == 0) return false;
     const int shown = image.Number(9) != kOff9 ? 1 : 0;
     const wxArrayString words = OnOffChoices(model);
-    const int choice = context.editors.Prompts().AskChoice(nullptr, NameOf(model, 9), words, shown);
+    const int choice = context.editors.Prompts().ChooseOne(nullptr, NameOf(model, 9), wxString(), words, shown);
     if (choice < 0 || choice > 1 || choice == shown) return false;
     image.SetNumber(9, choice ? kOn9 : kOff9);
     image.SetNumber(10, choice ? kOn10 : kOff10);
@@ -134,7 +134,7 @@ bool EditIpAddress(EditContext& context, const EditRow& row) {
     QuibModel& model = context.model;
     std::uint8_t* field = model.Image().Field(row.id);
     if (model.Image().KindOf(row.id) != FieldKind::Bytes || model.Image().FieldSize(row.id) != 4) return false;
-    if (context.editors.Prompts().AskIpAddress(model.GetOwner(), field, NameOf(model, row.id)) != wxID_OK)
+    if (context.editors.Prompts().EditIpAddress(model.GetOwner(), NameOf(model, row.id), field) != wxID_OK)
         return false;
     context.editors.Finish(ItemOf(model, row.id), NameOf(model, row.id), FormatIpAddress(field), row.id);
     return true;
@@ -147,7 +147,7 @@ bool EditHapticFeedback(EditContext& context, const EditRow& row) {
     std::uint32_t stored = 0;
     if (!model.Image().GetNumber(row.id, stored)) return false;
     std::uint8_t pattern = static_cast<std::uint8_t>(stored);
-    if (context.editors.Prompts().AskHapticFeedback(model.GetOwner(), model, pattern) != wxID_OK) return false;
+    if (context.editors.Prompts().EditHapticFeedback(model.GetOwner(), model, pattern) != wxID_OK) return false;
     model.Image().SetNumber(row.id, pattern);
     context.editors.Finish(context.item, NameOf(model, row.id),
                            SettingCatalogue::LabelFor(model.vibraDurationWords, pattern), row.id);
@@ -177,7 +177,7 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
     if (index != kEasyMode) return changed;
     auto* texts = model.Image().Record<EasyModeTexts>(190);
     if (!texts) return changed;
-    if (context.editors.Prompts().AskEasyModeTexts(model.GetOwner(), *texts) != wxID_OK) return changed;
+    if (context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), *texts) != wxID_OK) return changed;
     model.MarkSettingChanged(190, 0);
     Paint(model, context.item);
     return true;
@@ -192,7 +192,7 @@ bool EditTimeZone(EditContext& context, const EditRow& row) {
     std::int32_t offset = display->TimeOffset();
     std::uint8_t daylightSaving = display->dst;
     wxString label;
-    if (context.editors.Prompts().AskTimeZone(model.GetOwner(), offset, daylightSaving, label) != wxID_OK)
+    if (context.editors.Prompts().EditTimeZone(model.GetOwner(), offset, daylightSaving, label) != wxID_OK)
         return false;
     display->SetTimeOffset(offset);
     display->dst = daylightSaving;

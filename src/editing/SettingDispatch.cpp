@@ -3,7 +3,6 @@
 // value back when the editor reports a change.
 #include "editing/EditHandlers.h"
 #include "editing/EditTable.h"
-#include "editing/EditorPrompts.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
 

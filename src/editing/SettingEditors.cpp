@@ -2,17 +2,21 @@
 
 #include "device/Latin1.h"
 #include "device/qdm_device.h"
-#include "editing/EditorPrompts.h"
 #include "editing/ItemMarks.h"
+#include "editing/NumberValidators.h"
+#include "editing/PromptService.h"
 
 #include <wx/defs.h>
 #include <wx/intl.h>
 #include <wx/treectrl.h>
 
+#include <optional>
+
 namespace {
 
-// Longest phone number shown in an item's text.
-constexpr std::size_t kNumberTextBytes = 24;
+// The question boxes of the two editors that ask first.
+constexpr long kPostAlarmQuestionStyle = wxYES_NO | wxICON_QUESTION | wxCENTRE;
+constexpr long kServiceNumberQuestionStyle = wxYES_NO;
 
 wxString Decimal(std::int32_t value) { return wxString::Format("%d", static_cast<int>(value)); }
 
@@ -49,9 +53,10 @@ wxString SettingEditors::NumberPromptLine(std::int32_t min, std::int32_t max, co
 
 bool SettingEditors::EditNumberInRange(int id, std::int32_t min, std::int32_t max, const wxString& unit,
                                        std::int32_t& value, const wxTreeItemId&) {
-    const long result = prompts.AskNumber(model.SettingName(id), NumberPromptLine(min, max, unit), value, min, max);
-    if (result == -1 || result == value) return false;
-    value = static_cast<std::int32_t>(result);
+    const std::optional<long> result =
+        prompts.AskNumber(nullptr, model.SettingName(id), wxString(), NumberPromptLine(min, max, unit), value, min, max);
+    if (!result || *result == value) return false;
+    value = static_cast<std::int32_t>(*result);
     Finish(SettingItemOf(id), model.SettingName(id), Decimal(value), id);
     return true;
 }
@@ -59,9 +64,10 @@ bool SettingEditors::EditNumberInRange(int id, std::int32_t min, std::int32_t ma
 bool SettingEditors::EditNumberInRangeNamed(int id, const wxString& title, std::int32_t min, std::int32_t max,
                                             const wxString& unit, std::int32_t& value,
                                             const wxTreeItemId& item) {
-    const long result = prompts.AskNumber(title, NumberPromptLine(min, max, unit), value, min, max);
-    if (result == -1 || result == value) return false;
-    value = static_cast<std::int32_t>(result);
+    const std::optional<long> result =
+        prompts.AskNumber(nullptr, title, wxString(), NumberPromptLine(min, max, unit), value, min, max);
+    if (!result || *result == value) return false;
+    value = static_cast<std::int32_t>(*result);
     Finish(item, title, Decimal(value), id);
     return true;
 }
@@ -72,7 +78,7 @@ bool SettingEditors::EditOnOffSetting(const wxTreeItemId& item, const wxString& 
     for (const wxString& word : model.onOffWords) words.Add(word);
     // A flag byte other than 0 or 1 opens with nothing selected.
     const int shown = flag <= 1 ? flag : -1;
-    const int choice = prompts.AskChoice(model.GetOwner(), title, words, shown);
+    const int choice = prompts.ChooseOne(model.GetOwner(), title, wxString(), words, shown);
     if (choice < 0 || choice >= static_cast<int>(words.size()) || choice == flag) return false;
     flag = choice != 0 ? 1 : 0;
     Finish(item, title, words[choice], id);
@@ -83,10 +89,10 @@ bool SettingEditors::EditSosPostEmergencyUsage(const wxTreeItemId& item, std::ui
     constexpr int kId = 121;
     std::uint8_t working = flag != 0 ? 1 : 0;
     if (working == 0 &&
-        !prompts.AskYesNo(model.GetOwner(),
-                          _("Note! A new alarm can't be launched by pressing again SOS key during "
-                            "post-alarm. Wish to continue changing this setting?"),
-                          _("NOTICE!"), true, true))
+        !prompts.AskYes(model.GetOwner(),
+                        _("Note! A new alarm can't be launched by pressing again SOS key during "
+                          "post-alarm. Wish to continue changing this setting?"),
+                        _("NOTICE!"), kPostAlarmQuestionStyle))
         return false;
     if (!EditOnOffSetting(item, model.SettingName(kId), working, kId)) return false;
     flag = working;
@@ -97,7 +103,7 @@ int SettingEditors::AskChoice(const wxArrayString& labels, const wxString& title
                               bool ownerParent) {
     // A stored value outside the labels opens the prompt with no selection.
     const int shown = index >= 0 && index < static_cast<std::int32_t>(labels.size()) ? index : -1;
-    const int choice = prompts.AskChoice(ownerParent ? model.GetOwner() : nullptr, title, labels, shown);
+    const int choice = prompts.ChooseOne(ownerParent ? model.GetOwner() : nullptr, title, wxString(), labels, shown);
     if (choice < 0 || choice >= static_cast<int>(labels.size())) return -1;
     return choice;
 }
@@ -124,7 +130,7 @@ bool SettingEditors::EditStatusMessageFlag(int flagNumber, std::uint8_t& flag, c
     wxArrayString words;
     for (const wxString& word : model.onOffWords) words.Add(word);
     const wxString& caption = model.statusMessageNames[flagNumber];
-    const int choice = prompts.AskChoice(model.GetOwner(), caption, words, flag != 0 ? 1 : 0);
+    const int choice = prompts.ChooseOne(model.GetOwner(), caption, wxString(), words, flag != 0 ? 1 : 0);
     if (choice < 0 || choice >= static_cast<int>(words.size()) || choice == flag) return false;
     flag = static_cast<std::uint8_t>(choice);
     Finish(SettingItemOf(kFirstFlagSlot + flagNumber), caption, words[choice], kId);
@@ -133,11 +139,12 @@ bool SettingEditors::EditStatusMessageFlag(int flagNumber, std::uint8_t& flag, c
 
 bool SettingEditors::EditPhoneNumberSetting(int id, char* number, std::size_t width, const wxTreeItemId& item,
                                             int mode) {
-    if (!number || width == 0) return false;
-    if (prompts.AskPhoneNumber(model.GetOwner(), model.SettingName(id), number, width, mode) != wxID_OK)
+    // The prompt edits the first 24 bytes of the field.
+    if (!number || width < kPhoneNumberBytes) return false;
+    if (prompts.EditPhoneNumber(model.GetOwner(), model.SettingName(id), number,
+                                mode == 0 ? NumberMode::Call : NumberMode::Sms) != wxID_OK)
         return false;
-    const std::size_t shown = width < kNumberTextBytes ? width : kNumberTextBytes;
-    Finish(item, model.SettingName(id), Latin1FieldToString(number, shown), id);
+    Finish(item, model.SettingName(id), Latin1FieldToString(number, kPhoneNumberBytes), id);
     return true;
 }
 
@@ -145,14 +152,14 @@ bool SettingEditors::EditGprsServiceNumber(const wxTreeItemId& item, char* numbe
     constexpr int kId = 46;
     if (!number || width == 0) return false;
     if (number[0] == '\0' &&
-        !prompts.AskYesNo(model.GetOwner(),
-                          _("Notice! When using GPRS Service Number the device is using SMS messaging.This "
-                            "may increase cost significantly e.g if tracking is active. Do you want to "
-                            "continue changing this setting?"),
-                          _("NOTICE!"), false, false))
+        !prompts.AskYes(model.GetOwner(),
+                        _("Notice! When using GPRS Service Number the device is using SMS messaging.This "
+                          "may increase cost significantly e.g if tracking is active. Do you want to "
+                          "continue changing this setting?"),
+                        _("NOTICE!"), kServiceNumberQuestionStyle))
         return false;
-    EditPhoneNumberSetting(kId, number, width, item, 1);
-    return true;
+    // Reports what the number prompt did: true only when the number changed.
+    return EditPhoneNumberSetting(kId, number, width, item, 1);
 }
 
 bool SettingEditors::EditTextSetting(int id, char* text, std::size_t width, std::size_t maxLength,
@@ -163,9 +170,13 @@ bool SettingEditors::EditTextSetting(int id, char* text, std::size_t width, std:
 bool SettingEditors::EditTextSettingFiltered(int id, char* text, std::size_t width, std::size_t maxLength,
                                              const wxTreeItemId& item, const wxString& title,
                                              const wxString& excluded) {
-    if (!text || width == 0) return false;
+    if (!text || width == 0 || maxLength == 0) return false;
     if (maxLength > width) maxLength = width;
-    if (prompts.AskText(model.GetOwner(), title, text, width, maxLength, excluded) != wxID_OK) return false;
+    if (prompts.EditText(model.GetOwner(), title, text, static_cast<int>(maxLength), excluded) != wxID_OK)
+        return false;
+    // The prompt writes the first maxLength bytes; what the field keeps
+    // behind them is no part of the text.
+    if (maxLength < width) text[maxLength] = '\0';
     Finish(item, title, Latin1FieldToString(text, maxLength), id);
     return true;
 }
@@ -179,7 +190,7 @@ bool SettingEditors::EditLimitedOnOffSettingNamed(std::int32_t& value, std::int3
                                                   const wxString& unit, int id, const wxString& title,
                                                   const wxTreeItemId& item) {
     std::int32_t working = value;
-    if (prompts.AskLimitedOnOff(model.GetOwner(), working, min, max, unit, title) != wxID_OK) return false;
+    if (prompts.EditLimitedOnOff(model.GetOwner(), title, working, min, max, unit) != wxID_OK) return false;
     if (working == value) return false;
     value = working;
     const wxString text = working == 0 ? model.onOffWords[0]
@@ -196,7 +207,7 @@ bool SettingEditors::EditTimeSpanSetting(int id, std::int32_t min, std::int32_t 
 bool SettingEditors::EditTimeSpanSettingNamed(int id, const wxString& title, std::int32_t min, std::int32_t max,
                                               std::int32_t& seconds, const wxTreeItemId& item) {
     // OK counts as a change even when the span is the old one.
-    if (prompts.AskTimeSpan(model.GetOwner(), seconds, min, max, title) != wxID_OK) return false;
+    if (prompts.EditTimeSpan(model.GetOwner(), title, seconds, min, max) != wxID_OK) return false;
     Finish(item, title, Decimal(seconds), id);
     return true;
 }

@@ -16,15 +16,15 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
-class EditorPrompts;
+class PromptService;
 class qdm_device;
 
 class SettingEditors {
 public:
-    SettingEditors(qdm_device& model, EditorPrompts& prompts) : model(model), prompts(prompts) {}
+    SettingEditors(qdm_device& model, PromptService& prompts) : model(model), prompts(prompts) {}
 
     qdm_device& Model() { return model; }
-    EditorPrompts& Prompts() { return prompts; }
+    PromptService& Prompts() { return prompts; }
 
     // Rewrites an item forced to a value by another edit: the setting's name,
     // " = ", the value or text; marks (id, 0) and paints the item.
@@ -77,5 +77,5 @@ private:
                   bool ownerParent);
 
     qdm_device& model;
-    EditorPrompts& prompts;
+    PromptService& prompts;
 };

@@ -23,7 +23,7 @@ struct Case {
     int parent;          // slot of the item's parent (-1: the root)
     int id;              // setting whose value is set up and checked
     std::uint32_t before;
-    Reply reply;
+    PromptAnswer reply;
     std::uint32_t after;
     const char* text;    // item text after; null: the item is untouched
     const char* firmware = "";
@@ -54,89 +54,89 @@ constexpr int kOrientation = offsetof(DisplaySettings, orientation);
 
 const Case kCases[] = {
     // numbers
-    {"number", kAll, 16, -1, 16, 3, Pick(4), 4, "Activation method timeout = 4"},
-    {"number kept", kAll, 16, -1, 16, 3, Pick(3), 3, nullptr},
-    {"number cancelled", kAll, 29, -1, 29, 7, Cancel(), 7, nullptr},
-    {"qdm01 only number", kQdm01, 5, -1, 5, 2, Pick(5), 5, "Generic sound level = 5"},
-    {"16-bit number", kQdm01, 48, -1, 48, 80, Pick(8080), 8080, "Port number = 8080"},
-    {"minutes", kAll, 136, -1, 136, 150, Pick(3), 180, "Pre-alarm time = 3"},
-    {"minutes kept", kAll, 136, -1, 136, 150, Pick(2), 150, nullptr},
-    {"minutes of 161", kQdm03Up, 161, -1, 161, 600, Pick(7), 420, "Time = 7"},
+    {"number", kAll, 16, -1, 16, 3, EnterNumber(4), 4, "Activation method timeout = 4"},
+    {"number kept", kAll, 16, -1, 16, 3, EnterNumber(3), 3, nullptr},
+    {"number cancelled", kAll, 29, -1, 29, 7, Cancel(PromptKind::Number), 7, nullptr},
+    {"qdm01 only number", kQdm01, 5, -1, 5, 2, EnterNumber(5), 5, "Generic sound level = 5"},
+    {"16-bit number", kQdm01, 48, -1, 48, 80, EnterNumber(8080), 8080, "Port number = 8080"},
+    {"minutes", kAll, 136, -1, 136, 150, EnterNumber(3), 180, "Pre-alarm time = 3"},
+    {"minutes kept", kAll, 136, -1, 136, 150, EnterNumber(2), 150, nullptr},
+    {"minutes of 161", kQdm03Up, 161, -1, 161, 600, EnterNumber(7), 420, "Time = 7"},
     // on/off
-    {"on/off", kAll, 20, -1, 20, 0, Pick(1), 1, "Display = ON"},
-    {"on/off from any non-zero byte", kAll, 20, -1, 20, 7, Pick(0), 0, "Display = OFF"},
-    {"on/off kept", kAll, 21, -1, 21, 9, Pick(1), 9, nullptr},
-    {"on/off of the economy record", kSecondFamily, 170, -1, 170, 0, Pick(1), 1, "Realtime economy mode = ON",
+    {"on/off", kAll, 20, -1, 20, 0, Choose(1), 1, "Display = ON"},
+    {"on/off from any non-zero byte", kAll, 20, -1, 20, 7, Choose(0), 0, "Display = OFF"},
+    {"on/off kept", kAll, 21, -1, 21, 9, Choose(1), 9, nullptr},
+    {"on/off of the economy record", kSecondFamily, 170, -1, 170, 0, Choose(1), 1, "Realtime economy mode = ON",
      "", 0, 1},
-    {"qdm05_94 NFC", kQdm05_94, 198, -1, 198, 0, Pick(1), 1, "NFC enable = ON"},
+    {"qdm05_94 NFC", kQdm05_94, 198, -1, 198, 0, Choose(1), 1, "NFC enable = ON"},
     // choices
-    {"choice", kAll, 7, -1, 7, 0, Pick(2), 2, "White list mode = Call"},
-    {"choice stored as index + 1", kAll, 35, -1, 35, 1, Pick(1), 2, "Alerts when = Vertical"},
-    {"choice over a byte beyond its labels", kAll, 57, -1, 57, 200, Pick(0), 0, "Connection mode = Only reconnect"},
-    {"choice storing 0 or 1", kQdm92Twins, 174, -1, 174, 5, Pick(0), 0, "Incoming call reject/end = Denied"},
-    {"AGNSS on stores 2", kSecondFamily, 120, -1, 120, 0, Pick(1), 2, "AGNSS mode = ON"},
-    {"AGNSS off", kSecondFamily, 120, -1, 120, 1, Pick(0), 0, "AGNSS mode = OFF"},
-    {"AGNSS map", kQdm03, 120, -1, 120, 1, Pick(1), 2, "AGNSS mode = Long-Term AGNSS"},
-    {"AGNSS plain on/off", kQdm01, 120, -1, 120, 0, Pick(1), 1, "AGNSS mode = ON"},
-    {"sleep mode", kAll, 128, -1, 128, 0, Pick(1), 1, "Sleep mode = Medium"},
-    {"sleep mode with LCD off", kNotQdm04Twins, 128, -1, 128, 0, Pick(2), 0x81, "Sleep mode = Medium with LCD off"},
-    {"beacon sort", kSecondFamily, 186, -1, 186, 0, Pick(2), 2, "Beacon sort & send = One group, send many"},
+    {"choice", kAll, 7, -1, 7, 0, Choose(2), 2, "White list mode = Call"},
+    {"choice stored as index + 1", kAll, 35, -1, 35, 1, Choose(1), 2, "Alerts when = Vertical"},
+    {"choice over a byte beyond its labels", kAll, 57, -1, 57, 200, Choose(0), 0, "Connection mode = Only reconnect"},
+    {"choice storing 0 or 1", kQdm92Twins, 174, -1, 174, 5, Choose(0), 0, "Incoming call reject/end = Denied"},
+    {"AGNSS on stores 2", kSecondFamily, 120, -1, 120, 0, Choose(1), 2, "AGNSS mode = ON"},
+    {"AGNSS off", kSecondFamily, 120, -1, 120, 1, Choose(0), 0, "AGNSS mode = OFF"},
+    {"AGNSS map", kQdm03, 120, -1, 120, 1, Choose(1), 2, "AGNSS mode = Long-Term AGNSS"},
+    {"AGNSS plain on/off", kQdm01, 120, -1, 120, 0, Choose(1), 1, "AGNSS mode = ON"},
+    {"sleep mode", kAll, 128, -1, 128, 0, Choose(1), 1, "Sleep mode = Medium"},
+    {"sleep mode with LCD off", kNotQdm04Twins, 128, -1, 128, 0, Choose(2), 0x81, "Sleep mode = Medium with LCD off"},
+    {"beacon sort", kSecondFamily, 186, -1, 186, 0, Choose(2), 2, "Beacon sort & send = One group, send many"},
     // status flags and parts: the other bits stay
-    {"status flag", kAll, 201, 14, 14, 0x61, Pick(1), 0x71, "Docked = ON"},
-    {"status flag off", kAll, 204, 14, 14, 0xFF, Pick(0), 0xFD, "Power off = OFF"},
-    {"pre-alarm flag", kQdm04Twins | kQdm04_92, 205, 14, 14, 0x01, Pick(1), 0x81, "ManDown pre-alarm = ON"},
-    {"low battery level", kAll, 200, 14, 14, 0x11, Pick(3), 0x71, "Low battery = 60"},
-    {"flag part", kAll, 226, 34, 34, 0x01, Pick(1), 0x03, "Use Google format = ON"},
-    {"self-test part", kAll, 232, 146, 146, 0x05, Pick(1), 0x07, "Wait ACK = ON"},
-    {"beacon part", kAll, 235, 133, 133, 0xF2, Pick(1), 0xF3, "QUIB Beacon location enabled = ON"},
-    {"tag part", kQdm01, 236, 133, 133, 0x00, Pick(1), 0x02, "QUIB Tag enabled = ON"},
-    {"tag or door part", kAll & ~kQdm01, 236, 133, 133, 0x00, Pick(1), 0x02, "Tag/Door Sensor enabled = ON"},
-    {"charging part", kQdm03Up, 238, 162, 162, 0x01, Pick(1), 0x03,
+    {"status flag", kAll, 201, 14, 14, 0x61, Choose(1), 0x71, "Docked = ON"},
+    {"status flag off", kAll, 204, 14, 14, 0xFF, Choose(0), 0xFD, "Power off = OFF"},
+    {"pre-alarm flag", kQdm04Twins | kQdm04_92, 205, 14, 14, 0x01, Choose(1), 0x81, "ManDown pre-alarm = ON"},
+    {"low battery level", kAll, 200, 14, 14, 0x11, Choose(3), 0x71, "Low battery = 60"},
+    {"flag part", kAll, 226, 34, 34, 0x01, Choose(1), 0x03, "Use Google format = ON"},
+    {"self-test part", kAll, 232, 146, 146, 0x05, Choose(1), 0x07, "Wait ACK = ON"},
+    {"beacon part", kAll, 235, 133, 133, 0xF2, Choose(1), 0xF3, "QUIB Beacon location enabled = ON"},
+    {"tag part", kQdm01, 236, 133, 133, 0x00, Choose(1), 0x02, "QUIB Tag enabled = ON"},
+    {"tag or door part", kAll & ~kQdm01, 236, 133, 133, 0x00, Choose(1), 0x02, "Tag/Door Sensor enabled = ON"},
+    {"charging part", kQdm03Up, 238, 162, 162, 0x01, Choose(1), 0x03,
      "Turn on when removed from charging station = ON"},
-    {"amber mode", kQdm01, 228, 131, 131, 0xC3, Pick(2), 0xCB, "Mode = Local"},
-    {"amber mode, newer firmware", kQdm04Twins, 228, 131, 131, 0x03, Pick(1), 0x07, "Mode = Interactive",
+    {"amber mode", kQdm01, 228, 131, 131, 0xC3, Choose(2), 0xCB, "Mode = Local"},
+    {"amber mode, newer firmware", kQdm04Twins, 228, 131, 131, 0x03, Choose(1), 0x07, "Mode = Interactive",
      "KR4B.01.050.0000"},
-    {"amber mode, older firmware", kQdm04Twins, 228, 131, 131, 0x03, Pick(1), 0x0B, "Mode = ON",
+    {"amber mode, older firmware", kQdm04Twins, 228, 131, 131, 0x03, Choose(1), 0x0B, "Mode = ON",
      "KR4B.01.049.0000"},
-    {"amber mode, variant E", kNotQdm04Twins & ~kQdm01, 228, 131, 131, 0x03, Pick(1), 0x0B, "Mode = ON",
+    {"amber mode, variant E", kNotQdm04Twins & ~kQdm01, 228, 131, 131, 0x03, Choose(1), 0x0B, "Mode = ON",
      "KR4E.01.050.0000"},
-    {"amber number type", kNotQdm04Twins, 229, 131, 131, 0x3D, Pick(1), 0x3F, "Phone number type = SMS"},
-    {"ACK needed", kNotQdm04Twins, 230, 131, 131, 0x04, Pick(1), 0x05, "ACK needed = ON"},
+    {"amber number type", kNotQdm04Twins, 229, 131, 131, 0x3D, Choose(1), 0x3F, "Phone number type = SMS"},
+    {"ACK needed", kNotQdm04Twins, 230, 131, 131, 0x04, Choose(1), 0x05, "ACK needed = ON"},
     // limited on/off
-    {"limited on", kAll, 6, -1, 6, 0, OkWith(120), 120, "Lost GSM beep tone interval = 120"},
-    {"limited off", kAll, 140, -1, 140, 30, OkWith(0), 0, "SOS ACK response time = OFF"},
-    {"limited kept", kAll, 140, -1, 140, 30, OkWith(30), 30, nullptr},
-    {"limited cancelled", kAll, 140, -1, 140, 30, Cancel(), 30, nullptr},
+    {"limited on", kAll, 6, -1, 6, 0, SetLimitedOnOff(120), 120, "Lost GSM beep tone interval = 120"},
+    {"limited off", kAll, 140, -1, 140, 30, SetLimitedOnOff(0), 0, "SOS ACK response time = OFF"},
+    {"limited kept", kAll, 140, -1, 140, 30, SetLimitedOnOff(30), 30, nullptr},
+    {"limited cancelled", kAll, 140, -1, 140, 30, Cancel(PromptKind::LimitedOnOff), 30, nullptr},
     // time spans: OK counts as a change
-    {"time span", kAll, 12, -1, 12, 10, OkWith(3600), 3600, "Sleep time = 3600"},
-    {"time span kept", kAll, 12, -1, 12, 10, Ok(), 10, "Sleep time = 10"},
-    {"time span cancelled", kAll, 12, -1, 12, 10, Cancel(), 10, nullptr},
-    {"32-bit span", kAll, 56, -1, 56, 120, OkWith(86400), 86400, "Reconnect interval = 86400"},
-    {"byte span", kAll, 33, -1, 33, 0, OkWith(250), 250, "Post emergency beep = 250"},
-    {"named span, high byte first", kSecondFamily, 184, -1, 184, 5, OkWith(8639999), 8639999,
+    {"time span", kAll, 12, -1, 12, 10, EnterTimeSpan(3600), 3600, "Sleep time = 3600"},
+    {"time span kept", kAll, 12, -1, 12, 10, EnterTimeSpan(10), 10, "Sleep time = 10"},
+    {"time span cancelled", kAll, 12, -1, 12, 10, Cancel(PromptKind::TimeSpan), 10, nullptr},
+    {"32-bit span", kAll, 56, -1, 56, 120, EnterTimeSpan(86400), 86400, "Reconnect interval = 86400"},
+    {"byte span", kAll, 33, -1, 33, 0, EnterTimeSpan(250), 250, "Post emergency beep = 250"},
+    {"named span, high byte first", kSecondFamily, 184, -1, 184, 5, EnterTimeSpan(8639999), 8639999,
      "GPS/GNSS position validity period = 8639999"},
-    {"16-bit span, high byte first", kSecondFamily, 192, -1, 192, 5, OkWith(600), 600,
+    {"16-bit span, high byte first", kSecondFamily, 192, -1, 192, 5, EnterTimeSpan(600), 600,
      "Beacon data preserve time = 600"},
     // parts of the display settings
-    {"displaying duration", kQdm04Twins, 239, 164, 164, 20, OkWith(60), 60, "Displaying duration = 60", "",
+    {"displaying duration", kQdm04Twins, 239, 164, 164, 20, EnterTimeSpan(60), 60, "Displaying duration = 60", "",
      kOnTime, 4},
-    {"clock format", kQdm04Twins, 241, kClock, 164, 0x52, Pick(1), 0x51, "Display clock = HH:mm", "", kShow, 1},
-    {"clock contrast", kQdm04Twins, 243, kClock, 164, 10, Pick(55), 55, "Clock contrast = 55", "", kContrast, 1},
-    {"clock time duration", kQdm04Twins, 245, kClock, 164, 30, OkWith(90), 90,
+    {"clock format", kQdm04Twins, 241, kClock, 164, 0x52, Choose(1), 0x51, "Display clock = HH:mm", "", kShow, 1},
+    {"clock contrast", kQdm04Twins, 243, kClock, 164, 10, EnterNumber(55), 55, "Clock contrast = 55", "", kContrast, 1},
+    {"clock time duration", kQdm04Twins, 245, kClock, 164, 30, EnterTimeSpan(90), 90,
      "Clock time displaying duration = 90", "", kClockTime, 4},
-    {"orientation", kQdm04Twins, 246, 164, 164, 0, Pick(2), 2, "Orientation = Automatic", "", kOrientation, 1},
-    {"date format, older firmware", kQdm04Twins, 242, kClock, 164, 0x23, Pick(7), 0x73,
+    {"orientation", kQdm04Twins, 246, 164, 164, 0, Choose(2), 2, "Orientation = Automatic", "", kOrientation, 1},
+    {"date format, older firmware", kQdm04Twins, 242, kClock, 164, 0x23, Choose(7), 0x73,
      "Display date = yyyy-MM-dd", "KR4W.01.040.0000", kShow, 1},
     // ripcord
-    {"ripcord enabled", kQdm04Twins, 248, 168, 168, 0, OkWith(30), 30, "Enabled = 30"},
-    {"replug cancellation", kQdm04Twins, 249, 168, 169, 0, Pick(1), 1, "Replug cancellation enabled = ON"},
+    {"ripcord enabled", kQdm04Twins, 248, 168, 168, 0, SetLimitedOnOff(30), 30, "Enabled = 30"},
+    {"replug cancellation", kQdm04Twins, 249, 168, 169, 0, Choose(1), 1, "Replug cancellation enabled = ON"},
     // haptic feedback
-    {"haptic", kQdm04Twins, 191, 181, 191, 0, OkWith(3), 3, "Haptic vibra feedback = 300ms"},
-    {"haptic cancelled", kQdm04Twins, 191, 181, 191, 4, Cancel(), 4, nullptr},
+    {"haptic", kQdm04Twins, 191, 181, 191, 0, ChooseHapticPattern(3), 3, "Haptic vibra feedback = 300ms"},
+    {"haptic cancelled", kQdm04Twins, 191, 181, 191, 4, Cancel(PromptKind::Haptic), 4, nullptr},
     // IP addresses: OK counts as a change
-    {"DNS", kAll, 52, -1, 52, 0, OkWith(static_cast<std::int32_t>(0xC0A80001u)), 0x0100A8C0u, "DNS1 = 192.168.0.1",
+    {"DNS", kAll, 52, -1, 52, 0, EnterIpAddress(192, 168, 0, 1), 0x0100A8C0u, "DNS1 = 192.168.0.1",
      "", 0, 4},
-    {"DNS kept", kAll, 53, -1, 53, 0x04030201u, Ok(), 0x04030201u, "DNS2 = 1.2.3.4", "", 0, 4},
+    {"DNS kept", kAll, 53, -1, 53, 0x04030201u, EnterIpAddress(1, 2, 3, 4), 0x04030201u, "DNS2 = 1.2.3.4", "", 0, 4},
 };
 
 class DispatchTable : public ::testing::TestWithParam<ModelId> {};
@@ -158,7 +158,7 @@ TEST_P(DispatchTable, EveryCaseOfTheModel) {
 
         const bool changed = rig.Activate(c.slot);
 
-        EXPECT_TRUE(rig.prompts.replies.empty());
+        EXPECT_EQ(rig.prompts.Pending(), 0u);
         EXPECT_EQ(ReadValue(rig.M(), c), c.after);
         // Nothing but the case's value changed.
         WriteValue(rig.M(), c, c.before);
