@@ -2,16 +2,9 @@
 
 #include <wx/version.h>
 
-wxString ProductCodeForId(std::uint16_t productId) {
-    switch (productId) {
-        case 7: return wxS("KXV90EU");
-        case 8: return wxS("KXV91EU");
-        case 9: return wxS("KXV92EU");
-        case 10: return wxS("KXV93EU");
-        case 11: return wxS("KXV94EU");
-        default: return wxS("KXW90EU");
-    }
-}
+#include "models/ModelInfo.h"
+
+wxString ProductCodeForId(std::uint16_t productId) { return wxString::FromAscii(ProductCodeOf(productId)); }
 
 wxString FormatSerialColumn(std::int32_t serialNumber) {
     return wxString::Format(wxS("%08u"), static_cast<unsigned>(static_cast<std::uint32_t>(serialNumber)));

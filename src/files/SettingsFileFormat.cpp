@@ -17,6 +17,7 @@
 #include "models/codec/ByteOrder.h"
 #include "models/codec/Records.h"
 #include "models/codec/SettingTables.h"
+#include "models/ModelInfo.h"
 #include "models/codec/SettingsImage.h"
 
 namespace settingsfile {
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kEnvironmentTones = 159;  // marked with every environment read
 constexpr int kMessageServers = 156;
-
-const char* const kRootNames[kModelCount] = {"QDM01", "QDM03", "QDM04", "QDM04_92", "QDM04_93", "QDM05_94"};
 
 // Bytes an attribute covers in its field or record.
 std::size_t AttrBytes(const AttrRow& attr) { return attr.kind == AttrKind::Bits ? 1 : attr.size; }
@@ -396,7 +395,7 @@ bool Parse(const std::string& raw, TiXmlDocument& doc) {
 
 }  // namespace
 
-const char* RootName(ModelId model) { return kRootNames[static_cast<int>(model)]; }
+const char* RootName(ModelId model) { return InfoOf(model).rootName; }
 
 std::string PrintSettings(const Subject& subject) {
     const std::unique_ptr<TiXmlDocument> doc = BuildDocument(subject);

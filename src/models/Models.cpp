@@ -16,25 +16,56 @@ QUIB_DEFINE_FILE_TEST(qdm05_94)
 #undef QUIB_DEFINE_FILE_TEST
 
 
+namespace {
+
+template <class M>
+std::unique_ptr<qdm_device> Make(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry) {
+    return std::make_unique<M>(owner, tree, entry);
+}
+
+// The class of each model, in ModelId order: its constructor and file test.
+struct ModelClass {
+    ModelId model;
+    std::unique_ptr<qdm_device> (*make)(wxWindow*, wxTreeCtrl*, const DeviceEntry&);
+    bool (*isSettingsFile)(const wxString&);
+};
+constexpr ModelClass kClasses[kModelCount] = {
+    {ModelId::qdm01, &Make<qdm01>, &qdm01::IsSettingsFile},
+    {ModelId::qdm03, &Make<qdm03>, &qdm03::IsSettingsFile},
+    {ModelId::qdm04, &Make<qdm04>, &qdm04::IsSettingsFile},
+    {ModelId::qdm04_92, &Make<qdm04_92>, &qdm04_92::IsSettingsFile},
+    {ModelId::qdm04_93, &Make<qdm04_93>, &qdm04_93::IsSettingsFile},
+    {ModelId::qdm05_94, &Make<qdm05_94>, &qdm05_94::IsSettingsFile},
+};
+
+const ModelClass& ClassOf(ModelId model) {
+    for (const ModelClass& c : kClasses)
+        if (c.model == model) return c;
+    return kClasses[0];  // unreachable: every model has a class
+}
+
+}  // namespace
+
+std::unique_ptr<qdm_device> CreateModel(ModelId model, wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry) {
+    return ClassOf(model).make(owner, tree, entry);
+}
+
+bool IsSettingsFileOf(ModelId model, const wxString& path) { return ClassOf(model).isSettingsFile(path); }
+
 std::unique_ptr<qdm_device> CreateModelForDevice(wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry) {
-    switch (entry.productId) {
-    case 4: return std::make_unique<qdm01>(owner, tree, entry);
-    case 7: return std::make_unique<qdm03>(owner, tree, entry);
-    case 8: return std::make_unique<qdm04>(owner, tree, entry);
-    case 9: return std::make_unique<qdm04_92>(owner, tree, entry);
-    case 10: return std::make_unique<qdm04_93>(owner, tree, entry);
-    case 11: return std::make_unique<qdm05_94>(owner, tree, entry);
-    default: return nullptr;
-    }
+    const ModelInfo* info = InfoForProductId(entry.productId);
+    return info ? CreateModel(info->model, owner, tree, entry) : nullptr;
 }
 
 std::unique_ptr<qdm_device> CreateModelForFile(wxWindow* owner, wxTreeCtrl* tree, const wxString& path) {
     const DeviceEntry none{};
-    if (qdm03::IsSettingsFile(path)) return std::make_unique<qdm03>(owner, tree, none);
-    if (qdm01::IsSettingsFile(path)) return std::make_unique<qdm01>(owner, tree, none);
-    if (qdm04::IsSettingsFile(path)) return std::make_unique<qdm04>(owner, tree, none);
-    if (qdm04_92::IsSettingsFile(path)) return std::make_unique<qdm04_92>(owner, tree, none);
-    if (qdm04_93::IsSettingsFile(path)) return std::make_unique<qdm04_93>(owner, tree, none);
-    if (qdm05_94::IsSettingsFile(path)) return std::make_unique<qdm05_94>(owner, tree, none);
+    for (ModelId model : modelinfo::kSettingsFileTestOrder)
+        if (IsSettingsFileOf(model, path)) return CreateModel(model, owner, tree, none);
+    return nullptr;
+}
+
+const char* ImportableRootName(ModelId importer, const wxString& path) {
+    for (ModelId older : models::kAllModels)
+        if (ImportsFrom(importer, older) && IsSettingsFileOf(older, path)) return InfoOf(older).rootName;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "models/QuibModel.h"
 
 #include "device/Latin1.h"
+#include "models/ModelInfo.h"
 #include "files/SettingsFileFormat.h"
 #include "models/codec/Records.h"
 
@@ -13,13 +14,13 @@
 namespace {
 
 const ModelBehaviour kBehaviours[kModelCount] = {
-    // maxKind, halfScale, tones, voiceCall, secondFamily
-    {5, true, false, false, false},   // qdm01
-    {5, false, true, true, false},    // qdm03
-    {5, false, true, true, true},     // qdm04
-    {6, false, true, true, true},     // qdm04_92
-    {6, false, true, true, true},     // qdm04_93
-    {6, false, true, true, true},     // qdm05_94
+    // maxKind, halfScale, tones, voiceCall
+    {5, true, false, false},   // qdm01
+    {5, false, true, true},    // qdm03
+    {5, false, true, true},    // qdm04
+    {6, false, true, true},    // qdm04_92
+    {6, false, true, true},    // qdm04_93
+    {6, false, true, true},    // qdm05_94
 };
 
 CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
@@ -79,7 +80,7 @@ QuibModel::QuibModel(ModelId modelId, wxWindow* ownerWindow, wxTreeCtrl* tree, c
     fileHandleSeed = MakeFileHandleSeed();
     if (behaviour.voiceCallMembers) voiceCallCount[static_cast<int>(model)] = 0;
     std::memset(hardwareCode, 0, sizeof hardwareCode);
-    if (behaviour.secondFamily) ApplySecondFamilyNames();
+    if (InfoOf(model).secondFamily) ApplySecondFamilyNames();
     StartWorker();
 }
 

@@ -18,7 +18,6 @@ struct ModelBehaviour {
     bool contrastHalfScale;    // contrast stored as v/2 + 25 (0..100 shown as 25..75)
     bool playsTones;           // PlayTone sends a command
     bool voiceCallMembers;     // voice-call limit members and class-level count
-    bool secondFamily;         // renames settings 27 and 28
 };
 const ModelBehaviour& BehaviourOf(ModelId model);
 

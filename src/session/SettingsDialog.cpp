@@ -8,6 +8,7 @@
 #include "models/Models.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
+#include "tree/TreeToolTip.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -54,8 +55,6 @@ wxString EntryText(const std::u16string& text) {
     for (char16_t c : text) out += wxUniChar(static_cast<unsigned>(c));
     return out;
 }
-
-bool OffersImport(std::uint16_t productId) { return productId >= 8 && productId <= 11; }
 
 }  // namespace
 
@@ -166,7 +165,10 @@ void SettingsDialog::BuildLayout(wxWindow* parent) {
     Bind(EVT_COMM_DISCONNECTED, &SettingsDialog::OnLinkLost, this);
     Bind(EVT_COMM_CONNECTED, &SettingsDialog::OnLinkUp, this);
     Bind(EVT_USB_NOTICE, &SettingsDialog::OnUsbNotice, this);
-    tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &SettingsDialog::OnItemGetTooltip, this);
+    // The model's help for the item under the mouse, as the tree's tooltip.
+    tree::ShowHelpAsToolTip(*tree, [this](const wxTreeItemId& item) {
+        return model && !closing ? model->GetHelpText(item) : wxString();
+    });
     tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &SettingsDialog::OnItemActivated, this);
     tree->Bind(wxEVT_TREE_ITEM_MENU, &SettingsDialog::OnTreeItemMenu, this);
     Bind(wxEVT_BUTTON, &SettingsDialog::OnWriteToDevice, this, ID_BUTTON2);
@@ -186,13 +188,13 @@ void SettingsDialog::StartDeviceWindow() {
     if (model) model->infoSink = this;
 
     const std::uint16_t productId = deviceEntry.productId;
-    const bool known = model != nullptr;
-    importEnabled = known && OffersImport(productId) ? 1 : 0;
+    const ModelInfo* info = model ? InfoForProductId(productId) : nullptr;
+    importEnabled = info && info->offersImport ? 1 : 0;
     // The product name comes from the device: only a plain name is proposed.
     defaultFileName =
-        known && productId != 4 ? PlainFileName(EntryText(EntryProductName(deviceEntry))) : wxString();
+        info && !info->asksDeviceName ? PlainFileName(EntryText(EntryProductName(deviceEntry))) : wxString();
 
-    if (known && productId == 4) {
+    if (info && info->asksDeviceName) {
         // The oldest model names itself only when asked. The request is queued
         // for the worker, which sends it once the device is open; its answer is
         // decoded like any other packet. Not waiting for it keeps the window
@@ -317,12 +319,6 @@ void SettingsDialog::LockWorkButtons() {
 }
 
 // --- tree ---
-
-void SettingsDialog::OnItemGetTooltip(wxTreeEvent& event) {
-    if (!model) return;
-    const wxString help = model->GetHelpText(event.GetItem());
-    if (!help.empty()) event.SetToolTip(help);
-}
 
 void SettingsDialog::EditIfEditable(const wxTreeItemId& item) {
     // Bold items are the editable ones; a locked device is not edited.

@@ -184,7 +184,6 @@ private:
     void OnUsbNotice(UsbNoticeEvent& event);
 
     // Tree and buttons.
-    void OnItemGetTooltip(wxTreeEvent& event);
     void OnItemActivated(wxTreeEvent& event);
     void EditIfEditable(const wxTreeItemId& item);
     void OnEditItem(wxCommandEvent& event);

@@ -216,15 +216,7 @@ TEST(FileModels, HaveNoWorkerAndAnswerEveryFeature) {
         ASSERT_TRUE(model) << pid;
         model.reset();
         // The same classes for a file: no worker, commands fail at once.
-        std::unique_ptr<qdm_device> file;
-        switch (pid) {
-        case 4: file = std::make_unique<qdm01>(owner, nullptr, none); break;
-        case 7: file = std::make_unique<qdm03>(owner, nullptr, none); break;
-        case 8: file = std::make_unique<qdm04>(owner, nullptr, none); break;
-        case 9: file = std::make_unique<qdm04_92>(owner, nullptr, none); break;
-        case 10: file = std::make_unique<qdm04_93>(owner, nullptr, none); break;
-        default: file = std::make_unique<qdm05_94>(owner, nullptr, none); break;
-        }
+        std::unique_ptr<qdm_device> file = CreateModel(InfoForProductId(pid)->model, owner, nullptr, none);
         EXPECT_FALSE(file->HasWorker());
         EXPECT_FALSE(file->IsConnected());
         EXPECT_TRUE(file->HasFeature(0));

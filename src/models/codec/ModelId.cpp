@@ -1,36 +1,14 @@
 #include "models/codec/ModelId.h"
 
-namespace {
-struct ModelNames {
-    ModelId model;
-    const char* name;
-    int productId;
-};
-constexpr ModelNames kNames[kModelCount] = {
-    {ModelId::qdm01, "qdm01", 4},       {ModelId::qdm03, "qdm03", 7},
-    {ModelId::qdm04, "qdm04", 8},       {ModelId::qdm04_92, "qdm04_92", 9},
-    {ModelId::qdm04_93, "qdm04_93", 10}, {ModelId::qdm05_94, "qdm05_94", 11},
-};
-}  // namespace
+#include "models/ModelInfo.h"
 
-const char* ModelName(ModelId model) {
-    for (const auto& n : kNames)
-        if (n.model == model) return n.name;
-    return "";
-}
+const char* ModelName(ModelId model) { return InfoOf(model).className; }
 
-int ProductIdOf(ModelId model) {
-    for (const auto& n : kNames)
-        if (n.model == model) return n.productId;
-    return 0;
-}
+int ProductIdOf(ModelId model) { return InfoOf(model).productId; }
 
 bool ModelForProductId(int productId, ModelId& model) {
-    for (const auto& n : kNames) {
-        if (n.productId == productId) {
-            model = n.model;
-            return true;
-        }
-    }
-    return false;
+    const ModelInfo* info = InfoForProductId(productId);
+    if (!info) return false;
+    model = info->model;
+    return true;
 }
