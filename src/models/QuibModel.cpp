@@ -14,13 +14,13 @@
 namespace {
 
 const ModelBehaviour kBehaviours[kModelCount] = {
-    // maxKind, halfScale, tones, voiceCall
-    {5, true, false, false},   // qdm01
-    {5, false, true, true},    // qdm03
-    {5, false, true, true},    // qdm04
-    {6, false, true, true},    // qdm04_92
-    {6, false, true, true},    // qdm04_93
-    {6, false, true, true},    // qdm05_94
+    // maxKind, halfScale, tones, voiceCall, hardwareCodeGate
+    {5, true, false, false, true},    // qdm01
+    {5, false, true, true, false},    // qdm03
+    {5, false, true, true, false},    // qdm04
+    {6, false, true, true, false},    // qdm04_92
+    {6, false, true, true, false},    // qdm04_93
+    {6, false, true, true, false},    // qdm05_94
 };
 
 CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
@@ -190,6 +190,12 @@ int QuibModel::RequestSessionState() { return SendBytes({0x2C, 0xAA}); }
 
 bool QuibModel::HasCallNumberLimit() {
     return behaviour.voiceCallMembers ? callNumberLimited != 0 : qdm_device::HasCallNumberLimit();
+}
+
+bool QuibModel::MatchesHardwareCode() const {
+    if (!behaviour.hardwareCodeGate) return false;
+    const std::uint8_t c4 = hardwareCode[4], c12 = hardwareCode[12];
+    return (c4 == '3' && c12 == '1') || (c4 == '4' && c12 == '0');
 }
 
 int QuibModel::ListEntryCount(int id) { return codec.ListEntryCount(id); }

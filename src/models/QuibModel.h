@@ -18,6 +18,7 @@ struct ModelBehaviour {
     bool contrastHalfScale;    // contrast stored as v/2 + 25 (0..100 shown as 25..75)
     bool playsTones;           // PlayTone sends a command
     bool voiceCallMembers;     // voice-call limit members and class-level count
+    bool hardwareCodeGate;     // MatchesHardwareCode may answer true
 };
 const ModelBehaviour& BehaviourOf(ModelId model);
 
@@ -65,6 +66,10 @@ public:
     bool HasCallNumberLimit() override;
     int ListEntryCount(int id) override;
     bool CheckSosEventLimit() override;
+    // qdm01 only: true when character 4 of the hardware code (information
+    // packet 61) is '3' and character 12 is '1', or they are '4' and '0';
+    // false in every other model and while no hardware code is known.
+    bool MatchesHardwareCode() const;
 
     // Until the tree and the editors are in place: a tree of the root and
     // the present settings, no editing.
@@ -95,6 +100,9 @@ public:
 
     std::int32_t fileHandleSeed = 0;
     std::uint8_t SessionState = kSessionNone;
+    // Bit i: environment i (setting 157) holds a value from the device or a
+    // settings file (second family). Cleared by the constructor only; set by
+    // the packet decoder and the settings-file reader when they store entry i.
     std::uint32_t receivedEnvironments = 0;
     std::uint8_t voiceCallNoticePending = 0;
     std::uint8_t callNumberLimited = 0;
