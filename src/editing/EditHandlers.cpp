@@ -70,11 +70,6 @@ void SetRowValue(QuibModel& model, const EditRow& row, std::uint32_t value) {
     StoreNumber(model, row, stored);
 }
 
-bool MatchesHardwareCode(const QuibModel& model) {
-    const std::uint8_t* code = model.hardwareCode;
-    return (code[4] == '3' && code[12] == '1') || (code[4] == '4' && code[12] == '0');
-}
-
 // --- PIN code (setting 4: four bytes, no terminator of its own) ---
 
 bool EditPinCode(EditContext& context, const EditRow& row) {

@@ -25,9 +25,6 @@ void SetSettingWord(QuibModel& model, int id, std::uint32_t value);
 std::uint32_t RowValue(const QuibModel& model, const EditRow& row);
 void SetRowValue(QuibModel& model, const EditRow& row, std::uint32_t value);
 
-// qdm01: whether the hardware code names a device with the full AGNSS choice.
-bool MatchesHardwareCode(const QuibModel& model);
-
 // --- special handlers (true when something changed) ---
 bool EditPinCode(EditContext& context, const EditRow& row);
 bool EditPinCodeAnyFour(EditContext& context, const EditRow& row);

@@ -183,7 +183,7 @@ void AdjustAgnss(const QuibModel& model, EditRow& row) {
     if (ModelIn(model.Model(), kSecondFamily)) {
         row.labels = LABELS(onOffWords);
         row.coding = Coding::OnStoresTwo;
-    } else if (model.Model() == ModelId::qdm01 && !MatchesHardwareCode(model)) {
+    } else if (model.Model() == ModelId::qdm01 && !model.MatchesHardwareCode()) {
         row.kind = EditorKind::OnOff;
         row.coding = Coding::Bool;
     }
