@@ -5,7 +5,6 @@
 #include "files/SettingsFileFormat.h"
 #include "models/codec/Records.h"
 
-#include <wx/treectrl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -211,28 +210,16 @@ bool QuibModel::CheckSosEventLimit() {
     return true;
 }
 
-int QuibModel::EditItem(const wxTreeItemId&) { return 0; }
+int QuibModel::EditItem(const wxTreeItemId& item) { return view ? view->EditItem(*this, item) : 0; }
 
 void QuibModel::BuildSettingsTree() {
-    if (!treeCtrl) return;
-    treeCtrl->DeleteAllItems();
-    wxString name = GetDeviceName();
-    if (name.empty()) {
-        const std::u16string product = EntryProductName(device);
-        for (char16_t c : product) name += wxUniChar(static_cast<unsigned>(c));
-    }
-    rootItem = treeCtrl->AddRoot(name);
-    treeCtrl->SetItemBold(rootItem, true);
-    for (auto& item : settingItem) item = wxTreeItemId();
-    for (int id = 0; id < 199; ++id) {
-        if (!IsSettingPresent(id) || SettingName(id).empty()) continue;
-        settingItem[id] = treeCtrl->AppendItem(rootItem, SettingName(id));
-    }
-    treeCtrl->Expand(rootItem);
-    treeCtrl->SelectItem(rootItem);
+    if (view) view->BuildSettingsTree(*this);
 }
 
-wxString QuibModel::GetHelpText(const wxTreeItemId&) { return wxString(); }
+wxString QuibModel::GetHelpText(const wxTreeItemId& item) {
+    return view ? view->GetHelpText(*this, item) : wxString();
+}
+
 int QuibModel::LoadSettingsFile(const wxString& path) {
     return LoadSettingsXml(path, wxString::FromAscii(settingsfile::RootName(model)));
 }

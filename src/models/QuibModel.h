@@ -6,6 +6,7 @@
 // the few behaviours listed in ModelBehaviour.
 #include "device/qdm_device.h"
 #include "models/FileService.h"
+#include "models/ModelView.h"
 #include "models/codec/ModelId.h"
 #include "models/codec/SettingsCodec.h"
 #include "models/codec/SettingsImage.h"
@@ -71,11 +72,13 @@ public:
     // false in every other model and while no hardware code is known.
     bool MatchesHardwareCode() const;
 
-    // Until the tree and the editors are in place: a tree of the root and
-    // the present settings, no editing.
+    // The tree, its editing and its help texts are the view's (ModelView);
+    // without a view they do nothing.
     int EditItem(const wxTreeItemId& item) override;
     void BuildSettingsTree() override;
     wxString GetHelpText(const wxTreeItemId& item) override;
+    void SetView(ModelView* newView) { view = newView; }
+    ModelView* GetView() const { return view; }
 
     // Settings files (files/SettingsFileFormat.h). A load marks what it reads
     // pending; the model's own files have its root name, and every model
@@ -115,6 +118,7 @@ protected:
     SettingsImage image;
     SettingsCodec codec;
     FileService deviceFiles;  // files in the class's table, handles from fileHandleSeed
+    ModelView* view = nullptr;  // not owned
 };
 
 // A seed for file-service handles, formed from two values in 0..32767.

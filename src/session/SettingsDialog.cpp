@@ -9,6 +9,7 @@
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
 #include "tree/TreeToolTip.h"
+#include "tree/TreeView.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -185,6 +186,7 @@ void SettingsDialog::BuildLayout(wxWindow* parent) {
 
 void SettingsDialog::StartDeviceWindow() {
     if (createDeviceModel) model = createDeviceModel(this, tree, deviceEntry);
+    tree::AttachTreeView(model.get());
     if (model) model->infoSink = this;
 
     const std::uint16_t productId = deviceEntry.productId;
@@ -219,6 +221,7 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
         wxMessageBox(_("Unknown file type or device!"), _("Error with file!"), wxOK | wxCENTRE, nullptr);
         return;
     }
+    tree::AttachTreeView(model.get());
     model->infoSink = this;
     model->SetDeviceName(_("FILE"));
     const int loaded = model->LoadSettingsFile(path);
@@ -248,6 +251,9 @@ SettingsDialog::~SettingsDialog() {
     closing = true;
     infoTimer.Stop();
     transferTimer.Stop();
+    // The tree's list-entry dialogs point into the model's settings image
+    // and are children of this window: they go with their items, first.
+    if (tree) tree->DeleteAllItems();
     if (model) {
         if (model->IsConnected()) {
             model->EndSession();

@@ -155,7 +155,7 @@ TEST_F(FileActions, DeviceWindowLoadsAFileThenSavesWithoutTouchingItsPendingChan
     // The loaded settings are shown and wait to be written.
     wxTreeCtrl* tree = window->GetTree();
     ASSERT_TRUE(tree->GetRootItem().IsOk());
-    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 2u);
+    EXPECT_TRUE(fileProbe->settingItem[20].IsOk());
     EXPECT_TRUE(fileProbe->IsSettingPending(20, 0));
     EXPECT_TRUE(Enabled(D::ID_BUTTON4));
     EXPECT_TRUE(Enabled(D::ID_BUTTON2));

@@ -1,0 +1,203 @@
+#include "listdialogs/AssistanceNumberDialogs.h"
+
+#include "device/Latin1.h"
+#include "device/qdm_device.h"
+#include "editing/NumberValidators.h"
+
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr std::size_t kNumberChars = 23;  // the dialogs write at most 23 characters
+constexpr std::size_t kNumberBytes = 24;  // of which the first 24 bytes, NUL-padded
+constexpr std::size_t kTextChars = sizeof(AssistanceNumberRecord::text) - 1;  // 59
+constexpr int kTypeCount = 3;
+
+wxString FieldText(const char* field, std::size_t width) { return Latin1FieldToString(field, width); }
+
+// "Assistance Number 2 : "
+wxString Caption(int index) { return _("Assistance Number ") + wxString::Format("%d : ", index + 1); }
+
+}  // namespace
+
+AssistanceDialogBase::AssistanceDialogBase(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
+                                           int entryIndex)
+    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    title = _("Assistance Number ") + wxString::Format(" (%d)", entryIndex + 1);
+}
+
+wxTextCtrl* AssistanceDialogBase::MakeNumberControl(ByteTextField& field) {
+    auto* control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxTE_PROCESS_ENTER);
+    control->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
+    field.Attach(control, kNumberChars);
+    return control;
+}
+
+bool AssistanceDialogBase::TakeNumbers(std::string& call, std::string& sms) {
+    if (!callNumber.Take(call, this) || !ValidateCallNumber(call.c_str())) return false;
+    if (!smsNumber.Take(sms, this) || !ValidateSmsNumber(sms.c_str())) return false;
+    return true;
+}
+
+void AssistanceDialogBase::StoreNumbers(const std::string& call, const std::string& sms) {
+    callNumber.Store(record->callNumber, kNumberBytes, kNumberBytes, call);
+    smsNumber.Store(record->smsNumber, kNumberBytes, kNumberBytes, sms);
+}
+
+// --- AssistanceNumberDialog ---
+
+AssistanceNumberDialog::AssistanceNumberDialog(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
+                                               int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
+    : AssistanceDialogBase(parent, owner, entry, entryIndex) {}
+
+bool AssistanceNumberDialog::CallNumberLocked() const { return model.HasCallNumberLimit() && index > 1; }
+
+void AssistanceNumberDialog::BuildWindow() {
+    const wxSize client(332, 58);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto label = [this](const wxString& text) {
+        return new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    };
+    row->Add(label(_("Call number:")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(MakeNumberControl(callNumber), 2, wxALL | wxEXPAND, 5);
+    row->Add(label(_("SMS number:")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(MakeNumberControl(smsNumber), 2, wxALL | wxEXPAND, 5);
+    top->Add(row, 0, wxEXPAND);
+    top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
+    FinishLayout(top, client);
+    // Enter in either number field is OK.
+    for (wxTextCtrl* field : {callNumber.Control(), smsNumber.Control()})
+        field->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ClickOk(); });
+}
+
+void AssistanceNumberDialog::LoadControls() {
+    if (CallNumberLocked()) {
+        callNumber.LoadText(wxString());
+        callNumber.Control()->Disable();
+    } else {
+        callNumber.Control()->Enable();
+        callNumber.Load(record->callNumber, sizeof record->callNumber);
+    }
+    smsNumber.Load(record->smsNumber, sizeof record->smsNumber);
+}
+
+bool AssistanceNumberDialog::StoreControls() {
+    std::string call, sms;
+    if (!TakeNumbers(call, sms)) return false;
+    if (CallNumberLocked()) {
+        // A locked call number is stored empty.
+        StoreFieldText(record->callNumber, kNumberBytes, std::string(), kNumberBytes);
+        smsNumber.Store(record->smsNumber, kNumberBytes, kNumberBytes, sms);
+    } else {
+        StoreNumbers(call, sms);
+    }
+    return true;
+}
+
+wxString AssistanceNumberDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatAssistanceNumberLabel(*this, *record, index, labelModel);
+}
+
+// --- AssNumberExtDialog ---
+
+AssNumberExtDialog::AssNumberExtDialog(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
+                                       int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
+    : AssistanceDialogBase(parent, owner, entry, entryIndex) {
+    typeChoices.Add(_("RSLP"));
+    typeChoices.Add(_("Google"));
+    typeChoices.Add(_("Text only"));
+}
+
+std::vector<int> AssNumberExtDialog::MarkedSettings() const {
+    if (model.ListEntryCount(173) > index) return {58, 173};
+    return {58};
+}
+
+void AssNumberExtDialog::BuildWindow() {
+    const wxSize client(130, 250);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* callBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Call number"));
+    callBox->Add(MakeNumberControl(callNumber), 0, wxALL | wxEXPAND, 5);
+    top->Add(callBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* smsBox = new wxStaticBoxSizer(wxVERTICAL, this, _("SMS"));
+    auto* numberBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Number"));
+    numberBox->Add(MakeNumberControl(smsNumber), 0, wxALL | wxEXPAND, 5);
+    smsBox->Add(numberBox, 0, wxALL | wxEXPAND, 5);
+    auto* textBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Text"));
+    auto* textCtrl = new wxTextCtrl(this, wxID_ANY);
+    smsText.Attach(textCtrl, kTextChars);
+    textBox->Add(textCtrl, 0, wxALL | wxEXPAND, 5);
+    smsBox->Add(textBox, 0, wxALL | wxEXPAND, 5);
+    auto* typeBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Type"));
+    typeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, typeChoices);
+    typeChoice->SetSelection(0);
+    typeBox->Add(typeChoice, 0, wxALL | wxEXPAND, 5);
+    smsBox->Add(typeBox, 0, wxALL | wxEXPAND, 5);
+    top->Add(smsBox, 0, wxALL | wxEXPAND, 5);
+
+    top->Add(MakeButtonRow(_("Ok"), true), 0, wxEXPAND);
+    FinishLayout(top, client);
+}
+
+void AssNumberExtDialog::LoadControls() {
+    callNumber.Load(record->callNumber, sizeof record->callNumber);
+    smsNumber.Load(record->smsNumber, sizeof record->smsNumber);
+    smsText.Load(record->text, sizeof record->text);
+    typeChoice->SetSelection(record->smsType < kTypeCount ? record->smsType : wxNOT_FOUND);
+}
+
+bool AssNumberExtDialog::StoreControls() {
+    std::string call, sms, text;
+    if (!TakeNumbers(call, sms)) return false;
+    if (!smsText.Take(text, this)) return false;
+    StoreNumbers(call, sms);
+    smsText.Store(record->text, sizeof record->text, sizeof record->text, text);
+    record->text[sizeof record->text - 1] = '\0';
+    const int selection = typeChoice->GetSelection();
+    record->smsType = static_cast<std::uint8_t>(selection & 0xFF);
+    return true;
+}
+
+wxString AssNumberExtDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatAssNumberExtLabel(*this, *record, index, labelModel);
+}
+
+// --- labels ---
+
+wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog&, const AssistanceNumberRecord& record, int index,
+                                     qdm_device& model) {
+    wxString text = Caption(index);
+    const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
+    const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
+    if (call.empty() && sms.empty()) return text + model.notUsedText;
+    if (!(model.HasCallNumberLimit() && index > 1))
+        text << _("Call No") << ":" << (call.empty() ? wxString("-") : call) << ", ";
+    text << _("SMS No") << ":" << (sms.empty() ? wxString("-") : sms);
+    return text;
+}
+
+wxString FormatAssNumberExtLabel(const AssNumberExtDialog& dialog, const AssistanceNumberRecord& record, int index,
+                                 qdm_device& model) {
+    wxString text = Caption(index);
+    const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
+    const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
+    if (call.empty() && sms.empty()) return text + model.notUsedText;
+    text << _("Call No") << ":" << (call.empty() ? wxString("-") : call) << ", " << _("SMS No") << ":";
+    if (sms.empty()) return text + "-";
+    const wxArrayString& types = dialog.TypeChoices();
+    const wxString type = record.smsType < types.size() ? types[record.smsType] : wxString();
+    text << sms << ", " << _("SMS type") << ":" << type << ", " << _("Text") << ":"
+         << FieldText(record.text, sizeof record.text);
+    return text;
+}

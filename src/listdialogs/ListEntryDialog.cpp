@@ -1,0 +1,147 @@
+#include "listdialogs/ListEntryDialog.h"
+
+#include "device/Latin1.h"
+#include "session/EndDialog.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+const long ListEntryDialog::ID_OK_BUTTON = wxNewId();
+const long ListEntryDialog::ID_CANCEL_BUTTON = wxNewId();
+
+ListEntryDialog::ListEntryDialog(wxWindow* parent, int entryIndex) : parentWindow(parent), index(entryIndex) {}
+
+ListEntryDialog::~ListEntryDialog() = default;
+
+void ListEntryDialog::Prepare() {
+    if (!built) {
+        built = true;
+        BuildWindow();
+        SetEscapeId(wxID_NONE);
+        Bind(wxEVT_BUTTON, &ListEntryDialog::OnOkButton, this, ID_OK_BUTTON);
+        Bind(wxEVT_BUTTON, &ListEntryDialog::OnCancelButton, this, ID_CANCEL_BUTTON);
+        Bind(wxEVT_CLOSE_WINDOW, &ListEntryDialog::OnCloseBox, this);
+    }
+    ending = false;
+    SetReturnCode(wxID_CANCEL);
+    LoadControls();
+}
+
+int ListEntryDialog::ShowModal() {
+    Prepare();
+    return wxDialog::ShowModal();
+}
+
+void ListEntryDialog::CreateFrame(const wxString& title, const wxSize& clientDialogUnits) {
+    Create(parentWindow, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    wxWindow* unitsOf = parentWindow ? parentWindow : static_cast<wxWindow*>(this);
+    SetClientSize(unitsOf->ConvertDialogToPixels(clientDialogUnits));
+}
+
+wxSizer* ListEntryDialog::MakeButtonRow(const wxString& okCaption, bool line) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    if (line) column->Add(new wxStaticLine(this, wxID_ANY), 0, wxALL | wxEXPAND, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxButton(this, ID_OK_BUTTON, okCaption), 1, wxALL, 5);
+    row->Add(new wxButton(this, ID_CANCEL_BUTTON, _("Cancel")), 1, wxALL, 5);
+    column->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    return column;
+}
+
+void ListEntryDialog::FinishLayout(wxSizer* top, const wxSize& clientDialogUnits) {
+    SetSizer(top);
+    wxWindow* unitsOf = parentWindow ? parentWindow : static_cast<wxWindow*>(this);
+    const wxSize asked = unitsOf->ConvertDialogToPixels(clientDialogUnits);
+    const wxSize needed = top->GetMinSize();
+    SetClientSize(wxSize(std::max(asked.x, needed.x), std::max(asked.y, needed.y)));
+    Layout();
+}
+
+void ListEntryDialog::End(int code) {
+    if (ending) return;
+    ending = true;
+    FinishDialog(*this, code);
+}
+
+void ListEntryDialog::ClickOk() {
+    if (ending) return;
+    if (!StoreControls()) return;
+    End(wxID_OK);
+}
+
+void ListEntryDialog::ClickCancel() { End(wxID_CANCEL); }
+
+void ListEntryDialog::OnOkButton(wxCommandEvent&) { ClickOk(); }
+void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
+void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
+
+// --- ByteTextField ---
+
+void ByteTextField::Attach(wxTextCtrl* textControl, std::size_t limit) {
+    control = textControl;
+    maxChars = limit;
+}
+
+void ByteTextField::Load(const char* field, std::size_t width) {
+    const std::size_t length = Latin1FieldLength(field, width);
+    loadedBytes.assign(field, length);
+    loaded = Latin1ToString(field, length);
+    if (!control) return;
+    // A limit shorter than the stored text would cut it on display (GTK
+    // truncates the entry to its limit); such a text is checked on OK instead.
+    control->SetMaxLength(length <= maxChars ? static_cast<unsigned long>(maxChars) : 0);
+    control->ChangeValue(loaded);
+}
+
+void ByteTextField::LoadText(const wxString& text) {
+    loaded = text;
+    loadedBytes = StringToLatin1(text);
+    if (!control) return;
+    control->SetMaxLength(static_cast<unsigned long>(maxChars));
+    control->ChangeValue(text);
+}
+
+bool ByteTextField::Unchanged() const { return control && control->GetValue() == loaded; }
+
+bool ByteTextField::Take(std::string& bytes, wxWindow* parent) const {
+    if (Unchanged()) {
+        bytes = loadedBytes;
+        return true;
+    }
+    const wxString text = control ? control->GetValue() : wxString();
+    bool representable = true;
+    bytes = StringToLatin1(text, &representable);
+    if (!representable) {
+        wxMessageBox(wxString::Format(_("\"%s\" holds characters that the device cannot store."), text),
+                     _("Error!"), wxOK | wxCENTRE, parent);
+        return false;
+    }
+    if (bytes.size() > maxChars) {
+        wxMessageBox(wxString::Format(_("\"%s\" is too long: at most %u characters can be stored."), text,
+                                      static_cast<unsigned>(maxChars)),
+                     _("Error!"), wxOK | wxCENTRE, parent);
+        return false;
+    }
+    return true;
+}
+
+void ByteTextField::Store(char* field, std::size_t width, std::size_t fillTo, const std::string& bytes) const {
+    if (Unchanged()) return;
+    StoreFieldText(field, width, bytes, fillTo);
+}
+
+void StoreFieldText(char* field, std::size_t width, const std::string& bytes, std::size_t fillTo) {
+    if (!field || width == 0) return;
+    const std::size_t n = std::min(bytes.size(), width);
+    std::memcpy(field, bytes.data(), n);
+    const std::size_t end = std::min(width, std::max(fillTo, n + 1));
+    if (end > n) std::memset(field + n, 0, end - n);
+}

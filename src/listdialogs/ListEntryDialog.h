@@ -1,0 +1,130 @@
+#pragma once
+// The frame every list-entry dialog shares. One instance exists for each list
+// entry the settings tree shows: it is the data of the entry's tree item (the
+// item owns it and deletes it with itself), it edits the entry's record in the
+// model's settings image in place, and its class makes the item's text.
+//
+// The window itself is built on the first show: the tree creates many of these
+// on every rebuild, and most are never opened. What the constructor fixes (the
+// choice entries offered, the title, flags) is fixed at construction all the
+// same, and the label builders read it from the instance, so the tree shows
+// the dialog's own words whether or not its window exists yet.
+//
+// Every show loads the controls from the record again; OK runs the class's
+// checks, writes the record and ends with wxID_OK (5100), or shows why not and
+// stays open; Cancel and the close box end with wxID_CANCEL and leave the
+// record alone. OK and Cancel carry ordinary ids, so Escape closes nothing.
+#include <wx/dialog.h>
+#include <wx/string.h>
+#include <wx/treebase.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class qdm_device;
+class wxSizer;
+class wxTextCtrl;
+
+class ListEntryDialog : public wxDialog, public wxTreeItemData {
+public:
+    ~ListEntryDialog() override;
+
+    // Builds the window on the first call, loads the controls from the record
+    // and runs the modal loop.
+    int ShowModal() override;
+
+    // What ShowModal does before its loop: builds the window when it does not
+    // exist yet and loads every control from the record. Tests drive the
+    // dialog from here without a modal loop.
+    void Prepare();
+
+    int GetIndex() const { return index; }
+
+    // The item text for the record as the settings image holds it now (the
+    // class's label builder, with the model's words).
+    virtual wxString BuildLabel(qdm_device& model) const = 0;
+    // The settings marked pending, each under GetIndex(), after an accepted edit.
+    virtual std::vector<int> MarkedSettings() const = 0;
+    // The class's name, as the tree outline shows it.
+    virtual const char* KindName() const = 0;
+
+    // The item that holds this dialog (set by the tree builder).
+    wxTreeItemId item;
+
+    // Ids of the OK and Cancel buttons: ordinary ids, not wxID_OK/wxID_CANCEL.
+    static const long ID_OK_BUTTON;
+    static const long ID_CANCEL_BUTTON;
+
+    // Runs the OK and Cancel steps as the buttons do (also for tests).
+    void ClickOk();
+    void ClickCancel();
+
+protected:
+    ListEntryDialog(wxWindow* parent, int index);
+
+    // Creates the window (Create) with its controls; called once.
+    virtual void BuildWindow() = 0;
+    // Loads every control from the record.
+    virtual void LoadControls() = 0;
+    // Checks the controls and writes the record; false (record untouched)
+    // when a check failed and has told the user why.
+    virtual bool StoreControls() = 0;
+
+    // Creates the dialog window: resizable, caption, system menu, close box;
+    // client area in dialog units of the parent.
+    void CreateFrame(const wxString& title, const wxSize& clientDialogUnits);
+    // The row of OK and Cancel, after a horizontal line when `line`.
+    wxSizer* MakeButtonRow(const wxString& okCaption, bool line);
+    // Sizes the window to its sizer, at least the client area asked for.
+    void FinishLayout(wxSizer* top, const wxSize& clientDialogUnits);
+
+    wxWindow* parentWindow;
+    const int index;
+
+private:
+    void OnOkButton(wxCommandEvent& event);
+    void OnCancelButton(wxCommandEvent& event);
+    void OnCloseBox(wxCloseEvent& event);
+    void End(int code);
+
+    bool built = false;
+    bool ending = false;  // set once the dialog began to end: later handlers do nothing
+};
+
+// A text control over a fixed byte field of the settings image. The field's
+// text is loaded through the ISO-8859-1 codec; OK takes the control's text
+// back only when the user changed it, so a stored text that fills its whole
+// field (or holds what the control cannot show) survives OK unchanged.
+class ByteTextField {
+public:
+    ByteTextField() = default;
+    // `maxChars`: the longest text OK writes (bytes; the field keeps a NUL after it).
+    void Attach(wxTextCtrl* control, std::size_t maxChars);
+    wxTextCtrl* Control() const { return control; }
+
+    // Shows the field's text (at most `width` bytes; ends at a NUL or 0xFF).
+    void Load(const char* field, std::size_t width);
+    // Shows `text` as if it were loaded (an emptied field).
+    void LoadText(const wxString& text);
+
+    // Whether the control shows what was loaded.
+    bool Unchanged() const;
+    // The text to store, as bytes (the loaded bytes when unchanged). False,
+    // after telling the user, when a changed text holds a character that has
+    // no ISO-8859-1 byte or is longer than maxChars.
+    bool Take(std::string& bytes, wxWindow* parent) const;
+    // Writes what Take gave into the field (see StoreFieldText), unless the
+    // control still shows what was loaded: then the field keeps its bytes.
+    void Store(char* field, std::size_t width, std::size_t fillTo, const std::string& bytes) const;
+
+private:
+    wxTextCtrl* control = nullptr;
+    std::size_t maxChars = 0;
+    wxString loaded;
+    std::string loadedBytes;
+};
+
+// Writes `bytes` into `field` and fills NULs up to `fillTo` bytes (at least one
+// NUL after the text), never writing more than `width` bytes.
+void StoreFieldText(char* field, std::size_t width, const std::string& bytes, std::size_t fillTo);

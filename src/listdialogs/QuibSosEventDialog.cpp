@@ -1,0 +1,164 @@
+#include "listdialogs/QuibSosEventDialog.h"
+
+#include "device/Latin1.h"
+#include "device/qdm_device.h"
+#include "editing/NumberValidators.h"
+
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr std::uint8_t kCallType = 2;
+constexpr std::uint8_t kSmsRslpType = 1;
+constexpr int kCallPosition = 0;
+constexpr int kSmsRslpPosition = 1;
+constexpr std::size_t kNumberChars = sizeof(SosEventRecord::phoneNumber) - 1;  // 23
+constexpr std::size_t kNameChars = sizeof(SosEventRecord::name) - 1;           // 12
+constexpr int kMaxRetries = 5;
+constexpr int kMaxGroup = 9;
+
+// Position -> type code of the choice entries.
+constexpr std::uint8_t kTypeOfPosition[] = {2, 1, 3, 4, 0x83, 5, 6};
+
+bool IsOneOf(const wxString& code, std::initializer_list<const char*> codes) {
+    for (const char* c : codes)
+        if (code == c) return true;
+    return false;
+}
+
+}  // namespace
+
+int SosEventTypeToChoice(std::uint8_t type) {
+    const bool hybrid = (type & 0x80) != 0;
+    switch (type & 0x7F) {
+    case 0: return 0;
+    case 1: return hybrid ? 4 : 1;
+    case 2: return 0;
+    case 3: return hybrid ? 4 : 2;
+    case 4: return hybrid ? 6 : 3;
+    case 5: return 5;
+    case 6: return 6;
+    default: return 1;
+    }
+}
+
+std::uint8_t SosEventChoiceToType(int position) {
+    if (position >= 0 && position < static_cast<int>(sizeof kTypeOfPosition)) return kTypeOfPosition[position];
+    return kSmsRslpType;
+}
+
+QuibSosEventDialog::QuibSosEventDialog(wxWindow* parent, qdm_device& owner, SosEventRecord* entry, int entryIndex,
+                                       wxWindowID, const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    title = _("SOS event") + wxString::Format(" (%d)", entryIndex + 1);
+    typeChoices.Add(_("Call"));
+    typeChoices.Add(_("SMS RSLP"));
+    const wxString code = model.GetProductCode();
+    if (IsOneOf(code, {"KXV90EU", "KXV91EU", "KXV92EU", "KXV93EU"})) {
+        typeChoices.Add(_("SMS Google"));
+        typeChoices.Add(_("SMS text only"));
+    }
+    if (IsOneOf(code, {"KXV91EU", "KXV92EU", "KXV93EU"})) {
+        typeChoices.Add(_("SMS Google hybrid location"));
+        if (model.IsFirmwareAtLeast("KR4B.01.052.0000")) typeChoices.Add(_("SMS RSLP hybrid location"));
+    }
+}
+
+void QuibSosEventDialog::BuildWindow() {
+    const wxSize client(444, 85);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto label = [this](const wxString& text) {
+        return new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    };
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    auto* numberCtrl = new wxTextCtrl(this, wxID_ANY);
+    numberCtrl->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
+    auto* nameCtrl = new wxTextCtrl(this, wxID_ANY);
+    number.Attach(numberCtrl, kNumberChars);
+    name.Attach(nameCtrl, kNameChars);
+    row1->Add(label(_("Phone number")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row1->Add(numberCtrl, 3, wxALL | wxEXPAND, 5);
+    row1->Add(label(_("Name:")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row1->Add(nameCtrl, 3, wxALL | wxEXPAND, 5);
+    top->Add(row1, 0, wxEXPAND);
+
+    auto* row2 = new wxBoxSizer(wxHORIZONTAL);
+    typeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, typeChoices);
+    typeChoice->SetSelection(0);
+    retries = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                             kMaxRetries, 0);
+    group = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                           kMaxGroup, 0);
+    row2->Add(label(_("Event type:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row2->Add(typeChoice, 1, wxALL | wxEXPAND, 5);
+    row2->Add(label(_("Event retries:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row2->Add(retries, 0, wxALL, 5);
+    row2->Add(label(_("Event group:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row2->Add(group, 0, wxALL, 5);
+    top->Add(row2, 0, wxEXPAND);
+
+    top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
+    FinishLayout(top, client);
+    typeChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTypeChanged(); });
+}
+
+void QuibSosEventDialog::LoadControls() {
+    number.Load(record->phoneNumber, sizeof record->phoneNumber);
+    name.Load(record->name, sizeof record->name);
+    const int position = SosEventTypeToChoice(record->eventType);
+    // A type this device does not offer shows no selection.
+    typeChoice->SetSelection(position < static_cast<int>(typeChoice->GetCount()) ? position : wxNOT_FOUND);
+    retries->SetValue(std::min<int>(record->retries, kMaxRetries));
+    group->SetValue(std::min<int>(record->group, kMaxGroup));
+}
+
+void QuibSosEventDialog::OnTypeChanged() {
+    if (!typeChoice || typeChoice->GetSelection() != kCallPosition) return;
+    if (model.HasCallNumberLimit() && !model.CheckSosEventLimit() && record->eventType != kCallType) {
+        wxMessageBox(_("A maximum amount of voice call numbers is exceed!"), _("Error!"), wxOK | wxCENTRE, nullptr);
+        typeChoice->SetSelection(kSmsRslpPosition);
+    }
+}
+
+bool QuibSosEventDialog::StoreControls() {
+    std::string numberBytes, nameBytes;
+    if (!number.Take(numberBytes, this)) return false;
+    const bool call = typeChoice->GetSelection() == kCallPosition;
+    if (call ? !ValidateCallNumber(numberBytes.c_str()) : !ValidateSmsNumber(numberBytes.c_str())) return false;
+    if (!name.Take(nameBytes, this)) return false;
+
+    number.Store(record->phoneNumber, sizeof record->phoneNumber, numberBytes.size() + 1, numberBytes);
+    name.Store(record->name, sizeof record->name, sizeof record->name, nameBytes);
+    record->eventType = SosEventChoiceToType(typeChoice->GetSelection());
+    record->retries = static_cast<std::uint8_t>(retries->GetValue() & 0xFF);
+    record->group = static_cast<std::uint8_t>(group->GetValue() & 0xFF);
+    if (numberBytes.empty()) record->eventType = kSmsRslpType;
+    return true;
+}
+
+wxString QuibSosEventDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatSosEventLabel(*this, *record, index, labelModel);
+}
+
+wxString FormatSosEventLabel(const QuibSosEventDialog& dialog, const SosEventRecord& record, int index,
+                             qdm_device& model) {
+    wxString text = _("Event") + wxString::Format(" %u: ", static_cast<unsigned>((index + 1) & 0xFF));
+    const wxString number = Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
+    if (number.empty()) return text + model.notUsedText;
+    const int position = SosEventTypeToChoice(record.eventType);
+    const wxArrayString& types = dialog.TypeChoices();
+    const wxString type = position < static_cast<int>(types.size()) ? types[position] : wxString();
+    text << _("Phone No.") << ":" << number << ", " << _("Name") << ": "
+         << Latin1FieldToString(record.name, sizeof record.name) << ", " << _("Type") << ":" << type << ", "
+         << _("Retries") << ":" << static_cast<unsigned>(record.retries) << ", " << _("Group") << ":"
+         << static_cast<unsigned>(record.group);
+    return text;
+}

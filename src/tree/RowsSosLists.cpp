@@ -1,0 +1,101 @@
+// "SOS Events", "Assistance Numbers" and "White List": the list entries of the
+// SOS function, each item carrying the dialog that edits its entry.
+#include "tree/TreeBuilder.h"
+
+#include "listdialogs/AssistanceNumberDialogs.h"
+#include "listdialogs/QuibSosEventDialog.h"
+#include "listdialogs/WhiteListDialog.h"
+#include "models/QuibModel.h"
+#include "models/codec/Records.h"
+
+#include <wx/intl.h>
+
+#include <cstring>
+
+namespace tree {
+namespace {
+
+using namespace models;
+
+constexpr int kSosEventCount = 10;
+constexpr int kAssistanceCount = 4;
+constexpr int kWhiteListCount = 16;
+constexpr std::uint8_t kVoiceCall = 2;
+constexpr std::uint8_t kSmsRslp = 1;
+constexpr int kVoiceCallsKept = 4;
+
+// While the model limits voice calls, every voice-call event after the
+// fourth becomes an SMS event without a number (in the image only: it is
+// not marked for writing), and the build ends with a notice.
+void LimitVoiceCalls(TreeBuilder& b, SosEventRecord& event, int& voiceCalls) {
+    if (!b.Traits().voiceCallLimit || event.eventType != kVoiceCall) return;
+    QuibModel& model = b.Model();
+    if (!model.HasCallNumberLimit()) return;
+    if (voiceCalls < kVoiceCallsKept) {
+        ++voiceCalls;
+        return;
+    }
+    model.voiceCallNoticePending = 1;
+    std::memset(event.phoneNumber, 0, sizeof event.phoneNumber);
+    event.eventType = kSmsRslp;
+}
+
+void AddSosEvents(TreeBuilder& b, const wxTreeItemId& group) {
+    QuibModel& model = b.Model();
+    int voiceCalls = 0;
+    for (int i = 0; i < kSosEventCount; ++i) {
+        SosEventRecord* event = model.Image().Entry<SosEventRecord>(24, i);
+        if (!event) break;
+        LimitVoiceCalls(b, *event, voiceCalls);
+        b.AppendEntry(group, new QuibSosEventDialog(b.DialogParent(), model, event, i), 24, i);
+    }
+}
+
+void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
+    QuibModel& model = b.Model();
+    const AssistanceRule rule = b.Traits().assistance;
+    const bool extended = rule == AssistanceRule::PresentExtended ||
+                          (rule == AssistanceRule::ByTextSetting && model.IsSettingPresent(173));
+    for (int i = 0; i < kAssistanceCount; ++i) {
+        AssistanceNumberRecord* entry = model.Image().Entry<AssistanceNumberRecord>(58, i);
+        if (!entry) break;
+        if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i)) continue;
+        ListEntryDialog* dialog = nullptr;
+        if (extended)
+            dialog = new AssNumberExtDialog(b.DialogParent(), model, entry, i);
+        else
+            dialog = new AssistanceNumberDialog(b.DialogParent(), model, entry, i);
+        b.AppendEntry(group, dialog, 58, i);
+        // Devices of variants E and S have one assistance number.
+        if (rule == AssistanceRule::ByTextSetting && (model.IsVariantE() || model.IsVariantS())) break;
+    }
+}
+
+constexpr TreeRow kWhiteListMode =
+    Setting(7, 59, ValueForm::Label, Labels::WhiteListModes).NoPresenceTest();
+
+void AddWhiteList(TreeBuilder& b, const wxTreeItemId& group) {
+    QuibModel& model = b.Model();
+    b.AddRow(kWhiteListMode);
+    // The newer models offer the fifth call mode from firmware 01.043 on.
+    const bool capable = model.IsFirmwareAtLeast("KR4B.01.043.0000");
+    for (int i = 0; i < kWhiteListCount; ++i) {
+        WhiteListRecord* entry = model.Image().Entry<WhiteListRecord>(59, i);
+        if (!entry) break;
+        if (b.Traits().whiteListCapability) entry->capability = capable ? 1 : 0;
+        auto* dialog = new WhiteListDialog(b.DialogParent(), entry, static_cast<std::uint8_t>(i));
+        b.SlotRef(kWhiteListEntrySlot + i) = b.AppendEntry(group, dialog, 59, i);
+    }
+}
+
+constexpr TreeRow kRows[] = {
+    Group(24, kSosGroup, wxTRANSLATE("SOS Events")).Needs(24).Children(AddSosEvents),
+    Group(58, kRoot, wxTRANSLATE("Assistance Numbers")).Needs(58).Children(AddAssistanceNumbers),
+    Group(59, kRoot, wxTRANSLATE("White List")).Needs(59).Children(AddWhiteList),
+};
+
+}  // namespace
+
+RowSpan SosListRows() { return SpanOf(kRows); }
+
+}  // namespace tree

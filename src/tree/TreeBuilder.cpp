@@ -1,0 +1,269 @@
+#include "tree/TreeBuilder.h"
+
+#include "device/DeviceIdentity.h"
+#include "device/Latin1.h"
+#include "listdialogs/ListEntryDialog.h"
+#include "models/QuibModel.h"
+#include "editing/ItemMarks.h"
+#include "editing/TimeZones.h"
+#include "tree/SettingValues.h"
+
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+
+#include <set>
+
+namespace tree {
+namespace {
+
+constexpr int kDeviceNameId = 3;
+constexpr std::size_t kDeviceNameBytes = 16;
+constexpr std::size_t kProductNameChars = 15;  // what the device name takes of the product name
+
+// Trees being built now, and those whose build was asked for meanwhile.
+std::set<const wxTreeCtrl*> g_building;
+std::set<const wxTreeCtrl*> g_rebuildAsked;
+
+}  // namespace
+
+wxString LabelList::At(long index) const {
+    if (index >= 0 && static_cast<std::size_t>(index) < count) return labels[index];
+    return wxString::Format("%ld", index);
+}
+
+TreeBuilder::TreeBuilder(QuibModel& m) : model(m), tree(*m.GetTree()), traits(TreeTraitsOf(m.Model())) {}
+
+wxWindow* TreeBuilder::DialogParent() const { return model.GetOwner(); }
+
+wxTreeItemId& TreeBuilder::SlotRef(int slot) {
+    if (slot >= 0 && slot < kSettingSlots) return model.settingItem[slot];
+    switch (slot) {
+    case kRoot: return model.rootItem;
+    case kGeneralGroup: return model.groupItems[kGeneralIndex];
+    case kGsmGroup: return model.groupItems[kGsmIndex];
+    case kGpsGroup: return model.groupItems[kGpsIndex];
+    case kRslpGroup: return model.groupItems[kRslpIndex];
+    case kSosGroup: return model.groupItems[kSosIndex];
+    default: break;
+    }
+    if (slot >= kSosTextsGroup && slot < kSlotEnd) return buildOnly[slot - kSosTextsGroup];
+    noSlot = wxTreeItemId();
+    return noSlot;
+}
+
+wxTreeItemId TreeBuilder::SlotItem(int slot) { return SlotRef(slot); }
+
+std::uint32_t TreeBuilder::Value(int id, int shift, int bits) const {
+    return SettingValue(model.Image(), id, shift, bits);
+}
+
+std::uint32_t TreeBuilder::RowValue(const TreeRow& row) const {
+    if (row.size == 0) return Value(row.id, row.shift, row.bits);
+    return FieldValue(model.Image(), row.id, row.offset, row.size, row.shift, row.bits);
+}
+
+wxTreeItemId TreeBuilder::Append(const wxTreeItemId& parent, const wxString& text) {
+    const wxTreeItemId item = tree.AppendItem(parent, text);
+    tree.SetItemBold(item, true);
+    return item;
+}
+
+wxTreeItemId TreeBuilder::AppendEntry(const wxTreeItemId& parent, ListEntryDialog* dialog, int listId, int entry) {
+    const wxString text = dialog->BuildLabel(model);
+    const wxTreeItemId item = tree.AppendItem(parent, text, -1, -1, dialog);
+    dialog->item = item;
+    if (traits.paintsPending)
+        UpdateItemMark(model, item, listId, entry);
+    else
+        tree.SetItemBold(item, true);
+    return item;
+}
+
+void TreeBuilder::ApplyMark(const wxTreeItemId& item, int markId, ModelMask markModels) {
+    if (markId >= 0 && traits.paintsPending && ModelIn(model.Model(), markModels))
+        UpdateScalarItemMark(model, item, markId);
+    else
+        tree.SetItemBold(item, true);
+}
+
+void TreeBuilder::EmptyTree() {
+    // Deleting the items deletes the list-entry dialogs they own.
+    if (tree.GetRootItem().IsOk()) tree.DeleteAllItems();
+    model.rootItem = wxTreeItemId();
+    for (wxTreeItemId& item : model.groupItems) item = wxTreeItemId();
+    for (wxTreeItemId& item : model.settingItem) item = wxTreeItemId();
+    for (wxTreeItemId& item : buildOnly) item = wxTreeItemId();
+}
+
+void TreeBuilder::AddRoot() {
+    std::uint8_t* name = model.Image().Field(kDeviceNameId);
+    wxString text;
+    if (name && model.Image().FieldSize(kDeviceNameId) >= kDeviceNameBytes) {
+        // A device without a name shows (and from now on holds) its product
+        // name, cut to the field; this is no change to be written.
+        if (name[0] == 0)
+            NarrowCopyN(reinterpret_cast<char*>(name), kDeviceNameBytes, EntryProductName(model.GetDeviceEntry()),
+                        kProductNameChars);
+        text = Latin1FieldToString(name, kDeviceNameBytes);
+    }
+    model.rootItem = tree.AddRoot(text);
+    tree.SetItemBold(model.rootItem, true);
+}
+
+wxString TreeBuilder::ValueText(const TreeRow& row) const {
+    const SettingCatalogue& words = model;
+    const bool numeric = row.value != ValueForm::Text && row.value != ValueForm::PinMask && row.value != ValueForm::Ip;
+    const std::uint32_t v = numeric ? RowValue(row) : 0;
+    switch (row.value) {
+    case ValueForm::None: return wxString();
+    case ValueForm::Number: return wxString::Format("%u", static_cast<unsigned>(v));
+    case ValueForm::Signed: return wxString::Format("%d", static_cast<std::int32_t>(v));
+    case ValueForm::OffOrNumber: return v == 0 ? words.onOffWords[0] : wxString::Format("%u", static_cast<unsigned>(v));
+    case ValueForm::OnOff: return words.onOffWords[v != 0 ? 1 : 0];
+    case ValueForm::Label: return LabelsOf(words, row.labels).At(static_cast<long>(v));
+    case ValueForm::BoolLabel: return LabelsOf(words, row.labels).At(v != 0 ? 1 : 0);
+    case ValueForm::TimeZone: return FormatTimeZoneLabel(static_cast<std::int32_t>(v));
+    case ValueForm::Text: return SettingText(model.Image(), row.id);
+    case ValueForm::PinMask: return SettingText(model.Image(), row.id).empty() ? wxString() : wxString("********");
+    case ValueForm::SleepMode:
+        return LabelsOf(words, Labels::SleepModes).At(SleepModeToChoice(static_cast<std::uint8_t>(v)));
+    case ValueForm::Ip: {
+        const std::uint8_t* field = model.Image().Field(row.id);
+        return field && model.Image().FieldSize(row.id) >= 4 ? FormatIpAddress(field) : wxString();
+    }
+    }
+    return wxString();
+}
+
+wxString TreeBuilder::RowText(const TreeRow& row) {
+    switch (row.text) {
+    case TextForm::Caption: return wxGetTranslation(row.caption);
+    case TextForm::Heading: return model.SettingName(row.id);
+    case TextForm::Value: return model.SettingName(row.id) + " = " + ValueText(row);
+    case TextForm::Part: return LabelsOf(model, row.partNames).At(row.part) + " = " + ValueText(row);
+    case TextForm::Hook: return row.textHook ? row.textHook(*this) : wxString();
+    case TextForm::Expand: return wxString();
+    }
+    return wxString();
+}
+
+void TreeBuilder::AddRow(const TreeRow& row) {
+    if (!ModelIn(model.Model(), row.models)) return;
+    const wxTreeItemId parent = SlotItem(row.parent);
+    // An item whose parent was not created is not created either.
+    if (!parent.IsOk()) return;
+    if (row.present >= 0 && !model.IsSettingPresent(row.present)) return;
+    if (row.gate && !row.gate(*this)) return;
+    if (row.text == TextForm::Expand) {
+        if (row.children) row.children(*this, parent);
+        return;
+    }
+    const wxTreeItemId item = Append(parent, RowText(row));
+    if (row.slot != kNoSlot) SlotRef(row.slot) = item;
+    ApplyMark(item, row.markId, row.markModels);
+    if (row.children) row.children(*this, item);
+}
+
+void TreeBuilder::AddRows(const TreeRow* rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) AddRow(rows[i]);
+}
+
+void TreeBuilder::AddRows() {
+    for (RowSpan (*stretch)() : {GeneralRows, GpsRows, SosSettingsRows, SosListRows, GprsRows, RslpRows, ManDownRows,
+                                  EnvironmentRows, SrdRows}) {
+        const RowSpan span = stretch();
+        for (std::size_t i = 0; i < span.count; ++i) AddRow(span.rows[i]);
+    }
+}
+
+void TreeBuilder::UpdateEditableItems() {
+    auto exists = [this](int slot) { return model.settingItem[slot].IsOk(); };
+    auto setBold = [this, &exists](int slot, bool bold) {
+        if (exists(slot)) tree.SetItemBold(model.settingItem[slot], bold);
+    };
+    // The acknowledgement part of the amber alert is editable in the
+    // interactive mode only.
+    if (model.IsSettingPresent(131)) setBold(kAmberAckSlot, Value(131, 2, 4) == 1);
+
+    if (!traits.sleepSensorRule) return;
+    // Sleep mode, the ManDown sensor and motion-sensitive positioning exclude
+    // one another: the first that is on locks the other two.
+    if (!model.IsSettingPresent(128) || !model.IsSettingPresent(36) || !model.IsSettingPresent(123)) return;
+    if (Value(128) != 0 && exists(36) && exists(123)) {
+        setBold(36, false);
+        setBold(123, false);
+    } else if (Value(36) != 0 && exists(123)) {
+        setBold(123, false);
+        setBold(128, false);
+    } else {
+        setBold(123, true);
+        const bool motion = Value(123) != 0;
+        setBold(128, !motion);
+        setBold(36, !motion);
+    }
+}
+
+void BuildSettingsTree(QuibModel& model) {
+    wxTreeCtrl* tree = model.GetTree();
+    if (!tree) return;
+    if (g_building.count(tree)) {
+        g_rebuildAsked.insert(tree);
+        return;
+    }
+    g_building.insert(tree);
+    do {
+        g_rebuildAsked.erase(tree);
+        TreeBuilder builder(model);
+        tree->Freeze();
+        builder.EmptyTree();
+        if (builder.Traits().voiceCallLimit) model.voiceCallNoticePending = 0;
+        builder.AddRoot();
+        builder.AddRows();
+        builder.UpdateEditableItems();
+        tree->Thaw();
+        tree->SelectItem(model.rootItem);
+        if (builder.Traits().voiceCallLimit) {
+            // Let the tree show itself before the notice. A build asked for
+            // from these events runs after this one.
+            if (wxTheApp) wxTheApp->Yield(true);
+            if (model.voiceCallNoticePending)
+                wxMessageBox(_("A total amount of voice call numbers is limited to 6!"), _("Notice!"),
+                             wxOK | wxCENTRE, nullptr);
+        }
+    } while (g_rebuildAsked.count(tree));
+    g_building.erase(tree);
+}
+
+BuildDeferral::BuildDeferral(QuibModel& m) : model(m), owner(false) {
+    const wxTreeCtrl* tree = model.GetTree();
+    if (tree && !g_building.count(tree)) {
+        g_building.insert(tree);
+        owner = true;
+    }
+}
+
+BuildDeferral::~BuildDeferral() {
+    if (!owner) return;
+    const wxTreeCtrl* tree = model.GetTree();
+    g_building.erase(tree);
+    if (g_rebuildAsked.count(tree)) BuildSettingsTree(model);
+}
+
+void UpdateEditableItems(QuibModel& model) {
+    if (!model.GetTree()) return;
+    TreeBuilder(model).UpdateEditableItems();
+}
+
+bool HasGps(TreeBuilder& b) { return b.Model().HasFeature(0); }
+bool HasManDownSensor(TreeBuilder& b) { return b.Model().HasFeature(2); }
+bool HasSrd(TreeBuilder& b) { return b.Model().HasFeature(3); }
+bool HasWifiBle(TreeBuilder& b) { return b.Model().HasFeature(6); }
+bool IsVariantA(TreeBuilder& b) { return b.Model().IsVariantA(); }
+bool IsNotVariantS(TreeBuilder& b) { return !b.Model().IsVariantS(); }
+bool HasUiKeys(TreeBuilder& b) { return b.Model().IsSettingPresent(181); }
+bool LacksUiKeys(TreeBuilder& b) { return !b.Model().IsSettingPresent(181); }
+bool HasManDownPreAlarmFirmware(TreeBuilder& b) { return b.Model().IsFirmwareAtLeast("KR4B.01.065.0000"); }
+
+}  // namespace tree

@@ -1,0 +1,108 @@
+#pragma once
+// Builds a model's settings tree from its settings image and marks: empties
+// the tree, adds the root (the device name) and walks the row stretches in
+// creation order, then sets the editable look, selects the root and, where
+// the model limits voice calls, shows the voice-call notice.
+//
+// Nothing is cached: one build per read, write or file load.
+#include "tree/TreeRows.h"
+#include "tree/TreeTraits.h"
+
+#include <wx/treebase.h>
+
+#include <cstdint>
+
+class ListEntryDialog;
+class QuibModel;
+class wxTreeCtrl;
+class wxWindow;
+
+namespace tree {
+
+class TreeBuilder {
+public:
+    explicit TreeBuilder(QuibModel& model);
+
+    QuibModel& Model() { return model; }
+    wxTreeCtrl& Tree() { return tree; }
+    const TreeTraits& Traits() const { return traits; }
+    // The parent of every dialog the tree creates (the settings window).
+    wxWindow* DialogParent() const;
+
+    // The id kept in a slot (an empty id for kNoSlot or a slot out of range).
+    wxTreeItemId& SlotRef(int slot);
+    wxTreeItemId SlotItem(int slot);
+
+    // A setting's value as a 32-bit working value (bits shift..shift+bits-1
+    // when bits is not 0); 0 when the model has no such setting.
+    std::uint32_t Value(int id, int shift = 0, int bits = 0) const;
+    // The value a row shows.
+    std::uint32_t RowValue(const TreeRow& row) const;
+    // Walks rows (a sub-table a children hook adds).
+    void AddRows(const TreeRow* rows, std::size_t count);
+
+    // Appends an item under `parent`; bold.
+    wxTreeItemId Append(const wxTreeItemId& parent, const wxString& text);
+    // Appends a list entry carrying its dialog (the tree owns the dialog from
+    // here on), with the entry's look: the entry's pending mark in the models
+    // that paint pending items, plain bold in the others.
+    wxTreeItemId AppendEntry(const wxTreeItemId& parent, ListEntryDialog* dialog, int listId, int entry);
+    // The look of a setting or part item that follows `markId`.
+    void ApplyMark(const wxTreeItemId& item, int markId, ModelMask markModels);
+
+    // Walks the rows of all stretches.
+    void AddRows();
+    void AddRow(const TreeRow& row);
+
+    // Whole steps (see Build).
+    void EmptyTree();
+    void AddRoot();
+    void UpdateEditableItems();
+
+private:
+    wxString RowText(const TreeRow& row);
+    wxString ValueText(const TreeRow& row) const;
+
+    QuibModel& model;
+    wxTreeCtrl& tree;
+    const TreeTraits& traits;
+    wxTreeItemId buildOnly[kSlotEnd - kSosTextsGroup];
+    wxTreeItemId noSlot;
+};
+
+// The whole build of a model's tree (no tree: nothing). A build asked for
+// while one runs (from the events processed in its closing step) runs once
+// that build has ended.
+void BuildSettingsTree(QuibModel& model);
+
+// While one lives, builds of the model's tree wait (a list-entry dialog runs
+// its modal loop over an item of the tree); the last one to go runs the build
+// that was asked for meanwhile.
+class BuildDeferral {
+public:
+    explicit BuildDeferral(QuibModel& model);
+    ~BuildDeferral();
+    BuildDeferral(const BuildDeferral&) = delete;
+    BuildDeferral& operator=(const BuildDeferral&) = delete;
+
+private:
+    QuibModel& model;
+    bool owner;
+};
+
+// The model's own rule for the bold look of items whose editability depends
+// on other settings; also run after every edit.
+void UpdateEditableItems(QuibModel& model);
+
+// Named gates the rows use.
+bool HasGps(TreeBuilder& b);          // feature kind 0
+bool HasManDownSensor(TreeBuilder& b);// feature kind 2
+bool HasSrd(TreeBuilder& b);          // feature kind 3
+bool HasWifiBle(TreeBuilder& b);      // feature kind 6
+bool IsVariantA(TreeBuilder& b);
+bool IsNotVariantS(TreeBuilder& b);
+bool HasUiKeys(TreeBuilder& b);       // setting 181 present
+bool LacksUiKeys(TreeBuilder& b);
+bool HasManDownPreAlarmFirmware(TreeBuilder& b);  // firmware KR4B.01.065 or later
+
+}  // namespace tree

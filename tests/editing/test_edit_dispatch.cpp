@@ -1,0 +1,123 @@
+// The edit dispatch of the root and of list entries, through a model's
+// EditItem with the core library's view.
+#include "TreeRig.h"
+
+#include "editing/ItemMarks.h"
+#include "listdialogs/QuibSosEventDialog.h"
+#include "listdialogs/WhiteListDialog.h"
+#include "tree/TreeRows.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+namespace {
+
+using testsupport::Answer;
+using treerig::TreeRig;
+
+// Answers the next modal dialog by running its real loop, in which `act`
+// runs on the dialog (and should end it).
+template <class D>
+void RunForReal(std::function<void(D&)> act) {
+    testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [act](wxDialog* dialog) {
+        D* d = dynamic_cast<D*>(dialog);
+        ASSERT_NE(d, nullptr);
+        dialog->CallAfter([d, act] { act(*d); });
+    }));
+}
+
+class EditDispatchTest : public ::testing::Test {
+protected:
+    EditDispatchTest() : rig(ModelId::qdm04) {
+        rig.SetIdentity("KR4B.01.045.0000");
+        rig.LoadFixture();
+        rig.Build();
+    }
+    wxTreeItemId SosEntry(int i) { return rig.Children(rig.Slot(24))[static_cast<std::size_t>(i)]; }
+    TreeRig rig;
+};
+
+TEST_F(EditDispatchTest, RootExpandsAndCollapsesTheWholeTree) {
+    const wxTreeItemId root = rig.model->rootItem;
+    const wxTreeItemId deep = rig.Slot(tree::kClockGroupSlot);
+    ASSERT_TRUE(deep.IsOk());
+    EXPECT_EQ(rig.model->EditItem(root), 0);
+    EXPECT_TRUE(rig.tree->IsExpanded(root));
+    EXPECT_TRUE(rig.tree->IsExpanded(deep));
+    rig.model->EditItem(root);
+    EXPECT_FALSE(rig.tree->IsExpanded(deep));
+    rig.model->EditItem(root);
+    EXPECT_TRUE(rig.tree->IsExpanded(deep));
+}
+
+TEST_F(EditDispatchTest, AcceptedSosEventIsRelabelledPaintedAndMarked) {
+    const wxTreeItemId item = SosEntry(1);
+    RunForReal<QuibSosEventDialog>([](QuibSosEventDialog& d) {
+        d.NumberControl()->ChangeValue("112");
+        d.NameControl()->ChangeValue("Home");
+        d.ClickOk();
+    });
+    EXPECT_EQ(rig.model->EditItem(item), 1);
+    EXPECT_EQ(rig.tree->GetItemText(item), wxS("Event 2: Phone No.:112, Name: Home, Type:Call, Retries:3, Group:1"));
+    EXPECT_EQ(rig.tree->GetItemTextColour(item), ModifiedItemColour());
+    EXPECT_EQ(rig.tree->GetItemTextColour(rig.model->rootItem), ModifiedItemColour());
+    EXPECT_TRUE(rig.model->IsSettingPending(24, 1));
+    EXPECT_FALSE(rig.model->IsSettingPending(24, 0));
+    EXPECT_STREQ(rig.model->Image().Entry<SosEventRecord>(24, 1)->phoneNumber, "112");
+}
+
+TEST_F(EditDispatchTest, OkWithoutChangeStillMarksTheEntry) {
+    const wxTreeItemId item = rig.Slot(tree::kWhiteListEntrySlot + 3);
+    const wxString before = rig.tree->GetItemText(item);
+    RunForReal<WhiteListDialog>([](WhiteListDialog& d) { d.ClickOk(); });
+    EXPECT_EQ(rig.model->EditItem(item), 1);
+    EXPECT_EQ(rig.tree->GetItemText(item), before);
+    EXPECT_TRUE(rig.model->IsSettingPending(59, 3));
+    EXPECT_EQ(rig.tree->GetItemTextColour(item), ModifiedItemColour());
+}
+
+TEST_F(EditDispatchTest, CancelledEntryChangesNothing) {
+    const wxTreeItemId item = rig.Slot(tree::kWhiteListEntrySlot + 1);
+    const wxString before = rig.tree->GetItemText(item);
+    RunForReal<WhiteListDialog>([](WhiteListDialog& d) {
+        d.NumberControl()->ChangeValue("999");
+        d.ClickCancel();
+    });
+    EXPECT_EQ(rig.model->EditItem(item), 0);
+    EXPECT_EQ(rig.tree->GetItemText(item), before);
+    EXPECT_FALSE(rig.model->HasPendingSettings());
+    EXPECT_NE(rig.tree->GetItemTextColour(item), ModifiedItemColour());
+}
+
+TEST_F(EditDispatchTest, AssistanceEntryMarksBothSettings) {
+    const wxTreeItemId item = rig.Children(rig.Slot(58))[2];
+    RunForReal<ListEntryDialog>([](ListEntryDialog& d) { d.ClickOk(); });
+    EXPECT_EQ(rig.model->EditItem(item), 1);
+    EXPECT_TRUE(rig.model->IsSettingPending(58, 2));
+    EXPECT_TRUE(rig.model->IsSettingPending(173, 2));
+}
+
+TEST_F(EditDispatchTest, ItemsOutsideTheListGroupsOpenNothing) {
+    // The scripted-dialog hook fails any dialog shown here.
+    for (const wxTreeItemId& item : {rig.Slot(24), rig.Slot(7), rig.Slot(tree::kClockGroupSlot), rig.Slot(200)})
+        EXPECT_EQ(rig.model->EditItem(item), 0);
+    EXPECT_EQ(rig.model->EditItem(wxTreeItemId()), 0);
+    EXPECT_FALSE(rig.model->HasPendingSettings());
+}
+
+TEST_F(EditDispatchTest, AfterARebuildTheNewDialogLoadsTheImage) {
+    rig.model->Image().Entry<SosEventRecord>(24, 0)->retries = 5;
+    rig.Build();
+    RunForReal<QuibSosEventDialog>([](QuibSosEventDialog& d) {
+        EXPECT_EQ(d.NumberControl()->GetValue(), wxS("+4917100000"));
+        d.ClickCancel();
+    });
+    rig.model->EditItem(SosEntry(0));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+}  // namespace

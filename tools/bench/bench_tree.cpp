@@ -1,0 +1,76 @@
+// Building a model's whole settings tree from the settings of a full read
+// (the model's emulator fixture: every setting and list entry present), wx
+// included: a real tree control in a frame, list-entry dialogs and all. The
+// settings window builds the tree once per read, write or file load.
+#include "models/Models.h"
+#include "tree/TreeView.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/treectrl.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QUIB_SOURCE_DIR
+#define QUIB_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<Bytes> LoadFixture(const char* model) {
+    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
+    std::vector<Bytes> packets;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        Bytes packet;
+        unsigned value;
+        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
+        if (!packet.empty()) packets.push_back(std::move(packet));
+    }
+    return packets;
+}
+
+std::unique_ptr<QuibModel> MakeModel(ModelId id, wxWindow* owner, wxTreeCtrl* tree) {
+    const DeviceEntry none{};
+    switch (id) {
+    case ModelId::qdm01: return std::make_unique<qdm01>(owner, tree, none);
+    case ModelId::qdm03: return std::make_unique<qdm03>(owner, tree, none);
+    case ModelId::qdm04: return std::make_unique<qdm04>(owner, tree, none);
+    case ModelId::qdm04_92: return std::make_unique<qdm04_92>(owner, tree, none);
+    case ModelId::qdm04_93: return std::make_unique<qdm04_93>(owner, tree, none);
+    case ModelId::qdm05_94: return std::make_unique<qdm05_94>(owner, tree, none);
+    }
+    return nullptr;
+}
+
+void BM_BuildSettingsTree(benchmark::State& state) {
+    const auto id = static_cast<ModelId>(state.range(0));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* tree = new wxTreeCtrl(frame, wxID_ANY);
+    frame->Show();
+    // A file window's model: no worker, every hardware feature holds.
+    std::unique_ptr<QuibModel> model = MakeModel(id, frame, tree);
+    tree::AttachTreeView(model.get());
+    for (const Bytes& p : LoadFixture(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
+    std::strcpy(model->firmwareVersion, "KR4B.01.065.0000");
+    std::strcpy(model->productCode, "KXV93EU");
+    for (auto _ : state) {
+        model->BuildSettingsTree();
+        benchmark::DoNotOptimize(tree->GetCount());
+    }
+    state.counters["items"] = static_cast<double>(tree->GetCount());
+    tree->DeleteAllItems();
+    model.reset();
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_BuildSettingsTree)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
