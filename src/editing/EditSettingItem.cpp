@@ -5,8 +5,12 @@
 #include "editing/PromptService.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
+#include "tree/TreeBuilder.h"
 
 bool EditSettingItem(QuibModel& model, const wxTreeItemId& item, bool& changed) {
+    // No rebuild may delete the item while its prompt runs (a lost device,
+    // a finished read): the rebuild waits for the edit to end.
+    tree::BuildDeferral deferral(model);
     SettingEditors editors(model, Prompts());
     return editing::EditSettingItemWith(model, editors, item, changed);
 }

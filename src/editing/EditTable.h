@@ -113,7 +113,7 @@ wxArrayString RowLabels(const SettingCatalogue& catalogue, const EditRow& row);
 wxString UnitText(const SettingCatalogue& catalogue, Unit unit);
 
 // Opens the editor of a setting or part item of the model's tree; false when
-// the item is no such item. `changed` is set when a value changed.
+// the item is no item the table edits. `changed` is set when a value changed.
 bool EditSettingItemWith(QuibModel& model, SettingEditors& editors, const wxTreeItemId& item, bool& changed);
 
 }  // namespace editing

@@ -141,8 +141,9 @@ bool EditSettingItemWith(QuibModel& model, SettingEditors& editors, const wxTree
         }
     }
     if (slot < 0) return false;
+    // An item without an editor is left to the other handlers (list entries).
     const EditRow* found = FindEditRow(model.Model(), slot);
-    if (!found) return true;   // an item without an editor: nothing happens
+    if (!found) return false;
     if (found->parent >= 0 && !ParentMatches(model, item, *found)) return true;
     EditRow row = *found;
     if (row.adjust) row.adjust(model, row);
