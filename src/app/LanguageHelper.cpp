@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <clocale>
 
 const wxString LanguageHelper::kCatalogDomain = wxS("quib_configure");
@@ -77,6 +78,19 @@ bool LanguageHelper::LoadLanguage() {
 
 void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids) {
     ListLanguages(names, ids, wxGetCwd());
+    // The build places the catalogues beside the program, so a user who
+    // starts it from anywhere is offered them too; a language already found
+    // below the working directory is offered once.
+    const wxString programDir = ProgramDirectory();
+    if (programDir.empty() || wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) return;
+    wxArrayString moreNames;
+    std::vector<int> moreIds;
+    ListLanguages(moreNames, moreIds, programDir);
+    for (size_t i = 0; i < moreIds.size(); ++i) {
+        if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
+        names.push_back(moreNames[i]);
+        ids.push_back(moreIds[i]);
+    }
 }
 
 void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,

@@ -33,7 +33,9 @@ public:
 
     // Fills `names` (language descriptions) and `ids` (toolkit language
     // identifiers) with the languages offered by sub-directories of `baseDir`
-    // (default: the working directory) that hold the program's catalogue.
+    // that hold the program's catalogue. Without `baseDir`: those of the
+    // working directory, then the further ones of the program's directory
+    // (where the build puts the catalogues).
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids);
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids, const wxString& baseDir);
 

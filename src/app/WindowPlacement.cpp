@@ -108,3 +108,12 @@ bool StoreWindowGeometry(const wxTopLevelWindow& window, WindowPlace place) {
     AppConfig::WriteWindowGeometry(place, g);
     return true;
 }
+
+void FitToTexts(wxTopLevelWindow& window, wxWindow* content) {
+    if (!content) return;
+    const wxSize needed = content->GetBestSize();
+    window.SetMinClientSize(needed);
+    const wxSize now = window.GetClientSize();
+    if (now.x < needed.x || now.y < needed.y)
+        window.SetClientSize(wxSize(std::max(now.x, needed.x), std::max(now.y, needed.y)));
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxTopLevelWindow;
+class wxWindow;
 
 // Where and how large a restored window should be.
 struct WindowPlacement {
@@ -42,3 +43,9 @@ bool RestoreWindowGeometry(wxTopLevelWindow& window, WindowPlace place);
 // its position has x or y of 0 or less (then the previous values stay).
 // Returns true when the geometry was written.
 bool StoreWindowGeometry(const wxTopLevelWindow& window, WindowPlace place);
+
+// Makes `content` (the window's panel, laid out by its sizer) fit: its
+// minimum becomes the window's minimum client size, and a window given a
+// fixed size smaller than that grows. Texts in another language may need
+// more room than the fixed size leaves.
+void FitToTexts(wxTopLevelWindow& window, wxWindow* content);

@@ -44,6 +44,7 @@ qdm_configureFrame::qdm_configureFrame(wxWindow* parent, wxWindowID id) {
 
     BuildControls();
     BuildMenus();
+    FitToTexts(*this, Panel1);
 
     listTimer.SetOwner(this, ID_TIMER1);
     listTimer.StartOnce(kFirstListDelayMs);

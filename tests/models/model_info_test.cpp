@@ -2,6 +2,7 @@
 // id and root name, the orders of the file-type test and of the device list,
 // what each model imports, and the factories that read the table.
 #include <gtest/gtest.h>
+#include "OwnerFrame.h"
 #include <wx/frame.h>
 
 #include <fstream>
@@ -13,12 +14,6 @@
 #include "models/Models.h"
 
 namespace {
-
-struct OwnerFrame {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("owner"));
-    ~OwnerFrame() { frame->Destroy(); }
-    operator wxWindow*() const { return frame; }
-};
 
 // A minimal settings file with the given root element.
 wxString WriteFile(const std::string& name, const std::string& root) {

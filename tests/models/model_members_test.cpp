@@ -2,6 +2,7 @@
 // settings image: the hardware-code gate of qdm01, the learned radio id of
 // packet 71, the voice-call limit, and the mask of known environments.
 #include <gtest/gtest.h>
+#include "OwnerFrame.h"
 #include <wx/frame.h>
 
 #include <string>
@@ -10,12 +11,6 @@
 #include "models/Models.h"
 
 namespace {
-
-struct OwnerFrame {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("owner"));
-    ~OwnerFrame() { frame->Destroy(); }
-    operator wxWindow*() const { return frame; }
-};
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include "OwnerFrame.h"
 #include <wx/frame.h>
 
 #include <cstdlib>
@@ -17,13 +18,6 @@
 #include <fstream>
 
 namespace {
-
-// A hidden frame standing in for the settings window.
-struct OwnerFrame {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("owner"));
-    ~OwnerFrame() { frame->Destroy(); }
-    operator wxWindow*() const { return frame; }
-};
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -371,12 +371,18 @@ TEST_F(FileActions, ImportIsOfferedOnTheRootOfTheNewerModelsOnly) {
             EXPECT_EQ(menu->GetTitle(), wxS("File"));
             ASSERT_NE(menu->FindItem(D::kMenuImport), nullptr);
             EXPECT_EQ(menu->FindItem(D::kMenuImport)->GetItemLabelText(), wxS("Import"));
-            // No older model's file can be taken over yet: choosing "Import"
-            // shows nothing and changes nothing.
+            // qdm04, qdm04_92 and qdm04_93 show the chooser; a cancelled
+            // import loads nothing. qdm05_94 shows nothing and changes nothing.
+            const bool chooser = c.productId != 11;
+            if (chooser) testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL));
             Pick(*menu, D::kMenuImport);
-            EXPECT_EQ(tree->GetRootItem(), root);
-            EXPECT_FALSE(Enabled(D::ID_BUTTON4));
-            EXPECT_FALSE(window->IsWriteEnabled());
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_FALSE(window->GetModel()->HasPendingSettings());
+            if (!chooser) {
+                EXPECT_EQ(tree->GetRootItem(), root);
+                EXPECT_FALSE(Enabled(D::ID_BUTTON4));
+                EXPECT_FALSE(window->IsWriteEnabled());
+            }
         }
         CloseWindow();
     }
@@ -390,13 +396,13 @@ TEST_F(FileActions, FileWindowOffersNoImport) {
     EXPECT_EQ(window->MakeImportMenu(root), nullptr);
 }
 
-TEST(ImportDialog, NoModelShowsAChooserYet) {
+TEST(ImportDialog, ModelsWithoutImportShowNoChooser) {
     // The scripted-dialog hook fails any dialog shown here.
     const DeviceEntry none = NoDeviceEntry();
     const std::unique_ptr<qdm_device> models[] = {
-        std::make_unique<qdm01>(nullptr, nullptr, none),    std::make_unique<qdm03>(nullptr, nullptr, none),
-        std::make_unique<qdm04>(nullptr, nullptr, none),    std::make_unique<qdm04_92>(nullptr, nullptr, none),
-        std::make_unique<qdm04_93>(nullptr, nullptr, none), std::make_unique<qdm05_94>(nullptr, nullptr, none),
+        std::make_unique<qdm01>(nullptr, nullptr, none),
+        std::make_unique<qdm03>(nullptr, nullptr, none),
+        std::make_unique<qdm05_94>(nullptr, nullptr, none),
     };
     for (const auto& model : models) {
         EXPECT_EQ(RunImportDialog(nullptr, *model), -1);

@@ -1,0 +1,28 @@
+#include "files/ImportTests.h"
+
+#include "models/ModelInfo.h"
+#include "models/Models.h"
+
+namespace {
+
+template <ModelId M>
+const char* ImportableModel(wxString path) {
+    // A FIFO, a device or a huge file is never opened.
+    if (!IsTestableFile(path)) return nullptr;
+    return ImportableRootName(M, path);
+}
+
+// One plain function per model, in ModelId order.
+constexpr ImportTest kImportTests[kModelCount] = {
+    &ImportableModel<ModelId::qdm01>,    &ImportableModel<ModelId::qdm03>,
+    &ImportableModel<ModelId::qdm04>,    &ImportableModel<ModelId::qdm04_92>,
+    &ImportableModel<ModelId::qdm04_93>, &ImportableModel<ModelId::qdm05_94>,
+};
+
+}  // namespace
+
+ImportTest ImportTestOf(ModelId model) {
+    const auto index = static_cast<unsigned>(model);
+    if (index >= static_cast<unsigned>(kModelCount) || InfoOf(model).importsFrom == 0) return nullptr;
+    return kImportTests[index];
+}

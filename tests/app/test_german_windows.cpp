@@ -1,0 +1,125 @@
+// The German catalogue the build ships: a new user is offered German, it
+// loads, and the windows built in German give every text the room it needs.
+#include "AppTestHelpers.h"
+#include "app/AppConfig.h"
+#include "app/LanguageHelper.h"
+#include "app/qdm_configureFrame.h"
+#include "files/ImportDialog.h"
+#include "files/ImportTests.h"
+#include "models/Models.h"
+#include "session/DeviceControlDialog.h"
+#include "session/PassWordChangeDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choicdlg.h>
+#include <wx/intl.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using apptest::ResetConfig;
+using apptest::ScopedCwd;
+
+const wxString kBuildDir = wxString::FromUTF8(QUIB_BINARY_DIR);
+
+struct DestroyWindow {
+    void operator()(wxWindow* window) const { window->Destroy(); }
+};
+
+// Every visible button, label and check box below `window` is at least as
+// wide as its text needs.
+void ExpectTextsFit(wxWindow* window, const std::string& what) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown()) continue;
+        ExpectTextsFit(child, what);
+        const bool labelled = dynamic_cast<wxButton*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                              dynamic_cast<wxRadioButton*>(child) ||
+                              (dynamic_cast<wxStaticText*>(child) && !child->HasFlag(wxST_ELLIPSIZE_START) &&
+                               !child->HasFlag(wxST_ELLIPSIZE_MIDDLE) && !child->HasFlag(wxST_ELLIPSIZE_END));
+        if (!labelled) continue;
+        EXPECT_GE(child->GetSize().x, child->GetBestSize().x)
+            << what << ": \"" << child->GetLabel().utf8_string() << "\" is clipped";
+    }
+}
+
+// Shows the window, lets it lay itself out, checks it.
+void ShowAndCheck(wxTopLevelWindow* window, const std::string& what) {
+    window->Show();
+    window->SendSizeEvent();
+    testsupport::PumpFor(50);
+    ExpectTextsFit(window, what);
+}
+
+class GermanWindows : public ::testing::Test {
+protected:
+    void SetUp() override { ResetConfig(); }
+    void TearDown() override {
+        helper.reset();
+        ResetConfig();
+    }
+
+    // A new user (nothing stored) picks German from the offered languages.
+    void ChooseGerman() {
+        wxArrayString names;
+        std::vector<int> ids;
+        LanguageHelper::ListLanguages(names, ids, kBuildDir);
+        const auto german = std::find(ids.begin(), ids.end(), static_cast<int>(wxLANGUAGE_GERMAN));
+        ASSERT_NE(german, ids.end()) << "the build placed no German catalogue in " << kBuildDir.utf8_string();
+        const int index = static_cast<int>(german - ids.begin());
+        helper = std::make_unique<LanguageHelper>(wxTheApp);
+        testsupport::ExpectModal(testsupport::Answer(wxID_OK, [index](wxDialog* dialog) {
+            static_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(index);
+        }));
+        ASSERT_TRUE(helper->ChooseLanguage(names, ids));
+    }
+
+    std::unique_ptr<LanguageHelper> helper;
+};
+
+TEST_F(GermanWindows, ANewUserIsOfferedGermanAndGetsIt) {
+    ScopedCwd cwd(kBuildDir);
+    ChooseGerman();
+    EXPECT_EQ(_("File"), wxString::FromUTF8("Datei"));
+    EXPECT_EQ(_("Import"), wxString::FromUTF8("Importieren"));
+    EXPECT_EQ(_("Close"), wxString::FromUTF8("Schlie\xC3\x9F" "en"));
+    helper.reset();  // stores the language, as the end of a run does
+    EXPECT_EQ(AppConfig::ReadLanguage(), static_cast<long>(wxLANGUAGE_GERMAN));
+
+    // The next start speaks German at once.
+    LanguageHelper next(wxTheApp);
+    EXPECT_EQ(_("Language"), wxS("Sprache"));
+}
+
+TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
+    ScopedCwd cwd(kBuildDir);
+    ChooseGerman();
+    ASSERT_EQ(_("Close"), wxString::FromUTF8("Schlie\xC3\x9F" "en"));
+
+    std::unique_ptr<wxFrame, DestroyWindow> frame(new qdm_configureFrame(nullptr));
+    ShowAndCheck(frame.get(), "main window");
+
+    std::unique_ptr<ImportFileDialog, DestroyWindow> import(
+        new ImportFileDialog(frame.get(), ImportTestOf(ModelId::qdm04_93)));
+    ShowAndCheck(import.get(), "import window");
+    import.reset();
+
+    std::unique_ptr<PassWordChangeDialog, DestroyWindow> password(new PassWordChangeDialog(frame.get()));
+    ShowAndCheck(password.get(), "password change");
+    password.reset();
+
+    qdm04 model(nullptr, nullptr, DeviceEntry{});
+    std::unique_ptr<DeviceControlDialog, DestroyWindow> control(new DeviceControlDialog(frame.get(), &model));
+    ShowAndCheck(control.get(), "device control");
+    control.reset();
+    testsupport::PumpFor(20);
+}
+
+}  // namespace
