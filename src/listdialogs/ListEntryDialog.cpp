@@ -68,13 +68,15 @@ void ListEntryDialog::FinishLayout(wxSizer* top, const wxSize& clientDialogUnits
 void ListEntryDialog::End(int code) {
     if (ending) return;
     ending = true;
+    Ending();
     FinishDialog(*this, code);
 }
 
 void ListEntryDialog::ClickOk() {
     if (ending) return;
+    acceptedCode = wxID_OK;
     if (!StoreControls()) return;
-    End(wxID_OK);
+    End(acceptedCode);
 }
 
 void ListEntryDialog::ClickCancel() { End(wxID_CANCEL); }

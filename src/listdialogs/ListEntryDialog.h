@@ -79,6 +79,13 @@ protected:
     // Sizes the window to its sizer, at least the client area asked for.
     void FinishLayout(wxSizer* top, const wxSize& clientDialogUnits);
 
+    // The code an accepted OK ends with: wxID_OK unless StoreControls sets
+    // another (the classes that tell an unchanged entry by a code of its own).
+    void SetAcceptedCode(int code) { acceptedCode = code; }
+    // Runs once as the dialog begins to end, by OK, Cancel or the close box
+    // (a dialog that started work on the device stops it here).
+    virtual void Ending() {}
+
     wxWindow* parentWindow;
     const int index;
 
@@ -89,6 +96,7 @@ private:
     void End(int code);
 
     bool built = false;
+    int acceptedCode = wxID_OK;
     bool ending = false;  // set once the dialog began to end: later handlers do nothing
 };
 

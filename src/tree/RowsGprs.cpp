@@ -1,14 +1,80 @@
-// "GPRS Settings" and "IP Servers".
+// "GPRS Settings" and "IP Servers" with the message-server entries.
 #include "tree/TreeBuilder.h"
+
+#include "listdialogs/MessageServerDialog.h"
+#include "models/QuibModel.h"
+#include "models/codec/Records.h"
 
 #include <wx/intl.h>
 
 namespace tree {
 namespace {
 
+using namespace models;
+using V = ValueForm;
+using L = Labels;
+
+constexpr int kServers = 156;
+
+// qdm03: every server slot of the list, whatever the records hold.
+void AddServers(TreeBuilder& b, const wxTreeItemId& group) {
+    QuibModel& model = b.Model();
+    const int count = model.ListEntryCount(kServers);
+    for (int i = 0; i < count; ++i) {
+        MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
+        if (!server) break;
+        b.AppendEntry(group, new MessageServerDialog(b.DialogParent(), *server, static_cast<std::uint8_t>(i), false),
+                      kServers, i);
+    }
+}
+
+// Connection mode and reconnect interval hang under the first server entry
+// in the newer models.
+constexpr TreeRow kFirstServerChildren[] = {
+    Setting(57, kFirstServerEntry, V::Label, L::ConnectionModes),
+    Setting(56, kFirstServerEntry, V::Number),
+};
+
+// The newer models: the slots below the count the device reports in the first
+// record (read again before every entry), never past the list's end, without
+// the fourth slot (the device's own Outpost slot).
+void AddServersEx(TreeBuilder& b, const wxTreeItemId& group) {
+    constexpr int kHiddenSlot = 3;
+    QuibModel& model = b.Model();
+    const int count = model.ListEntryCount(kServers);
+    const MessageServerRecord* first = model.Image().Entry<MessageServerRecord>(kServers, 0);
+    for (int i = 0; first && i < first->index_max && i < count; ++i) {
+        if (i == kHiddenSlot) continue;
+        MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
+        if (!server) break;
+        auto* dialog = new MessageServerDialogEx(b.DialogParent(), *server, static_cast<std::uint8_t>(i), model);
+        const wxTreeItemId item = b.AppendEntry(group, dialog, kServers, i);
+        if (i == 0 && item.IsOk()) {
+            b.SlotRef(kFirstServerEntry) = item;
+            b.AddRows(kFirstServerChildren, sizeof kFirstServerChildren / sizeof kFirstServerChildren[0]);
+        }
+    }
+}
+
 constexpr TreeRow kRows[] = {
     Group(kGprsGroupSlot, kRoot, wxTRANSLATE("GPRS Settings")),
-    Group(156, kRoot, wxTRANSLATE("IP Servers")),
+    Setting(44, kGprsGroupSlot, V::Label, L::OnOff),
+    Setting(49, kGprsGroupSlot, V::Text),
+    Setting(50, kGprsGroupSlot, V::Text),
+    Setting(51, kGprsGroupSlot, V::PinMask),
+    Setting(52, kGprsGroupSlot, V::Ip),
+    Setting(53, kGprsGroupSlot, V::Ip),
+    Setting(54, kGprsGroupSlot, V::OnOff),
+    Group(kServers, kRoot, wxTRANSLATE("IP Servers")),
+    Setting(45, kServers, V::Text),
+    Setting(139, kServers, V::Text).In(kQdm01),
+    Setting(48, kServers, V::Number).In(kQdm01),
+    Setting(46, kServers, V::Text),
+    Setting(178, kServers, V::OnOff).In(kSecondFamily),
+    Setting(57, kServers, V::Label, L::ConnectionModes).In(kFirstFamily),
+    Setting(56, kServers, V::Number).In(kFirstFamily),
+    Expand(kServers, AddServers).Needs(kServers).In(kQdm03),
+    Expand(kServers, AddServersEx).Needs(kServers).In(kSecondFamily),
 };
 
 }  // namespace

@@ -2,19 +2,66 @@
 // "NFC" and "Wi-Fi and BLE locations".
 #include "tree/TreeBuilder.h"
 
+#include "listdialogs/WirelessAlertUnitDialog.h"
+#include "models/QuibModel.h"
+#include "models/codec/Records.h"
+
 #include <wx/intl.h>
 
 namespace tree {
 namespace {
 
 using namespace models;
+using V = ValueForm;
+using L = Labels;
+
+constexpr int kUnits = 28;
+constexpr int kBeacons = 133;
+constexpr int kCharging = 162;
+constexpr ModelMask kWifiModels = kQdm04_92 | kQdm04_93 | kQdm05_94;
+
+// Always five buttons, also those not in use.
+void AddWirelessUnits(TreeBuilder& b, const wxTreeItemId& group) {
+    constexpr int kUnitCount = 5;
+    QuibModel& model = b.Model();
+    for (int i = 0; i < kUnitCount; ++i) {
+        WirelessAlertUnitId* unit = model.Image().Entry<WirelessAlertUnitId>(kUnits, i);
+        if (!unit) break;
+        b.AppendEntry(group, new WirelessAlertUnitDialog(b.DialogParent(), unit, static_cast<std::uint16_t>(i), model),
+                      kUnits, i);
+    }
+}
+
+constexpr int kBeaconSwitch = kBeaconSwitchSlot;  // the beacon settings hang under it
 
 constexpr TreeRow kRows[] = {
     Group(kSrdGroupSlot, kRoot, wxTRANSLATE("Short Range Devices (SRD)")).When(HasSrd),
-    Group(28, kSrdGroupSlot, wxTRANSLATE(" QUIB Button wireless alarms")).Needs(28).In(kFirstFamily),
-    Heading(28, kSrdGroupSlot).In(kSecondFamily),
+    Group(kUnits, kSrdGroupSlot, wxTRANSLATE(" QUIB Button wireless alarms"))
+        .Needs(kUnits)
+        .In(kFirstFamily)
+        .Children(AddWirelessUnits),
+    Heading(kUnits, kSrdGroupSlot).In(kSecondFamily).Children(AddWirelessUnits),
+    Part(kBeaconSwitch, kSrdGroupSlot, L::BeaconParts, 0, kBeacons, V::OnOff).Bits(0, 1).Needs(kBeacons),
+    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 1, kBeacons, V::OnOff).Bits(1, 1).Needs(kBeacons).In(kQdm01),
+    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 2, kBeacons, V::OnOff)
+        .Bits(1, 1)
+        .Needs(kBeacons)
+        .In(kAll & ~kQdm01),
+    Setting(143, kBeaconSwitch, V::Label, L::OnOff),
+    Setting(142, kBeaconSwitch, V::Number),
+    Setting(141, kBeaconSwitch, V::Number),
+    Setting(177, kBeaconSwitch, V::OnOff).Bits(0, 1).In(kSecondFamily),
+    Setting(192, kBeaconSwitch, V::Number).In(kSecondFamily),
     Group(kNfcGroup, kRoot, wxTRANSLATE("NFC")).Needs(198).In(kQdm05_94),
-    Group(kWifiGroupSlot, kRoot, wxTRANSLATE("Wi-Fi and BLE locations")).In(kQdm04_92 | kQdm04_93 | kQdm05_94).When(HasWifiBle),
+    Setting(198, kNfcGroup, V::OnOff).In(kQdm05_94),
+    Heading(kCharging, kGeneralGroup).In(kAll & ~kQdm01),
+    Part(kChargingPartSlot, kCharging, L::ChargingStationParts, 0, kCharging, V::OnOff).Bits(0, 1),
+    Part(kChargingPartSlot + 1, kCharging, L::ChargingStationParts, 1, kCharging, V::OnOff).Bits(1, 1),
+    Setting(180, kManDownGroupSlot, V::OnOff).Bits(0, 1).In(kQdm92Twins),
+    Group(kWifiGroupSlot, kRoot, wxTRANSLATE("Wi-Fi and BLE locations")).In(kWifiModels).When(HasWifiBle),
+    Setting(194, kWifiGroupSlot, V::OnOff).Bits(0, 1).In(kWifiModels),
+    Setting(195, kWifiGroupSlot, V::OnOff).Bits(0, 1).In(kWifiModels),
+    Setting(196, kWifiGroupSlot, V::Text).In(kWifiModels),
 };
 
 }  // namespace

@@ -94,6 +94,10 @@ private:
 // on other settings; also run after every edit.
 void UpdateEditableItems(QuibModel& model);
 
+// The entries of "Internal RSLP Commands" (a children hook; qdm01 creates the
+// group in another stretch than the other models).
+void AddInternalCommands(TreeBuilder& b, const wxTreeItemId& group);
+
 // Named gates the rows use.
 bool HasGps(TreeBuilder& b);          // feature kind 0
 bool HasManDownSensor(TreeBuilder& b);// feature kind 2

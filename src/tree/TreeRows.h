@@ -38,6 +38,7 @@ enum Slot : std::int16_t {
     kSosTextsGroup,  // "SOS Texts": not recorded on the model
     kManDownPlusPlusGroup,  // "ManDown++": not recorded
     kNfcGroup,       // "NFC": not recorded
+    kFirstServerEntry,  // the first message-server entry (newer models): not recorded
     kSlotEnd
 };
 

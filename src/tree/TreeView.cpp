@@ -13,7 +13,7 @@ class TreeView : public ModelView {
 public:
     void BuildSettingsTree(QuibModel& model) override { tree::BuildSettingsTree(model); }
     int EditItem(QuibModel& model, const wxTreeItemId& item) override { return ::EditItem(model, item); }
-    wxString GetHelpText(QuibModel& model, const wxTreeItemId& item) override { return HelpText(model, item); }
+    wxString GetHelpText(QuibModel& model, const wxTreeItemId& item) override { return tree::HelpText(model, item); }
 };
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(HapticPromptTest, TestWithTheDeviceGoneReturnsAtOnce) {
     Open();
     model->ackWaitMs = 600000;  // a wait for an answer would hang the test
     emu::Unplug(device);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsLinkUp(); }));
+    // Waits for the worker to notice (generously: the machine may be loaded).
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsLinkUp(); }, 60000));
     std::uint8_t value = 3;
     HapticVibraFeedbackDialog dialog(nullptr, model.get(), &value);
     dialog.PatternChoice()->SetSelection(5);

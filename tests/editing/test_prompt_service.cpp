@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "TestSupport.h"
 #include "editing/DialogPromptService.h"
 #include "editing/PromptService.h"
+#include "editing/GetTimeFromUserDialog.h"
+#include "editing/IpDialog.h"
 #include "editing/TextPrompts.h"
 #include "prompt_test_helpers.h"
 
@@ -65,6 +68,36 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
     EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms), wxID_OK);
     EXPECT_STREQ(number, "GPRS3");
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+// The prompts end a real modal loop the same way: a span above the bound is
+// refused once (the fields now show the bound), the second OK accepts it.
+TEST(PromptService, PromptsEndARealModalLoop) {
+    DialogPromptService real;
+    std::int32_t seconds = 120;
+    testsupport::ExpectModal(testsupport::Answer(testsupport::kRunModalForReal, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetTimeFromUserDialog*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        prompt->CallAfter([prompt] {
+            EXPECT_TRUE(prompt->IsModal());
+            prompt->MinutesField()->SetValue(7);
+            prompttest::PressOk(*prompt);
+            EXPECT_EQ(prompt->RefusedCount(), 1);
+            EXPECT_TRUE(prompt->IsModal()) << "still open after a refused span";
+            prompttest::PressOk(*prompt);
+        });
+    }));
+    EXPECT_EQ(real.EditTimeSpan(nullptr, "Time", seconds, 20, 300), wxID_OK);
+    EXPECT_EQ(seconds, 300);
+
+    std::uint8_t ip[4] = {1, 2, 3, 4};
+    testsupport::ExpectModal(testsupport::Answer(testsupport::kRunModalForReal, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<IpDialog*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        prompt->CallAfter([prompt] { prompttest::CloseBox(*prompt); });
+    }));
+    EXPECT_EQ(real.EditIpAddress(nullptr, "DNS1", ip), wxID_CANCEL);
+    EXPECT_EQ(ip[0], 1);
 }
 
 TEST(FakePrompts, KeepTheDialogsContract) {

@@ -1,0 +1,171 @@
+#include "listdialogs/EnvironmentDialog.h"
+
+#include "device/qdm_device.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int kToneSetting = 159;
+constexpr int kMuteButtonToneSetting = 187;
+
+const char* const kToneNames[EnvironmentDialog::kToneCount] = {
+    wxTRANSLATE("Tone_1"), wxTRANSLATE("Tone_2"),  wxTRANSLATE("Tone_3"),  wxTRANSLATE("Tone_4"),
+    wxTRANSLATE("Tone_5"), wxTRANSLATE("Tone_6"),  wxTRANSLATE("Tone_7"),  wxTRANSLATE("Tone_8"),
+    wxTRANSLATE("Tone_9"), wxTRANSLATE("Tone_10"), wxTRANSLATE("Tone_11"), wxTRANSLATE("Tone_12")};
+
+std::uint8_t WithBit(std::uint8_t flags, std::uint8_t bit, bool on) {
+    return static_cast<std::uint8_t>(on ? (flags | bit) : (flags & ~bit));
+}
+
+int Shown(std::uint8_t volume) {
+    return volume > EnvironmentDialog::kMaxVolume ? EnvironmentDialog::kMaxVolume : volume;
+}
+
+}  // namespace
+
+EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, EnvironmentRecord* environment,
+                                     int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), model(owner), record(environment) {
+    title = _("Environment") + wxS(" \"") + SettingCatalogue::LabelFor(model.profileNames, entryIndex) + wxS("\"");
+    for (const char* name : kToneNames) toneNames.Add(wxGetTranslation(name));
+    // Profiles 0 and 1 have no tone of their own, nor has a profile stored
+    // without one.
+    toneRow = entryIndex >= 2 && record->tone <= EnvironmentRecord::kMaxTone;
+    playable = model.IsConnected();
+    muteShown = model.IsSettingPresent(kMuteButtonToneSetting);
+    marksMuteTone = model.ListEntryCount(kMuteButtonToneSetting) > 0;
+}
+
+std::vector<int> EnvironmentDialog::MarkedSettings() const {
+    if (marksMuteTone) return {157, kToneSetting, kMuteButtonToneSetting};
+    return {157, kToneSetting};
+}
+
+wxString EnvironmentDialog::ToneName(unsigned toneIndex) const {
+    return toneIndex < toneNames.size() ? toneNames[toneIndex] : wxString();
+}
+
+void EnvironmentDialog::BuildWindow() {
+    const wxSize client = toneRow ? wxSize(324, 88) : wxSize(250, 103);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* volumes = new wxBoxSizer(wxHORIZONTAL);
+    auto label = [&](const wxString& text) {
+        volumes->Add(new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 1,
+                     wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    };
+    auto spin = [&]() {
+        auto* control = new wxSpinCtrl(this, wxID_ANY, wxS("0"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                       0, kMaxVolume, 0);
+        volumes->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+        return control;
+    };
+    label(_("Earpiece volume"));
+    earpieceVolume = spin();
+    label(_("Tone volume"));
+    toneVolume = spin();
+    tone = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, toneNames);
+    volumes->Add(tone, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    playButton = new wxButton(this, wxID_ANY, _("Play"));
+    volumes->Add(playButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    top->Add(volumes, 0, wxEXPAND);
+
+    auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+    vibra = new wxCheckBox(this, wxID_ANY, _("Vibra mode"));
+    boxes->Add(vibra, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    boxes->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
+               wxALL | wxEXPAND, 5);
+    light = new wxCheckBox(this, wxID_ANY, _("Light mode"));
+    boxes->Add(light, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    auto* muteSeparator = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL);
+    boxes->Add(muteSeparator, 0, wxALL | wxEXPAND, 5);
+    mute = new wxCheckBox(this, wxID_ANY, _("Mute button tone"));
+    boxes->Add(mute, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    top->Add(boxes, 0, wxEXPAND);
+    top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
+
+    tone->Show(toneRow);
+    playButton->Show(toneRow && playable);
+    mute->Show(muteShown);
+    muteSeparator->Show(muteShown);
+    FinishLayout(top, client);
+
+    playButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickPlay(); });
+}
+
+void EnvironmentDialog::LoadControls() {
+    shownEarpiece = Shown(record->earp_volume);
+    shownToneVolume = Shown(record->tone_volume);
+    earpieceVolume->SetValue(shownEarpiece);
+    toneVolume->SetValue(shownToneVolume);
+    vibra->SetValue((record->flags & EnvironmentRecord::kVibraBit) != 0);
+    light->SetValue((record->flags & EnvironmentRecord::kLightBit) != 0);
+    mute->SetValue((record->flags & EnvironmentRecord::kMuteButtonToneBit) != 0);
+    shownTone = toneRow && record->tone <= EnvironmentRecord::kMaxTone ? record->tone : wxNOT_FOUND;
+    tone->SetSelection(shownTone);
+}
+
+void EnvironmentDialog::ClickPlay() {
+    if (!tone || !toneRow) return;
+    const int selected = tone->GetSelection();
+    if (selected == wxNOT_FOUND) return;
+    // The result does not matter: nothing is stored.
+    model.PlayTone(static_cast<std::uint8_t>(selected), static_cast<std::uint8_t>(toneVolume->GetValue()));
+}
+
+bool EnvironmentDialog::StoreControls() {
+    EnvironmentRecord next = *record;
+    if (earpieceVolume->GetValue() != shownEarpiece)
+        next.earp_volume = static_cast<std::uint8_t>(earpieceVolume->GetValue());
+    if (toneVolume->GetValue() != shownToneVolume)
+        next.tone_volume = static_cast<std::uint8_t>(toneVolume->GetValue());
+    next.flags = WithBit(next.flags, EnvironmentRecord::kVibraBit, vibra->GetValue());
+    next.flags = WithBit(next.flags, EnvironmentRecord::kLightBit, light->GetValue());
+    next.flags = WithBit(next.flags, EnvironmentRecord::kMuteButtonToneBit, mute->GetValue());
+    const int selected = toneRow ? tone->GetSelection() : wxNOT_FOUND;
+    if (selected != wxNOT_FOUND && selected != shownTone) next.tone = static_cast<std::uint8_t>(selected);
+    if (next.earp_volume == record->earp_volume && next.tone_volume == record->tone_volume &&
+        next.flags == record->flags && next.tone == record->tone) {
+        SetAcceptedCode(wxID_UNDO);
+        return true;
+    }
+    *record = next;
+    return true;
+}
+
+wxString EnvironmentDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatEnvironmentLabel(*this, *record, index, labelModel);
+}
+
+wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,
+                                qdm_device& model) {
+    const auto& onOff = model.onOffWords;
+    wxString text = SettingCatalogue::LabelFor(model.profileNames, index) + wxS(": ");
+    text << _("Earpiece Volume") << wxS(" = ") << static_cast<unsigned>(record.earp_volume);
+    text << wxS(", ") << _("Tone Volume") << wxS(" = ") << static_cast<unsigned>(record.tone_volume);
+    text << wxS(", ") << _("Light Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kLightBit) != 0];
+    text << wxS(", ") << _("Vibra Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kVibraBit) != 0];
+    if (model.IsSettingPresent(kMuteButtonToneSetting))
+        text << wxS(", ") << model.SettingName(kMuteButtonToneSetting) << wxS(" = ")
+             << onOff[(record.flags & EnvironmentRecord::kMuteButtonToneBit) != 0];
+    if (index >= 2) {
+        wxString name;
+        if (record.tone <= EnvironmentRecord::kMaxTone)
+            name = dialog.ToneName(record.tone);
+        else if (record.tone == EnvironmentRecord::kNoTone)
+            name = onOff[0];
+        else  // a tone beyond the list shows its number
+            name = wxString::Format(wxS("%u"), static_cast<unsigned>(record.tone));
+        text << wxS(", ") << _("Tone") << wxS(" = ") << name;
+    }
+    return text;
+}

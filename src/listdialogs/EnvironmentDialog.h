@@ -1,0 +1,82 @@
+#pragma once
+// One environment profile (an entry of setting 157): earpiece and tone volume,
+// vibra, light, the mute button tone where setting 187 is present, and from
+// profile 2 on one of twelve tones, which "Play" plays on the device. The
+// record is edited in place; OK ends with wxID_UNDO when nothing changed.
+//
+// Every showing loads the tone from the record too, so a cancelled change
+// never comes back; where the tone row is not offered (profiles 0 and 1, or a
+// profile stored without a tone) OK keeps the stored tone.
+#include "listdialogs/ListEntryDialog.h"
+#include "models/codec/Records.h"
+
+#include <wx/arrstr.h>
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxSpinCtrl;
+class wxStaticLine;
+
+class EnvironmentDialog : public ListEntryDialog {
+public:
+    static constexpr int kToneCount = 12;
+    static constexpr int kMaxVolume = 5;
+
+    EnvironmentDialog(wxWindow* parent, qdm_device& model, EnvironmentRecord* record, int index,
+                      wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                      const wxSize& size = wxDefaultSize);
+
+    wxString BuildLabel(qdm_device& model) const override;
+    std::vector<int> MarkedSettings() const override;
+    const char* KindName() const override { return "EnvironmentDialog"; }
+
+    const wxString& Title() const { return title; }
+    // Whether the tone choice (and "Play") are offered; fixed at construction.
+    bool HasToneRow() const { return toneRow; }
+    bool HasPlayButton() const { return toneRow && playable; }
+    bool HasMuteBox() const { return muteShown; }
+    // Name of tone `tone` as the tone choice lists it (empty beyond the list).
+    wxString ToneName(unsigned tone) const;
+
+    wxSpinCtrl* EarpieceControl() const { return earpieceVolume; }
+    wxSpinCtrl* ToneVolumeControl() const { return toneVolume; }
+    wxChoice* ToneControl() const { return tone; }
+    wxCheckBox* VibraControl() const { return vibra; }
+    wxCheckBox* LightControl() const { return light; }
+    wxCheckBox* MuteControl() const { return mute; }
+
+    // "Play": the selected tone at the tone volume, on the device.
+    void ClickPlay();
+
+protected:
+    void BuildWindow() override;
+    void LoadControls() override;
+    bool StoreControls() override;
+
+private:
+    qdm_device& model;
+    EnvironmentRecord* record;
+    wxString title;
+    wxArrayString toneNames;
+    bool toneRow = true;
+    bool playable = true;
+    bool muteShown = true;
+    bool marksMuteTone = false;
+    // What LoadControls showed, so that OK rewrites only what the user changed
+    // (a stored volume above 5 survives an unrelated OK).
+    int shownEarpiece = 0, shownToneVolume = 0, shownTone = -1;
+    wxSpinCtrl* earpieceVolume = nullptr;
+    wxSpinCtrl* toneVolume = nullptr;
+    wxChoice* tone = nullptr;
+    wxButton* playButton = nullptr;
+    wxCheckBox* vibra = nullptr;
+    wxCheckBox* light = nullptr;
+    wxCheckBox* mute = nullptr;
+};
+
+// "SOS key: Earpiece Volume = 3, Tone Volume = 4, Light Mode = OFF, Vibra Mode = ON,
+// Mute button tone = OFF, Tone = Tone_6": the mute part where setting 187 is
+// present, the tone part from profile 2 on ("OFF" for no tone).
+wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,
+                                qdm_device& model);

@@ -1,0 +1,131 @@
+#include "listdialogs/InternalRSLPCommandDialog.h"
+
+#include "device/Latin1.h"
+#include "device/qdm_device.h"
+#include "editing/NumberValidators.h"
+
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The RSLP command codes an internal command may carry.
+constexpr std::string_view kRslpCommandCodes[] = {
+    "EMG", "LOC", "TRC", "TRS", "TRG", "CNF", "EGN", "STO", "ASR", "INF", "TRR", "SIR", "PSR",
+    "ASS", "RST", "GPM", "AGP", "POS", "OSM", "CIN", "ACK", "CND", "STR", "LOB", "TRB", "NMR"};
+
+constexpr std::size_t kPhoneTypedChars = 23;
+constexpr std::size_t kPhoneChars = sizeof(InternalCommandRecord::phoneNumber) - 1;  // 24
+constexpr std::size_t kCommandChars = sizeof(InternalCommandRecord::command) - 1;    // 59
+
+}  // namespace
+
+bool IsKnownCommandCode(std::string_view command) {
+    if (command.size() < 4 || (command[0] != '?' && command[0] != '!')) return false;
+    return std::find(std::begin(kRslpCommandCodes), std::end(kRslpCommandCodes), command.substr(1, 3)) !=
+           std::end(kRslpCommandCodes);
+}
+
+InternalRSLPCommandDialog::InternalRSLPCommandDialog(wxWindow* parent, InternalCommandRecord& entry, int entryIndex,
+                                                     wxWindowID, const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), record(entry) {
+    title = wxString::Format(wxS("%s (%d)"), _("Internal RSLP command number"), entryIndex + 1);
+    modeNames.Add(_("OFF"));
+    modeNames.Add(_("At startup"));
+    modeNames.Add(_("Post emergency"));
+}
+
+wxString InternalRSLPCommandDialog::ModeName(unsigned value) const {
+    if (value < modeNames.size()) return modeNames[value];
+    return wxString::Format(wxS("%u"), value);
+}
+
+void InternalRSLPCommandDialog::BuildWindow() {
+    const wxSize client(300, 60);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* first = new wxBoxSizer(wxHORIZONTAL);
+    first->Add(new wxStaticText(this, wxID_ANY, _("Mode:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    mode = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, modeNames);
+    first->Add(mode, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    first->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
+               wxALL | wxEXPAND, 5);
+    first->Add(new wxStaticText(this, wxID_ANY, _("Phone No.:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    auto* phoneCtrl = new wxTextCtrl(this, wxID_ANY);
+    phoneCtrl->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
+    phone.Attach(phoneCtrl, kPhoneTypedChars);
+    first->Add(phoneCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    top->Add(first, 0, wxEXPAND);
+
+    auto* second = new wxBoxSizer(wxHORIZONTAL);
+    second->Add(new wxStaticText(this, wxID_ANY, _("Command:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    auto* commandCtrl = new wxTextCtrl(this, wxID_ANY);
+    command.Attach(commandCtrl, kCommandChars);
+    second->Add(commandCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    top->Add(second, 0, wxEXPAND);
+    top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
+    FinishLayout(top, client);
+}
+
+void InternalRSLPCommandDialog::LoadControls() {
+    phone.Load(record.phoneNumber, sizeof record.phoneNumber);
+    command.Load(record.command, sizeof record.command);
+    // A mode the choice does not offer shows no selection and stays stored.
+    shownMode = record.mode < modeNames.size() ? record.mode : wxNOT_FOUND;
+    mode->SetSelection(shownMode);
+}
+
+bool InternalRSLPCommandDialog::StoreControls() {
+    std::string phoneBytes, commandBytes;
+    if (!phone.Take(phoneBytes, this) || !command.Take(commandBytes, this)) return false;
+    if (phoneBytes.size() > kPhoneChars) phoneBytes.resize(kPhoneChars);
+    const int selected = mode->GetSelection();
+    const std::uint8_t newMode =
+        selected == wxNOT_FOUND || selected == shownMode ? record.mode : static_cast<std::uint8_t>(selected);
+    if (newMode != 0) {
+        if (!ValidateSmsNumber(phoneBytes.c_str())) return false;
+        if (phoneBytes.empty()) {
+            wxMessageBox(_("Phone number field is empty."), _("Error!"), wxOK | wxCENTRE, this);
+            return false;
+        }
+        if (!IsKnownCommandCode(commandBytes)) {
+            wxMessageBox(_("You need to specify a valid RSLP command."), _("Error!"), wxOK | wxCENTRE, this);
+            return false;
+        }
+    }
+    const bool samePhone = phoneBytes == std::string(record.phoneNumber,
+                                                     Latin1FieldLength(record.phoneNumber, sizeof record.phoneNumber));
+    const bool sameCommand =
+        commandBytes == std::string(record.command, Latin1FieldLength(record.command, sizeof record.command));
+    if (newMode == record.mode && samePhone && sameCommand) {
+        SetAcceptedCode(wxID_DUPLICATE);
+        return true;
+    }
+    record.mode = newMode;
+    if (!samePhone) phone.Store(record.phoneNumber, sizeof record.phoneNumber, sizeof record.phoneNumber, phoneBytes);
+    if (!sameCommand) command.Store(record.command, sizeof record.command, sizeof record.command, commandBytes);
+    return true;
+}
+
+wxString InternalRSLPCommandDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatInternalCommandLabel(*this, record, index, labelModel);
+}
+
+wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog& dialog, const InternalCommandRecord& record,
+                                    int index, qdm_device& model) {
+    wxString text = wxString::Format(wxS("%s %d: "), _("Internal RSLP command"), index + 1);
+    if (record.mode == 0) return text + model.notUsedText;
+    text << _("Mode") << wxS(":") << dialog.ModeName(record.mode);
+    text << wxS(", ") << _("Phone No.") << wxS(":")
+         << Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
+    text << wxS(", ") << _("Command") << wxS(": ") << Latin1FieldToString(record.command, sizeof record.command);
+    return text;
+}

@@ -1,0 +1,184 @@
+#include "listdialogs/MessageServerDialog.h"
+
+#include "device/Latin1.h"
+#include "device/qdm_device.h"
+#include "listdialogs/DefaultServers.h"
+
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Firmware from which the device uses the security byte, and the one product
+// that takes it below that firmware.
+constexpr const char* kSecurityFirmware = "KR4B.01.045.0000";
+constexpr const char* kSecurityProduct = "KXV94EU";
+
+constexpr std::size_t kUrlChars = sizeof(MessageServerRecord::server_url) - 1;         // 59
+constexpr std::size_t kBackupChars = sizeof(MessageServerRecord::service_number) - 1;  // 24
+
+// Fixed names of the server slots; they do not follow the language.
+const char* const kSlotNames[] = {"Default", "EMG", "INF", "QUIB Outpost", "UnNamed", "UnNamed"};
+
+wxString NameAt(const wxArrayString& names, unsigned value) {
+    if (value < names.size()) return names[value];
+    return wxString::Format(wxS("%u"), value);
+}
+
+int Selectable(unsigned value, const wxArrayString& names) {
+    return value < names.size() ? static_cast<int>(value) : wxNOT_FOUND;
+}
+
+// The text both label builders share.
+wxString FormatServerLabel(const MessageServerDialogBase& dialog, const MessageServerRecord& record,
+                           std::uint8_t index, qdm_device& model, bool showSecurity, bool showBackup) {
+    wxString text = _("IP Servers") + wxS(" ") + MessageServerSlotName(index) + wxS(": ");
+    if (Latin1FieldLength(record.server_url, sizeof record.server_url) == 0) return text + model.notUsedText;
+    text << _("URL") << wxS(": ") << Latin1FieldToString(record.server_url, sizeof record.server_url);
+    text << wxS(", ") << _("Port") << wxS(": ") << static_cast<unsigned>(record.Port());
+    text << wxS(", ") << _("Protocol") << wxS(": ") << dialog.ProtocolName(record.protocol);
+    if (showSecurity) text << wxS(", ") << _("Security") << wxS(": ") << dialog.SecurityName(record.format);
+    if (showBackup) {
+        const wxString number = Latin1FieldToString(record.service_number, sizeof record.service_number);
+        text << wxS(", ") << _("Backup number") << wxS(": ") << (number.empty() ? wxString(wxS("-")) : number);
+    }
+    return text;
+}
+
+}  // namespace
+
+wxString MessageServerSlotName(unsigned index) {
+    if (index < sizeof kSlotNames / sizeof kSlotNames[0]) return wxString::FromAscii(kSlotNames[index]);
+    return wxString::Format(wxS("%u"), index);
+}
+
+MessageServerDialogBase::MessageServerDialogBase(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
+                                                 const Options& chosen)
+    : ListEntryDialog(parent, slot), record(server), options(chosen) {
+    title = _("IP Servers") + wxS(" (") + MessageServerSlotName(slot) + wxS(")");
+    protocolNames.Add(_("RSLP"));
+    protocolNames.Add(_("Google"));
+    securityNames.Add(_("None"));
+    securityNames.Add(_("SSL/TLS"));
+}
+
+wxString MessageServerDialogBase::ProtocolName(unsigned value) const { return NameAt(protocolNames, value); }
+wxString MessageServerDialogBase::SecurityName(unsigned value) const { return NameAt(securityNames, value); }
+
+void MessageServerDialogBase::BuildWindow() {
+    const wxSize client(220, 0);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* rows = new wxFlexGridSizer(2, 0, 0);
+    rows->AddGrowableCol(1);
+    auto label = [&](const wxString& text) {
+        auto* item = new wxStaticText(this, wxID_ANY, text);
+        rows->Add(item, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+        return item;
+    };
+    label(_("Server URL:"));
+    auto* urlCtrl = new wxTextCtrl(this, wxID_ANY);
+    url.Attach(urlCtrl, kUrlChars);
+    rows->Add(urlCtrl, 1, wxALL | wxEXPAND, 5);
+    label(_("Protocol"));
+    protocol = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, protocolNames);
+    protocol->SetSelection(0);
+    rows->Add(protocol, 1, wxALL | wxEXPAND, 5);
+    label(_("Port"));
+    port = new wxSpinCtrl(this, wxID_ANY, wxS("0"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                          options.maxPort, 0);
+    rows->Add(port, 1, wxALL | wxEXPAND, 5);
+    if (options.securityRow) {
+        wxStaticText* securityLabel = label(_("Security"));
+        security = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, securityNames);
+        security->SetSelection(0);
+        rows->Add(security, 1, wxALL | wxEXPAND, 5);
+        securityLabel->Enable(securityEnabled);
+        security->Enable(securityEnabled);
+        security->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SecurityChanged(); });
+    }
+    if (options.backupRow) {
+        label(_("Backup number"));
+        auto* backupCtrl = new wxTextCtrl(this, wxID_ANY);
+        backup.Attach(backupCtrl, kBackupChars);
+        rows->Add(backupCtrl, 1, wxALL | wxEXPAND, 5);
+    }
+    top->Add(rows, 1, wxEXPAND);
+    top->Add(MakeButtonRow(_("OK"), options.lineAboveButtons), 0, wxEXPAND);
+    FinishLayout(top, client);
+}
+
+void MessageServerDialogBase::LoadControls() {
+    url.Load(record.server_url, sizeof record.server_url);
+    port->SetValue(record.Port());
+    shownPort = port->GetValue();
+    shownProtocol = Selectable(record.protocol, protocolNames);
+    protocol->SetSelection(shownProtocol);
+    if (security) {
+        shownSecurity = Selectable(record.format, securityNames);
+        security->SetSelection(shownSecurity);
+    }
+    if (backup.Control()) backup.Load(record.service_number, sizeof record.service_number);
+}
+
+void MessageServerDialogBase::SecurityChanged() {
+    // The Outpost server listens on one port without and another with SSL/TLS.
+    if (!security || url.Control()->GetValue() != wxString::FromAscii(defaultservers::kOutpostHost)) return;
+    const int selected = security->GetSelection();
+    if (selected == 1 && port->GetValue() == defaultservers::kOutpostPlainPort)
+        port->SetValue(defaultservers::kOutpostSecurePort);
+    else if (selected == 0 && port->GetValue() == defaultservers::kOutpostSecurePort)
+        port->SetValue(defaultservers::kOutpostPlainPort);
+}
+
+bool MessageServerDialogBase::StoreControls() {
+    std::string address, number;
+    if (!url.Take(address, this)) return false;
+    if (backup.Control() && !backup.Take(number, this)) return false;
+    url.Store(record.server_url, sizeof record.server_url, sizeof record.server_url, address);
+    if (port->GetValue() != shownPort) record.SetPort(static_cast<std::uint16_t>(port->GetValue()));
+    const int selectedProtocol = protocol->GetSelection();
+    if (selectedProtocol != wxNOT_FOUND && selectedProtocol != shownProtocol)
+        record.protocol = static_cast<std::uint8_t>(selectedProtocol);
+    if (security) {
+        const int selectedSecurity = security->GetSelection();
+        if (selectedSecurity != wxNOT_FOUND && selectedSecurity != shownSecurity)
+            record.format = static_cast<std::uint8_t>(selectedSecurity);
+    }
+    if (backup.Control())
+        backup.Store(record.service_number, sizeof record.service_number, sizeof record.service_number, number);
+    return true;
+}
+
+MessageServerDialog::MessageServerDialog(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
+                                         bool offerBackup, wxWindowID)
+    : MessageServerDialogBase(parent, server, slot, Options{kMaxPort, false, offerBackup, true}) {}
+
+wxString MessageServerDialog::BuildLabel(qdm_device& model) const {
+    return FormatMessageServerLabel(*this, record, static_cast<std::uint8_t>(index), model, false);
+}
+
+MessageServerDialogEx::MessageServerDialogEx(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
+                                             qdm_device& model, wxWindowID, const wxPoint&, const wxSize&)
+    : MessageServerDialogBase(parent, server, slot, Options{kMaxPort, true, true, false}) {
+    securityEnabled = model.GetProductCode() == wxString::FromAscii(kSecurityProduct) ||
+                      model.IsFirmwareAtLeast(kSecurityFirmware);
+}
+
+wxString MessageServerDialogEx::BuildLabel(qdm_device& model) const {
+    return FormatMessageServerExLabel(*this, record, static_cast<std::uint8_t>(index), model);
+}
+
+wxString FormatMessageServerLabel(const MessageServerDialog& dialog, MessageServerRecord record, std::uint8_t index,
+                                  qdm_device& model, bool showBackup) {
+    return FormatServerLabel(dialog, record, index, model, false, showBackup);
+}
+
+wxString FormatMessageServerExLabel(const MessageServerDialogEx& dialog, const MessageServerRecord& record,
+                                    std::uint8_t index, qdm_device& model) {
+    return FormatServerLabel(dialog, record, index, model, model.IsFirmwareAtLeast(kSecurityFirmware), true);
+}

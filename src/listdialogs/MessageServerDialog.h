@@ -1,0 +1,104 @@
+#pragma once
+// One message-server slot (an entry of setting 156): server address, protocol
+// and port, and where offered the transport security and the backup number
+// (setting 172 in the newer family). Two classes share one body:
+// MessageServerDialog (qdm03: port up to 65534, the backup row only when the
+// constructor asks for it) and MessageServerDialogEx (newer family: port up to
+// 65535, the security row, always the backup number). OK has no check and
+// ends with wxID_OK; a control the user left alone keeps the stored bytes (a
+// port the field cannot show is not clamped into the record).
+#include "listdialogs/ListEntryDialog.h"
+#include "models/codec/Records.h"
+
+#include <wx/arrstr.h>
+
+#include <cstdint>
+
+class wxChoice;
+class wxSpinCtrl;
+class wxStaticText;
+
+// Name of a server slot ("Default", "EMG", "INF", "QUIB Outpost", "UnNamed");
+// not translated. An index beyond the names gives its number.
+wxString MessageServerSlotName(unsigned index);
+
+class MessageServerDialogBase : public ListEntryDialog {
+public:
+    const wxString& Title() const { return title; }
+    bool HasSecurityRow() const { return options.securityRow; }
+    bool HasBackupRow() const { return options.backupRow; }
+    bool IsSecurityEnabled() const { return securityEnabled; }
+    // Names as the dialog's choices list them; a value beyond gives its number.
+    wxString ProtocolName(unsigned value) const;
+    wxString SecurityName(unsigned value) const;
+
+    wxTextCtrl* UrlControl() const { return url.Control(); }
+    wxChoice* ProtocolControl() const { return protocol; }
+    wxSpinCtrl* PortControl() const { return port; }
+    wxChoice* SecurityControl() const { return security; }
+    wxTextCtrl* BackupControl() const { return backup.Control(); }
+
+    // A new choice of security: the Outpost server's port follows it.
+    void SecurityChanged();
+
+protected:
+    struct Options {
+        int maxPort;
+        bool securityRow;
+        bool backupRow;
+        bool lineAboveButtons;
+    };
+    MessageServerDialogBase(wxWindow* parent, MessageServerRecord& record, std::uint8_t index,
+                            const Options& options);
+
+    void BuildWindow() override;
+    void LoadControls() override;
+    bool StoreControls() override;
+
+    MessageServerRecord& record;
+    Options options;
+    bool securityEnabled = true;
+
+private:
+    wxString title;
+    wxArrayString protocolNames, securityNames;
+    int shownPort = 0, shownProtocol = -1, shownSecurity = -1;
+    ByteTextField url;
+    ByteTextField backup;
+    wxChoice* protocol = nullptr;
+    wxSpinCtrl* port = nullptr;
+    wxChoice* security = nullptr;
+};
+
+class MessageServerDialog : public MessageServerDialogBase {
+public:
+    static constexpr int kMaxPort = 65534;
+    MessageServerDialog(wxWindow* parent, MessageServerRecord& record, std::uint8_t index, bool offerBackup,
+                        wxWindowID id = wxID_ANY);
+
+    wxString BuildLabel(qdm_device& model) const override;
+    std::vector<int> MarkedSettings() const override { return {156}; }
+    const char* KindName() const override { return "MessageServerDialog"; }
+};
+
+class MessageServerDialogEx : public MessageServerDialogBase {
+public:
+    static constexpr int kMaxPort = 65535;
+    MessageServerDialogEx(wxWindow* parent, MessageServerRecord& record, std::uint8_t index, qdm_device& model,
+                          wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                          const wxSize& size = wxDefaultSize);
+
+    wxString BuildLabel(qdm_device& model) const override;
+    std::vector<int> MarkedSettings() const override { return {156, 172}; }
+    const char* KindName() const override { return "MessageServerDialogEx"; }
+};
+
+// "IP Servers EMG: URL: ADDR, Port: 9000, Protocol: Google" (qdm03); with
+// `showBackup` also ", Backup number: ..."; a slot without address: the slot
+// and the not-used text.
+wxString FormatMessageServerLabel(const MessageServerDialog& dialog, MessageServerRecord record, std::uint8_t index,
+                                  qdm_device& model, bool showBackup);
+// The newer family's text: as above, with ", Security: ..." from firmware
+// KR4B.01.045.0000 on, and always the backup number ("-" when it is empty).
+wxString FormatMessageServerExLabel(const MessageServerDialogEx& dialog, const MessageServerRecord& record,
+                                    std::uint8_t index, qdm_device& model);

@@ -1,0 +1,165 @@
+#include "listdialogs/WirelessAlertUnitDialog.h"
+
+#include "device/qdm_device.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString LearnCaption() { return _("Get id") + wxS(" .."); }
+
+int HexDigit(wxUniChar c) {
+    const auto v = c.GetValue();
+    if (v >= '0' && v <= '9') return static_cast<int>(v - '0');
+    if (v >= 'a' && v <= 'f') return static_cast<int>(v - 'a' + 10);
+    if (v >= 'A' && v <= 'F') return static_cast<int>(v - 'A' + 10);
+    return -1;
+}
+
+}  // namespace
+
+WirelessAlertUnitDialog::WirelessAlertUnitDialog(wxWindow* parent, WirelessAlertUnitId* unitId,
+                                                 std::uint16_t entryIndex, qdm_device& owner, wxWindowID,
+                                                 const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), unit(unitId), model(owner) {
+    title = wxString::Format(wxS("%s(%u)"), _("QUIB Button wireless alarm ID"), entryIndex + 1u);
+}
+
+WirelessAlertUnitDialog::~WirelessAlertUnitDialog() { pollTimer.Stop(); }
+
+void WirelessAlertUnitDialog::BuildWindow() {
+    const wxSize client(123, 59);
+    CreateFrame(title, client);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, _("ID")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    idField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, ConvertDialogToPixels(wxSize(25, -1)),
+                             wxTE_PROCESS_ENTER);
+    idField->SetMaxLength(4);
+    row->Add(idField, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    learnButton = new wxButton(this, wxID_ANY, LearnCaption());
+    learnButton->SetToolTip(_("Wireless button learn, press the RF button to get an RF ID."));
+    row->Add(learnButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    top->Add(row, 0, wxEXPAND);
+    top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
+    FinishLayout(top, client);
+
+    pollTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollLearnt(); });
+    idField->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ClickOk(); });
+    learnButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickLearn(); });
+}
+
+void WirelessAlertUnitDialog::LoadControls() {
+    pollTimer.Stop();
+    idField->ChangeValue(wxString::Format(wxS("%04X"), static_cast<unsigned>(unit->Get())));
+    learning = false;
+    learnButton->SetLabel(LearnCaption());
+    idField->Enable();
+}
+
+bool WirelessAlertUnitDialog::ParseRadioId(const wxString& text, std::uint16_t& value) {
+    if (text.empty()) {  // an empty field clears the unit
+        value = 0;
+        return true;
+    }
+    std::size_t i = 0;
+    const std::size_t n = text.length();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i + 2 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && HexDigit(text[i + 2]) >= 0)
+        i += 2;
+    if (i == n) return false;
+    std::uint32_t v = 0;
+    for (; i < n; ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return false;
+        v = v * 16 + static_cast<std::uint32_t>(digit);
+        if (v > 0xFFFF) return false;  // a radio id has 16 bits
+    }
+    if (negative && v != 0) return false;
+    value = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+void WirelessAlertUnitDialog::ClickLearn() {
+    if (!idField) return;
+    if (learning) {
+        StopLearning();
+        return;
+    }
+    if (model.StartRfLearn() == -1) {
+        wxMessageBox(_("No response"), _("Error!"), wxOK | wxCENTRE, this);
+        return;
+    }
+    pollTimer.Start(kPollMs);
+    learnButton->SetLabel(_("Stop.."));
+    learning = true;
+    idField->Disable();
+}
+
+void WirelessAlertUnitDialog::PollLearnt() {
+    if (!learning) return;
+    const int learnt = model.GetResponseValue();
+    if (learnt < 0 || learnt > 0xFFFF) return;
+    const wxString text = wxString::Format(wxS("%04X"), static_cast<unsigned>(learnt));
+    StopLearning();
+    idField->ChangeValue(text);
+}
+
+void WirelessAlertUnitDialog::StopLearning() {
+    pollTimer.Stop();
+    // The device takes the stop command only after a pause.
+    if (stopPauseMs > 0) wxMilliSleep(static_cast<unsigned long>(stopPauseMs));
+    learnButton->SetLabel(LearnCaption());
+    model.StopRfLearn();
+    learning = false;
+    idField->Enable();
+}
+
+void WirelessAlertUnitDialog::EndLearningAtOnce() {
+    pollTimer.Stop();
+    if (!learning) return;
+    model.StopRfLearn();
+    learning = false;
+    idField->Enable();
+    learnButton->SetLabel(LearnCaption());
+}
+
+bool WirelessAlertUnitDialog::StoreControls() {
+    EndLearningAtOnce();
+    std::uint16_t value = 0;
+    if (!ParseRadioId(idField->GetValue(), value)) {
+        wxMessageBox(_("Not valid RFId"), _("Error!"), wxOK | wxCENTRE, this);
+        return false;
+    }
+    if (value == unit->Get()) {
+        SetAcceptedCode(wxID_IGNORE);
+        return true;
+    }
+    unit->Set(value);
+    return true;
+}
+
+void WirelessAlertUnitDialog::Ending() {
+    // Cancel and the close box leave learning as OK does.
+    if (idField) EndLearningAtOnce();
+}
+
+wxString WirelessAlertUnitDialog::BuildLabel(qdm_device& labelModel) const {
+    return FormatWirelessAlertUnitLabel(*this, unit->Get(), index, labelModel);
+}
+
+wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog&, std::uint16_t id, int index,
+                                      qdm_device& model) {
+    const unsigned number = static_cast<unsigned>((index & 0xFFFF) + 1);
+    if (id != 0) return wxString::Format(wxS("%s %u :%04X"), _("Unit"), number, static_cast<unsigned>(id));
+    return wxString::Format(wxS("%s %u : "), _("Unit"), number) + model.notUsedText;
+}

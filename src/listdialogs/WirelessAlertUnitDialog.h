@@ -1,0 +1,70 @@
+#pragma once
+// The radio id of one wireless alarm button (an entry of setting 28). The id
+// is typed in hexadecimal or learnt from the device: "Get id" puts the device
+// into learning mode and the dialog polls the model for the id the device
+// reports once the button is pressed. The stored id changes on OK only, and
+// only when the value differs (an unchanged value ends with wxID_IGNORE).
+// OK, Cancel and the close box end learning with the stop command.
+#include "listdialogs/ListEntryDialog.h"
+#include "models/codec/Records.h"
+
+#include <wx/timer.h>
+
+#include <cstdint>
+
+class wxButton;
+
+class WirelessAlertUnitDialog : public ListEntryDialog {
+public:
+    // Poll period while learning, and the pause after learning stops before
+    // the stop command is sent.
+    static constexpr int kPollMs = 100;
+    static constexpr int kStopPauseMs = 1000;
+
+    WirelessAlertUnitDialog(wxWindow* parent, WirelessAlertUnitId* unit, std::uint16_t index, qdm_device& model,
+                            wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                            const wxSize& size = wxDefaultSize);
+    ~WirelessAlertUnitDialog() override;
+
+    wxString BuildLabel(qdm_device& model) const override;
+    std::vector<int> MarkedSettings() const override { return {28}; }
+    const char* KindName() const override { return "WirelessAlertUnitDialog"; }
+
+    const wxString& Title() const { return title; }
+    bool IsLearning() const { return learning; }
+    wxTextCtrl* IdControl() const { return idField; }
+    wxButton* LearnButton() const { return learnButton; }
+
+    // Parses the id field: empty is 0; otherwise one hexadecimal number
+    // (leading blanks, a sign and "0x" allowed) within 0..0xFFFF.
+    static bool ParseRadioId(const wxString& text, std::uint16_t& value);
+
+    // The learn button, and one tick of the poll timer (tests call them).
+    void ClickLearn();
+    void PollLearnt();
+
+    // Tests: no pause after learning stops.
+    int stopPauseMs = kStopPauseMs;
+
+protected:
+    void BuildWindow() override;
+    void LoadControls() override;
+    bool StoreControls() override;
+    void Ending() override;
+
+private:
+    void StopLearning();
+    void EndLearningAtOnce();
+
+    WirelessAlertUnitId* unit;
+    qdm_device& model;
+    wxString title;
+    bool learning = false;
+    wxTimer pollTimer;
+    wxTextCtrl* idField = nullptr;
+    wxButton* learnButton = nullptr;
+};
+
+// "Unit 2 :1A2B"; a unit that is not used: "Unit 1 : " and the not-used text.
+wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog& dialog, std::uint16_t id, int index,
+                                      qdm_device& model);

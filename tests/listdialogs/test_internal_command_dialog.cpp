@@ -1,0 +1,163 @@
+// The internal RSLP command dialog: its checks, what OK stores, and its label.
+#include "device_dialog_rig.h"
+
+#include "listdialogs/InternalRSLPCommandDialog.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+
+namespace {
+
+using dialogrig::Bytes;
+
+InternalCommandRecord Record(std::uint8_t mode, const char* phone, const char* command) {
+    InternalCommandRecord r{};
+    r.mode = mode;
+    std::strncpy(r.phoneNumber, phone, sizeof r.phoneNumber);
+    std::strncpy(r.command, command, sizeof r.command);
+    return r;
+}
+
+Bytes BytesOf(const InternalCommandRecord& r) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
+    return Bytes(p, p + sizeof r);
+}
+
+class InternalCommandDialogTest : public dialogrig::DeviceDialogTest {
+protected:
+    InternalRSLPCommandDialog& Open(int index, const InternalCommandRecord& stored) {
+        FileModel(ModelId::qdm04);
+        record = Model().Image().Entry<InternalCommandRecord>(144, index);
+        EXPECT_NE(record, nullptr);
+        *record = stored;
+        dialog.reset(new InternalRSLPCommandDialog(owner, *record, index));
+        dialog->Prepare();
+        return *dialog;
+    }
+    void Enter(int mode, const char* phone, const char* command) {
+        dialog->ModeControl()->SetSelection(mode);
+        dialog->PhoneControl()->ChangeValue(wxString::FromAscii(phone));
+        dialog->CommandControl()->ChangeValue(wxString::FromAscii(command));
+    }
+    void TearDown() override {
+        dialog.reset();
+        dialogrig::DeviceDialogTest::TearDown();
+    }
+
+    InternalCommandRecord* record = nullptr;
+    std::unique_ptr<InternalRSLPCommandDialog> dialog;
+};
+
+TEST(InternalCommandCodes, OnlyAPrefixAndAKnownCodeCount) {
+    for (const char* good : {"?LOC", "!EGN,1,2", "?LOCATE", "!NMR", "?EMG"})
+        EXPECT_TRUE(IsKnownCommandCode(good)) << good;
+    for (const char* bad : {"?loc", "?LO", "LOC", "#LOC", "? LOC", "", "?", "?XYZ"})
+        EXPECT_FALSE(IsKnownCommandCode(bad)) << bad;
+}
+
+TEST_F(InternalCommandDialogTest, OffAcceptsAnythingAndTheLabelSaysNotUsed) {
+    Open(0, Record(1, "555", "?LOC"));
+    EXPECT_EQ(dialog->Title(), wxS("Internal RSLP command number (1)"));
+    Enter(0, "abc", "");
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(0, "abc", "")));
+    EXPECT_EQ(dialog->BuildLabel(Model()), wxS("Internal RSLP command 1: ") + Model().notUsedText);
+}
+
+TEST_F(InternalCommandDialogTest, AnActiveCommandIsStoredAndLabelled) {
+    Open(1, Record(0, "", ""));
+    Enter(1, "555", "?LOC");
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(1, "555", "?LOC")));
+    EXPECT_EQ(dialog->BuildLabel(Model()), wxS("Internal RSLP command 2: Mode:At startup, Phone No.:555, Command: ?LOC"));
+}
+
+TEST_F(InternalCommandDialogTest, ChecksOfAnActiveCommandKeepTheDialogOpen) {
+    struct Case {
+        const char* phone;
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"555", "?loc", "You need to specify a valid RSLP command."},
+        {"555", "? LOC", "You need to specify a valid RSLP command."},
+        {"555", "", "You need to specify a valid RSLP command."},
+        {"", "?LOC", "Phone number field is empty."},
+        {"12x4", "", "\"12x4\" is not a valid number."},
+    };
+    for (const Case& c : cases) {
+        Open(2, Record(2, "777", "!INF"));
+        const Bytes before = BytesOf(*record);
+        Enter(2, c.phone, c.command);
+        ExpectMessage();
+        dialog->ClickOk();
+        EXPECT_EQ(testsupport::LastModalMessage(), wxString::FromUTF8(c.message)) << c.phone << " " << c.command;
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "one message only";
+        EXPECT_EQ(BytesOf(*record), before);
+        dialog->ClickCancel();
+        EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
+    }
+}
+
+TEST_F(InternalCommandDialogTest, GprsNumbersPass) {
+    for (const char* phone : {"GPRS", "GPRS3"}) {
+        Open(3, Record(0, "", ""));
+        Enter(2, phone, "!TRG");
+        dialog->ClickOk();
+        EXPECT_EQ(dialog->GetReturnCode(), wxID_OK) << phone;
+        EXPECT_EQ(record->mode, 2);
+    }
+}
+
+TEST_F(InternalCommandDialogTest, NothingChangedReturnsDuplicate) {
+    Open(0, Record(2, "555", "?LOC"));
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_DUPLICATE);
+    dialog->Prepare();
+    dialog->ModeControl()->SetSelection(1);
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(record->mode, 1);
+}
+
+TEST_F(InternalCommandDialogTest, FullWidthTextsSurvive) {
+    const std::string phone(24, '1');
+    const std::string command = "?LOC" + std::string(55, 'x');
+    Open(1, Record(1, phone.c_str(), command.c_str()));
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_DUPLICATE);
+    EXPECT_EQ(std::string(record->phoneNumber, 24), phone);
+    EXPECT_EQ(std::string(record->command), command);
+    // A typed command of 59 characters is stored whole.
+    dialog->Prepare();
+    const std::string typed = "!EGN" + std::string(55, 'y');
+    dialog->CommandControl()->ChangeValue(wxString::FromAscii(typed.c_str()));
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(std::string(record->command), typed);
+    EXPECT_EQ(std::string(record->phoneNumber, 24), phone);
+}
+
+TEST_F(InternalCommandDialogTest, AModeBeyondTheChoiceIsKeptAndShownAsItsNumber) {
+    Open(0, Record(7, "555", "?LOC"));
+    EXPECT_EQ(dialog->ModeControl()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(dialog->BuildLabel(Model()), wxS("Internal RSLP command 1: Mode:7, Phone No.:555, Command: ?LOC"));
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_DUPLICATE);
+    EXPECT_EQ(record->mode, 7);
+}
+
+TEST_F(InternalCommandDialogTest, ATextWithoutLatin1BytesIsRefused) {
+    Open(0, Record(0, "", ""));
+    Enter(0, "", "");
+    dialog->CommandControl()->ChangeValue(wxString::FromUTF8("?LOC \xe2\x82\xac"));
+    ExpectMessage();
+    dialog->ClickOk();
+    EXPECT_EQ(testsupport::LastModalCaption(), wxS("Error!"));
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(0, "", "")));
+}
+
+}  // namespace
