@@ -1,6 +1,6 @@
 #include "app/AppController.h"
 
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 #include "app/Startup.h"
 #include "app/qdm_configureFrame.h"

@@ -1,6 +1,6 @@
 #include "app/LanguageHelper.h"
 
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 
 #include <wx/choicdlg.h>
 #include <wx/dir.h>

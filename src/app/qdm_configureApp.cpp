@@ -1,6 +1,6 @@
 #include "app/qdm_configureApp.h"
 
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "link/UsbNotices.h"
 
 #include <clocale>

@@ -3,7 +3,8 @@
 #include "app/AppController.h"
 #include "app/AppIcon.h"
 #include "app/DeviceListRows.h"
-#include "app/WindowPlacement.h"
+#include "common/ProgramVersion.h"
+#include "common/WindowPlacement.h"
 #include "link/UsbNotices.h"
 #include "quib_config.h"
 
@@ -65,7 +66,7 @@ qdm_configureFrame::qdm_configureFrame(wxWindow* parent, wxWindowID id) {
     RestoreWindowGeometry(*this, WindowPlace::MainFrame);
 
     SetTitle(_("QUIB Configurator, version") + wxS(" ") +
-             wxString::FromCDouble(kProgramVersion, 2));
+             ProgramVersionText());
 
     Button3->Disable();
     Button1->Disable();

@@ -33,9 +33,6 @@ public:
     static constexpr int kRefreshDelayMs = 50;       // "Refresh list", USB notices
     static constexpr int kAfterSettingsDelayMs = 700;  // a settings window ended
 
-    // The program's version shown in the title.
-    static constexpr double kProgramVersion = 3.34;
-
     // Window ids, allocated once when the program is loaded.
     static const long ID_LISTCTRL1;
     static const long ID_BUTTON1;   // "Configure"

@@ -3,6 +3,11 @@
 // learn whether the device acknowledged it.
 #include <cstdint>
 
+// What a write of a setting gives when the model has no packet for it (an
+// id it cannot encode, an entry beyond its list): nothing was sent, and the
+// setting does not count as written.
+constexpr int kNotEncodable = 1;
+
 class PacketSender {
 public:
     virtual ~PacketSender() = default;

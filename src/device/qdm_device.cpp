@@ -40,39 +40,39 @@ int qdm_device::SendBytes(std::initializer_list<std::uint8_t> bytes) {
     return SendAndWaitAck(bytes.begin(), static_cast<int>(bytes.size()));
 }
 
-int qdm_device::QueryInfo0D() { return SendBytes({0x0D}); }
-int qdm_device::QueryInfo0E() { return SendBytes({0x0E}); }
-int qdm_device::QueryInfo13() { return SendBytes({0x13}); }
-int qdm_device::QueryInfo0F() { return SendBytes({0x0F}); }
-int qdm_device::QueryInfo10() { return SendBytes({0x10}); }
-int qdm_device::QueryInfo2B() { return SendBytes({0x2B}); }
-int qdm_device::RebootDevice() { return SendBytes({0x16}); }
-int qdm_device::ResetToDefaults() { return SendBytes({0x15}); }
+int qdm_device::QueryInfo0D() { return SendBytes({proto::kQueryIdentity}); }
+int qdm_device::QueryInfo0E() { return SendBytes({proto::kQueryImei}); }
+int qdm_device::QueryInfo13() { return SendBytes({proto::kQueryHardwareCode}); }
+int qdm_device::QueryInfo0F() { return SendBytes({proto::kQueryRevision}); }
+int qdm_device::QueryInfo10() { return SendBytes({proto::kQueryGpsFirmware}); }
+int qdm_device::QueryInfo2B() { return SendBytes({proto::kQueryModuleInfo}); }
+int qdm_device::RebootDevice() { return SendBytes({proto::kReboot}); }
+int qdm_device::ResetToDefaults() { return SendBytes({proto::kResetToDefaults}); }
 
 int qdm_device::StartRfLearn() {
     SetResponseValue(-1);
-    return SendBytes({0x20, 0x03});
+    return SendBytes({proto::kTest, proto::kTestStartRfLearn});
 }
 
-int qdm_device::StopRfLearn() { return SendBytes({0x20, 0x00}); }
+int qdm_device::StopRfLearn() { return SendBytes({proto::kTest, proto::kTestStopRfLearn}); }
 
 int qdm_device::SendTestPacket(const std::uint8_t* bytes, int count) {
     const int n = count & 0xFF;
     std::vector<std::uint8_t> payload(1 + n);
-    payload[0] = 0x20;
+    payload[0] = proto::kTest;
     for (int i = 0; i < n && bytes; ++i) payload[1 + i] = bytes[i];
     return SendAndWaitAck(payload.data(), static_cast<int>(payload.size()));
 }
 
 int qdm_device::SendVibraTest(std::uint8_t pattern) {
-    const std::uint8_t bytes[] = {0x08, pattern};
+    const std::uint8_t bytes[] = {proto::kTestVibra, pattern};
     return SendTestPacket(bytes, 2);
 }
 
-int qdm_device::RequestSetting(std::uint8_t id) { return SendBytes({0x03, id}); }
+int qdm_device::RequestSetting(std::uint8_t id) { return SendBytes({proto::kRequestSetting, id}); }
 
 int qdm_device::PostWifiScanCommand(std::uint8_t channel) {
-    const std::uint8_t payload[] = {0x31, 0x01, channel};
+    const std::uint8_t payload[] = {proto::kWifiScan, proto::kWifiScanStart, channel};
     link.PostPayload(payload, 3);
     return 0;
 }

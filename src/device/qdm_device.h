@@ -5,6 +5,7 @@
 // identity texts and the tree item table; and it declares the operations
 // through which the settings window, its progress windows and the dialogs use
 // a model. Everything runs on the GUI thread.
+#include "device/DeviceCommands.h"
 #include "device/DeviceIdentity.h"
 #include "device/PacketSender.h"
 #include "device/SettingCatalogue.h"
@@ -24,7 +25,6 @@ class wxWindow;
 enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings = 2 };
 
 // Session states: no answer yet, access requested, access granted, password required.
-enum : std::uint8_t { kSessionNone = 0, kSessionRequested = 1, kSessionGranted = 2, kSessionPassword = 3 };
 
 constexpr int kSettingItemCount = 257;  // 0..198 setting ids, 199..256 parts and further groups
 constexpr int kGroupItemCount = 40;

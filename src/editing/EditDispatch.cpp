@@ -54,7 +54,10 @@ bool EditListEntry(QuibModel& model, const wxTreeItemId& item, bool& changed) {
     const int index = dialog->GetIndex() & 0xFF;
     tree->SetItemText(item, dialog->BuildLabel(model));
     MarkItemModified(*tree, item);
-    for (int id : dialog->MarkedSettings()) model.MarkSettingChanged(id, index);
+    // A setting that is no list (the environments' tones, 159, travel as one
+    // value) is written by its entry 0: mark that, or it would stay pending
+    // and never be sent.
+    for (int id : dialog->MarkedSettings()) model.MarkSettingChanged(id, model.ListEntryCount(id) > 0 ? index : 0);
     changed = true;
     return true;
 }

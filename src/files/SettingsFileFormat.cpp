@@ -15,6 +15,7 @@
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "models/codec/ByteOrder.h"
+#include "models/codec/FieldAccess.h"
 #include "models/codec/Records.h"
 #include "models/codec/SettingTables.h"
 #include "models/ModelInfo.h"
@@ -155,9 +156,8 @@ private:
             const std::uint8_t* p = block.bytes + attr.offset;
             switch (attr.kind) {
             case AttrKind::Int:
-                e.SetAttribute(attr.name, attr.size == 1   ? p[0]
-                                          : attr.size == 2 ? bytes::GetLE16(p)
-                                                           : static_cast<int>(bytes::GetLE32(p)));
+                // Printed as a signed 32-bit number: narrower fields are never negative.
+                e.SetAttribute(attr.name, static_cast<int>(ReadStoredNumber(p, attr.size)));
                 break;
             case AttrKind::Bits:
                 e.SetAttribute(attr.name, (p[0] >> attr.shift) & ((1 << attr.size) - 1));
@@ -291,11 +291,7 @@ private:
             if (!text && keepAbsent) continue;
             const std::uint32_t value = ApplyRule(attr.rule, ParseNumber(text));
             switch (attr.kind) {
-            case AttrKind::Int:
-                if (attr.size == 1) p[0] = static_cast<std::uint8_t>(value);
-                else if (attr.size == 2) bytes::PutLE16(p, static_cast<std::uint16_t>(value));
-                else bytes::PutLE32(p, value);
-                break;
+            case AttrKind::Int: WriteStoredNumber(p, attr.size, value); break;
             case AttrKind::Bits: {
                 const unsigned mask = ((1u << attr.size) - 1) << attr.shift;
                 p[0] = static_cast<std::uint8_t>((p[0] & ~mask) | ((value << attr.shift) & mask));

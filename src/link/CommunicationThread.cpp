@@ -17,9 +17,27 @@ std::wstring ToWide(const char16_t* text) {
 }
 }  // namespace
 
+void LinkShared::RequestStop() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        stopRequested = true;
+    }
+    stopSignal.notify_all();
+}
+
+bool LinkShared::StopRequested() {
+    std::lock_guard<std::mutex> lock(stopMutex);
+    return stopRequested;
+}
+
+void LinkShared::SleepUnlessStopped(int ms) {
+    std::unique_lock<std::mutex> lock(stopMutex);
+    stopSignal.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return stopRequested; });
+}
+
 CommunicationThread::CommunicationThread(wxEvtHandler* ownerWindow, LinkShared* linkShared,
                                          const DeviceEntry& entry, LinkTiming linkTiming)
-    : wxThread(wxTHREAD_DETACHED),
+    : wxThread(wxTHREAD_JOINABLE),
       owner(ownerWindow),
       shared(linkShared),
       device(entry),
@@ -53,6 +71,7 @@ void CommunicationThread::Post(wxEventType type, const std::uint8_t* payload, in
 }
 
 int CommunicationThread::WriteReport(const std::uint8_t* report) {
+    lastTraffic = Clock::now();
     return handle ? hid_write(handle, report, frame::kReportSize) : -1;
 }
 
@@ -64,14 +83,33 @@ void CommunicationThread::ReleaseSender(std::uint32_t ticket, int result) {
     shared->acks.Release(ticket, result);
 }
 
-void CommunicationThread::TakeRequest(const LinkRequest& request, bool deviceOpen) {
+void CommunicationThread::TakeRequest(LinkRequest& request, bool deviceOpen, bool deviceBusy) {
+    lastTraffic = Clock::now();
     if (request.type == kLinkSend && request.data) {
-        if (!link.FramePacket(request.data, request.length, request.ticket) && request.ticket)
+        if (deviceBusy && request.ticket) {
+            // The device is there but cannot be opened: a sender must not
+            // wait for it, it fails at once. Payloads nobody waits for are
+            // kept and go out once the device is open.
+            shared->acks.Release(request.ticket, -1);
+        } else if (!link.FramePacket(request.data, request.length, request.ticket) && request.ticket) {
             shared->acks.Release(request.ticket, -1);  // refused payload: nothing will be sent
+        }
     } else if (request.type == kLinkSearch && !deviceOpen) {
         searchRequested = true;
     }
+    if (request.data) frame::Wipe(request.data, static_cast<std::size_t>(request.length > 0 ? request.length : 0));
     delete[] request.data;
+    request.data = nullptr;
+}
+
+bool CommunicationThread::TakeWaitingRequests(bool deviceOpen, bool deviceBusy) {
+    bool any = false;
+    LinkRequest request;
+    while (shared->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR) {
+        TakeRequest(request, deviceOpen, deviceBusy);
+        any = true;
+    }
+    return any;
 }
 
 void CommunicationThread::CloseDevice() {
@@ -90,9 +128,12 @@ void CommunicationThread::DrainQueue() {
     LinkRequest request;
     while (shared->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR) {
         if (request.ticket) shared->acks.Release(request.ticket, -1);
+        if (request.data) frame::Wipe(request.data, static_cast<std::size_t>(request.length > 0 ? request.length : 0));
         delete[] request.data;
     }
 }
+
+bool CommunicationThread::ShouldEnd() { return shared->StopRequested() || TestDestroy(); }
 
 wxThread::ExitCode CommunicationThread::Entry() {
     {
@@ -104,52 +145,75 @@ wxThread::ExitCode CommunicationThread::Entry() {
     Post(EVT_COMM_DISCONNECTED);
     Post(EVT_COMM_STARTED);
 
-    for (;;) {
-        if (TestDestroy()) {
-            CloseDevice();
-            link.OnDeviceLost();
-            DrainQueue();
-            return 0;
-        }
-        if (handle) {
-            // A lost device shows as -1 from a read or a write.
-            const int n = hid_read_timeout(handle, reportBuffer, frame::kReportSize, timing.readTimeoutMs);
-            if (n < 0) {
-                LoseDevice();
-                continue;
-            }
-            if (n > 0) link.FeedReport(reportBuffer, n);
-            // At most one request per pass, framed before this pass's sending
-            // step so that a command to an idle link goes out at once.
-            LinkRequest request;
-            if (shared->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR)
-                TakeRequest(request, true);
-            if (n == 0 && link.PumpSend() < 0) {
-                LoseDevice();
-                continue;
-            }
-            link.EndCycle();
-            continue;
-        }
-        if (searchRequested) {
-            searchRequested = IsDevicePresent(device.vendorId, device.productId, device.serialText);
-            if (searchRequested) {
-                const std::wstring serial = ToWide(device.serialText);
-                handle = hid_open(device.vendorId, device.productId, serial.c_str());
-                if (handle) {
-                    link.OnDeviceOpened();
-                    shared->connected = true;
-                    Post(EVT_COMM_CONNECTED);
-                    continue;
-                }
-            }
-        } else {
-            LinkRequest request;
-            if (shared->requestQueue.ReceiveTimeout(timing.closedWaitMs, request) == wxMSGQUEUE_NO_ERROR)
-                TakeRequest(request, false);
-        }
-        wxMilliSleep(timing.closedSleepMs);
+    while (!ShouldEnd()) {
+        if (handle)
+            RunOpenPass();
+        else
+            RunClosedPass();
     }
+    CloseDevice();
+    link.OnDeviceLost();
+    DrainQueue();
+    return 0;
+}
+
+void CommunicationThread::RunOpenPass() {
+    // How long this pass may wait for the device (see LinkTiming).
+    const bool sending = link.HasFrameToSend();
+    const bool linkCycle = !sending && (link.AwaitsAck() || link.IsReceivingFrame());
+    const int n = hid_read_timeout(handle, reportBuffer, frame::kReportSize, linkCycle ? timing.readTimeoutMs : 0);
+    if (n < 0) {  // a lost device shows as -1 from a read or a write
+        LoseDevice();
+        return;
+    }
+    if (n > 0) {
+        lastTraffic = Clock::now();
+        link.FeedReport(reportBuffer, n);
+    }
+    // Requests are framed before this pass's sending step, so that a
+    // command to an idle link goes out at once.
+    const bool tookRequest = TakeWaitingRequests(true);
+    // A frame goes out in a pass that found the device silent; a silent
+    // link cycle counts towards the acknowledgement's time-out.
+    if (n == 0 && (link.HasFrameToSend() || linkCycle)) {
+        if (link.PumpSend() < 0) {
+            LoseDevice();
+            return;
+        }
+    }
+    if (linkCycle) link.EndCycle();
+    if (n > 0 || tookRequest || link.HasFrameToSend() || link.AwaitsAck() || link.IsReceivingFrame()) return;
+
+    // Nothing in flight: wait on the request queue, looking at the device
+    // again soon while commands flow and seldom once they stopped.
+    const bool flowing = Clock::now() - lastTraffic < std::chrono::milliseconds(timing.activeForMs);
+    LinkRequest request;
+    if (shared->requestQueue.ReceiveTimeout(flowing ? timing.activeWaitMs : timing.idleWaitMs, request) ==
+        wxMSGQUEUE_NO_ERROR)
+        TakeRequest(request, true);
+}
+
+void CommunicationThread::RunClosedPass() {
+    if (searchRequested) {
+        searchRequested = IsDevicePresent(device.vendorId, device.productId, device.serialText);
+        if (searchRequested) {
+            const std::wstring serial = ToWide(device.serialText);
+            handle = hid_open(device.vendorId, device.productId, serial.c_str());
+            if (handle) {
+                link.OnDeviceOpened();
+                shared->connected = true;
+                Post(EVT_COMM_CONNECTED);
+                return;
+            }
+            // Present but not to be opened (busy): the queue is still served.
+            TakeWaitingRequests(false, true);
+        }
+    } else {
+        LinkRequest request;
+        if (shared->requestQueue.ReceiveTimeout(timing.closedWaitMs, request) == wxMSGQUEUE_NO_ERROR)
+            TakeRequest(request, false);
+    }
+    shared->SleepUnlessStopped(timing.closedSleepMs);
 }
 
 void CommunicationThread::OnExit() {

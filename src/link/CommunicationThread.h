@@ -11,19 +11,22 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 struct hid_device_;
 
 // Message from the GUI thread to the worker.
 struct LinkRequest {
-    std::int32_t type = 0;        // 0 send the payload, 1 search for the device again
+    std::int32_t type = 0;        // 0 send the payload, 1 search for the device again, 2 only wake
     std::int32_t length = 0;      // payload length
     std::uint8_t* data = nullptr; // payload (new[]), freed by the worker; null for type 1
     std::uint32_t ticket = 0;     // sender waiting for this payload's release, 0 for none
 };
-enum : std::int32_t { kLinkSend = 0, kLinkSearch = 1 };
+enum : std::int32_t { kLinkSend = 0, kLinkSearch = 1, kLinkWake = 2 };
 
 // Event of the worker. Data events carry the device's serial number as their
 // id, the payload length as their integer and the payload itself.
@@ -39,8 +42,23 @@ wxDECLARE_EVENT(EVT_COMM_DISCONNECTED, LinkEvent);
 wxDECLARE_EVENT(EVT_COMM_CONNECTED, LinkEvent);
 
 // Timing of the worker loop; tests may shorten it.
+//
+// While the device is open, a pass waits in one of three ways:
+//  - a frame (or its rest) is ready to go out: it does not wait at all;
+//  - a sent frame waits for its acknowledgement, or the device's frame is
+//    half received: it reads for one link cycle (`readTimeoutMs`), which the
+//    device's bytes end at once; these silent cycles are what the link's
+//    retransmission and half-frame rules count;
+//  - nothing is in flight: it looks at the device without waiting and then
+//    waits on the request queue, so that a request goes out the moment it is
+//    posted. While commands flow it looks again after `activeWaitMs`; after
+//    `activeForMs` without traffic it waits up to `idleWaitMs`, which keeps an
+//    idle open link nearly free.
 struct LinkTiming {
-    int readTimeoutMs = 10;    // one read per cycle while the device is open
+    int readTimeoutMs = 10;    // one link cycle
+    int activeWaitMs = 1;      // idle look at the device while commands flow
+    int activeForMs = 250;     // commands "flow" this long after the last traffic
+    int idleWaitMs = 50;       // idle look at the device once traffic stopped
     int closedWaitMs = 100;    // wait for a request while the device is not open
     int closedSleepMs = 100;   // pause between passes while the device is not open
 };
@@ -53,8 +71,20 @@ struct LinkShared {
     AckBoard acks;
     std::uint8_t threadAlive = 0;  // under deviceLock
     std::atomic<bool> connected{false};  // the device is open; read without a lock
+
+    // The worker is to end: set once by the owner, seen by every wait.
+    void RequestStop();
+    bool StopRequested();
+    // Sleeps up to `ms`, less when the stop is requested meanwhile.
+    void SleepUnlessStopped(int ms);
+
+private:
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopRequested = false;
 };
 
+// A joinable thread: its owner (WorkerLink) asks it to end and joins it.
 class CommunicationThread : public wxThread, private LinkCore::Io {
 public:
     CommunicationThread(wxEvtHandler* owner, LinkShared* shared, const DeviceEntry& device,
@@ -76,8 +106,16 @@ private:
     void DeliverData(const std::uint8_t* payload, int length) override;
     void ReleaseSender(std::uint32_t ticket, int result) override;
 
+    using Clock = std::chrono::steady_clock;
+
     void Post(wxEventType type, const std::uint8_t* payload = nullptr, int length = 0);
-    void TakeRequest(const LinkRequest& request, bool deviceOpen);
+    // `deviceBusy`: the device is present but cannot be opened.
+    void TakeRequest(LinkRequest& request, bool deviceOpen, bool deviceBusy = false);
+    // Takes every request waiting in the queue; true when there was one.
+    bool TakeWaitingRequests(bool deviceOpen, bool deviceBusy = false);
+    void RunOpenPass();
+    void RunClosedPass();
+    bool ShouldEnd();
     void CloseDevice();
     void LoseDevice();
     void DrainQueue();
@@ -88,6 +126,7 @@ private:
     LinkTiming timing;
     hid_device_* handle = nullptr;
     bool searchRequested = false;
+    Clock::time_point lastTraffic{};
     LinkCore link;
     std::uint8_t reportBuffer[frame::kReportSize] = {};
 };

@@ -1,6 +1,12 @@
 #include "link/Frame.h"
 
+#include <string.h>
+
 namespace frame {
+
+void Wipe(void* bytes, std::size_t count) {
+    if (bytes && count) explicit_bzero(bytes, count);
+}
 
 std::uint16_t CheckValue(const std::uint8_t* payload, int length) {
     std::uint32_t sum = 0;

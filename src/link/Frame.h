@@ -2,6 +2,7 @@
 // Link frames: 0xBE, payload length (1..127), payload, 15-bit sum of the
 // payload bytes (high byte, low byte). Pure byte work shared by the worker's
 // link and the device emulator; no threads, no hidapi, no toolkit.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,6 +14,10 @@ constexpr int kMaxPayload = 127;
 constexpr int kReportSize = 65;       // report id 0 and 64 link bytes
 constexpr int kReportDataSize = 64;
 constexpr std::uint8_t kAckByte = 0xFF;
+
+// Overwrites bytes with zeros in a way the compiler keeps (payloads may hold
+// a password; they are wiped once sent or dropped).
+void Wipe(void* bytes, std::size_t count);
 
 // Sum of the payload bytes kept to 15 bits.
 std::uint16_t CheckValue(const std::uint8_t* payload, int length);

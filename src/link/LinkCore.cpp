@@ -10,8 +10,14 @@ bool LinkCore::FramePacket(const std::uint8_t* payload, int length, std::uint32_
     return true;
 }
 
+void LinkCore::PopFront() {
+    std::vector<std::uint8_t>& bytes = sendList.front().bytes;
+    frame::Wipe(bytes.data(), bytes.size());
+    sendList.pop_front();
+}
+
 void LinkCore::DropSentPacket() {
-    if (!sendList.empty()) sendList.pop_front();
+    if (!sendList.empty()) PopFront();
     sendOffset = 0;
 }
 
@@ -22,7 +28,9 @@ int LinkCore::PumpSend() {
         std::uint8_t report[frame::kReportSize] = {};
         for (int i = 0; i < frame::kReportDataSize && sendOffset < bytes.size(); ++i)
             report[1 + i] = bytes[sendOffset++];
-        if (io.WriteReport(report) < 0) return -1;
+        const int written = io.WriteReport(report);
+        frame::Wipe(report, sizeof report);
+        if (written < 0) return -1;
         if (sendOffset >= bytes.size()) {
             idleCycles = 0;
             maySend = false;
@@ -89,7 +97,7 @@ void LinkCore::OnDeviceOpened() {
 void LinkCore::OnDeviceLost() {
     while (!sendList.empty()) {
         const std::uint32_t ticket = sendList.front().ticket;
-        sendList.pop_front();
+        PopFront();
         if (ticket != 0) io.ReleaseSender(ticket, -1);
     }
     sendOffset = 0;

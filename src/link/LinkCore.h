@@ -10,8 +10,9 @@
 #include <functional>
 #include <vector>
 
-// An acknowledgement must come within this many idle cycles (a silent 10 ms
-// read each) after a frame was sent completely, or the frame is sent again.
+// An acknowledgement must come within this many idle cycles (a silent read of
+// one link cycle each) after a frame was sent completely, or the frame is
+// sent again.
 constexpr int kAckIdleCycles = 100;
 // A frame is transmitted at most this many times.
 constexpr int kMaxTransmissions = 3;
@@ -53,6 +54,13 @@ public:
     void OnDeviceLost();
     void DropSentPacket();
 
+    // What the link is doing, for the worker's choice of how long to wait:
+    // a frame (or its rest) may go out now; a sent frame waits for its
+    // acknowledgement; the device's frame is half received.
+    bool HasFrameToSend() const { return maySend && !sendList.empty(); }
+    bool AwaitsAck() const { return !maySend && !sendList.empty(); }
+    bool IsReceivingFrame() const { return receiver.State() != 0; }
+
     std::size_t QueuedFrames() const { return sendList.size(); }
     int RetryCount() const { return retryCount; }
     int ReceiveState() const { return receiver.State(); }
@@ -63,6 +71,8 @@ private:
         std::uint32_t ticket;
     };
     void DeliverPacket(const std::uint8_t* payload, int length);
+    // Removes the first frame; its bytes (a password, perhaps) are wiped.
+    void PopFront();
 
     Io& io;
     std::deque<SendFrame> sendList;

@@ -1,6 +1,5 @@
 #include "link/WorkerLink.h"
 
-#include <wx/utils.h>
 
 #include <cstring>
 
@@ -15,17 +14,7 @@ bool WorkerLink::Start(wxEvtHandler* owner, const DeviceEntry& entry, LinkTiming
         delete thread;
         return false;
     }
-    // Marked alive before it runs, so that a Stop() that comes before the
-    // worker's first instruction still waits for the object to go.
-    {
-        wxCriticalSectionLocker lock(shared_->deviceLock);
-        shared_->threadAlive = 1;
-    }
     if (thread->Run() != wxTHREAD_NO_ERROR) {
-        {
-            wxCriticalSectionLocker lock(shared_->deviceLock);
-            shared_->threadAlive = 0;
-        }
         delete thread;
         return false;
     }
@@ -36,21 +25,24 @@ bool WorkerLink::Start(wxEvtHandler* owner, const DeviceEntry& entry, LinkTiming
 
 void WorkerLink::Stop() {
     if (running_) {
-        thread_->Delete();
+        // Every wait of the worker ends at once: its sleeps see the stop, its
+        // wait on the queue gets a request that only wakes it.
+        shared_->RequestStop();
+        LinkRequest wake;
+        wake.type = kLinkWake;
+        shared_->requestQueue.Post(wake);
+        thread_->Wait(wxTHREAD_WAIT_BLOCK);  // joins it
+        delete thread_;
         thread_ = nullptr;
-        for (;;) {
-            {
-                wxCriticalSectionLocker lock(shared_->deviceLock);
-                if (shared_->threadAlive == 0) break;
-            }
-            wxMilliSleep(kStopPollMs);
-        }
         running_ = false;
         shared_->connected = false;
     }
     // Requests nobody will read any more.
     LinkRequest request;
-    while (shared_->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR) delete[] request.data;
+    while (shared_->requestQueue.ReceiveTimeout(0, request) == wxMSGQUEUE_NO_ERROR) {
+        if (request.data) frame::Wipe(request.data, static_cast<std::size_t>(request.length > 0 ? request.length : 0));
+        delete[] request.data;
+    }
 }
 
 int WorkerLink::RequestDeviceSearch() {

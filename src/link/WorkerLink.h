@@ -1,16 +1,14 @@
 #pragma once
 // A device model's side of its worker thread: starts it, hands it requests,
-// waits for the release of a sent payload, and ends it. The worker object
-// deletes itself when it ends; this side only ever touches the state it
-// shares with it, which it keeps alive until the worker is gone.
+// waits for the release of a sent payload, and ends it. The worker is a
+// joinable thread: Stop() asks it to end, wakes it, and joins it, so that no
+// worker outlives its model (nor the toolkit).
 #include "link/CommunicationThread.h"
 
 #include <memory>
 
 // How long a sender waits for its payload's release.
 constexpr int kAckWaitMs = 9000;
-// Pause between two looks at whether the worker has ended.
-constexpr int kStopPollMs = 10;
 
 class WorkerLink {
 public:
@@ -22,7 +20,7 @@ public:
     // Starts a worker for the entry's device when it names one (vendor and
     // product id not 0). False when no worker runs.
     bool Start(wxEvtHandler* owner, const DeviceEntry& entry, LinkTiming timing = LinkTiming());
-    // Asks the worker to end and waits until it has.
+    // Asks the worker to end and waits until it has (no events run meanwhile).
     void Stop();
 
     bool HasWorker() const { return running_; }
@@ -44,6 +42,6 @@ private:
     int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket);
 
     std::unique_ptr<LinkShared> shared_;
-    CommunicationThread* thread_ = nullptr;  // only until Stop; owned by itself
+    CommunicationThread* thread_ = nullptr;  // owned; joined and deleted by Stop
     bool running_ = false;
 };

@@ -1,5 +1,7 @@
 #include "models/QuibModel.h"
 
+#include "link/Frame.h"
+
 #include "device/Latin1.h"
 #include "models/ModelInfo.h"
 #include "files/SettingsFileFormat.h"
@@ -46,14 +48,17 @@ const ModelBehaviour& BehaviourOf(ModelId model) { return kBehaviours[static_cas
 std::int32_t MakeFileHandleSeed() {
     // rand() reaches 2^31-1 here; the seed is meant as the product of two
     // values in 0..32767, which always fits a signed 32-bit number.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Seeded once per run: seeding again within the same second would give
+    // the same "random" values again.
+    static const bool seeded = (std::srand(static_cast<unsigned>(std::time(nullptr))), true);
+    (void)seeded;
     const std::int32_t a = std::rand() & 0x7FFF;
     const std::int32_t b = std::rand() & 0x7FFF;
     return a * b;
 }
 
 bool IsSendablePassword(const wxString& password) {
-    if (password.length() > static_cast<size_t>(kPasswordFieldBytes)) return false;
+    if (password.length() > static_cast<size_t>(proto::kPasswordFieldBytes)) return false;
     for (wxUniChar c : password) {
         const auto v = c.GetValue();
         if (v == 0 || v >= 0xFF) return false;
@@ -63,7 +68,7 @@ bool IsSendablePassword(const wxString& password) {
 
 bool MakePasswordField(const wxString& password, std::uint8_t* field) {
     if (!IsSendablePassword(password)) return false;
-    std::memset(field, 0xFF, kPasswordFieldBytes);
+    std::memset(field, 0xFF, proto::kPasswordFieldBytes);
     size_t i = 0;
     for (wxUniChar c : password) field[i++] = static_cast<std::uint8_t>(c.GetValue());
     return true;
@@ -91,7 +96,7 @@ QuibModel::~QuibModel() {
 
 int QuibModel::PlayTone(std::uint8_t tone, std::uint8_t volume) {
     if (!behaviour.playsTones) return 0;
-    return SendBytes({0x20, 0x05, tone, volume});
+    return SendBytes({proto::kTest, proto::kTestPlayTone, tone, volume});
 }
 
 void QuibModel::DecodePacket(const std::uint8_t* payload, int length) {
@@ -128,24 +133,27 @@ int QuibModel::WriteScalarSetting(int id) { return codec.WriteScalarSetting(id);
 int QuibModel::WriteSetting(int id, int entryCount) { return codec.WriteSetting(id, entryCount); }
 
 int QuibModel::ChangePassword(const wxString& oldPassword, const wxString& newPassword) {
-    std::uint8_t message[2 + 2 * kPasswordFieldBytes] = {0x2C, 0xCC};
+    std::uint8_t message[2 + 2 * proto::kPasswordFieldBytes] = {proto::kSession, proto::kSessionChangePassword};
     if (!MakePasswordField(oldPassword, message + 2) ||
-        !MakePasswordField(newPassword, message + 2 + kPasswordFieldBytes))
+        !MakePasswordField(newPassword, message + 2 + proto::kPasswordFieldBytes))
         return -1;
     SessionState = kSessionNone;
     SendAndWaitAck(message, sizeof message);
+    frame::Wipe(message, sizeof message);  // the passwords are sent: no copy stays
     return SessionState == kSessionNone ? -1 : 0;
 }
 
 std::uint8_t* QuibModel::GetSettingsData() { return image.Data(); }
 
 int QuibModel::SendPassword(const wxString& password) {
-    std::uint8_t message[2 + kPasswordFieldBytes] = {0x2C, 0x55};
+    std::uint8_t message[2 + proto::kPasswordFieldBytes] = {proto::kSession, proto::kSessionLogin};
     if (!MakePasswordField(password, message + 2)) return -1;
-    return SendAndWaitAck(message, sizeof message);
+    const int result = SendAndWaitAck(message, sizeof message);
+    frame::Wipe(message, sizeof message);  // the password is sent: no copy stays
+    return result;
 }
 
-int QuibModel::SendTestCommand(std::uint8_t code) { return SendBytes({0x20, code}); }
+int QuibModel::SendTestCommand(std::uint8_t code) { return SendBytes({proto::kTest, code}); }
 
 wxString QuibModel::GetDeviceName() { return Latin1FieldToString(image.Field(3), kDeviceNameBytes); }
 
@@ -179,13 +187,13 @@ void QuibModel::SetContrast(int contrast) {
     if (std::uint8_t* field = image.Field(127)) *field = ContrastToStored(contrast);
 }
 
-int QuibModel::PreviewContrast(int contrast) { return SendBytes({0x29, ContrastToStored(contrast)}); }
+int QuibModel::PreviewContrast(int contrast) { return SendBytes({proto::kPreviewContrast, ContrastToStored(contrast)}); }
 
 void QuibModel::SetSessionState(std::uint8_t state) { SessionState = state; }
-int QuibModel::EndSession() { return SendBytes({0x2C, 0xDD}); }
+int QuibModel::EndSession() { return SendBytes({proto::kSession, proto::kSessionEnd}); }
 std::uint8_t QuibModel::GetSessionState() { return SessionState; }
 bool QuibModel::IsConnected() { return IsLinkUp(); }
-int QuibModel::RequestSessionState() { return SendBytes({0x2C, 0xAA}); }
+int QuibModel::RequestSessionState() { return SendBytes({proto::kSession, proto::kSessionAccessRequest}); }
 
 bool QuibModel::HasCallNumberLimit() {
     return behaviour.voiceCallMembers ? callNumberLimited != 0 : qdm_device::HasCallNumberLimit();

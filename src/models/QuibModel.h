@@ -24,7 +24,6 @@ struct ModelBehaviour {
 const ModelBehaviour& BehaviourOf(ModelId model);
 
 // Password fields are 16 bytes: one byte per character, 0xFF after the text.
-constexpr int kPasswordFieldBytes = 16;
 constexpr int kDeviceNameBytes = 16;
 
 // True when the text fits a password field unchanged: at most 16 characters,

@@ -1,8 +1,10 @@
 #include "session/DeviceControlDialog.h"
 #include "session/EndDialog.h"
 
+#include "common/LimitedText.h"
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
+#include "session/OwnedModal.h"
 #include "session/PassWordChangeDialog.h"
 #include "session/SessionWindows.h"
 
@@ -118,7 +120,9 @@ void DeviceControlDialog::FetchAndShowValues() {
 
 void DeviceControlDialog::ShowValues() {
     if (!model) return;
-    TextCtrl1->ChangeValue(model->GetDeviceName());
+    // A stored name longer than the field's limit (the device holds 16
+    // characters) shows whole, never as an empty field.
+    ShowLimitedText(*TextCtrl1, model->GetDeviceName(), kMaxNameChars);
     int contrast = model->GetContrast();
     if (contrast < 0) contrast = 0;
     if (contrast > kMaxContrast) contrast = kMaxContrast;
@@ -216,10 +220,10 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
         if (model) model->SetSessionState(kSessionRequested);
         wxString oldPassword, newPassword;
         {
-            PassWordChangeDialog dialog(this, wxID_ANY);
+            OwnedModal<PassWordChangeDialog> dialog(this, wxID_ANY);
             dialog.ShowModal();
-            if (dialog.GetResult() != wxOK) return;
-            dialog.GetPasswords(oldPassword, newPassword);
+            if (!dialog || dialog->GetResult() != wxOK) return;
+            dialog->GetPasswords(oldPassword, newPassword);
         }
         switch (ChangeDevicePassword(oldPassword, newPassword)) {
         case PasswordOutcome::Changed:

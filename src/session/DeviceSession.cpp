@@ -7,6 +7,7 @@
 
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
+#include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 
 #include <wx/button.h>
@@ -20,7 +21,7 @@ void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); 
 
 bool SettingsDialog::BeginSession(Operation operation) {
     // Nothing before the first device-information sequence, nor during a session.
-    if (currentOperation != kIdle || closing || !model) return false;
+    if (currentOperation != kIdle || IsGone() || !model) return false;
     readButton->Disable();
     writeButton->Disable();
     // With the link down the next link-up gives the buttons back.
@@ -34,7 +35,7 @@ bool SettingsDialog::BeginSession(Operation operation) {
 }
 
 void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
-    if (closing || !model) return;
+    if (IsGone() || !model) return;
     if (currentOperation != kReading && currentOperation != kWriting) return;
 
     // Until the reading or writing window runs, a session whose link is gone
@@ -70,8 +71,9 @@ void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
     default:
         break;
     }
+    if (IsGone()) return;
     transferStep = next;
-    if (!closing) transferTimer.StartOnce(timing.transferTickMs);
+    transferTimer.StartOnce(timing.transferTickMs);
 }
 
 int SettingsDialog::PollSessionState() {
@@ -97,18 +99,20 @@ int SettingsDialog::AskForPassword() {
     model->SetSessionState(kSessionRequested);
     pollCount = 0;
     // A masked field; the text goes to the device only and is never logged.
-    wxPasswordEntryDialog prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
-                                 wxOK | wxCANCEL | wxCENTRE);
-    prompt.SetMaxLength(kPasswordFieldBytes);
-    if (prompt.ShowModal() != wxID_OK) return kStepEnd;
-    if (closing || !model->IsConnected()) return kStepEnd;
-    model->SendPassword(prompt.GetValue());
+    OwnedModal<wxPasswordEntryDialog> prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
+                                             wxOK | wxCANCEL | wxCENTRE);
+    prompt->SetMaxLength(proto::kPasswordFieldBytes);
+    if (RunChildWindow([&prompt] { return prompt.ShowModal(); }) != wxID_OK) return kStepEnd;
+    if (IsGone() || !prompt || !model->IsConnected()) return kStepEnd;
+    model->SendPassword(prompt->GetValue());
     // The access request goes out again; the device's new answer decides.
     return kStepStart;
 }
 
 int SettingsDialog::RunReadingWindow() {
-    if (ShowReadSettingsDialog(this, *model) == wxID_OK) {
+    const int result = RunChildWindow([this] { return ShowReadSettingsDialog(this, *model); });
+    if (IsGone()) return kStepEnd;
+    if (result == wxID_OK) {
         model->ClearPendingMarks();
         editButton->Disable();
         model->BuildSettingsTree();
@@ -125,7 +129,9 @@ int SettingsDialog::RunReadingWindow() {
 }
 
 int SettingsDialog::RunWritingWindow() {
-    if (ShowWriteSettingsDialog(this, *model) == wxID_OK) {
+    const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
+    if (IsGone()) return kStepEnd;
+    if (result == wxID_OK) {
         editButton->Disable();
         model->BuildSettingsTree();
         editButton->Enable();

@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -62,8 +63,18 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         Finish(wxID_ABORT);
         return;
     }
+    const std::uint8_t id = static_cast<std::uint8_t>(nextId);
+    if (model->RequestSetting(id) != 0) {
+        // The link is gone or gave the request up: what arrived so far is an
+        // incomplete read, never a finished one.
+        if (model->IsConnected())
+            wxMessageBox(wxString::Format(_("The device did not answer the request for setting %d: reading failed."),
+                                          static_cast<int>(id)),
+                         _("Error!"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        Finish(wxID_ABORT);
+        return;
+    }
     if (phase == 0) {
-        model->RequestSetting(static_cast<std::uint8_t>(nextId));
         if (nextId < kFirstRangeLast) {
             ++nextId;
         } else {
@@ -71,7 +82,6 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
             phase = 1;
         }
     } else {
-        model->RequestSetting(static_cast<std::uint8_t>(nextId));
         if (nextId < kSecondRangeLast) {
             ++nextId;
         } else {

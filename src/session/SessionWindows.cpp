@@ -1,6 +1,7 @@
 #include "session/SessionWindows.h"
 
 #include "session/DeviceControlDialog.h"
+#include "session/OwnedModal.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
 
@@ -9,18 +10,15 @@
 #include <wx/utils.h>
 
 int ShowReadSettingsDialog(wxWindow* parent, qdm_device& model) {
-    ReadSettingsDialog dialog(parent, &model, wxID_ANY);
-    return dialog.ShowModal();
+    return RunOwnedModal<ReadSettingsDialog>(parent, &model, wxID_ANY);
 }
 
 int ShowWriteSettingsDialog(wxWindow* parent, qdm_device& model) {
-    WriteSettingsDialog dialog(parent, &model, wxID_ANY);
-    return dialog.ShowModal();
+    return RunOwnedModal<WriteSettingsDialog>(parent, &model, wxID_ANY);
 }
 
 int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model) {
-    DeviceControlDialog dialog(parent, &model, wxID_ANY);
-    return dialog.ShowModal();
+    return RunOwnedModal<DeviceControlDialog>(parent, &model, wxID_ANY);
 }
 
 void YieldToPendingEvents() {

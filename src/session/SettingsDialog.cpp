@@ -1,11 +1,13 @@
 #include "session/SettingsDialog.h"
 
-#include "app/WindowPlacement.h"
-#include "app/qdm_configureFrame.h"
+#include "common/ProgramVersion.h"
+#include "common/WindowPlacement.h"
 #include "device/qdm_device.h"
 #include "link/CommunicationThread.h"
 #include "link/UsbNotices.h"
 #include "models/Models.h"
+#include "session/EndDialog.h"
+#include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
 #include "tree/TreeToolTip.h"
@@ -75,7 +77,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& path, DeviceEnt
     }
 
     SetTitle(title + wxS(", ") + _("QUIB Configurator, version") + wxS(" ") +
-             wxString::FromCDouble(qdm_configureFrame::kProgramVersion, 2));
+             ProgramVersionText());
     currentOperation = kAwaitingDeviceInfo;
     if (!model) RequestOwnClose();
 }
@@ -248,19 +250,14 @@ void SettingsDialog::RequestOwnClose() {
 }
 
 SettingsDialog::~SettingsDialog() {
-    closing = true;
-    infoTimer.Stop();
-    transferTimer.Stop();
+    BeginClosing();
     // The tree's list-entry dialogs point into the model's settings image
     // and are children of this window: they go with their items, first.
     if (tree) tree->DeleteAllItems();
     if (model) {
-        if (model->IsConnected()) {
-            model->EndSession();
-            wxMilliSleep(kEndSessionPauseMs);
-            // What the device sent meanwhile still reaches the model.
-            if (wxTheApp) wxTheApp->ProcessPendingEvents();
-        }
+        // The device's end of the session is acknowledged before the worker
+        // goes; nothing the device sends after that concerns a closed window.
+        if (model->IsConnected()) model->EndSession();
         model->infoSink = nullptr;
         model.reset();
     }
@@ -272,13 +269,43 @@ SettingsDialog::~SettingsDialog() {
 
 // --- link events ---
 
+bool SettingsDialog::Destroy() {
+    BeginClosing();
+    // A window of ours still runs its loop: it ends first, and this window
+    // goes once the last of them has returned (see RunChildWindow). Deleting
+    // it now would delete them under their own loops.
+    if (EndOwnedModalsWithin(this)) {
+        destroyRequested = true;
+        return true;
+    }
+    return wxDialog::Destroy();
+}
+
+void SettingsDialog::BeginClosing() {
+    closing = true;
+    infoTimer.Stop();
+    transferTimer.Stop();
+}
+
+bool SettingsDialog::IsGone() const { return closing || destroyRequested || IsBeingDeleted(); }
+
+int SettingsDialog::RunChildWindow(const std::function<int()>& run) {
+    const int code = run();
+    if (destroyRequested && !OwnedModalRunningWithin(this)) {
+        destroyRequested = false;
+        wxDialog::Destroy();
+        destroyRequested = true;  // every handler still on the stack stays quiet
+    }
+    return IsGone() ? wxID_CANCEL : code;
+}
+
 void SettingsDialog::OnPacketReceived(LinkEvent& event) {
-    if (!model || event.payload.empty() || event.payload.size() > static_cast<std::size_t>(INT_MAX)) return;
+    if (IsGone() || !model || event.payload.empty() || event.payload.size() > static_cast<std::size_t>(INT_MAX)) return;
     model->DecodePacket(event.payload.data(), static_cast<int>(event.payload.size()));
 }
 
 void SettingsDialog::OnLinkUp(LinkEvent&) {
-    if (closing) return;
+    if (IsGone()) return;
     // A running session keeps both buttons until it ends; it enables them then.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
     if (!sessionRunning) {
@@ -291,21 +318,22 @@ void SettingsDialog::OnLinkUp(LinkEvent&) {
 }
 
 void SettingsDialog::OnLinkLost(LinkEvent&) {
+    // A window on its way out opens nothing more.
+    if (IsGone()) return;
     if (model) model->OnLinkLost();
     readButton->Disable();
     writeButton->Disable();
     controlButton->Disable();
     infoTimer.Stop();
-    if (closing) return;
     // A running read or write deals with the lost link itself.
     if (currentOperation == kReading || currentOperation == kWriting) return;
     ShowWaitWindow();
 }
 
 void SettingsDialog::ShowWaitWindow() {
-    if (closing || !model) return;
-    WaitForPhoneDialog wait(this, model.get());
-    wait.ShowModal();
+    if (IsGone() || !model) return;
+    qdm_device* deviceModel = model.get();
+    RunChildWindow([this, deviceModel] { return RunOwnedModal<WaitForPhoneDialog>(this, deviceModel); });
 }
 
 void SettingsDialog::OnUsbNotice(UsbNoticeEvent& event) {
@@ -315,7 +343,7 @@ void SettingsDialog::OnUsbNotice(UsbNoticeEvent& event) {
 bool SettingsDialog::OnDeviceChange(const UsbNotice* notice) {
     if (deviceEntry.productId == 0 || notice == nullptr) return false;
     if (MatchUsbArrival(notice, deviceEntry.productId) == nullptr) return false;
-    if (notice->arrival && model && !closing) model->RequestDeviceSearch();
+    if (notice->arrival && model && !IsGone()) model->RequestDeviceSearch();
     return true;
 }
 
@@ -339,34 +367,30 @@ void SettingsDialog::OnEditItem(wxCommandEvent&) { EditIfEditable(tree->GetSelec
 // --- device control and closing ---
 
 void SettingsDialog::OnDeviceControl(wxCommandEvent&) {
-    if (!model) return;
-    ShowDeviceControlDialog(this, *model);
+    if (IsGone() || !model) return;
+    RunChildWindow([this] { return ShowDeviceControlDialog(this, *model); });
 }
 
 void SettingsDialog::OnExit(wxCommandEvent&) { Close(false); }
 
 void SettingsDialog::OnClose(wxCloseEvent& event) {
+    if (IsGone()) return;
     if (model && model->HasPendingSettings() && event.CanVeto()) {
-        wxMessageDialog question(this, _("There are some changes in current data, quit anyway?"), _("Notice!"),
-                                 wxYES_NO | wxICON_QUESTION | wxCENTRE);
-        if (question.ShowModal() != wxID_YES) {
+        const int answer = RunChildWindow([this] {
+            return RunOwnedModal<wxMessageDialog>(this, _("There are some changes in current data, quit anyway?"),
+                                                  _("Notice!"), wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        });
+        if (IsGone()) return;
+        if (answer != wxID_YES) {
             event.Veto();
             return;
         }
     }
-    closing = true;
-    infoTimer.Stop();
-    transferTimer.Stop();
+    BeginClosing();
     if (!IsMaximized()) StoreWindowGeometry(*this, WindowPlace::SettingsDialog);
-    if (IsModal()) {
-        EndModal(wxID_OK);
-    } else {
-        SetReturnCode(wxID_OK);
-        Hide();
-    }
+    FinishDialog(*this, wxID_OK);
 }
 
 int RunSettingsDialog(wxWindow* parent, const wxString& path, const DeviceEntry& entry) {
-    SettingsDialog dialog(parent, path, entry);
-    return dialog.ShowModal();
+    return RunOwnedModal<SettingsDialog>(parent, path, entry);
 }

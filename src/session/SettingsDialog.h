@@ -70,8 +70,6 @@ public:
     // access request is sent again meanwhile.
     static constexpr int kSessionPollLimit = 100;
     static constexpr int kSessionResendEvery = 20;
-    // Pause after ending the device's session, before the model goes.
-    static constexpr int kEndSessionPauseMs = 100;
     // Menu ids of the device-information copy menu.
     static constexpr int kMenuCopyOne = 5030;
     static constexpr int kMenuCopyAll = 5032;
@@ -129,8 +127,13 @@ public:
     SettingsDialog(wxWindow* parent, const wxString& path, DeviceEntry entry, wxWindowID id = wxID_ANY,
                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     // Ends the device's session, deletes the model (and with it the worker)
-    // and gives up the USB notices.
+    // and gives up the USB notices. Runs no pending events.
     ~SettingsDialog() override;
+
+    // Deletes the window once the windows it runs (wait, reading, writing,
+    // device control, questions) have returned; they are ended first. From
+    // the call on, the window's handlers do nothing.
+    bool Destroy() override;
 
     // InfoSink: the decoder's device-information texts.
     void SetInfoText(InfoLabel label, const wxString& text) override;
@@ -175,6 +178,13 @@ private:
     void StartFileWindow(const wxString& path);
     void RequestOwnClose();
     void ShowWaitWindow();
+    // The window stops its timers and its handlers do nothing any more.
+    void BeginClosing();
+    // True once the window began to close or is being destroyed.
+    bool IsGone() const;
+    // Runs a window of this one (through OwnedModal); when this window was
+    // asked to go meanwhile, it goes now, and the result is wxID_CANCEL.
+    int RunChildWindow(const std::function<int()>& run);
     void LockWorkButtons();
 
     // Link events.
@@ -258,6 +268,8 @@ private:
     // Set once the window has accepted its close: link events then open no
     // more windows and the timers do nothing.
     bool closing = false;
+    // Set when Destroy() came while windows of this one were running.
+    bool destroyRequested = false;
     wxString defaultFileName;
     wxString copyText;
     UsbNotificationHandle* notificationHandle = nullptr;

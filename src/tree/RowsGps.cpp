@@ -28,21 +28,13 @@ wxString AgnssOnOffWord(TreeBuilder& b, std::uint32_t v) {
     return b.Model().onOffWords[kAgnssModeLabelIndex[v] != 0 ? 1 : 0];
 }
 
-// qdm01 hardware that has the three AGNSS modes: character 4 of the hardware
-// code "3" with character 12 "1", or "4" with "0". Nothing is known of a
-// device before its hardware code arrives, nor in a window on a file.
-bool MatchesHardwareCode(TreeBuilder& b) {
-    const std::uint8_t* code = b.Model().hardwareCode;
-    return (code[4] == '3' && code[12] == '1') || (code[4] == '4' && code[12] == '0');
-}
-
 // The form follows the model's editor: three modes in qdm03 and in qdm01 on
 // the hardware that has them, on/off elsewhere.
 wxString AgnssModeText(TreeBuilder& b) {
     QuibModel& model = b.Model();
     const std::uint32_t v = b.Value(kAgnssMode);
     const bool threeWay = model.Model() == ModelId::qdm03 ||
-                          (model.Model() == ModelId::qdm01 && MatchesHardwareCode(b));
+                          model.MatchesHardwareCode();
     return model.SettingName(kAgnssMode) + " = " + (threeWay ? AgnssModeWord(b, v) : AgnssOnOffWord(b, v));
 }
 

@@ -1,7 +1,7 @@
 // The configuration facade and the safe restoring of window geometry.
 #include "AppTestHelpers.h"
-#include "app/AppConfig.h"
-#include "app/WindowPlacement.h"
+#include "common/AppConfig.h"
+#include "common/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 #include <wx/config.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Small fixtures shared by the application tests: a fresh configuration, a
 // temporary working directory, and compiled message catalogues.
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
@@ -90,17 +90,7 @@ private:
     wxString old_;
 };
 
-// Makes an event loop active for the scope, so that pumping events also
-// dispatches the toolkit's timers and window-system events (without an active
-// loop wxApp::Pending() is always false).
-class ActiveEventLoop {
-public:
-    ActiveEventLoop() : activator_(&loop_) {}
-
-private:
-    wxGUIEventLoop loop_;
-    wxEventLoopActivator activator_;
-};
+using testsupport::ActiveEventLoop;
 
 // Starts each test from an empty configuration file.
 inline void ResetConfig() {

@@ -1,7 +1,7 @@
 // The user-interface language: which languages are offered, which one a start
 // installs, the choice from the menu, and what is stored at the end.
 #include "AppTestHelpers.h"
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 
 #include <gtest/gtest.h>

@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override {
         if (frame_) frame_->Destroy();
-        testsupport::PumpUntil([this] { return !frame_; }, 2000);
+        testsupport::PumpUntil([this] { return !frame_; });
         qdm_configureFrame::openSettingsWindow = &qdm_configureFrame::OpenSettingsWindowDefault;
         emu::Reset();
         testsupport::ClearModalAnswers();
@@ -269,7 +269,7 @@ TEST_F(MainFrameTest, OpenFileUsesAnOpenChooserForSettingsFiles) {
         EXPECT_EQ(chooser->GetMessage(), "Select file");
         chooser->SetPath(path);
         // The native chooser takes the file once it has read the folder.
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return chooser->GetPath() == path; }, 3000));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return chooser->GetPath() == path; }));
     };
     testsupport::ModalAnswer cancel;
     cancel.code = wxID_CANCEL;

@@ -149,7 +149,7 @@ TEST_F(StartupTest, StartedWithAFileOpensItAndEnds) {
         wxWeakRef<qdm_configureFrame> frame(dynamic_cast<qdm_configureFrame*>(wxTheApp->GetTopWindow()));
         ASSERT_TRUE(frame);
         frame->Move(40, 50);
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame; }, 3000));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame; }));
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].path, dir_ + "/settings.quib");
         EXPECT_EQ(calls[0].entry.productId, 0);

@@ -1,7 +1,7 @@
 // The German catalogue the build ships: a new user is offered German, it
 // loads, and the windows built in German give every text the room it needs.
 #include "AppTestHelpers.h"
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 #include "app/qdm_configureFrame.h"
 #include "files/ImportDialog.h"
@@ -9,6 +9,8 @@
 #include "models/Models.h"
 #include "session/DeviceControlDialog.h"
 #include "session/PassWordChangeDialog.h"
+#include "session/SettingsDialog.h"
+#include "session/WaitForPhoneDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -119,6 +121,17 @@ TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
     std::unique_ptr<DeviceControlDialog, DestroyWindow> control(new DeviceControlDialog(frame.get(), &model));
     ShowAndCheck(control.get(), "device control");
     control.reset();
+
+    std::unique_ptr<WaitForPhoneDialog, DestroyWindow> wait(new WaitForPhoneDialog(frame.get(), &model));
+    ShowAndCheck(wait.get(), "wait window");
+    wait.reset();
+
+    // A settings window on a file.
+    const wxString file = apptest::MakeTempSubdir("german") + wxS("/phone.quib");
+    ASSERT_EQ(model.SaveSettingsFile(file), 0);
+    std::unique_ptr<SettingsDialog, DestroyWindow> settings(new SettingsDialog(frame.get(), file, DeviceEntry{}));
+    ShowAndCheck(settings.get(), "settings window");
+    settings.reset();
     testsupport::PumpFor(20);
 }
 

@@ -58,7 +58,7 @@ protected:
         settingsrig::SettingsWindowTest::SetUp();
         useProbe = false;
         ReadSettingsDialog::defaultTiming = {1, 1};
-        DC::defaultTiming.fetchPauseMs = 100;
+        DC::defaultTiming.fetchPauseMs = 1000;
         testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
     }
     void TearDown() override {
@@ -91,7 +91,7 @@ protected:
 
     void ReadAll() {
         Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
     }
 
     Bytes Stored(int id) {

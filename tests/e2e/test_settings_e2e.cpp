@@ -48,7 +48,7 @@ protected:
     QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
 
     bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
+        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
     }
 
     void ReadAll() {

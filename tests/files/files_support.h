@@ -1,6 +1,8 @@
 #pragma once
 // A settings image with its marks, as a model holds them, for the tests of
 // the settings-file reader and writer; and small builders of documents.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,7 +10,12 @@
 #include "device/SettingMarks.h"
 #include "files/SettingsFileFormat.h"
 #include "models/codec/Records.h"
+#include "models/Models.h"
 #include "models/codec/SettingsImage.h"
+#include "session/SettingsDialog.h"
+
+#include <deque>
+#include <memory>
 
 namespace filestest {
 
@@ -56,5 +63,43 @@ inline std::size_t CountOf(const std::string& text, const std::string& what) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
+
+// A model of the class for `id`, without a device.
+inline std::unique_ptr<QuibModel> MakeModel(ModelId id) {
+    const DeviceEntry none{};
+    switch (id) {
+    case ModelId::qdm01: return std::make_unique<qdm01>(nullptr, nullptr, none);
+    case ModelId::qdm03: return std::make_unique<qdm03>(nullptr, nullptr, none);
+    case ModelId::qdm04: return std::make_unique<qdm04>(nullptr, nullptr, none);
+    case ModelId::qdm04_92: return std::make_unique<qdm04_92>(nullptr, nullptr, none);
+    case ModelId::qdm04_93: return std::make_unique<qdm04_93>(nullptr, nullptr, none);
+    case ModelId::qdm05_94: return std::make_unique<qdm05_94>(nullptr, nullptr, none);
+    }
+    return nullptr;
+}
+
+// Answers the settings windows' file dialogs with scripted paths, in order
+// (an empty path is a cancelled dialog), for the life of the object.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs() : saved_(SettingsDialog::showFileDialog) {
+        SettingsDialog::showFileDialog = [this](const SettingsDialog::FileDialogRequest&) {
+            EXPECT_FALSE(paths_.empty()) << "unexpected file dialog";
+            if (paths_.empty()) return wxString();
+            const wxString path = paths_.front();
+            paths_.pop_front();
+            return path;
+        };
+    }
+    ~ScriptedFileDialogs() {
+        SettingsDialog::showFileDialog = saved_;
+        EXPECT_TRUE(paths_.empty()) << "file dialog answers not used";
+    }
+    void Choose(const wxString& path) { paths_.push_back(path); }
+
+private:
+    SettingsDialog::FileDialogRunner saved_;
+    std::deque<wxString> paths_;
+};
 
 }  // namespace filestest

@@ -38,24 +38,12 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 
 wxString Path(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
-std::unique_ptr<qdm_device> Model(ModelId model) {
-    wxTreeCtrl* noTree = nullptr;
-    const DeviceEntry none{};
-    switch (model) {
-    case ModelId::qdm01: return std::make_unique<qdm01>(nullptr, noTree, none);
-    case ModelId::qdm03: return std::make_unique<qdm03>(nullptr, noTree, none);
-    case ModelId::qdm04: return std::make_unique<qdm04>(nullptr, noTree, none);
-    case ModelId::qdm04_92: return std::make_unique<qdm04_92>(nullptr, noTree, none);
-    case ModelId::qdm04_93: return std::make_unique<qdm04_93>(nullptr, noTree, none);
-    case ModelId::qdm05_94: return std::make_unique<qdm05_94>(nullptr, noTree, none);
-    }
-    return nullptr;
-}
+using filestest::MakeModel;
 
 TEST(SettingsFileIo, EveryModelSavesLoadsAndKnowsItsFiles) {
     const std::string dir = Folder("models");
     for (ModelId id : models::kAllModels) {
-        auto model = Model(id);
+        auto model = MakeModel(id);
         model->MarkSettingChanged(50, 0);
         const std::string path = dir + "/" + ModelName(id) + ".quib";
         ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0) << ModelName(id);
@@ -63,7 +51,7 @@ TEST(SettingsFileIo, EveryModelSavesLoadsAndKnowsItsFiles) {
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << "a new file is for its owner only";
 
-        auto loaded = Model(id);
+        auto loaded = MakeModel(id);
         EXPECT_EQ(loaded->LoadSettingsFile(Path(path)), kLoadOk);
         EXPECT_TRUE(loaded->IsSettingPending(50, 0));
         EXPECT_EQ(loaded->LoadSettingsXml(Path(path), wxString::FromAscii(settingsfile::RootName(id))), kLoadOk);
@@ -84,16 +72,16 @@ TEST(SettingsFileIo, EveryModelSavesLoadsAndKnowsItsFiles) {
 TEST(SettingsFileIo, TextsKeepTheirBytesThroughAFileUnderANonAsciiPath) {
     const std::string dir = Folder("Ordner \xC3\xA4\xC3\xB6\xC3\xBC");
     const wxString path = Path(dir + "/Caf\xC3\xA9.quib");
-    auto model = Model(ModelId::qdm04);
+    auto model = MakeModel(ModelId::qdm04);
     ASSERT_TRUE(model->SetDeviceName(wxS("x")));
-    auto* source = static_cast<QuibModel*>(model.get());
+    auto* source = model.get();
     std::memcpy(source->Image().Field(25), "Caf\xE9 B\xE4r \xFE", 11);
     ASSERT_EQ(model->SaveSettingsFile(path), 0);
     EXPECT_TRUE(wxFileExists(path));
 
-    auto loaded = Model(ModelId::qdm04);
+    auto loaded = MakeModel(ModelId::qdm04);
     ASSERT_EQ(loaded->LoadSettingsFile(path), kLoadOk);
-    EXPECT_EQ(static_cast<QuibModel*>(loaded.get())->Image().Text(25), wxString::FromUTF8("Caf\xC3\xA9 B\xC3\xA4r \xC3\xBE"));
+    EXPECT_EQ(loaded.get()->Image().Text(25), wxString::FromUTF8("Caf\xC3\xA9 B\xC3\xA4r \xC3\xBE"));
     EXPECT_TRUE(qdm04::IsSettingsFile(path));
 }
 
@@ -102,7 +90,7 @@ TEST(SettingsFileIo, AFailedSaveKeepsTheOldFileAndReportsFailure) {
     const std::string path = dir + "/kept.quib";
     Write(path, "old contents");
     ::chmod(path.c_str(), 0644);
-    auto model = Model(ModelId::qdm04_92);
+    auto model = MakeModel(ModelId::qdm04_92);
 
     // Replacing keeps the file's permissions and leaves no temporary file.
     ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0);
@@ -131,7 +119,7 @@ TEST(SettingsFileIo, AFailedSaveKeepsTheOldFileAndReportsFailure) {
 
 TEST(SettingsFileIo, FilesThatAreNoSettingsFilesLoadNothing) {
     const std::string dir = Folder("bad");
-    auto model = Model(ModelId::qdm04);
+    auto model = MakeModel(ModelId::qdm04);
     struct Case {
         const char* name;
         std::string contents;  // empty name: a missing file

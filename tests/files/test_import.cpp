@@ -284,4 +284,26 @@ TEST_F(ImportFlowTest, ATypedNameIsTestedAgain) {
     EXPECT_TRUE(model.loads.empty());
 }
 
+// Hostile files in the folder are refused by the reader's limits, never a
+// crash or a hang: deep nesting, a truncated document, binary noise, a file
+// just over the size limit.
+TEST_F(ImportFlowTest, HostileFilesAreNotListed) {
+    std::string deep = "<?xml version=\"1.0\" ?>\n<QDM01>";
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    WriteFile(In("deep.quib"), deep);
+    WriteFile(In("cut.quib"), SettingsDocument("QDM03").substr(0, 60));
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131) & 0xFF);
+    WriteFile(In("noise.quib"), noise);
+    std::string big = SettingsDocument("QDM01");
+    big += std::string(kMaxTestedFileBytes + 1 - big.size(), ' ');
+    WriteFile(In("big.quib"), big);
+    WriteFile(In("fine.quib"), SettingsDocument("QDM03"));
+
+    std::unique_ptr<ImportFileDialog, WindowCloser> window(
+        new ImportFileDialog(parent.get(), ImportTestOf(ModelId::qdm04_93)));
+    ASSERT_TRUE(window->GetChooser()->SetDirectory(folder));
+    EXPECT_EQ(Listed(*window), (std::set<wxString>{wxS(".."), wxS("fine.quib")}));
+}
+
 }  // namespace

@@ -166,6 +166,47 @@ TEST_F(WorkerTest, PayloadQueuedWhileAbsentIsSentOnceTheDeviceOpens) {
     EXPECT_EQ(emu::ReceivedPackets(device)[0], p);
 }
 
+// A link that waits as long as it may in every idle state: whatever goes
+// through must have woken the worker, not been found by a look in passing.
+LinkTiming SleepyTiming() {
+    LinkTiming t;
+    t.readTimeoutMs = 1;   // the link's rules count cycles; keep them short
+    t.activeForMs = 0;     // never "flowing": idle waits are the long ones
+    t.idleWaitMs = 600000;
+    t.closedWaitMs = 600000;
+    t.closedSleepMs = 600000;
+    return t;
+}
+
+TEST_F(WorkerTest, ARequestWakesAnIdleLinkAndStopWakesEveryWait) {
+    ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), SleepyTiming()));
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    const Bytes p{0x03, 0x10};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(link.SendAndWaitAck(p.data(), 2), 0) << i;
+    // A payload nobody waits for goes out as well.
+    link.PostPayload(p.data(), 2);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return emu::ReceivedPackets(device).size() == 6; }));
+    link.Stop();
+    EXPECT_FALSE(link.HasWorker());
+    wxCriticalSectionLocker lock(link.DeviceLock());
+    EXPECT_EQ(link.Shared().threadAlive, 0) << "joined: the thread object is gone";
+}
+
+TEST_F(WorkerTest, ABusyDeviceFailsWaitingSendersAtOnceAndKeepsTheRest) {
+    emu::SetOpenable(device, false);
+    LinkTiming timing = SleepyTiming();
+    timing.closedSleepMs = 1;  // the worker tries to open the device again and again
+    ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), timing));
+    ASSERT_TRUE(WaitFor(EVT_COMM_STARTED));
+    const Bytes waited{0x03, 0x11}, posted{0x03, 0x12};
+    EXPECT_EQ(link.SendAndWaitAck(waited.data(), 2, kAckWaitMs), -1);
+    link.PostPayload(posted.data(), 2);
+    emu::SetOpenable(device, true);
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return emu::ReceivedPackets(device).size() == 1; }));
+    EXPECT_EQ(emu::ReceivedPackets(device)[0], posted);
+}
+
 TEST(WorkerLifecycle, StopsCleanlyInEveryState) {
     emu::Reset();
     emu::DeviceConfig c;
@@ -193,6 +234,13 @@ TEST(WorkerLifecycle, StopsCleanlyInEveryState) {
         WorkerLink link;
         ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345")));
         testsupport::PumpFor(20);
+    }
+    {  // stopped in the middle of the longest waits there are
+        EventLog log;
+        WorkerLink link;
+        ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), SleepyTiming()));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return log.Count(EVT_COMM_STARTED) == 1; }));
+        link.Stop();
     }
     {  // no worker for an entry that names no device
         WorkerLink link;

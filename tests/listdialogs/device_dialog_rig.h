@@ -5,6 +5,7 @@
 #include "Emulator.h"
 #include "EmulatedEntry.h"
 #include "TestSupport.h"
+#include "TreeRig.h"
 #include "link/CommunicationThread.h"
 #include "models/Models.h"
 
@@ -40,7 +41,7 @@ protected:
 
     // A model of a window opened on a file: no device, every feature.
     QuibModel& FileModel(ModelId id) {
-        model = MakeModel(id, DeviceEntry{});
+        model = treerig::MakeModel(id, owner, nullptr, DeviceEntry{});
         return Model();
     }
 
@@ -54,7 +55,7 @@ protected:
         qdm_device::defaultLinkTiming.readTimeoutMs = 1;
         qdm_device::defaultLinkTiming.closedWaitMs = 5;
         qdm_device::defaultLinkTiming.closedSleepMs = 5;
-        model = MakeModel(id, testsupport::EmulatedEntry(config.productId, u"4242"));
+        model = treerig::MakeModel(id, owner, nullptr, testsupport::EmulatedEntry(config.productId, u"4242"));
         model->ackWaitMs = 2000;
         EXPECT_TRUE(testsupport::PumpUntil([this] { return model->IsConnected(); }));
         emu::ClearReceivedPackets(device);
@@ -84,18 +85,6 @@ protected:
     int device = 0;
     std::unique_ptr<QuibModel> model;
 
-private:
-    std::unique_ptr<QuibModel> MakeModel(ModelId id, const DeviceEntry& entry) {
-        switch (id) {
-        case ModelId::qdm01: return std::make_unique<qdm01>(owner, nullptr, entry);
-        case ModelId::qdm03: return std::make_unique<qdm03>(owner, nullptr, entry);
-        case ModelId::qdm04: return std::make_unique<qdm04>(owner, nullptr, entry);
-        case ModelId::qdm04_92: return std::make_unique<qdm04_92>(owner, nullptr, entry);
-        case ModelId::qdm04_93: return std::make_unique<qdm04_93>(owner, nullptr, entry);
-        case ModelId::qdm05_94: return std::make_unique<qdm05_94>(owner, nullptr, entry);
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace dialogrig

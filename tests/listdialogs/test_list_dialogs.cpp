@@ -440,3 +440,52 @@ TEST_F(ListDialogTest, LabelBuilders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every dialog: Cancel and the close box leave the record alone, Escape has
+// no button to close, and a text outside ISO-8859-1 is refused.
+TEST_F(ListDialogTest, EveryDialogCancelsClosesAndRefusesForeignText) {
+    SosEventRecord& sos = Sos(6);
+    AssistanceNumberRecord& assistance = Assistance(3);
+    WhiteListRecord& white = White(9);
+    Put(sos.phoneNumber, "1");
+    Put(assistance.smsNumber, "2");
+    Put(white.number, "3");
+    QuibSosEventDialog sosDialog(rig.frame, *rig.model, &sos, 6);
+    AssistanceNumberDialog plainDialog(rig.frame, *rig.model, &assistance, 3);
+    AssNumberExtDialog extDialog(rig.frame, *rig.model, &assistance, 3);
+    WhiteListDialog whiteDialog(rig.frame, &white, 9);
+    struct Case {
+        ListEntryDialog* dialog;
+        std::function<wxTextCtrl*()> text;
+        std::function<Bytes()> record;
+    } cases[] = {
+        {&sosDialog, [&] { return sosDialog.NameControl(); }, [&] { return BytesOf(sos); }},
+        {&plainDialog, [&] { return plainDialog.SmsNumberControl(); }, [&] { return BytesOf(assistance); }},
+        {&extDialog, [&] { return extDialog.TextControl(); }, [&] { return BytesOf(assistance); }},
+        {&whiteDialog, [&] { return whiteDialog.NumberControl(); }, [&] { return BytesOf(white); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.dialog->KindName());
+        const Bytes before = c.record();
+        c.dialog->Prepare();
+        EXPECT_EQ(c.dialog->GetEscapeId(), wxID_NONE);
+        EXPECT_EQ(c.dialog->FindWindow(wxID_CANCEL), nullptr);
+        c.text()->ChangeValue(wxString::FromUTF8("\xE2\x82\xAC"));
+        ExpectError("cannot store");
+        c.dialog->ClickOk();
+        EXPECT_EQ(c.record(), before);
+        c.dialog->ClickCancel();
+        EXPECT_EQ(c.dialog->GetReturnCode(), wxID_CANCEL);
+        c.dialog->Prepare();
+        c.text()->ChangeValue("9");
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, static_cast<wxDialog*>(c.dialog)->GetId());
+        close.SetEventObject(c.dialog);
+        c.dialog->GetEventHandler()->ProcessEvent(close);
+        EXPECT_EQ(c.dialog->GetReturnCode(), wxID_CANCEL);
+        EXPECT_EQ(c.record(), before);
+    }
+}
+
+}  // namespace

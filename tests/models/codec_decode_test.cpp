@@ -59,6 +59,11 @@ std::vector<DecodeCase> GoldenScalarCases() {
         {"activation number: 16 bytes unchanged, the field ends after them",
          Cat({{134}, Text("12345678901234567890", 20), Fill(4, 0xFF)}), 134,
          Text("1234567890123456", 25), true},
+        {"activation number ends at the device's padding", Cat({{134}, Padded("0171", 16)}), 134,
+         Text("0171", 25), true},
+        {"activation number ends at a NUL", Cat({{134}, Hex("31 32 00 33 FF")}), 134, Text("12", 25), true},
+        {"deactivation number ends at the device's padding", Cat({{135}, Padded("99", 16)}), 135,
+         Text("99", 25), true},
         {"amber alert text: 60 bytes unchanged", Cat({{138}, Padded("alert", 60)}), 138, Padded("alert", 60),
          true},
         {"display settings",
@@ -120,13 +125,19 @@ TEST(CodecDecode, EnvironmentTones) {
     for (int env = 2; env < 7; ++env) EXPECT_EQ(tone(env), env == 6 ? 11 : env - 1);
     EXPECT_TRUE(rig.marks.IsSettingPresent(159));
 
-    // A tone above 11 stores none of them, but still resets 0 and 1 and marks.
-    CodecRig bad(ModelId::qdm04_93);
-    bad.image.Entry<EnvironmentRecord>(157, 1)->tone = 3;
-    bad.Decode({159, 1, 2, 3, 4, 12});
-    EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, 1)->tone, 0xFF);
-    for (int env = 2; env < 7; ++env) EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, env)->tone, 0);
-    EXPECT_TRUE(bad.marks.IsSettingPresent(159));
+    // A tone above 11, a short packet or none at all stores no tone, but
+    // still resets 0 and 1 and marks.
+    for (const Bytes& packet : {Bytes{159, 1, 2, 3, 4, 12}, Bytes{159, 1, 2}, Bytes{159}}) {
+        SCOPED_TRACE(packet.size());
+        CodecRig bad(ModelId::qdm04_93);
+        bad.image.Entry<EnvironmentRecord>(157, 0)->tone = 2;
+        bad.image.Entry<EnvironmentRecord>(157, 1)->tone = 3;
+        bad.Decode(packet);
+        EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, 0)->tone, 0xFF);
+        EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, 1)->tone, 0xFF);
+        for (int env = 2; env < 7; ++env) EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, env)->tone, 0);
+        EXPECT_TRUE(bad.marks.IsSettingPresent(159));
+    }
 }
 
 // --- list entries and their marks ---
@@ -305,12 +316,12 @@ TEST(CodecDecode, EverySingleFormOneByteShort) {
             const bool endsInText = row.form == F::Text || row.form == F::TextRawOut ||
                                     row.form == F::RawInPaddedOut || row.form == F::WifiNetwork ||
                                     row.form == F::EasyMode;
-            if (endsInText) {
+            if (endsInText || row.form == F::EnvironmentTones) {
+                // A text takes what arrived; the tones are reset and marked.
                 EXPECT_TRUE(rig.marks.IsSettingPresent(row.id));
             } else {
                 EXPECT_EQ(rig.ImageBytes(), before);
                 EXPECT_FALSE(rig.marks.IsSettingPresent(row.id));
-                if (row.form == F::EnvironmentTones) { EXPECT_FALSE(rig.marks.IsSettingPresent(159)); }
             }
         }
     }
@@ -430,9 +441,9 @@ TEST(CodecDecode, TextsAtFullWidth) {
 TEST(CodecDecode, AccessAnswerAndResponseValue) {
     CodecRig rig(ModelId::qdm04);
     rig.Decode({76, 0xFF});
-    EXPECT_EQ(rig.sessionState, proto::kSessionGranted);
+    EXPECT_EQ(rig.sessionState, kSessionGranted);
     rig.Decode({76, 0x00});
-    EXPECT_EQ(rig.sessionState, proto::kSessionPasswordRequired);
+    EXPECT_EQ(rig.sessionState, kSessionPassword);
     rig.sessionState = 1;
     rig.Decode({76});
     EXPECT_EQ(rig.sessionState, 1);
@@ -559,8 +570,8 @@ TEST(CodecDecode, NothingWithoutAnImage) {
     codec.DecodePacket(p, 0);
     codec.DecodePacket(p, -3);
     EXPECT_FALSE(rig.marks.IsSettingPresent(7));
-    EXPECT_EQ(codec.WriteScalarSetting(7), 0);
-    EXPECT_EQ(codec.WriteListEntry(24, 0), 1);
+    EXPECT_EQ(codec.WriteScalarSetting(7), kNotEncodable);
+    EXPECT_EQ(codec.WriteListEntry(24, 0), kNotEncodable);
 }
 
 // Arbitrary bytes of every length for every id each model looks at: nothing is

@@ -119,13 +119,17 @@ TEST(CodecEncode, IdsWithoutEncoding) {
     for (ModelId m : kTwins) {
         CodecRig rig(m);
         for (int id : {0, 1, 2, 5, 22, 24, 28, 58, 60, 130, 157, 181, 187, 198, 255, -1, 1000})
-            EXPECT_EQ(rig.codec.WriteScalarSetting(id), 0) << id;
+            EXPECT_EQ(rig.codec.WriteScalarSetting(id), kNotEncodable) << id;
         for (int id : {3, 7, 60, 130, 159, 190, 0, -1})
-            EXPECT_EQ(rig.codec.WriteListEntry(id, 0), 1) << id;
+            EXPECT_EQ(rig.codec.WriteListEntry(id, 0), kNotEncodable) << id;
         EXPECT_TRUE(rig.sender.sent.empty());
     }
     CodecRig q04(ModelId::qdm04);
-    for (int id : {194, 195, 196}) EXPECT_EQ(q04.codec.WriteScalarSetting(id), 0);
+    for (int id : {194, 195, 196}) EXPECT_EQ(q04.codec.WriteScalarSetting(id), kNotEncodable);
+    // Nothing sent is nothing written: the mark stays.
+    q04.marks.MarkSettingChanged(194, 0);
+    EXPECT_EQ(q04.codec.WriteSetting(194, 0), -1);
+    EXPECT_TRUE(q04.marks.IsSettingPending(194, 0));
     EXPECT_TRUE(q04.sender.sent.empty());
     CodecRig q93(ModelId::qdm04_93);
     *q93.image.Field(194) = 1;
@@ -144,7 +148,7 @@ TEST(CodecEncode, ListEntryIndexIsChecked) {
         for (int id : {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}) {
             const int count = rig.codec.ListEntryCount(id);
             for (int index : {count, count + 1, 255, 256, -1})
-                EXPECT_EQ(rig.codec.WriteListEntry(id, index), 1) << id << "/" << index;
+                EXPECT_EQ(rig.codec.WriteListEntry(id, index), kNotEncodable) << id << "/" << index;
             EXPECT_EQ(rig.codec.WriteListEntry(id, count - 1), 0) << id;
         }
         EXPECT_EQ(rig.sender.sent.size(), 11u);
@@ -153,14 +157,14 @@ TEST(CodecEncode, ListEntryIndexIsChecked) {
 
 TEST(CodecEncode, UiKeysOnlyWhileTheArrayExists) {
     CodecRig rig(ModelId::qdm04);
-    EXPECT_EQ(rig.codec.WriteListEntry(181, 0), 1);
+    EXPECT_EQ(rig.codec.WriteListEntry(181, 0), kNotEncodable);
     EXPECT_TRUE(rig.sender.sent.empty());
     // A settings file made the array with three keys; only the model's two
     // entries are written, each with the stored count.
     ASSERT_TRUE(rig.image.CreateUiKeys(3));
     rig.image.UiKeys()[1] = 4;
     EXPECT_EQ(rig.codec.WriteListEntry(181, 1), 0);
-    EXPECT_EQ(rig.codec.WriteListEntry(181, 2), 1);
+    EXPECT_EQ(rig.codec.WriteListEntry(181, 2), kNotEncodable);
     ASSERT_EQ(rig.sender.sent.size(), 1u);
     EXPECT_EQ(rig.sender.sent[0], Hex("02 B5 01 03 04"));
 }

@@ -174,13 +174,14 @@ TEST(CodecModels, IdsWithoutARowAreIgnored) {
             }
     for (ModelId m : ModelsIn(kQdm92Twins)) {
         CodecRig rig(m);
-        EXPECT_EQ(rig.codec.WriteListEntry(181, 0), 1);
-        EXPECT_EQ(rig.codec.WriteScalarSetting(198), 0);  // qdm04_92: not encodable, counts as written
+        EXPECT_EQ(rig.codec.WriteListEntry(181, 0), kNotEncodable);
+        // qdm04_92 cannot encode 198: nothing is sent, and it is not written.
+        EXPECT_EQ(rig.codec.WriteScalarSetting(198), m == ModelId::qdm05_94 ? 0 : kNotEncodable);
         EXPECT_EQ(rig.sender.sent.size(), m == ModelId::qdm05_94 ? 1u : 0u);
     }
     CodecRig q01(ModelId::qdm01), q03(ModelId::qdm03);
-    EXPECT_EQ(q01.codec.WriteScalarSetting(47), 0);
-    EXPECT_EQ(q03.codec.WriteScalarSetting(5), 0);
+    EXPECT_EQ(q01.codec.WriteScalarSetting(47), kNotEncodable);
+    EXPECT_EQ(q03.codec.WriteScalarSetting(5), kNotEncodable);
     EXPECT_TRUE(q01.sender.sent.empty());
     EXPECT_TRUE(q03.sender.sent.empty());
 }
@@ -221,10 +222,13 @@ TEST(CodecModels, SixEnvironmentsAndTheirTones) {
         EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, 1)->tone, 0xFF);
         for (int i = 2; i < 6; ++i) EXPECT_EQ(bad.image.Entry<EnvironmentRecord>(157, i)->tone, 0);
         EXPECT_TRUE(bad.marks.IsSettingPresent(159));
-        // Three tones are too few.
+        // Three tones are too few: none is stored, but 0 and 1 become none
+        // and 159 is marked all the same.
         CodecRig few(m);
+        few.image.Entry<EnvironmentRecord>(157, 0)->tone = 5;
         few.Decode({159, 1, 2, 3});
-        EXPECT_FALSE(few.marks.IsSettingPresent(159));
+        EXPECT_TRUE(few.marks.IsSettingPresent(159));
+        EXPECT_EQ(few.image.Entry<EnvironmentRecord>(157, 0)->tone, 0xFF);
         EXPECT_EQ(few.image.Entry<EnvironmentRecord>(157, 2)->tone, 0);
     }
 }

@@ -83,7 +83,7 @@ TEST(FullRead, EveryAnswerOfAnEmulatedQdm04ReachesTheModel) {
         }
         EXPECT_EQ(failures, 0);
         const std::vector<Bytes> answers = Packets(fixture);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return window->packets >= (int)answers.size(); }, 10000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return window->packets >= (int)answers.size(); }));
 
         for (const Bytes& p : answers) reference.DecodePacket(p.data(), static_cast<int>(p.size()));
         ASSERT_EQ(model.Image().Size(), reference.Image().Size());

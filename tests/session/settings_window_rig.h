@@ -4,7 +4,7 @@
 // window, device session and end-to-end tests.
 #include "Emulator.h"
 #include "TestSupport.h"
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 #include "device/qdm_device.h"
 #include "link/CommunicationThread.h"
 #include "link/Discovery.h"
@@ -32,16 +32,7 @@ namespace settingsrig {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Makes an event loop active for the scope, so that pumping events also
-// dispatches timers (without one, wxApp::Pending() is always false).
-class ActiveEventLoop {
-public:
-    ActiveEventLoop() : activator_(&loop_) {}
-
-private:
-    wxGUIEventLoop loop_;
-    wxEventLoopActivator activator_;
-};
+using testsupport::ActiveEventLoop;
 
 // A qdm04 that records the access requests (with the window's poll count at
 // each), counts edits, and can fail one command once.
@@ -182,7 +173,7 @@ protected:
         if (!window) return;
         probe = nullptr;
         window->Destroy();
-        testsupport::PumpUntil([this] { return !window; }, 3000);
+        testsupport::PumpUntil([this] { return !window; });
     }
 
     wxButton* Button(long id) const { return wxDynamicCast(window->FindWindow(id), wxButton); }
@@ -229,7 +220,7 @@ protected:
     ActiveEventLoop loop;
     wxWeakRef<SettingsDialog> window;
     int device = 0;
-    int ackWaitMs = 500;
+    int ackWaitMs = kAckWaitMs;
     bool useProbe = true;
     ProbeModel* probe = nullptr;
     Bytes probeFailOnce;  // a command the next probe model fails once

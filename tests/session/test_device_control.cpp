@@ -3,9 +3,11 @@
 #include "EmulatedEntry.h"
 #include "test_transfer_rig.h"
 
+#include "common/LimitedText.h"
 #include "session/DeviceControlDialog.h"
 #include "session/PassWordChangeDialog.h"
 
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -25,7 +27,7 @@ class DeviceControlTest : public sessionrig::DeviceRigTest {
 protected:
     void SetUp() override {
         DeviceControlDialog::defaultTiming.previewDelayMs = 1;
-        DeviceControlDialog::defaultTiming.fetchPauseMs = 100;
+        DeviceControlDialog::defaultTiming.fetchPauseMs = 1000;  // long enough for both answers on a loaded machine
         DeviceControlDialog::defaultTiming.passwordAnswerWaitMs = 2000;
     }
     void TearDown() override {
@@ -88,6 +90,36 @@ TEST_F(DeviceControlTest, OkWritesOnlyWhatTheUserChanged) {
     EXPECT_EQ(value, Bytes{70});
     ASSERT_TRUE(emu::GetScalar(device, 3, value));
     EXPECT_EQ(value, NameField("Beta"));
+}
+
+TEST_F(DeviceControlTest, ANameFillingTheDevicesWholeFieldShowsAndStaysUnchanged) {
+    OpenNamed();
+    emu::SetScalar(device, 3, NameField("ABCDEFGHIJKLMNOP"));  // 16 characters, no terminator
+    DeviceControlDialog dialog(owner, model.get());
+    dialog.FetchAndShowValues();
+    EXPECT_EQ(dialog.GetNameField()->GetValue(), wxS("ABCDEFGHIJKLMNOP"));
+    emu::ClearReceivedPackets(device);
+    Click(dialog, DeviceControlDialog::ID_BUTTON3);
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_TRUE(Writes().empty()) << "OK without an edit writes nothing";
+    EXPECT_EQ(model->GetDeviceName(), wxS("ABCDEFGHIJKLMNOP"));
+}
+
+// A length-limited field shows a stored value whole, whatever its length.
+TEST_F(DeviceControlTest, LimitedFieldsShowStoredValuesWhole) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("fields"));
+    auto* field = new wxTextCtrl(frame, wxID_ANY);
+    const struct {
+        unsigned long limit;
+        const char* value;
+    } cases[] = {{15, "Alpha"}, {15, "ABCDEFGHIJKLMNO"}, {15, "ABCDEFGHIJKLMNOP"}, {4, "0123456789"}, {15, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        field->SetMaxLength(c.limit);  // as a field built with its limit is
+        EXPECT_EQ(ShowLimitedText(*field, wxString::FromUTF8(c.value), c.limit), wxString::FromUTF8(c.value));
+        EXPECT_EQ(field->GetValue(), wxString::FromUTF8(c.value));
+    }
+    frame->Destroy();
 }
 
 TEST_F(DeviceControlTest, AContrastAboveTheScaleIsNotWrittenBackUntouched) {

@@ -61,7 +61,6 @@ class ReadSessionTable : public settingsrig::SettingsWindowTest,
 
 TEST_P(ReadSessionTable, RunsToItsOutcome) {
     const SessionCase& c = GetParam();
-    ackWaitMs = 100;
     Plug(8, c.devicePassword);
     OpenReady(8);
     // Something shown earlier and one change not yet written.
@@ -85,7 +84,7 @@ TEST_P(ReadSessionTable, RunsToItsOutcome) {
     EXPECT_FALSE(Enabled(D::ID_BUTTON5));
     EXPECT_FALSE(Enabled(D::ID_BUTTON2));
     EXPECT_EQ(window->GetCurrentOperation(), D::kReading);
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
 
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(probe->accessRequestPolls, c.accessRequestPolls);
@@ -130,7 +129,7 @@ protected:
         ASSERT_TRUE(Enabled(D::ID_BUTTON2));
     }
     bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 10000);
+        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
     }
 };
 
@@ -177,7 +176,6 @@ TEST_F(DeviceSession, ReadWaitsForTheFirstInformationSequence) {
 }
 
 TEST_F(DeviceSession, LinkLostBeforeAccessEndsTheSessionAtOnce) {
-    ackWaitMs = 10000;  // a request sent with the link down would hang the test
     Plug(8);
     OpenReady(8);
     window->GetModel()->MarkSettingChanged(20, 0);

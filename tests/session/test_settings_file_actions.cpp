@@ -112,7 +112,7 @@ protected:
     void ReadAll() {
         testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
         Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
     }
 
     static void Pick(wxMenu& menu, int id) {

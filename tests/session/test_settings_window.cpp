@@ -2,6 +2,8 @@
 // the wait window, USB arrivals, the tree, closing and destruction.
 #include "settings_window_rig.h"
 
+#include "session/ReadSettingsDialog.h"
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -203,6 +205,68 @@ TEST_F(SettingsWindowBasics, DestructionEndsTheDeviceSessionAndReleasesTheDevice
     ASSERT_FALSE(window);
     EXPECT_EQ(CountSent({0x2C, 0xDD}), 1);
     EXPECT_EQ(emu::OpenHandleCount(device), 0);
+}
+
+// Destroying the window at each step of its life: it goes once what it runs
+// has returned, and no handler of it runs after that.
+class DestroyedAtEachStep : public settingsrig::SettingsWindowTest {
+protected:
+    void ExpectGoneQuietly() {
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+        EXPECT_EQ(WaitForPhoneDialog::OpenCount(), 0);
+        EXPECT_EQ(emu::OpenHandleCount(device), 0) << "the worker let the device go";
+        testsupport::PumpFor(20);
+    }
+};
+
+TEST_F(DestroyedAtEachStep, RightAfterOpeningWithTheFirstLinkEventsPending) {
+    useProbe = false;
+    for (std::uint16_t productId : {4, 8}) {
+        SCOPED_TRACE(productId);
+        emu::Reset();
+        Plug(productId);
+        Open(productId);
+        window->Destroy();
+        ExpectGoneQuietly();
+        EXPECT_EQ(waitWindows, 0);
+    }
+}
+
+TEST_F(DestroyedAtEachStep, WithALostLinkPending) {
+    Plug(8);
+    OpenReady(8);
+    window->GetEventHandler()->QueueEvent(new LinkEvent(EVT_COMM_DISCONNECTED));
+    window->GetEventHandler()->QueueEvent(new LinkEvent(EVT_COMM_CONNECTED));
+    window->Destroy();
+    ExpectGoneQuietly();
+    EXPECT_EQ(waitWindows, 1) << "only the wait window of the start";
+}
+
+TEST_F(DestroyedAtEachStep, WhileTheWaitWindowShows) {
+    Plug(8);
+    emu::SetOpenable(device, false);  // the wait window stays until the window goes
+    onWaitWindow = [this](wxDialog* dialog) {
+        onWaitWindow = nullptr;
+        dialog->CallAfter([this] { window->Destroy(); });
+    };
+    Open(8);
+    ExpectGoneQuietly();
+    EXPECT_EQ(waitWindows, 1);
+}
+
+TEST_F(DestroyedAtEachStep, DuringARead) {
+    Plug(8);
+    OpenReady(8);
+    bool readRan = false;
+    testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [this, &readRan](wxDialog* dialog) {
+        readRan = dynamic_cast<ReadSettingsDialog*>(dialog) != nullptr;
+        dialog->CallAfter([this] { window->Destroy(); });
+    }));
+    Click(SettingsDialog::ID_BUTTON5);
+    ExpectGoneQuietly();
+    EXPECT_TRUE(readRan);
+    EXPECT_EQ(waitWindows, 1);
+    EXPECT_EQ(CountSent({0x2C, 0xDD}), 1) << "the device's session still ended";
 }
 
 TEST_F(SettingsWindowBasics, StoredGeometryIsRestored) {

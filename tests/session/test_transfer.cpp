@@ -98,7 +98,6 @@ TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {
             wxTimerEvent tick(dialog.GetTimer());
             while (dialog.GetNextId() < 45) dialog.OnTimer(tick);
             if (unplug) {
-                model->ackWaitMs = 50;  // a request to a lost device ends by its time-out
                 emu::Unplug(device);
                 ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsConnected(); }));
                 dialog.OnTimer(tick);  // asks for 45, then finds the link down
@@ -116,13 +115,17 @@ TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {
     }
 }
 
-TEST_F(TransferTest, ReadRunsThroughWhenTheDeviceAnswersNothing) {
+TEST_F(TransferTest, ReadFailsAndSaysSoWhenTheDeviceNeverAcknowledgesARequest) {
     Open();
-    emu::SetSilent(device, true);
-    model->ackWaitMs = 2;
+    // The first request is handled but never acknowledged: the worker gives
+    // it up after its three transmissions, and the read ends there.
+    emu::SwallowNextAcks(device, 3);
     testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
-    for (int id : {3, 20, 127, 199}) EXPECT_FALSE(model->IsSettingPresent(id)) << id;
+    testsupport::ExpectModal(sessionrig::ExpectBox(
+        wxS("The device did not answer the request for setting 3: reading failed."), wxS("Error!")));
+    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_ABORT);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(Requested(), (std::vector<int>{3, 3, 3})) << "no request after the failed one";
 }
 
 // ---- writing window ----

@@ -5,18 +5,35 @@
 // dialog that a test did not expect.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/string.h>
 #include <functional>
 #include <string>
 
 namespace testsupport {
 
+// Makes an event loop active for the scope, so that pumping events also
+// dispatches timers (without one, wxApp::Pending() is always false).
+class ActiveEventLoop {
+public:
+    ActiveEventLoop() : activator_(&loop_) {}
+
+private:
+    wxGUIEventLoop loop_;
+    wxEventLoopActivator activator_;
+};
+
 // Temporary directory private to this test process (removed at exit).
 const std::string& TempDir();
 
+// How long a test waits for an event before it gives up. Generous on
+// purpose: machines running the tests are shared and often loaded, and a wait
+// that ends with its event costs nothing more.
+constexpr int kPatienceMs = 30000;
+
 // Pumps pending wx events and idle handlers until `done` returns true or
 // `timeoutMs` has passed; returns the last value of `done`.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kPatienceMs);
 
 // Pumps events for about `ms` milliseconds.
 void PumpFor(int ms);

@@ -1,6 +1,7 @@
 // The help table: first match wins, per family; slots that name no item
 // match nothing; the children of the wireless group and of "IP Servers".
 #include "TestSupport.h"
+#include "TreeRig.h"
 #include "listdialogs/DefaultServers.h"
 #include "models/Models.h"
 #include "tree/HelpTexts.h"
@@ -28,14 +29,7 @@ protected:
     QuibModel& Build(ModelId id) {
         tree->DeleteAllItems();
         model.reset();
-        switch (id) {
-        case ModelId::qdm01: model = std::make_unique<qdm01>(frame, tree, DeviceEntry{}); break;
-        case ModelId::qdm03: model = std::make_unique<qdm03>(frame, tree, DeviceEntry{}); break;
-        case ModelId::qdm04: model = std::make_unique<qdm04>(frame, tree, DeviceEntry{}); break;
-        case ModelId::qdm04_92: model = std::make_unique<qdm04_92>(frame, tree, DeviceEntry{}); break;
-        case ModelId::qdm04_93: model = std::make_unique<qdm04_93>(frame, tree, DeviceEntry{}); break;
-        case ModelId::qdm05_94: model = std::make_unique<qdm05_94>(frame, tree, DeviceEntry{}); break;
-        }
+        model = treerig::MakeModel(id, frame, tree, DeviceEntry{});
         QuibModel& m = *model;
         m.rootItem = tree->AddRoot(wxS("device"));
         gsm = tree->AppendItem(m.rootItem, wxS("GSM"));

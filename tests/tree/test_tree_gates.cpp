@@ -247,3 +247,23 @@ TEST(TreeFrame, RandomImagesBuildWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TreeFrame, FunctionKeysFollowTheKeyCountUpToTheirSlots) {
+    for (int count : {0, 1, 6, 200}) {
+        SCOPED_TRACE(count);
+        TreeRig rig(ModelId::qdm04_93);
+        rig.model->MarkSettingReceived(181, 0);
+        if (count > 0) {
+            ASSERT_TRUE(rig.model->Image().CreateUiKeys(count));
+            for (int k = 0; k < count; ++k) rig.model->Image().UiKeys()[k] = static_cast<std::uint8_t>(k * 3);
+        }
+        rig.Build();
+        EXPECT_EQ(rig.Children(rig.Slot(181)).size(), static_cast<std::size_t>(std::min(count, 6)));
+        if (count > 3) EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot + 3)), wxS("Function key 4 = Ripcord ON/OFF"));
+        if (count > 0) EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot)), wxS("Function key 1 = Primary function"));
+    }
+}
+
+}  // namespace

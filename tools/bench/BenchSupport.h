@@ -8,6 +8,32 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QUIB_SOURCE_DIR
+#define QUIB_SOURCE_DIR "."
+#endif
+
+// The answers of a full read of a model (tests/data/fixtures/MODEL.pkts),
+// one packet per line as hex bytes.
+inline std::vector<std::vector<std::uint8_t>> LoadFixturePackets(const char* model) {
+    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::uint8_t> packet;
+        unsigned value;
+        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
+        if (!packet.empty()) packets.push_back(std::move(packet));
+    }
+    return packets;
+}
 
 inline DeviceEntry BenchEntry(std::uint16_t productId) {
     DeviceEntry e{};

@@ -1,6 +1,7 @@
 // The codec per model: decoding the answers of a full read (the emulator
 // fixture of the model: every setting and every list entry) and encoding
 // every setting and list entry back into packets.
+#include "BenchSupport.h"
 #include "models/Models.h"
 
 #include <benchmark/benchmark.h>
@@ -10,28 +11,10 @@
 #include <string>
 #include <vector>
 
-#ifndef QUIB_SOURCE_DIR
-#define QUIB_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<Bytes> LoadFixture(const char* model) {
-    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
-    std::vector<Bytes> packets;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        Bytes packet;
-        unsigned value;
-        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
-        if (!packet.empty()) packets.push_back(std::move(packet));
-    }
-    return packets;
-}
 
 // A model of the kind without a device (no worker).
 std::unique_ptr<QuibModel> MakeModel(ModelId id) {
@@ -42,7 +25,7 @@ std::unique_ptr<QuibModel> MakeModel(ModelId id) {
 }
 
 void DecodeFullRead(benchmark::State& state, ModelId id) {
-    const std::vector<Bytes> packets = LoadFixture(ModelName(id));
+    const std::vector<Bytes> packets = LoadFixturePackets(ModelName(id));
     if (packets.empty()) {
         state.SkipWithError("no fixture");
         return;
@@ -58,7 +41,7 @@ void DecodeFullRead(benchmark::State& state, ModelId id) {
 void EncodeEverySetting(benchmark::State& state, ModelId id) {
     auto holder = MakeModel(id);
     QuibModel& model = *holder;
-    for (const Bytes& p : LoadFixture(ModelName(id))) model.DecodePacket(p.data(), static_cast<int>(p.size()));
+    for (const Bytes& p : LoadFixturePackets(ModelName(id))) model.DecodePacket(p.data(), static_cast<int>(p.size()));
     std::int64_t packets = 0;
     for (auto _ : state) {
         for (int id = 3; id < 200; ++id) {

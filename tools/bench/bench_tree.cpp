@@ -6,6 +6,7 @@
 #include "tree/TreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
@@ -72,5 +73,39 @@ void BM_BuildSettingsTree(benchmark::State& state) {
     wxTheApp->ProcessPendingEvents();
 }
 BENCHMARK(BM_BuildSettingsTree)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void CollectItems(wxTreeCtrl& tree, const wxTreeItemId& item, std::vector<wxTreeItemId>& out) {
+    out.push_back(item);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk(); c = tree.GetNextChild(item, cookie))
+        CollectItems(tree, c, out);
+}
+
+// The help text of every item of the whole tree, as the tooltip asks for the
+// item the mouse moves onto: one pass over all items per iteration.
+void BM_HelpTextOfEveryItem(benchmark::State& state) {
+    const auto id = static_cast<ModelId>(state.range(0));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* tree = new wxTreeCtrl(frame, wxID_ANY);
+    std::unique_ptr<QuibModel> model = MakeModel(id, frame, tree);
+    tree::AttachTreeView(model.get());
+    for (const Bytes& p : LoadFixture(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
+    model->BuildSettingsTree();
+    std::vector<wxTreeItemId> items;
+    CollectItems(*tree, tree->GetRootItem(), items);
+    std::size_t withHelp = 0;
+    for (auto _ : state) {
+        withHelp = 0;
+        for (const wxTreeItemId& item : items) withHelp += model->GetHelpText(item).empty() ? 0 : 1;
+        benchmark::DoNotOptimize(withHelp);
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+    state.counters["with help"] = static_cast<double>(withHelp);
+    tree->DeleteAllItems();
+    model.reset();
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_HelpTextOfEveryItem)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -63,7 +63,13 @@ struct Handle {
 
 std::mutex g_mutex;
 std::condition_variable g_changed;
-std::vector<std::unique_ptr<Device>> g_devices;
+
+// The devices live as long as the process: the preloaded library dumps them
+// from an exit handler, which may run after this file's statics are gone.
+std::vector<std::unique_ptr<Device>>& Devices() {
+    static auto* devices = new std::vector<std::unique_ptr<Device>>();
+    return *devices;
+}
 std::mt19937 g_random(12345);
 const wchar_t* kNoError = L"Success";
 void (*g_callLog)(const char*) = nullptr;
@@ -76,7 +82,7 @@ void LogCall(const char* format, unsigned a, unsigned b, int result) {
 }
 
 Device* Find(int id) {
-    for (auto& d : g_devices)
+    for (auto& d : Devices())
         if (d->id == id) return d.get();
     return nullptr;
 }
@@ -236,7 +242,7 @@ Device& Make(const DeviceConfig& config) {
     for (char c : std::string("356938035643809")) imei.push_back(static_cast<std::uint8_t>(c));
     imei.resize(17, 0x00);
     d->infoAnswers[0x0E] = imei;
-    g_devices.push_back(std::move(d));
+    Devices().push_back(std::move(d));
     return *raw;
 }
 
@@ -264,7 +270,7 @@ int Plug(const DeviceConfig& config) {
 
 void Reset() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_devices.clear();
+    Devices().clear();
     g_changed.notify_all();
 }
 
@@ -430,7 +436,7 @@ hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_
     std::lock_guard<std::mutex> lock(g_mutex);
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
-    for (auto& d : g_devices) {
+    for (auto& d : Devices()) {
         if (!Present(*d)) continue;
         if (vendor_id && VendorOf(*d) != vendor_id) continue;
         if (product_id && d->config.productId != product_id) continue;
@@ -465,7 +471,7 @@ void hid_free_enumeration(hid_device_info* devs) {
 hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t* serial_number) {
     std::lock_guard<std::mutex> lock(g_mutex);
     const std::u16string wanted = Narrow16(serial_number);
-    for (auto& d : g_devices) {
+    for (auto& d : Devices()) {
         if (!Present(*d) || d->rebooting || !d->config.openable) continue;
         if (VendorOf(*d) != vendor_id || d->config.productId != product_id) continue;
         if (serial_number && (!d->config.hasSerial || d->config.serial != wanted)) continue;

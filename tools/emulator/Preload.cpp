@@ -18,7 +18,14 @@
 
 namespace {
 
-std::vector<int> g_ids;
+// The devices set up here. Built on first use and never destroyed: the set-up
+// below runs as a library constructor, possibly before this file's statics
+// are initialised, and the state is dumped at exit, possibly after they are
+// gone.
+std::vector<int>& Ids() {
+    static auto* ids = new std::vector<int>();
+    return *ids;
+}
 
 emu::Bytes TextPacket(std::uint8_t id, const std::string& text, std::size_t width, std::size_t skip = 0) {
     emu::Bytes packet{id};
@@ -66,7 +73,7 @@ void SaveState() {
     const std::string path = Env("QUIB_EMU_STATE");
     if (path.empty()) return;
     std::ofstream out(path);
-    for (int id : g_ids) out << "# device " << id << "\n" << emu::DumpFixture(id);
+    for (int id : Ids()) out << "# device " << id << "\n" << emu::DumpFixture(id);
 }
 
 __attribute__((constructor)) void ConfigureFromEnvironment() {
@@ -94,7 +101,7 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         const int id = emu::Plug(config);
         AnswerEveryInformationQuery(id);
         if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
-        g_ids.push_back(id);
+        Ids().push_back(id);
     }
     const std::string logPath = Env("QUIB_EMU_LOG");
     if (!logPath.empty() && (g_log = std::fopen(logPath.c_str(), "a")) != nullptr) emu::SetCallLog(LogLine);

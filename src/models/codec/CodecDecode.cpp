@@ -21,6 +21,13 @@ constexpr int kEnvironmentsId = 157;
 constexpr int kEnvironmentTonesId = 159;
 constexpr int kFirstToneEnvironment = 2;   // environments 0 and 1 never have a tone
 constexpr std::uint8_t kUiKeyDeviceCount = 2;  // the device always reports two UI keys
+
+// Length of a padded number: up to the first 0xFF or NUL, at most `limit`.
+std::size_t NumberLength(const std::uint8_t* bytes, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && bytes[n] != 0xFF && bytes[n] != 0x00) ++n;
+    return n;
+}
 constexpr std::uint8_t kNoInfo = 0xFF;         // first byte of an information text the device lacks
 // The GPS chip whose firmware text packet 65 may carry after a prefix.
 constexpr std::uint8_t kGpsChipTag[] = {'G', 'S', 'D', '4'};
@@ -123,8 +130,10 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::RawInPaddedOut:
         // The device sends a narrower field than the image keeps: the text
         // ends where the device's field ends, so no part of an earlier, longer
-        // text stays behind it.
-        CopyUnchangedField(field, v, row.aux, avail);
+        // text stays behind it. A number ends at the device's padding (0xFF)
+        // or a NUL, which are never taken for digits.
+        CopyUnchangedField(field, v, row.aux,
+                           (row.flags & kPaddedNumber) ? NumberLength(v, std::min<std::size_t>(row.aux, avail)) : avail);
         if (row.aux < width) field[row.aux] = 0x00;
         break;
     case ScalarForm::Bits:
@@ -180,15 +189,15 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     if (!(row.flags & kNoMark)) b_.marks->MarkSettingReceived(row.id, 0);
 }
 
-// [159, tones of environments 2 .. last]: stored only when every tone is a
-// valid one; environments 0 and 1 are set to no tone in any case. False when
-// the packet is too short (nothing changed, nothing marked).
+// [159, tones of environments 2 .. last]: stored only when every tone is
+// there and a valid one; environments 0 and 1 are set to no tone in any case,
+// a short packet included. False only for a model without tones.
 bool SettingsCodec::DecodeEnvironmentTones(const Packet& packet) {
     const int environments = EnvironmentCount(model_);
     const int tones = environments - kFirstToneEnvironment;
-    if (tones <= 0 || !packet.Has(1 + tones)) return false;
-    bool valid = true;
-    for (int i = 0; i < tones; ++i) valid = valid && packet.p[1 + i] <= EnvironmentRecord::kMaxTone;
+    if (tones <= 0) return false;
+    bool valid = packet.Has(1 + tones);
+    for (int i = 0; valid && i < tones; ++i) valid = packet.p[1 + i] <= EnvironmentRecord::kMaxTone;
     for (int env = 0; env < environments; ++env) {
         auto* e = b_.image->Entry<EnvironmentRecord>(kEnvironmentsId, env);
         if (!e) return false;
@@ -403,7 +412,7 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
     case proto::kAccessAnswer:
         if (!packet.Has(2) || !b_.sessionState) return;
         *b_.sessionState =
-            p[1] == proto::kAccessGranted ? proto::kSessionGranted : proto::kSessionPasswordRequired;
+            p[1] == proto::kAccessGranted ? kSessionGranted : kSessionPassword;
         return;
     case proto::kModuleInfo: {
         if (!identity || !packet.Has(proto::kModuleInfoLength)) return;

@@ -81,8 +81,8 @@ constexpr ScalarRow kScalarRows[] = {
     {130, kAll, F::Ignored, 0, 0, 0},                 // password: never stored
     {131, kAll, F::Bits, 1, 0, 0},                    // amber alert
     {133, kAll, F::U8, 1, 0, 0},                      // beacon location enabled
-    {134, kAll, F::RawInPaddedOut, 25, 16, 0},        // activation phone number
-    {135, kAll, F::RawInPaddedOut, 25, 16, 0},        // deactivation phone number
+    {134, kAll, F::RawInPaddedOut, 25, 16, kPaddedNumber},        // activation phone number
+    {135, kAll, F::RawInPaddedOut, 25, 16, kPaddedNumber},        // deactivation phone number
     {136, kAll, F::U32LE, 4, 0, 0},                   // pre-alarm time
     {137, kAll, F::U32LE, 4, 0, 0},                   // automatic mode time
     {138, kAll, F::RawInPaddedOut, 60, 60, 0},        // amber alert SOS text
@@ -128,7 +128,7 @@ constexpr ScalarRow kScalarRows[] = {
     {190, kQdm04Twins, F::EasyMode, sizeof(EasyModeTexts), 0, 0},
     {191, kQdm04Twins, F::U8, 1, 0, 0},               // haptic vibra feedback
     {192, kSecondFamily, F::U16BE, 2, 0, 0},          // beacon data preserve time
-    {193, kQdm04Twins, F::RawInPaddedOut, 24, 16, 0}, // amber alert call number
+    {193, kQdm04Twins, F::RawInPaddedOut, 24, 16, kPaddedNumber}, // amber alert call number
     {194, kBeaconScan, F::U8, 1, 0, 0},               // BLE beacon scan enabled
     {195, kBeaconScan, F::U8, 1, 0, 0},               // Wi-Fi AP scan enabled
     {196, kBeaconScan, F::RawInPaddedOut, 32, 32, kFullText}, // filtering by beacon name

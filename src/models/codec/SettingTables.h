@@ -52,6 +52,7 @@ enum ScalarFlags : std::uint8_t {
     kNoMark = 0x01,      // stored without a mark (display contrast)
     kEncodeOnly = 0x02,  // never decoded; present only through editing or a settings file
     kFullText = 0x04,    // a text that may fill its whole field without a terminator
+    kPaddedNumber = 0x08,  // a number the device pads with 0xFF: decoded up to the first 0xFF or NUL
     kRawBytes = 0x08,    // bytes that are no text (an IPv4 address, first byte first)
 };
 

@@ -254,13 +254,13 @@ std::int32_t SettingsCodec::Send(const std::vector<std::uint8_t>& packet) {
 
 std::int32_t SettingsCodec::WriteScalarSetting(int id) {
     const std::vector<std::uint8_t> packet = EncodeScalar(id);
-    if (packet.empty()) return 0;  // nothing to encode counts as written
+    if (packet.empty()) return kNotEncodable;  // nothing sent: not written either
     return Send(packet);
 }
 
 std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
     const std::vector<std::uint8_t> packet = EncodeListEntry(id, index);
-    if (packet.empty()) return 1;
+    if (packet.empty()) return kNotEncodable;
     return Send(packet);
 }
 

@@ -15,8 +15,8 @@
 //    service (bound below) may reply.
 //  - The writers build one packet per call from the image (never changing the
 //    image) and send it through the PacketSender, returning its result
-//    (0 acknowledged, -1 not). WriteScalarSetting returns 0 without sending
-//    for an id it cannot encode; WriteListEntry returns 1 without sending for
+//    (0 acknowledged, -1 not). WriteScalarSetting returns kNotEncodable
+//    without sending for an id it cannot encode; WriteListEntry does so for
 //    an id it cannot encode or an index beyond the list.
 //  - Marks: decoding marks what it stored (SettingMarks::MarkSettingReceived)
 //    by the rules of the tables; WriteSetting marks only what was written

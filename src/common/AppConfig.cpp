@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "common/AppConfig.h"
 
 #include <wx/config.h>
 #include <wx/fileconf.h>

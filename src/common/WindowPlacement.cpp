@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "common/WindowPlacement.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>

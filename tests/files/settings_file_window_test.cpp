@@ -1,0 +1,111 @@
+// A file window of every model: "Open File" picks the model by the file and
+// shows its settings as loaded, "Read from file" loads another file and marks
+// it pending, "Save to file" writes the window's settings.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+#include <wx/weakref.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+#include "TestSupport.h"
+#include "files_support.h"
+#include "device/qdm_device.h"
+#include "files/SettingsFileFormat.h"
+#include "models/Models.h"
+#include "session/SettingsDialog.h"
+
+namespace {
+
+using D = SettingsDialog;
+
+using filestest::MakeModel;
+
+std::string Contents(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FileWindow : public ::testing::TestWithParam<ModelId> {
+protected:
+    void TearDown() override {
+        if (window) window->Destroy();
+        testsupport::PumpUntil([this] { return !window; }, 3000);
+        testsupport::ClearModalAnswers();
+    }
+
+    // A file of the model whose APN is `apn`.
+    wxString FileWith(const std::string& name, const std::string& apn) {
+        auto model = MakeModel(GetParam());
+        std::memcpy(model->Image().Field(49), apn.data(), apn.size());
+        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(GetParam()) + name);
+        EXPECT_EQ(model->SaveSettingsFile(path), 0);
+        return path;
+    }
+
+    void Click(long id) {
+        auto* button = wxDynamicCast(window->FindWindow(id), wxButton);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsEnabled());
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
+
+    filestest::ScriptedFileDialogs dialogs;
+    wxWeakRef<D> window;
+};
+
+TEST_P(FileWindow, OpensReadsAndSavesTheModelsFiles) {
+    const ModelId id = GetParam();
+    const wxString first = FileWith("-first.quib", "first.apn");
+    window = new D(nullptr, first, NoDeviceEntry());
+    window->Show();
+    ASSERT_NE(window->GetModel(), nullptr);
+    EXPECT_EQ(Model().Model(), id) << "the file chose the model";
+    EXPECT_EQ(Model().Image().Text(49), wxS("first.apn"));
+    EXPECT_TRUE(Model().IsSettingPresent(49));
+    EXPECT_FALSE(Model().HasPendingSettings()) << "a file just opened holds no unsaved change";
+    wxTreeCtrl* tree = window->GetTree();
+    ASSERT_TRUE(tree->GetRootItem().IsOk());
+    EXPECT_GT(tree->GetChildrenCount(tree->GetRootItem(), false), 0u);
+
+    // "Read from file": the loaded settings wait to be saved.
+    dialogs.Choose(FileWith("-second.quib", "second.apn"));
+    Click(D::ID_BUTTON6);
+    EXPECT_EQ(Model().Image().Text(49), wxS("second.apn"));
+    EXPECT_TRUE(Model().IsSettingPending(49, 0));
+
+    // "Save to file" writes them; a file window then has nothing unsaved.
+    const wxString third = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + "-third.quib");
+    dialogs.Choose(third);
+    Click(D::ID_BUTTON4);
+    ASSERT_TRUE(wxFileExists(third));
+    EXPECT_EQ(Contents(third), settingsfile::PrintSettings({Model().Image(), Model(), Model().receivedEnvironments}));
+    EXPECT_FALSE(Model().HasPendingSettings());
+
+    // A save that fails says so and keeps what is unsaved.
+    Model().MarkSettingChanged(49, 0);
+    dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/no such folder/x.quib"));
+    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), wxS("Error!"));
+    }));
+    Click(D::ID_BUTTON4);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_TRUE(Model().IsSettingPending(49, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FileWindow, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
+
+}  // namespace
