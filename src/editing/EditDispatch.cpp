@@ -62,13 +62,13 @@ bool EditListEntry(QuibModel& model, const wxTreeItemId& item, bool& changed) {
     return true;
 }
 
-bool EditSettingItem(QuibModel&, const wxTreeItemId&, bool&) { return false; }
-
 int EditItem(QuibModel& model, const wxTreeItemId& item) {
     if (!item.IsOk() || !model.GetTree()) return 0;
     bool changed = false;
-    if (!EditRootItem(model, item, changed) && !EditListEntry(model, item, changed))
-        EditSettingItem(model, item, changed);
+    // A setting of its own comes first: some settings hang below a list
+    // setting's item (the white-list mode below the white list).
+    if (!EditRootItem(model, item, changed) && !EditSettingItem(model, item, changed))
+        EditListEntry(model, item, changed);
     tree::UpdateEditableItems(model);
     return changed ? 1 : 0;
 }

@@ -17,5 +17,5 @@ bool EditRootItem(QuibModel& model, const wxTreeItemId& item, bool& changed);
 // dialog; on OK relabels the item, paints it and marks the entry pending
 // under each of the dialog's settings.
 bool EditListEntry(QuibModel& model, const wxTreeItemId& item, bool& changed);
-// A setting or part item: the setting editors (none yet: nothing happens).
+// A setting or part item: its setting editor (EditSettingItem.cpp).
 bool EditSettingItem(QuibModel& model, const wxTreeItemId& item, bool& changed);

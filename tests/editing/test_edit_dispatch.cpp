@@ -1,5 +1,6 @@
 // The edit dispatch of the root and of list entries, through a model's
 // EditItem with the core library's view.
+#include "FakePromptService.h"
 #include "TreeRig.h"
 
 #include "editing/ItemMarks.h"
@@ -102,9 +103,14 @@ TEST_F(EditDispatchTest, AssistanceEntryMarksBothSettings) {
 }
 
 TEST_F(EditDispatchTest, ItemsOutsideTheListGroupsOpenNothing) {
-    // The scripted-dialog hook fails any dialog shown here.
+    // The scripted-dialog hook fails any dialog shown here; the settings 7
+    // and 200 open their own editors, whose prompts are cancelled.
+    FakePromptService prompts;
+    ScopedPromptService use(prompts);
+    prompts.Script({prompt::Cancel(PromptKind::Choice), prompt::Cancel(PromptKind::Choice)});
     for (const wxTreeItemId& item : {rig.Slot(24), rig.Slot(7), rig.Slot(tree::kClockGroupSlot), rig.Slot(200)})
         EXPECT_EQ(rig.model->EditItem(item), 0);
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(rig.model->EditItem(wxTreeItemId()), 0);
     EXPECT_FALSE(rig.model->HasPendingSettings());
 }
