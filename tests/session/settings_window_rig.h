@@ -80,7 +80,9 @@ protected:
         qdm_device::defaultLinkTiming.readTimeoutMs = 1;
         qdm_device::defaultLinkTiming.closedWaitMs = 5;
         qdm_device::defaultLinkTiming.closedSleepMs = 5;
-        SettingsDialog::timing = {5, 5, 5};
+        // Session steps 50 ms apart: a loaded machine still answers an access request
+        // well before the window would send it again (20 steps) or give up (100).
+        SettingsDialog::timing = {50, 5, 5};
         WaitForPhoneDialog::tickMs = 10;
         SettingsDialog::createDeviceModel = [this](wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry)
             -> std::unique_ptr<qdm_device> {
@@ -158,7 +160,7 @@ protected:
 
     // Waits until the window has seen the awaited link-up and has nothing
     // running: its information sequence ended, no session.
-    bool WaitUntilIdle(int timeoutMs = 5000) {
+    bool WaitUntilIdle(int timeoutMs = testsupport::kPatienceMs) {
         return testsupport::PumpUntil(
             [this] {
                 return linkUps >= awaitedLinkUps && window->GetModel()->IsConnected() &&
