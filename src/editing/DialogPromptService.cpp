@@ -84,8 +84,9 @@ std::optional<long> DialogPromptService::AskNumber(wxWindow* parent, const wxStr
 }
 
 std::optional<wxString> DialogPromptService::AskText(wxWindow* parent, const wxString& message,
-                                                     const wxString& caption, const wxString& value) {
-    OwnedPrompt<wxTextEntryDialog> dialog(new wxTextEntryDialog(parent, message, caption, value));
+                                                     const wxString& caption, const wxString& value, bool hidden) {
+    const long style = wxTextEntryDialogStyle | (hidden ? wxTE_PASSWORD : 0);
+    OwnedPrompt<wxTextEntryDialog> dialog(new wxTextEntryDialog(parent, message, caption, value, style));
     if (dialog->ShowModal() != wxID_OK) return std::nullopt;
     return dialog->GetValue();
 }
@@ -106,8 +107,9 @@ int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title
 }
 
 int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                                  const wxString& excludedChars) {
-    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY);
+                                  const wxString& excludedChars, bool hidden) {
+    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY, wxDefaultPosition,
+                                        wxDefaultSize, hidden ? wxTE_PASSWORD : 0L);
 }
 
 int DialogPromptService::EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value,

@@ -94,6 +94,30 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
     }));
     EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms), wxID_OK);
     EXPECT_STREQ(number, "GPRS3");
+
+    // A hidden text (a PIN, a password) is typed into a field that shows no characters.
+    char password[32] = "old";
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
+        EXPECT_EQ(prompt->TextField()->GetValue(), "old");
+    }));
+    EXPECT_EQ(real.EditText(nullptr, "Password", password, 31, wxString(), true), wxID_CANCEL);
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
+    }));
+    EXPECT_EQ(real.EditText(nullptr, "APN", password, 31, wxString()), wxID_CANCEL);
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        wxTextCtrl* field = nullptr;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child)) field = text;
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD));
+    }));
+    EXPECT_FALSE(real.AskText(nullptr, wxString(), "PIN code", "1234", true).has_value());
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 }
 
