@@ -3,14 +3,9 @@
 // edited by activating its tree item (as a double-click does), the settings
 // are written, and the emulator holds exactly those changes.
 #include "FakePromptService.h"
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
+#include "e2e_fixture.h"
 
 #include "editing/PromptService.h"
-#include "models/QuibModel.h"
-#include "models/codec/SettingTables.h"
-#include "session/ReadSettingsDialog.h"
-#include "session/WriteSettingsDialog.h"
 
 #include <wx/choicdlg.h>
 
@@ -19,22 +14,9 @@
 
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
+using e2e::Answer;
+using e2e::Bytes;
 using namespace prompt;
-
-const char* FixtureName(ModelId model) {
-    switch (model) {
-        case ModelId::qdm01: return "qdm01.pkts";
-        case ModelId::qdm03: return "qdm03.pkts";
-        case ModelId::qdm04: return "qdm04.pkts";
-        case ModelId::qdm04_92: return "qdm04_92.pkts";
-        case ModelId::qdm04_93: return "qdm04_93.pkts";
-        case ModelId::qdm05_94: return "qdm05_94.pkts";
-    }
-    return "";
-}
 
 // The lines of the emulator's stored settings.
 std::set<std::string> Lines(const std::string& dump) {
@@ -55,73 +37,11 @@ struct Edit {
     Bytes stored;   // its value bytes as written (prefix)
 };
 
-class EditEndToEnd : public settingsrig::SettingsWindowTest, public ::testing::WithParamInterface<ModelId> {
-protected:
-    void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        useProbe = false;
-        ReadSettingsDialog::defaultTiming = {1, 1};
-        WriteSettingsDialog::defaultTiming = {1, 1};
-        testsupport::AllowRealModal([](wxDialog* d) {
-            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
-        });
-    }
-    void TearDown() override {
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
-        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
-        settingsrig::SettingsWindowTest::TearDown();
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
-
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
-    }
-
-    void PlugAndRead(ModelId model) {
-        const int productId = ProductIdOf(model);
-        Plug(static_cast<std::uint16_t>(productId));
-        std::vector<std::uint8_t> listIds;
-        for (int id = 0; id < 256; ++id)
-            if (codec::ListEntryCount(model, id) > 0) listIds.push_back(static_cast<std::uint8_t>(id));
-        ASSERT_TRUE(emu::LoadFixture(device, e2e::Fixture(FixtureName(model)), listIds));
-        OpenReady(static_cast<std::uint16_t>(productId));
-        Click(D::ID_BUTTON5);
-        ASSERT_TRUE(SessionEnded());
-        ASSERT_FALSE(Model().HasPendingSettings());
-    }
-
-    // Activates the item of a slot the way a double-click on it does.
-    void Activate(int slot) {
-        wxTreeCtrl* tree = window->GetTree();
-        const wxTreeItemId item = Model().settingItem[slot];
-        ASSERT_TRUE(item.IsOk()) << "no item in slot " << slot;
-        ASSERT_TRUE(tree->IsBold(item)) << "slot " << slot << " is not editable";
-        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, tree, item);
-        tree->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void WriteAll() {
-        testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
-            auto* box = dynamic_cast<wxMessageDialog*>(d);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
-        }));
-        Click(D::ID_BUTTON2);
-        ASSERT_TRUE(SessionEnded());
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    }
-
-    Bytes Stored(int id) {
-        Bytes value;
-        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
-        return value;
-    }
-};
+class EditEndToEnd : public e2e::EndToEndTest, public ::testing::WithParamInterface<ModelId> {};
 
 TEST_P(EditEndToEnd, EachEditorKindByActivationThenWrite) {
     const ModelId model = GetParam();
-    PlugAndRead(model);
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
     const std::set<std::string> before = Lines(emu::DumpFixture(device));
 
     // The values a fixture never holds, one editor kind each.

@@ -142,8 +142,21 @@ std::string PasswordField(const std::uint8_t* p) {
     return out;
 }
 
+// The call log names each packet of the tool by its code, and a written
+// setting by its id; it never holds a payload (passwords travel in some).
+void LogPacket(const std::uint8_t* p, int n) {
+    if (!g_callLog || n < 1) return;
+    char line[32];
+    if (p[0] == 0x01 && n >= 2)
+        std::snprintf(line, sizeof line, "write %02x", p[1]);
+    else
+        std::snprintf(line, sizeof line, "packet %02x", p[0]);
+    g_callLog(line);
+}
+
 void HandlePacket(Device& d, const std::uint8_t* p, int n) {
     d.received.emplace_back(p, p + n);
+    LogPacket(p, n);
     const std::uint8_t code = p[0];
     switch (code) {
     case 0x01:

@@ -80,8 +80,9 @@ void ClearReceivedPackets(int device);
 // Number of link reports the tool wrote to this device.
 int WrittenReports(int device);
 
-// Receives one line per hidapi call that finds or opens devices (for runs of
-// the real program, which cannot be asked directly).
+// Receives one line per hidapi call that finds or opens devices, and one per
+// packet the tool sends, named by its code (a written setting by its id), for
+// runs of the real program, which cannot be asked directly.
 void SetCallLog(void (*log)(const char* line));
 
 }  // namespace emu

@@ -6,7 +6,9 @@
 //   QUIB_EMU_LIST_IDS  comma-separated setting ids whose lines are list entries
 //   QUIB_EMU_STATE     file that receives the devices' stored settings at exit
 //   QUIB_EMU_DROP, QUIB_EMU_CORRUPT   fault rates between 0 and 1
-//   QUIB_EMU_LOG       file that receives a line per device search and open
+//   QUIB_EMU_LOG       file that receives a line per device search and open,
+//                      and per packet the tool sends ("packet 2b"; a written
+//                      setting as "write 03"), never a payload
 #include "Emulator.h"
 
 #include <cstdio>
