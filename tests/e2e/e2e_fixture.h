@@ -6,11 +6,13 @@
 #include "e2e_support.h"
 #include "../session/settings_window_rig.h"
 
+#include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
 #include "models/codec/SettingTables.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
 
+#include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
@@ -22,6 +24,10 @@ namespace e2e {
 
 using settingsrig::Answer;
 using settingsrig::Bytes;
+
+// A hardware code with positioning, the motion sensor and the short-range
+// radio: every group of the settings tree.
+constexpr const char* kAllGroups = "QDMX061A0021000012345678";
 
 // The settings fixture (answer packets) of each model.
 inline const char* FixtureName(ModelId model) {
@@ -44,14 +50,24 @@ inline std::vector<std::uint8_t> ListIds(ModelId model) {
     return ids;
 }
 
-// Clicks a button of a window the way the toolkit does; it must be enabled.
-inline void Press(wxWindow& window, long id) {
-    auto* button = wxDynamicCast(window.FindWindow(id), wxButton);
+// Clicks a button the way the toolkit does; it must be enabled.
+inline void Press(wxButton* button) {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
-    wxCommandEvent click(wxEVT_BUTTON, id);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
+}
+inline void Press(wxWindow& window, long id) { Press(wxDynamicCast(window.FindWindow(id), wxButton)); }
+
+// The first control of the class `Control` inside `top`, searched depth first.
+template <class Control>
+Control* FindControl(wxWindow& top) {
+    for (wxWindow* child : top.GetChildren()) {
+        if (auto* control = dynamic_cast<Control*>(child)) return control;
+        if (Control* inner = FindControl<Control>(*child)) return inner;
+    }
+    return nullptr;
 }
 
 // The answer to a message box that must say `message` (under `caption`, when given).
@@ -98,9 +114,18 @@ protected:
     using settingsrig::SettingsWindowTest::OpenReady;
     SettingsDialog* OpenReady(ModelId model) { return OpenReady(static_cast<std::uint16_t>(ProductIdOf(model))); }
 
+    // The hardware code the device reports: `code` names its radio and sensor
+    // features, and with them the groups of the settings tree.
+    void SetHardwareCode(const std::string& code) {
+        Bytes hardware{61};
+        hardware.insert(hardware.end(), code.begin(), code.end());
+        emu::SetInfoAnswer(device, 0x13, hardware);
+    }
+
     // Plugs the model's device, opens its window and reads every setting.
-    void PlugAndRead(ModelId model) {
+    void PlugAndRead(ModelId model, const std::string& hardwareCode = std::string()) {
         ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
         OpenReady(model);
         ReadAll();
         ASSERT_FALSE(Model().HasPendingSettings());
@@ -142,6 +167,16 @@ protected:
         ASSERT_TRUE(item.IsOk()) << "no item in slot " << slot;
         ASSERT_TRUE(Tree().IsBold(item)) << "slot " << slot << " is not editable";
         Activate(item);
+    }
+
+    // The item of entry `index` of the list setting `list`.
+    wxTreeItemId EntryItem(int list, int index) {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId group = Model().settingItem[list];
+        if (!group.IsOk()) return wxTreeItemId();
+        for (wxTreeItemId c = Tree().GetFirstChild(group, cookie); c.IsOk(); c = Tree().GetNextChild(group, cookie))
+            if (auto* d = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(c)); d && d->GetIndex() == index) return c;
+        return wxTreeItemId();
     }
 
     // The next dialog runs its real loop, in which `act` fills it and ends it.

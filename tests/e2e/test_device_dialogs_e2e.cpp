@@ -21,26 +21,14 @@ namespace {
 
 using e2e::Answer;
 using e2e::Bytes;
+using e2e::kAllGroups;
 
 class DeviceDialogsEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override {
         e2e::EndToEndTest::SetUp();
-        // A hardware code with positioning, the motion sensor and the short-range radio.
-        const std::string code = "QDMX061A0021000012345678";
-        Bytes hardware{61};
-        hardware.insert(hardware.end(), code.begin(), code.end());
         ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_92));
-        emu::SetInfoAnswer(device, 0x13, hardware);
-    }
-
-    // The entry of `list` whose dialog has the index.
-    wxTreeItemId Entry(int list, int index) {
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId group = Model().settingItem[list];
-        for (wxTreeItemId c = Tree().GetFirstChild(group, cookie); c.IsOk(); c = Tree().GetNextChild(group, cookie))
-            if (auto* d = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(c)); d && d->GetIndex() == index) return c;
-        return wxTreeItemId();
+        SetHardwareCode(kAllGroups);
     }
 };
 
@@ -50,7 +38,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     ASSERT_TRUE(Model().settingItem[156].IsOk());
 
     // Message server 1 ("EMG").
-    const wxTreeItemId server = Entry(156, 1);
+    const wxTreeItemId server = EntryItem(156, 1);
     ASSERT_TRUE(server.IsOk());
     AnswerWith<MessageServerDialogEx>([](MessageServerDialogEx& d) {
         EXPECT_EQ(d.UrlControl()->GetValue(), wxS("server1.example.org"));
@@ -68,7 +56,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_TRUE(Model().IsSettingPending(172, 1));
 
     // Environment 2 ("SOS key").
-    const wxTreeItemId environment = Entry(157, 2);
+    const wxTreeItemId environment = EntryItem(157, 2);
     ASSERT_TRUE(environment.IsOk());
     AnswerWith<EnvironmentDialog>([](EnvironmentDialog& d) {
         d.EarpieceControl()->SetValue(2);
@@ -85,7 +73,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_TRUE(Model().IsSettingPending(159, 0)) << "the tones travel as one value";
 
     // Internal command 2.
-    const wxTreeItemId command = Entry(144, 1);
+    const wxTreeItemId command = EntryItem(144, 1);
     ASSERT_TRUE(command.IsOk());
     AnswerWith<InternalRSLPCommandDialog>([](InternalRSLPCommandDialog& d) {
         d.ModeControl()->SetSelection(2);
@@ -100,7 +88,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
 
     // Wireless button 3: learnt from the device.
     emu::SetLearnedRadioId(device, 0x4D2E);
-    const wxTreeItemId unit = Entry(28, 2);
+    const wxTreeItemId unit = EntryItem(28, 2);
     ASSERT_TRUE(unit.IsOk());
     std::unique_ptr<e2e::Trigger> whenLearnt;
     AnswerWith<WirelessAlertUnitDialog>([&whenLearnt](WirelessAlertUnitDialog& d) {
@@ -150,8 +138,8 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_EQ(stored28[1], 0x2E);
 
     // The tree was rebuilt after the write and shows the new records.
-    EXPECT_EQ(Tree().GetItemText(Entry(28, 2)), wxS("Unit 3 :4D2E"));
-    EXPECT_NE(Tree().GetItemTextColour(Entry(144, 1)), ModifiedItemColour());
+    EXPECT_EQ(Tree().GetItemText(EntryItem(28, 2)), wxS("Unit 3 :4D2E"));
+    EXPECT_NE(Tree().GetItemTextColour(EntryItem(144, 1)), ModifiedItemColour());
 }
 
 }  // namespace
