@@ -32,12 +32,12 @@ public:
     std::function<void()> whileOpen;
 
     int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                 const wxString& excludedChars) override {
+                 const wxString& excludedChars, bool hidden = false) override {
         if (auto run = std::move(whileOpen)) {
             whileOpen = nullptr;
             run();
         }
-        return FakePromptService::EditText(parent, title, field, maxLength, excludedChars);
+        return FakePromptService::EditText(parent, title, field, maxLength, excludedChars, hidden);
     }
 };
 
