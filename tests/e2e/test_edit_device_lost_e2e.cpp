@@ -1,7 +1,8 @@
 // Editing while the device is lost, end to end: the device goes while a
-// prompt is open (the tree stays as it is under the prompt, the answer is
-// kept as a pending change and written once the device is back), and an edit
-// in a window on a settings file, which never talks to a device.
+// prompt or a list entry's dialog is open (the tree stays as it is under the
+// window, the answer is kept as a pending change and written once the device
+// is back), and an edit in a window on a settings file, which never talks to
+// a device.
 #include "FakePromptService.h"
 #include "e2e_fixture.h"
 
@@ -10,7 +11,9 @@
 #include "editing/PromptService.h"
 #include "editing/TextPrompts.h"
 #include "link/DeviceEntry.h"
+#include "listdialogs/WhiteListDialog.h"
 #include "session/WaitForPhoneDialog.h"
+#include "tree/TreeRows.h"
 
 #include <wx/textctrl.h>
 
@@ -52,10 +55,45 @@ protected:
 
     // While the prompt is open the item stays the one it was: the tree is
     // not rebuilt under it.
-    void ExpectTreeUntouched(const wxTreeItemId& item, std::size_t itemCount) {
-        EXPECT_EQ(Model().settingItem[kSosText], item);
+    void ExpectTreeUntouched(const wxTreeItemId& item, std::size_t itemCount, const wxString& text) {
         EXPECT_EQ(Tree().GetCount(), itemCount);
-        EXPECT_TRUE(Tree().GetItemText(item).StartsWith(Model().SettingName(kSosText)));
+        EXPECT_EQ(Tree().GetItemText(item), text);
+    }
+
+    // Activates `item`. In the window that opens the device is unplugged; the
+    // lost device's wait window comes up over it and the user cancels it;
+    // then `answer` fills the first window and presses its OK button.
+    void AnswerAfterTheDeviceWent(const wxTreeItemId& item, const std::function<void(wxDialog&)>& answer) {
+        ASSERT_TRUE(item.IsOk());
+        const std::size_t itemCount = Tree().GetCount();
+        const wxString text = Tree().GetItemText(item);
+        const int lossesBefore = linkLosses;
+        std::unique_ptr<e2e::Trigger> afterLoss;
+        AnswerWith<wxDialog>([&](wxDialog& dialog) {
+            emu::Unplug(device);
+            afterLoss = std::make_unique<e2e::Trigger>(
+                [&] { return linkLosses > lossesBefore && testsupport::PendingModalAnswers() == 0; },
+                [&] {
+                    ExpectTreeUntouched(item, itemCount, text);
+                    answer(dialog);
+                });
+        });
+        realWaitWindows = false;
+        testsupport::ExpectModal(Answer(wxID_CANCEL, [](wxDialog* d) {
+            EXPECT_NE(dynamic_cast<WaitForPhoneDialog*>(d), nullptr) << d->GetTitle().utf8_string();
+        }));
+        Activate(item);
+        ASSERT_TRUE(afterLoss && afterLoss->Fired());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(Tree().GetItemTextColour(item), ModifiedItemColour());
+        EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "nothing to write to while the device is away";
+    }
+
+    // Plugs the device back and waits until the window has found it again.
+    void BackOnTheBus() {
+        awaitedLinkUps = linkUps + 1;
+        ReplugAndAnnounce();
+        ASSERT_TRUE(WaitUntilIdle());
     }
 
     // The answer is a pending change, shown red, and the device has not got it.
@@ -83,43 +121,46 @@ TEST_F(EditWithTheDeviceLost, RealPromptAnsweredAfterTheDeviceWentIsWrittenOnceI
     DialogPromptService real;
     ScopedPromptService use(real);
     const wxTreeItemId item = Model().settingItem[kSosText];
-    const std::size_t itemCount = Tree().GetCount();
     const Bytes storedBefore = Stored(kSosText);
     const int writesBefore = Writes();
-    const int lossesBefore = linkLosses;
 
-    // The text prompt opens; the device is unplugged while the user types.
-    std::unique_ptr<e2e::Trigger> answer;
-    AnswerWith<GetTextFromUserEx>([&](GetTextFromUserEx& prompt) {
-        prompt.TextField()->ChangeValue(wxS("Lost and found"));
-        emu::Unplug(device);
-        // Once the window has seen the device go, the user presses OK.
-        answer = std::make_unique<e2e::Trigger>(
-            [&] { return linkLosses > lossesBefore && testsupport::PendingModalAnswers() == 0; },
-            [&] {
-                ExpectTreeUntouched(item, itemCount);
-                e2e::Press(prompt.OkButton());
-            });
-    });
-    // The lost device's wait window comes up over the prompt; the user cancels it.
-    realWaitWindows = false;
-    testsupport::ExpectModal(Answer(wxID_CANCEL, [](wxDialog* d) {
-        EXPECT_NE(dynamic_cast<WaitForPhoneDialog*>(d), nullptr) << d->GetTitle().utf8_string();
+    ASSERT_NO_FATAL_FAILURE(AnswerAfterTheDeviceWent(item, [](wxDialog& dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(&dialog);
+        ASSERT_NE(prompt, nullptr) << dialog.GetTitle().utf8_string();
+        prompt->TextField()->ChangeValue(wxS("Lost and found"));
+        e2e::Press(prompt->OkButton());
     }));
-    Activate(kSosText);
-    ASSERT_TRUE(answer && answer->Fired());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-
     ExpectPendingNotWritten(item, "Lost and found", storedBefore, writesBefore);
-    EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "nothing to write to while the device is away";
 
     // Back on the bus: the change is still pending, and writing sends it.
-    awaitedLinkUps = linkUps + 1;
-    ReplugAndAnnounce();
-    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_NO_FATAL_FAILURE(BackOnTheBus());
     EXPECT_TRUE(Model().IsSettingPending(kSosText, 0));
     WriteAll();
     ExpectStoredText("Lost and found");
+}
+
+TEST_F(EditWithTheDeviceLost, ListEntryDialogAnsweredAfterTheDeviceWentIsWrittenOnceItIsBack) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
+    const wxTreeItemId item = Model().settingItem[tree::kWhiteListEntrySlot + 2];
+    const Bytes storedBefore = StoredEntry(59, 2);
+    const int writesBefore = Writes();
+
+    ASSERT_NO_FATAL_FAILURE(AnswerAfterTheDeviceWent(item, [](wxDialog& dialog) {
+        auto* entry = dynamic_cast<WhiteListDialog*>(&dialog);
+        ASSERT_NE(entry, nullptr) << dialog.GetTitle().utf8_string();
+        entry->NumberControl()->ChangeValue(wxS("+4930112"));
+        entry->ClickOk();
+    }));
+    EXPECT_TRUE(Model().IsSettingPending(59, 2));
+    EXPECT_TRUE(Tree().GetItemText(item).StartsWith(wxS("3: +4930112"))) << Tree().GetItemText(item);
+    EXPECT_EQ(StoredEntry(59, 2), storedBefore);
+    EXPECT_EQ(Writes(), writesBefore);
+
+    ASSERT_NO_FATAL_FAILURE(BackOnTheBus());
+    EXPECT_TRUE(Model().IsSettingPending(59, 2));
+    WriteAll();
+    EXPECT_EQ(TextAt(StoredEntry(59, 2), 0), "+4930112");
+    EXPECT_FALSE(Model().HasPendingSettings());
 }
 
 TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
@@ -128,6 +169,7 @@ TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
     ScopedPromptService use(prompts);
     const wxTreeItemId item = Model().settingItem[kSosText];
     const std::size_t itemCount = Tree().GetCount();
+    const wxString textBefore = Tree().GetItemText(item);
     const Bytes storedBefore = Stored(kSosText);
     const int writesBefore = Writes();
 
@@ -139,7 +181,7 @@ TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
         UnplugAndWait();
         EXPECT_TRUE(WaitUntilIdle());
         EXPECT_EQ(waitWindows, waitsBefore + 1);
-        ExpectTreeUntouched(item, itemCount);
+        ExpectTreeUntouched(item, itemCount, textBefore);
     };
     prompts.Add(prompt::TypeText("Back again"));
     Activate(kSosText);
