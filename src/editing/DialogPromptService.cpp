@@ -5,6 +5,8 @@
 #include <utility>
 
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/textdlg.h>
@@ -34,10 +36,41 @@ int RunPrompt(Args&&... args) {
 
 }  // namespace
 
+namespace {
+
+// The toolkit's single-choice prompt, tall enough to show its entries without
+// scrolling (up to kShownRows of them), and able to open with no entry
+// selected: a stored value that is none of the entries must not turn into
+// the first entry when the user only presses OK.
+class ChoicePrompt : public wxSingleChoiceDialog {
+public:
+    static constexpr int kShownRows = 8;
+
+    ChoicePrompt(wxWindow* parent, const wxString& message, const wxString& caption, const wxArrayString& labels)
+        : wxSingleChoiceDialog(parent, message, caption, labels) {
+        const int rows = std::clamp(static_cast<int>(labels.size()), 1, kShownRows);
+        const int rowHeight = m_listbox->GetCharHeight() * 2;
+        m_listbox->SetMinSize(wxSize(std::max(m_listbox->GetBestSize().x, FromDIP(220)), rows * rowHeight + FromDIP(6)));
+        GetSizer()->SetSizeHints(this);
+        Centre();
+    }
+
+    void SelectNothing() {
+        m_listbox->SetSelection(wxNOT_FOUND);
+        m_selection = wxNOT_FOUND;
+    }
+};
+
+}  // namespace
+
 int DialogPromptService::ChooseOne(wxWindow* parent, const wxString& caption, const wxString& message,
                                    const wxArrayString& labels, int initial) {
-    OwnedPrompt<wxSingleChoiceDialog> dialog(new wxSingleChoiceDialog(parent, message, caption, labels));
-    if (initial >= 0 && static_cast<std::size_t>(initial) < labels.size()) dialog->SetSelection(initial);
+    OwnedPrompt<ChoicePrompt> dialog(new ChoicePrompt(parent, message, caption, labels));
+    if (initial >= 0 && static_cast<std::size_t>(initial) < labels.size())
+        dialog->SetSelection(initial);
+    else
+        dialog->SelectNothing();
+    // OK with nothing selected changes nothing, as Cancel does.
     return dialog->ShowModal() == wxID_OK ? dialog->GetSelection() : -1;
 }
 
@@ -51,8 +84,9 @@ std::optional<long> DialogPromptService::AskNumber(wxWindow* parent, const wxStr
 }
 
 std::optional<wxString> DialogPromptService::AskText(wxWindow* parent, const wxString& message,
-                                                     const wxString& caption, const wxString& value) {
-    OwnedPrompt<wxTextEntryDialog> dialog(new wxTextEntryDialog(parent, message, caption, value));
+                                                     const wxString& caption, const wxString& value, bool hidden) {
+    const long style = wxTextEntryDialogStyle | (hidden ? wxTE_PASSWORD : 0);
+    OwnedPrompt<wxTextEntryDialog> dialog(new wxTextEntryDialog(parent, message, caption, value, style));
     if (dialog->ShowModal() != wxID_OK) return std::nullopt;
     return dialog->GetValue();
 }
@@ -73,8 +107,9 @@ int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title
 }
 
 int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                                  const wxString& excludedChars) {
-    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY);
+                                  const wxString& excludedChars, bool hidden) {
+    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY, wxDefaultPosition,
+                                        wxDefaultSize, hidden ? wxTE_PASSWORD : 0L);
 }
 
 int DialogPromptService::EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value,

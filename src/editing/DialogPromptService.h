@@ -10,14 +10,14 @@ public:
     std::optional<long> AskNumber(wxWindow* parent, const wxString& caption, const wxString& message,
                                   const wxString& prompt, long value, long min, long max) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& message, const wxString& caption,
-                                    const wxString& value) override;
+                                    const wxString& value, bool hidden = false) override;
     int AskQuestion(wxWindow* parent, const wxString& message, const wxString& caption,
                     long style) override;
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                      long style) override;
     int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode) override;
     int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                 const wxString& excludedChars) override;
+                 const wxString& excludedChars, bool hidden = false) override;
     int EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value, std::int32_t min,
                          std::int32_t max, const wxString& unit) override;
     int EditTimeSpan(wxWindow* parent, const wxString& title, std::int32_t& seconds, std::int32_t min,

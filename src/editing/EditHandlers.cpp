@@ -78,8 +78,8 @@ bool EditPinCode(EditContext& context, const EditRow& row) {
     if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[20] = {};
     std::memcpy(buffer, pin, sizeof pin);
-    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, 4, wxString()) !=
-        wxID_OK)
+    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, 4, wxString(),
+                                           true) != wxID_OK)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     if (!IsValidPinCode(static_cast<const char*>(buffer))) return false;   // dropped without a message
@@ -96,7 +96,7 @@ bool EditPinCodeAnyFour(EditContext& context, const EditRow& row) {
     char buffer[5] = {};
     std::memcpy(buffer, pin, sizeof pin);
     const std::optional<wxString> typed = context.editors.Prompts().AskText(
-        nullptr, wxString(), NameOf(model, row.id), Latin1CStringToString(buffer));
+        nullptr, wxString(), NameOf(model, row.id), Latin1CStringToString(buffer), true);
     // Exactly four characters, each one the device can store.
     std::string bytes;
     if (!typed || typed->length() != 4 || !TypedTextToLatin1(*typed, bytes) || bytes.size() != 4) return false;

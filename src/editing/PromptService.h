@@ -40,9 +40,11 @@ public:
                                           const wxString& message, const wxString& prompt,
                                           long value, long min, long max) = 0;
 
-    // Free text (wxTextEntryDialog): the text, or nothing when cancelled.
+    // Free text (wxTextEntryDialog): the text, or nothing when cancelled; a
+    // `hidden` text is typed into a field that shows no characters.
     virtual std::optional<wxString> AskText(wxWindow* parent, const wxString& message,
-                                            const wxString& caption, const wxString& value) = 0;
+                                            const wxString& caption, const wxString& value,
+                                            bool hidden = false) = 0;
 
     // --- questions and messages ---
 
@@ -69,8 +71,10 @@ public:
     // Text of at most `maxLength` bytes in `field` (GetTextFromUserEx):
     // wxID_OK when a different text was written into the first `maxLength`
     // bytes; else wxID_CANCEL. `excludedChars` cannot be typed.
+    // A `hidden` text (a PIN or a password) is typed into a field that
+    // shows no characters.
     virtual int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                         const wxString& excludedChars) = 0;
+                         const wxString& excludedChars, bool hidden = false) = 0;
 
     // 0 (off) or a number in min..max (GetLimitedOnOffSetting): wxID_OK with
     // the value written, changed or not; wxID_CANCEL. A value outside the

@@ -5,6 +5,7 @@
 #include "editing/ItemMarks.h"
 #include "editing/NumberValidators.h"
 #include "editing/PromptService.h"
+#include "tree/TreeBuilder.h"
 
 #include <wx/defs.h>
 #include <wx/intl.h>
@@ -31,7 +32,7 @@ void SettingEditors::Finish(const wxTreeItemId& item, const wxString& title, con
                             int bit) {
     wxTreeCtrl* tree = model.GetTree();
     if (tree && item.IsOk()) {
-        tree->SetItemText(item, title + " = " + value);
+        tree->SetItemText(item, title + " = " + (::tree::IsMaskedSetting(id) ? ::tree::MaskedText(value) : value));
         MarkItemModified(*tree, item);
     }
     model.MarkSettingChanged(id, bit);
@@ -172,7 +173,8 @@ bool SettingEditors::EditTextSettingFiltered(int id, char* text, std::size_t wid
                                              const wxString& excluded) {
     if (!text || width == 0 || maxLength == 0) return false;
     if (maxLength > width) maxLength = width;
-    if (prompts.EditText(model.GetOwner(), title, text, static_cast<int>(maxLength), excluded) != wxID_OK)
+    if (prompts.EditText(model.GetOwner(), title, text, static_cast<int>(maxLength), excluded,
+                         ::tree::IsMaskedSetting(id)) != wxID_OK)
         return false;
     // The prompt writes the first maxLength bytes; what the field keeps
     // behind them is no part of the text.

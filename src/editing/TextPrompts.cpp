@@ -12,11 +12,11 @@
 #include "editing/PromptValues.h"
 
 TextPromptDialog::TextPromptDialog(wxWindow* parent, wxWindowID id, const wxString& title,
-                                   int maxLength, int buttonRowProportion)
+                                   int maxLength, int buttonRowProportion, long fieldStyle)
     : PromptDialog(parent, id, title) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     textField_ = new wxTextCtrl(Panel(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxTE_PROCESS_ENTER | fieldStyle, wxDefaultValidator, "ID_TEXTCTRL1");
     sizer->Add(textField_, 0, wxALL | wxEXPAND, 5);
     auto* line = new wxStaticLine(Panel(), wxID_ANY, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
                                   "ID_STATICLINE1");
@@ -57,8 +57,8 @@ void GetPhoneNumberDialog::OnOK() {
 
 GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
                                      const wxString& excludedChars, wxWindowID id, const wxPoint&,
-                                     const wxSize&)
-    : TextPromptDialog(parent, id, title, maxlen, 1), data_(data), maxlen_(maxlen) {
+                                     const wxSize&, long fieldStyle)
+    : TextPromptDialog(parent, id, title, maxlen, 1, fieldStyle), data_(data), maxlen_(maxlen) {
     if (!excludedChars.empty()) {
         wxTextValidator filter(wxFILTER_EXCLUDE_CHAR_LIST);
         filter.SetCharExcludes(excludedChars);

@@ -16,8 +16,9 @@ public:
     wxTextCtrl* TextField() const { return textField_; }
 
 protected:
+    // `fieldStyle` adds to the text field's style (wxTE_PASSWORD hides what is typed).
     TextPromptDialog(wxWindow* parent, wxWindowID id, const wxString& title, int maxLength,
-                     int buttonRowProportion);
+                     int buttonRowProportion, long fieldStyle = 0);
 
     // The field's text as ISO-8859-1 bytes; false after the "Error!" box
     // when it holds a character that has none.
@@ -55,7 +56,8 @@ class GetTextFromUserEx : public TextPromptDialog {
 public:
     GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
                       const wxString& excludedChars, wxWindowID id = wxID_ANY,
-                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                      long fieldStyle = 0);
 
 private:
     void OnOK() override;

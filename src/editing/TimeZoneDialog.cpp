@@ -12,7 +12,7 @@
 
 TimeZoneDialog::TimeZoneDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&,
                                std::int32_t* offset, std::uint8_t* flag, wxString* text)
-    : PromptDialog(parent, id, wxEmptyString) {
+    : PromptDialog(parent, id, _("Time zone")) {
     wxWindow* panel = Panel();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(panel, wxID_ANY, _("Choose the time zone"), wxDefaultPosition, wxDefaultSize,

@@ -102,6 +102,9 @@ public:
     // directory part (path separators become '_'), no control characters and
     // no surrounding blanks; empty when nothing usable remains.
     static wxString PlainFileName(const wxString& name);
+    // The path a settings file is saved under: `path`, with ".quib" added
+    // unless it already ends so (in any case).
+    static wxString WithSettingsExtension(const wxString& path);
 
     // Window ids, allocated once when the program is loaded.
     static const long ID_TREECTRL1;

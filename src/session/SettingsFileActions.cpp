@@ -48,6 +48,12 @@ wxString SettingsDialog::PlainFileName(const wxString& name) {
     return plain;
 }
 
+wxString SettingsDialog::WithSettingsExtension(const wxString& path) {
+    const wxString extension = wxString::FromAscii(kSettingsFileWildcard + 2);
+    if (wxFileName(path).GetExt().IsSameAs(extension, false)) return path;
+    return path + wxS(".") + extension;
+}
+
 wxString SettingsDialog::ChooseFile(const wxString& message, long style) {
     const FileDialogRequest request{this, message, defaultFileName, wxString::FromAscii(kSettingsFileWildcard),
                                     style};
@@ -85,8 +91,17 @@ void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
     if (defaultFileName.empty()) defaultFileName = PlainFileName(model->GetDeviceName());
 
     // Replacing an existing file is asked about first.
-    const wxString path = ChooseFile(_("Save file as"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (path.empty()) return;
+    const wxString chosen = ChooseFile(_("Save file as"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chosen.empty()) return;
+    // A name typed without the extension still gives a settings file, one
+    // that the open dialogs list; the file dialog asked only about the name
+    // as typed, so replacing the extended one is asked about here.
+    const wxString path = WithSettingsExtension(chosen);
+    if (path != chosen && wxFileName::Exists(path) &&
+        wxMessageBox(wxString::Format(_("A file named \"%s\" already exists. Do you want to replace it?"),
+                                      wxFileName(path).GetFullName()),
+                     _("Save file as"), wxYES_NO | wxICON_QUESTION | wxCENTRE, this) != wxYES)
+        return;
     defaultFileName = path;
 
     if (model->SaveSettingsFile(path) != 0) {

@@ -126,7 +126,7 @@ wxString TreeBuilder::ValueText(const TreeRow& row) const {
     case ValueForm::BoolLabel: return LabelsOf(words, row.labels).At(v != 0 ? 1 : 0);
     case ValueForm::TimeZone: return FormatTimeZoneLabel(static_cast<std::int32_t>(v));
     case ValueForm::Text: return SettingText(model.Image(), row.id);
-    case ValueForm::PinMask: return SettingText(model.Image(), row.id).empty() ? wxString() : wxString("********");
+    case ValueForm::PinMask: return MaskedText(SettingText(model.Image(), row.id));
     case ValueForm::SleepMode:
         return LabelsOf(words, Labels::SleepModes).At(SleepModeToChoice(static_cast<std::uint8_t>(v)));
     case ValueForm::Ip: {
@@ -170,13 +170,31 @@ void TreeBuilder::AddRows(const TreeRow* rows, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) AddRow(rows[i]);
 }
 
+namespace {
+
+// The tree's stretches of rows, top to bottom.
+constexpr RowSpan (*kStretches[])() = {GeneralRows, GpsRows,  SosSettingsRows, SosListRows, GprsRows,
+                                       RslpRows,    ManDownRows, EnvironmentRows, SrdRows};
+
+}  // namespace
+
 void TreeBuilder::AddRows() {
-    for (RowSpan (*stretch)() : {GeneralRows, GpsRows, SosSettingsRows, SosListRows, GprsRows, RslpRows, ManDownRows,
-                                  EnvironmentRows, SrdRows}) {
+    for (RowSpan (*stretch)() : kStretches) {
         const RowSpan span = stretch();
         for (std::size_t i = 0; i < span.count; ++i) AddRow(span.rows[i]);
     }
 }
+
+bool IsMaskedSetting(int id) {
+    for (RowSpan (*stretch)() : kStretches) {
+        const RowSpan span = stretch();
+        for (std::size_t i = 0; i < span.count; ++i)
+            if (span.rows[i].value == ValueForm::PinMask && span.rows[i].id == id) return true;
+    }
+    return false;
+}
+
+wxString MaskedText(const wxString& text) { return text.empty() ? wxString() : wxString("********"); }
 
 void TreeBuilder::UpdateEditableItems() {
     auto exists = [this](int slot) { return model.settingItem[slot].IsOk(); };

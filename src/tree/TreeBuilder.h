@@ -109,4 +109,9 @@ bool HasUiKeys(TreeBuilder& b);       // setting 181 present
 bool LacksUiKeys(TreeBuilder& b);
 bool HasManDownPreAlarmFirmware(TreeBuilder& b);  // firmware KR4B.01.065 or later
 
+// Secrets (the PIN code, the GPRS and AGNSS passwords) show as eight
+// asterisks in the tree, also after an edit, and are typed into hidden fields.
+bool IsMaskedSetting(int id);
+wxString MaskedText(const wxString& text);  // "********", or nothing for an empty text
+
 }  // namespace tree

@@ -3,77 +3,38 @@
 // after which the window finds the device again, and a password change after
 // which only the new password gives access.
 #include "EmulatedEntry.h"
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
+#include "e2e_fixture.h"
 
 #include "link/Discovery.h"
-#include "models/QuibModel.h"
 #include "session/DeviceControlDialog.h"
 #include "session/PassWordChangeDialog.h"
-#include "session/ReadSettingsDialog.h"
 
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
+using e2e::Answer;
+using e2e::Box;
+using e2e::Bytes;
+using e2e::Press;
+using e2e::Trigger;
+using testsupport::NameField;
 using DC = DeviceControlDialog;
 
-using e2e::Fixture;
-
-using testsupport::NameField;
-
-using e2e::Trigger;
-
-// Clicks a button of a window the way the toolkit does; it must be enabled.
-void Press(wxWindow& window, long id) {
-    auto* button = wxDynamicCast(window.FindWindow(id), wxButton);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-testsupport::ModalAnswer Box(const wxString& message, const wxString& caption, int code = wxID_OK) {
-    return Answer(code, [message, caption](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        EXPECT_EQ(box->GetMessage(), message);
-        EXPECT_EQ(box->GetTitle(), caption);
-    });
-}
-
-class DeviceControlEndToEnd : public settingsrig::SettingsWindowTest {
+class DeviceControlEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        useProbe = false;
-        ReadSettingsDialog::defaultTiming = {1, 1};
+        e2e::EndToEndTest::SetUp();
         DC::defaultTiming.fetchPauseMs = 1000;
-        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
     }
     void TearDown() override {
-        settingsrig::SettingsWindowTest::TearDown();
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
+        e2e::EndToEndTest::TearDown();
         DC::defaultTiming = DC::Timing();
     }
 
-    void PlugQdm04(const std::string& password = std::string()) {
-        Plug(8, password);
-        ASSERT_TRUE(emu::LoadFixture(device, Fixture("qdm04.pkts"),
-                                     {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}));
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
+    void PlugQdm04(const std::string& password = std::string()) { PlugModel(ModelId::qdm04, password); }
 
     // "Device control" in the settings window: the real window fetches the
     // device's name and contrast, then `work` runs inside its modal loop.
@@ -87,17 +48,6 @@ protected:
                 if (control->IsModal()) control->EndModal(wxID_CANCEL);
             });
         }));
-    }
-
-    void ReadAll() {
-        Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
-    }
-
-    Bytes Stored(int id) {
-        Bytes value;
-        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
-        return value;
     }
 
     // True when the device can be found on the bus (not away, not rebooting).

@@ -2,17 +2,13 @@
 // end: read, edit a message server, an environment profile and an internal
 // command through their dialogs, learn a wireless button's id from the
 // device, write, and find the records in the device.
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
+#include "e2e_fixture.h"
 
 #include "editing/ItemMarks.h"
 #include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/InternalRSLPCommandDialog.h"
 #include "listdialogs/MessageServerDialog.h"
 #include "listdialogs/WirelessAlertUnitDialog.h"
-#include "models/QuibModel.h"
-#include "session/ReadSettingsDialog.h"
-#include "session/WriteSettingsDialog.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -23,86 +19,26 @@
 
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
+using e2e::Answer;
+using e2e::Bytes;
+using e2e::kAllGroups;
 
-constexpr std::uint16_t kQdm04_92 = 9;
-
-class DeviceDialogsEndToEnd : public settingsrig::SettingsWindowTest {
+class DeviceDialogsEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        useProbe = false;
-        ReadSettingsDialog::defaultTiming = {1, 1};
-        WriteSettingsDialog::defaultTiming = {1, 1};
-        testsupport::AllowRealModal([](wxDialog* d) {
-            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
-        });
-        Plug(kQdm04_92);
-        // A hardware code with positioning, the motion sensor and the short-range radio.
-        const std::string code = "QDMX061A0021000012345678";
-        Bytes hardware{61};
-        hardware.insert(hardware.end(), code.begin(), code.end());
-        emu::SetInfoAnswer(device, 0x13, hardware);
-        ASSERT_TRUE(emu::LoadFixture(device, e2e::Fixture("qdm04_92.pkts"),
-                                     {24, 28, 58, 59, 144, 156, 157, 172, 173, 187}));
-    }
-    void TearDown() override {
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
-        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
-        settingsrig::SettingsWindowTest::TearDown();
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
-    wxTreeCtrl& Tree() { return *window->GetTree(); }
-
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
-    }
-
-    void Activate(const wxTreeItemId& item) {
-        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, &Tree(), item);
-        Tree().GetEventHandler()->ProcessEvent(event);
-    }
-
-    // The next dialog runs its real loop, in which `act` fills it and ends it.
-    template <class Dialog>
-    void AnswerWith(std::function<void(Dialog&)> act) {
-        testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [act](wxDialog* dialog) {
-            auto* d = dynamic_cast<Dialog*>(dialog);
-            ASSERT_NE(d, nullptr);
-            dialog->CallAfter([d, act] { act(*d); });
-        }));
-    }
-
-    // The entry of `list` whose dialog has the index.
-    wxTreeItemId Entry(int list, int index) {
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId group = Model().settingItem[list];
-        for (wxTreeItemId c = Tree().GetFirstChild(group, cookie); c.IsOk(); c = Tree().GetNextChild(group, cookie))
-            if (auto* d = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(c)); d && d->GetIndex() == index) return c;
-        return wxTreeItemId();
-    }
-
-    Bytes StoredEntry(int id, int index) {
-        Bytes stored;
-        EXPECT_TRUE(emu::GetEntry(device, static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(index), stored));
-        return stored;
-    }
-    static std::string TextAt(const Bytes& b, std::size_t at) {
-        return at < b.size() ? std::string(reinterpret_cast<const char*>(&b[at])) : std::string();
+        e2e::EndToEndTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_92));
+        SetHardwareCode(kAllGroups);
     }
 };
 
 TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite) {
-    OpenReady(kQdm04_92);
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(SessionEnded());
+    OpenReady(ModelId::qdm04_92);
+    ReadAll();
     ASSERT_TRUE(Model().settingItem[156].IsOk());
 
     // Message server 1 ("EMG").
-    const wxTreeItemId server = Entry(156, 1);
+    const wxTreeItemId server = EntryItem(156, 1);
     ASSERT_TRUE(server.IsOk());
     AnswerWith<MessageServerDialogEx>([](MessageServerDialogEx& d) {
         EXPECT_EQ(d.UrlControl()->GetValue(), wxS("server1.example.org"));
@@ -120,7 +56,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_TRUE(Model().IsSettingPending(172, 1));
 
     // Environment 2 ("SOS key").
-    const wxTreeItemId environment = Entry(157, 2);
+    const wxTreeItemId environment = EntryItem(157, 2);
     ASSERT_TRUE(environment.IsOk());
     AnswerWith<EnvironmentDialog>([](EnvironmentDialog& d) {
         d.EarpieceControl()->SetValue(2);
@@ -137,7 +73,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_TRUE(Model().IsSettingPending(159, 0)) << "the tones travel as one value";
 
     // Internal command 2.
-    const wxTreeItemId command = Entry(144, 1);
+    const wxTreeItemId command = EntryItem(144, 1);
     ASSERT_TRUE(command.IsOk());
     AnswerWith<InternalRSLPCommandDialog>([](InternalRSLPCommandDialog& d) {
         d.ModeControl()->SetSelection(2);
@@ -152,7 +88,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
 
     // Wireless button 3: learnt from the device.
     emu::SetLearnedRadioId(device, 0x4D2E);
-    const wxTreeItemId unit = Entry(28, 2);
+    const wxTreeItemId unit = EntryItem(28, 2);
     ASSERT_TRUE(unit.IsOk());
     std::unique_ptr<e2e::Trigger> whenLearnt;
     AnswerWith<WirelessAlertUnitDialog>([&whenLearnt](WirelessAlertUnitDialog& d) {
@@ -170,13 +106,7 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 
     // Write, and find the records in the device.
-    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
-        auto* box = dynamic_cast<wxMessageDialog*>(d);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
-    }));
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
+    WriteAll();
     EXPECT_FALSE(Model().HasPendingSettings());
 
     const Bytes stored156 = StoredEntry(156, 1);
@@ -208,8 +138,8 @@ TEST_F(DeviceDialogsEndToEnd, EditServerEnvironmentCommandLearnAButtonThenWrite)
     EXPECT_EQ(stored28[1], 0x2E);
 
     // The tree was rebuilt after the write and shows the new records.
-    EXPECT_EQ(Tree().GetItemText(Entry(28, 2)), wxS("Unit 3 :4D2E"));
-    EXPECT_NE(Tree().GetItemTextColour(Entry(144, 1)), ModifiedItemColour());
+    EXPECT_EQ(Tree().GetItemText(EntryItem(28, 2)), wxS("Unit 3 :4D2E"));
+    EXPECT_NE(Tree().GetItemTextColour(EntryItem(144, 1)), ModifiedItemColour());
 }
 
 }  // namespace

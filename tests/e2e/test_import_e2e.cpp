@@ -1,51 +1,28 @@
 // Import end to end: a qdm03 settings file taken over by a qdm04_93 window
 // on an emulated device, then written to the device.
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
+#include "e2e_fixture.h"
 
 #include "files/ImportDialog.h"
-#include "models/QuibModel.h"
-#include "session/ReadSettingsDialog.h"
-#include "session/WriteSettingsDialog.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
 
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
+using e2e::Answer;
+using e2e::Bytes;
 
-class ImportEndToEnd : public settingsrig::SettingsWindowTest {
+class ImportEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        useProbe = false;
-        ReadSettingsDialog::defaultTiming = {1, 1};
-        WriteSettingsDialog::defaultTiming = {1, 1};
-        testsupport::AllowRealModal([](wxDialog* d) {
-            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
-        });
+        e2e::EndToEndTest::SetUp();
         folder = wxString::FromUTF8(testsupport::TempDir()) + wxS("/import_e2e");
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
     }
     void TearDown() override {
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
-        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
-        settingsrig::SettingsWindowTest::TearDown();
+        e2e::EndToEndTest::TearDown();
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
-    }
-    Bytes Stored(int id) {
-        Bytes value;
-        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
-        return value;
     }
 
     wxString folder;
@@ -62,12 +39,9 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
         ASSERT_EQ(older.SaveSettingsFile(file), 0);
     }
 
-    Plug(10, std::string(), u"QDM04_93");
-    ASSERT_TRUE(emu::LoadFixture(device, e2e::Fixture("qdm04.pkts"),
-                                 {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}));
-    OpenReady(10);
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(SessionEnded());
+    ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_93, std::string(), u"QDM04_93", "qdm04.pkts"));
+    OpenReady(ModelId::qdm04_93);
+    ReadAll();
     ASSERT_FALSE(Model().HasPendingSettings());
     ASSERT_NE(Stored(29), Bytes{17});
 
@@ -98,14 +72,7 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
     EXPECT_GT(tree->GetCount(), 1u);
     EXPECT_TRUE(Enabled(D::ID_BUTTON2));
 
-    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
-        auto* box = dynamic_cast<wxMessageDialog*>(d);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
-    }));
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    WriteAll();
     EXPECT_FALSE(Model().HasPendingSettings());
     EXPECT_EQ(Stored(7), Bytes{2});
     EXPECT_EQ(Stored(11), Bytes{3});

@@ -1,60 +1,17 @@
 // A settings window on an emulated qdm04, end to end: the real reading and
 // writing windows, a password, and the device unplugged in the middle of a
 // read and of a write.
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
-
-#include "models/QuibModel.h"
-#include "session/ReadSettingsDialog.h"
-#include "session/WriteSettingsDialog.h"
-
-#include <wx/textdlg.h>
-
-#include <fstream>
-#include <sstream>
+#include "e2e_fixture.h"
 
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
-
-using e2e::Fixture;
-
+using e2e::Answer;
+using e2e::Bytes;
 using e2e::Trigger;
 
-class SettingsEndToEnd : public settingsrig::SettingsWindowTest {
+class SettingsEndToEnd : public e2e::EndToEndTest {
 protected:
-    void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        ReadSettingsDialog::defaultTiming = {1, 1};
-        WriteSettingsDialog::defaultTiming = {1, 1};
-        testsupport::AllowRealModal([](wxDialog* d) {
-            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
-        });
-    }
-    void TearDown() override {
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
-        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
-        settingsrig::SettingsWindowTest::TearDown();
-    }
-
-    void PlugQdm04(const std::string& password = std::string()) {
-        Plug(8, password);
-        ASSERT_TRUE(emu::LoadFixture(device, Fixture("qdm04.pkts"),
-                                     {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}));
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
-
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
-    }
-
-    void ReadAll() {
-        Click(D::ID_BUTTON5);
-        ASSERT_TRUE(SessionEnded());
-    }
+    void PlugQdm04(const std::string& password = std::string()) { PlugModel(ModelId::qdm04, password); }
 
     // Changes single-byte settings in the model the way an editor does.
     void Change(const std::vector<std::pair<int, std::uint8_t>>& values) {
@@ -64,20 +21,6 @@ protected:
             *field = value;
             Model().MarkSettingChanged(id, 0);
         }
-    }
-
-    Bytes Stored(int id) {
-        Bytes value;
-        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
-        return value;
-    }
-
-    static testsupport::ModalAnswer WritingSuccessful() {
-        return Answer(wxID_OK, [](wxDialog* d) {
-            auto* box = dynamic_cast<wxMessageDialog*>(d);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
-        });
     }
 };
 
@@ -94,10 +37,7 @@ TEST_F(SettingsEndToEnd, ReadChangeOneSettingAndWriteItBack) {
 
     ASSERT_EQ(Stored(7), Bytes{0x01});
     Change({{7, 0x00}});
-    testsupport::ExpectModal(WritingSuccessful());
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    WriteAll();
     EXPECT_EQ(Stored(7), Bytes{0x00});
     EXPECT_FALSE(Model().HasPendingSettings());
     EXPECT_EQ(waitWindows, 1);
@@ -170,9 +110,7 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
     EXPECT_LT(done, 5);
     EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the rest can be written again";
 
-    testsupport::ExpectModal(WritingSuccessful());
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
+    WriteAll();
     for (const auto& [id, value] : changes) EXPECT_EQ(Stored(id), Bytes{value}) << id;
     EXPECT_FALSE(Model().HasPendingSettings());
 }

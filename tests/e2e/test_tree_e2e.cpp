@@ -1,15 +1,11 @@
 // The settings tree in a settings window on an emulated qdm04, end to end:
 // read, edit an SOS event and a white-list entry through their dialogs from
 // the tree, write, and find the new records in the device.
-#include "e2e_support.h"
-#include "../session/settings_window_rig.h"
+#include "e2e_fixture.h"
 
 #include "editing/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
-#include "models/QuibModel.h"
-#include "session/ReadSettingsDialog.h"
-#include "session/WriteSettingsDialog.h"
 #include "tree/TreeRows.h"
 
 #include <wx/checkbox.h>
@@ -19,51 +15,14 @@
 
 namespace {
 
-using settingsrig::Answer;
-using settingsrig::Bytes;
-using D = SettingsDialog;
+using e2e::Answer;
+using e2e::Bytes;
 
-class TreeEndToEnd : public settingsrig::SettingsWindowTest {
+class TreeEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override {
-        settingsrig::SettingsWindowTest::SetUp();
-        useProbe = false;
-        ReadSettingsDialog::defaultTiming = {1, 1};
-        WriteSettingsDialog::defaultTiming = {1, 1};
-        testsupport::AllowRealModal([](wxDialog* d) {
-            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
-        });
-        Plug(8);
-        ASSERT_TRUE(emu::LoadFixture(device, e2e::Fixture("qdm04.pkts"),
-                                     {24, 28, 58, 59, 144, 156, 157, 172, 173, 181, 187}));
-    }
-    void TearDown() override {
-        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
-        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
-        settingsrig::SettingsWindowTest::TearDown();
-    }
-
-    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
-    wxTreeCtrl& Tree() { return *window->GetTree(); }
-
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }, 20000);
-    }
-
-    // Double-clicks an item, as the user does.
-    void Activate(const wxTreeItemId& item) {
-        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, &Tree(), item);
-        Tree().GetEventHandler()->ProcessEvent(event);
-    }
-
-    // The next dialog runs its real loop, in which `act` fills it and ends it.
-    template <class Dialog>
-    void AnswerWith(std::function<void(Dialog&)> act) {
-        testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [act](wxDialog* dialog) {
-            auto* d = dynamic_cast<Dialog*>(dialog);
-            ASSERT_NE(d, nullptr);
-            dialog->CallAfter([d, act] { act(*d); });
-        }));
+        e2e::EndToEndTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04));
     }
 
     wxTreeItemId Child(const wxTreeItemId& parent, std::size_t n) {
@@ -75,9 +34,8 @@ protected:
 };
 
 TEST_F(TreeEndToEnd, EditSosEventAndWhiteListEntryThenWrite) {
-    OpenReady(8);
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(SessionEnded());
+    OpenReady(ModelId::qdm04);
+    ReadAll();
     ASSERT_TRUE(Model().settingItem[24].IsOk());
 
     // Double-click on the root expands, then collapses, the whole tree.
@@ -119,13 +77,7 @@ TEST_F(TreeEndToEnd, EditSosEventAndWhiteListEntryThenWrite) {
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_TRUE(Enabled(D::ID_BUTTON2));
 
-    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
-        auto* box = dynamic_cast<wxMessageDialog*>(d);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetMessage(), wxS("Writing successful!"));
-    }));
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
+    WriteAll();
     EXPECT_FALSE(Model().HasPendingSettings());
 
     Bytes stored;

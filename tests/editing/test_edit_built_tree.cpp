@@ -26,14 +26,14 @@ public:
         EXPECT_LE(min, max);
         return std::nullopt;
     }
-    std::optional<wxString> AskText(wxWindow*, const wxString&, const wxString&, const wxString&) override {
+    std::optional<wxString> AskText(wxWindow*, const wxString&, const wxString&, const wxString&, bool) override {
         ++calls;
         return std::nullopt;
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { ++calls; return wxID_NO; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override { ++calls; }
     int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode) override { ++calls; return wxID_CANCEL; }
-    int EditText(wxWindow*, const wxString&, char*, int, const wxString&) override { ++calls; return wxID_CANCEL; }
+    int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { ++calls; return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
         ++calls;

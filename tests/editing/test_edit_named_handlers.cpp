@@ -33,6 +33,8 @@ TEST(EditTexts, EveryModel) {
         {"text kept", kAll, 25, "Help", {TypeText("Help")}, "Help", nullptr, 59},
         {"short text", kAll, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 3},
         {"APN", kAll, 49, "", {TypeText("internet")}, "internet", "APN = internet", 47},
+        // A password is typed hidden and stays masked in the tree.
+        {"password", kAll, 51, "", {TypeText("s3cret")}, "s3cret", "Password = ********", 31},
         {"id", kAll, 45, "", {TypeText("QUIB1")}, "QUIB1", "Id = QUIB1", 24},
         {"phone", kAll, 8, "", {TypePhoneNumber("+4912345")}, "+4912345", "Service center number = +4912345", 23},
         {"phone cancelled", kAll, 8, "+1", {Cancel(PromptKind::PhoneNumber)}, "+1", nullptr, 23},
@@ -58,6 +60,7 @@ TEST(EditTexts, EveryModel) {
             if (last.kind == PromptKind::TextField) {
                 EXPECT_EQ(last.maxLength, static_cast<int>(c.maxLength));
                 EXPECT_EQ(last.excluded, ModelIn(kind, kSecondFamily) && c.id == 45 ? "#_" : "");
+                EXPECT_EQ(last.hidden, c.id == 51);
             }
             if (c.text) {
                 EXPECT_TRUE(changed);
@@ -119,7 +122,8 @@ TEST(EditPin, FourDigitsOrEmptyInTheNewerModels) {
         rig.prompts.Add(TypeText("4321"));
         EXPECT_TRUE(rig.Activate(4));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(rig.M().Image().Field(4)), 4), "4321");
-        EXPECT_EQ(rig.Text(4), "PIN code = 4321");
+        EXPECT_EQ(rig.Text(4), "PIN code = ********") << "a PIN stays masked";
+        EXPECT_TRUE(rig.prompts.Last().hidden);
 
         rig.prompts.Add(TypeText(""));   // an empty PIN is four zero bytes
         EXPECT_TRUE(rig.Activate(4));
@@ -149,7 +153,8 @@ TEST(EditPin, AnyFourCharactersInQdm01) {
     rig.prompts.Add(EnterText("ab#d"));
     EXPECT_TRUE(rig.Activate(4));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rig.M().Image().Field(4)), 4), "ab#d");
-    EXPECT_EQ(rig.Text(4), "PIN code = ab#d");
+    EXPECT_EQ(rig.Text(4), "PIN code = ********");
+    EXPECT_TRUE(rig.prompts.Last().hidden);
     // The same PIN again still counts as a change.
     rig.M().ClearPendingMarks();
     rig.prompts.Add(EnterText("ab#d"));
@@ -505,13 +510,13 @@ public:
                                   long) override {
         return std::nullopt;
     }
-    std::optional<wxString> AskText(wxWindow*, const wxString&, const wxString&, const wxString&) override {
+    std::optional<wxString> AskText(wxWindow*, const wxString&, const wxString&, const wxString&, bool) override {
         return std::nullopt;
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { return wxID_YES; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override {}
     int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode) override { return wxID_CANCEL; }
-    int EditText(wxWindow*, const wxString&, char*, int, const wxString&) override { return wxID_CANCEL; }
+    int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
         return wxID_CANCEL;

@@ -2,6 +2,7 @@
 // keeps the dialogs' contract for the tests of the editors.
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -52,6 +53,32 @@ TEST(PromptService, RealServiceShowsTheToolkitPrompts) {
     EXPECT_EQ(real.ChooseOne(nullptr, "Header translation", "", labels, 1), 1);
     testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL));
     EXPECT_EQ(real.ChooseOne(nullptr, "Header translation", "", labels, 7), -1) << "an initial index outside";
+    // A stored value outside the entries opens with none selected, and OK
+    // then changes nothing: it does not become the first entry.
+    testsupport::ExpectModal(testsupport::Answer(testsupport::kRunModalForReal, [](wxDialog* dialog) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
+        choice->CallAfter([choice] {
+            EXPECT_TRUE(choice->IsModal());
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(choice->FindWindow(wxID_OK));
+            choice->GetEventHandler()->ProcessEvent(ok);
+        });
+    }));
+    EXPECT_EQ(real.ChooseOne(nullptr, "Sleep mode", "", labels, -1), -1);
+    // Every entry of a longer list is shown without scrolling.
+    wxArrayString many;
+    for (int i = 0; i < 8; ++i) many.Add(wxString::Format("Entry %d", i));
+    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetSize().y, 8 * list->GetCharHeight());
+        EXPECT_EQ(list->GetSelection(), 5);
+    }));
+    EXPECT_EQ(real.ChooseOne(nullptr, "Beacon sort & send", "", many, 5), 5);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 }
 
@@ -67,6 +94,30 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
     }));
     EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms), wxID_OK);
     EXPECT_STREQ(number, "GPRS3");
+
+    // A hidden text (a PIN, a password) is typed into a field that shows no characters.
+    char password[32] = "old";
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
+        EXPECT_EQ(prompt->TextField()->GetValue(), "old");
+    }));
+    EXPECT_EQ(real.EditText(nullptr, "Password", password, 31, wxString(), true), wxID_CANCEL);
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
+    }));
+    EXPECT_EQ(real.EditText(nullptr, "APN", password, 31, wxString()), wxID_CANCEL);
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
+        wxTextCtrl* field = nullptr;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child)) field = text;
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD));
+    }));
+    EXPECT_FALSE(real.AskText(nullptr, wxString(), "PIN code", "1234", true).has_value());
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 }
 

@@ -137,6 +137,41 @@ protected:
     std::vector<D::FileDialogRequest> seen;
 };
 
+// A name typed without the extension is saved as a settings file that the
+// open dialogs list; replacing the extended file is asked about first.
+TEST_F(FileActions, SavingAddsTheExtensionAndAsksBeforeReplacingTheExtendedFile) {
+    EXPECT_EQ(D::WithSettingsExtension("/a/b"), wxS("/a/b.quib"));
+    EXPECT_EQ(D::WithSettingsExtension("/a/b.QUIB"), wxS("/a/b.QUIB"));
+    EXPECT_EQ(D::WithSettingsExtension("/a/Mr. Smith"), wxS("/a/Mr. Smith.quib"));
+    EXPECT_EQ(D::WithSettingsExtension("/a.d/b"), wxS("/a.d/b.quib"));
+
+    Plug(8);
+    OpenReady(8);
+    Choose(FileGiving("loaded.quib", '0'));
+    Click(D::ID_BUTTON6);
+
+    const std::string folder = testsupport::TempDir();
+    const wxString typed = wxString::FromUTF8(folder + "/typed");
+    const wxString extended = typed + wxS(".quib");
+    Choose(typed);
+    Click(D::ID_BUTTON4);
+    EXPECT_EQ(fileProbe->saves, std::vector<wxString>{extended});
+    EXPECT_FALSE(wxFileName::Exists(typed));
+    EXPECT_EQ(window->GetDefaultFileName(), extended);
+
+    // The extended file now exists: "No" keeps it, "Yes" replaces it.
+    const wxString question = wxS("A file named \"typed.quib\" already exists. Do you want to replace it?");
+    Choose(typed);
+    testsupport::ExpectModal(Box(question, wxS("Save file as"), wxID_NO));
+    Click(D::ID_BUTTON4);
+    EXPECT_EQ(fileProbe->saves.size(), 1u);
+    Choose(typed);
+    testsupport::ExpectModal(Box(question, wxS("Save file as"), wxID_YES));
+    Click(D::ID_BUTTON4);
+    EXPECT_EQ(fileProbe->saves, (std::vector<wxString>{extended, extended}));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
 TEST_F(FileActions, DeviceWindowLoadsAFileThenSavesWithoutTouchingItsPendingChanges) {
     Plug(8);
     OpenReady(8);

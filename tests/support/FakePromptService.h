@@ -85,6 +85,7 @@ struct PromptCall {
     wxString unit;
     wxString excluded;
     int maxLength = 0;
+    bool hidden = false;  // a text field that shows no characters
     NumberMode mode = NumberMode::Call;
     wxDialog* dialog = nullptr;
     qdm_device* model = nullptr;
@@ -206,8 +207,9 @@ public:
     }
 
     std::optional<wxString> AskText(wxWindow* parent, const wxString& message, const wxString& caption,
-                                    const wxString& value) override {
+                                    const wxString& value, bool hidden = false) override {
         PromptCall& call = Begin(PromptKind::TextEntry, parent, caption);
+        call.hidden = hidden;
         call.message = message;
         call.prompt = value;
         std::optional<PromptAnswer> a = Next(call);
@@ -248,8 +250,9 @@ public:
     }
 
     int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                 const wxString& excludedChars) override {
+                 const wxString& excludedChars, bool hidden = false) override {
         PromptCall& call = Begin(PromptKind::TextField, parent, title);
+        call.hidden = hidden;
         call.maxLength = maxLength;
         call.excluded = excludedChars;
         call.prompt = Latin1FieldText(field, static_cast<std::size_t>(std::max(maxLength, 0)));

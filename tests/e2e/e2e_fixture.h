@@ -1,0 +1,211 @@
+#pragma once
+// The fixture every end-to-end test of a settings window starts from: an
+// emulated device seeded from a model's fixture, the real reading and writing
+// windows (short pauses, their own modal loops), and the ways a user acts on
+// the window: buttons, double-clicks in the tree, answers in dialogs.
+#include "e2e_support.h"
+#include "../session/settings_window_rig.h"
+
+#include "listdialogs/ListEntryDialog.h"
+#include "models/QuibModel.h"
+#include "models/codec/SettingTables.h"
+#include "session/ReadSettingsDialog.h"
+#include "session/WriteSettingsDialog.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using settingsrig::Answer;
+using settingsrig::Bytes;
+
+// A hardware code with positioning, the motion sensor and the short-range
+// radio: every group of the settings tree.
+constexpr const char* kAllGroups = "QDMX061A0021000012345678";
+
+// The settings fixture (answer packets) of each model.
+inline const char* FixtureName(ModelId model) {
+    switch (model) {
+        case ModelId::qdm01: return "qdm01.pkts";
+        case ModelId::qdm03: return "qdm03.pkts";
+        case ModelId::qdm04: return "qdm04.pkts";
+        case ModelId::qdm04_92: return "qdm04_92.pkts";
+        case ModelId::qdm04_93: return "qdm04_93.pkts";
+        case ModelId::qdm05_94: return "qdm05_94.pkts";
+    }
+    return "";
+}
+
+// The list settings of a model: their packets are entries, not values.
+inline std::vector<std::uint8_t> ListIds(ModelId model) {
+    std::vector<std::uint8_t> ids;
+    for (int id = 0; id < 256; ++id)
+        if (codec::ListEntryCount(model, id) > 0) ids.push_back(static_cast<std::uint8_t>(id));
+    return ids;
+}
+
+// Clicks a button the way the toolkit does; it must be enabled.
+inline void Press(wxButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+inline void Press(wxWindow& window, long id) { Press(wxDynamicCast(window.FindWindow(id), wxButton)); }
+
+// The first control of the class `Control` inside `top`, searched depth first.
+template <class Control>
+Control* FindControl(wxWindow& top) {
+    for (wxWindow* child : top.GetChildren()) {
+        if (auto* control = dynamic_cast<Control*>(child)) return control;
+        if (Control* inner = FindControl<Control>(*child)) return inner;
+    }
+    return nullptr;
+}
+
+// The answer to a message box that must say `message` (under `caption`, when given).
+inline testsupport::ModalAnswer Box(const wxString& message, const wxString& caption = wxString(),
+                                    int code = wxID_OK) {
+    return Answer(code, [message, caption](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(box->GetMessage(), message);
+        if (!caption.empty()) {
+            EXPECT_EQ(box->GetTitle(), caption);
+        }
+    });
+}
+
+class EndToEndTest : public settingsrig::SettingsWindowTest {
+protected:
+    using D = SettingsDialog;
+
+    void SetUp() override {
+        settingsrig::SettingsWindowTest::SetUp();
+        useProbe = false;
+        ReadSettingsDialog::defaultTiming = {1, 1};
+        WriteSettingsDialog::defaultTiming = {1, 1};
+        testsupport::AllowRealModal([](wxDialog* d) {
+            return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
+        });
+    }
+    void TearDown() override {
+        settingsrig::SettingsWindowTest::TearDown();
+        ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
+        WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
+    }
+
+    // Plugs an emulated device of the model whose settings are those of
+    // `fixture` (by default the model's own).
+    void PlugModel(ModelId model, const std::string& password = std::string(), const std::u16string& name = u"QDM04",
+                   const char* fixture = nullptr) {
+        Plug(static_cast<std::uint16_t>(ProductIdOf(model)), password, name);
+        ASSERT_TRUE(emu::LoadFixture(device, Fixture(fixture ? fixture : FixtureName(model)), ListIds(model)));
+    }
+
+    // Opens the window of the model's device, ready for work.
+    using settingsrig::SettingsWindowTest::OpenReady;
+    SettingsDialog* OpenReady(ModelId model) { return OpenReady(static_cast<std::uint16_t>(ProductIdOf(model))); }
+
+    // The hardware code the device reports: `code` names its radio and sensor
+    // features, and with them the groups of the settings tree.
+    void SetHardwareCode(const std::string& code) {
+        Bytes hardware{61};
+        hardware.insert(hardware.end(), code.begin(), code.end());
+        emu::SetInfoAnswer(device, 0x13, hardware);
+    }
+
+    // Plugs the model's device, opens its window and reads every setting.
+    void PlugAndRead(ModelId model, const std::string& hardwareCode = std::string()) {
+        ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
+        OpenReady(model);
+        ReadAll();
+        ASSERT_FALSE(Model().HasPendingSettings());
+    }
+
+    QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
+    wxTreeCtrl& Tree() { return *window->GetTree(); }
+
+    // Waits until the window's reading or writing has ended.
+    bool SessionEnded() {
+        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
+    }
+
+    // "Read from device", to its end.
+    void ReadAll() {
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(SessionEnded());
+    }
+
+    static testsupport::ModalAnswer WritingSuccessful() { return Box(wxS("Writing successful!")); }
+
+    // "Write to device", to its end, which reports success.
+    void WriteAll() {
+        testsupport::ExpectModal(WritingSuccessful());
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+
+    // Double-clicks an item, as the user does.
+    void Activate(const wxTreeItemId& item) {
+        wxTreeEvent event(wxEVT_TREE_ITEM_ACTIVATED, &Tree(), item);
+        Tree().GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Double-clicks the item of a slot, which must be there and editable.
+    void Activate(int slot) {
+        const wxTreeItemId item = Model().settingItem[slot];
+        ASSERT_TRUE(item.IsOk()) << "no item in slot " << slot;
+        ASSERT_TRUE(Tree().IsBold(item)) << "slot " << slot << " is not editable";
+        Activate(item);
+    }
+
+    // The item of entry `index` of the list setting `list`.
+    wxTreeItemId EntryItem(int list, int index) {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId group = Model().settingItem[list];
+        if (!group.IsOk()) return wxTreeItemId();
+        for (wxTreeItemId c = Tree().GetFirstChild(group, cookie); c.IsOk(); c = Tree().GetNextChild(group, cookie))
+            if (auto* d = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(c)); d && d->GetIndex() == index) return c;
+        return wxTreeItemId();
+    }
+
+    // The next dialog runs its real loop, in which `act` fills it and ends it.
+    template <class Dialog>
+    void AnswerWith(std::function<void(Dialog&)> act) {
+        testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [act](wxDialog* dialog) {
+            auto* d = dynamic_cast<Dialog*>(dialog);
+            ASSERT_NE(d, nullptr) << dialog->GetTitle().utf8_string();
+            dialog->CallAfter([d, act] { act(*d); });
+        }));
+    }
+
+    // What the device stores for a setting or a list entry.
+    Bytes Stored(int id) {
+        Bytes value;
+        emu::GetScalar(device, static_cast<std::uint8_t>(id), value);
+        return value;
+    }
+    Bytes StoredEntry(int id, int index) {
+        Bytes stored;
+        EXPECT_TRUE(emu::GetEntry(device, static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(index), stored));
+        return stored;
+    }
+    // The text that starts at `at` in stored bytes.
+    static std::string TextAt(const Bytes& b, std::size_t at) {
+        std::string text;
+        for (std::size_t i = at; i < b.size() && b[i] != 0; ++i) text += static_cast<char>(b[i]);
+        return text;
+    }
+};
+
+}  // namespace e2e
