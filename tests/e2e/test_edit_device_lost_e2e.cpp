@@ -1,0 +1,181 @@
+// Editing while the device is lost, end to end: the device goes while a
+// prompt is open (the tree stays as it is under the prompt, the answer is
+// kept as a pending change and written once the device is back), and an edit
+// in a window on a settings file, which never talks to a device.
+#include "FakePromptService.h"
+#include "e2e_fixture.h"
+
+#include "editing/DialogPromptService.h"
+#include "editing/ItemMarks.h"
+#include "editing/PromptService.h"
+#include "editing/TextPrompts.h"
+#include "link/DeviceEntry.h"
+#include "session/WaitForPhoneDialog.h"
+
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using e2e::Answer;
+using e2e::Bytes;
+using D = SettingsDialog;
+
+constexpr int kSosText = 25;  // "SOS key": a text every model edits
+
+// A scripted prompt service whose text prompt runs `whileOpen` before the
+// user's answer, as if it happened while the prompt was on the screen.
+class PromptsThatWait : public FakePromptService {
+public:
+    std::function<void()> whileOpen;
+
+    int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+                 const wxString& excludedChars, bool hidden = false) override {
+        if (auto run = std::move(whileOpen)) {
+            whileOpen = nullptr;
+            run();
+        }
+        return FakePromptService::EditText(parent, title, field, maxLength, excludedChars, hidden);
+    }
+};
+
+class EditWithTheDeviceLost : public e2e::EndToEndTest {
+protected:
+    // Packets that write a setting.
+    int Writes() const {
+        int n = 0;
+        for (const Bytes& p : Sent()) n += p.size() >= 2 && p[0] == 0x01;
+        return n;
+    }
+
+    // While the prompt is open the item stays the one it was: the tree is
+    // not rebuilt under it.
+    void ExpectTreeUntouched(const wxTreeItemId& item, std::size_t itemCount) {
+        EXPECT_EQ(Model().settingItem[kSosText], item);
+        EXPECT_EQ(Tree().GetCount(), itemCount);
+        EXPECT_TRUE(Tree().GetItemText(item).StartsWith(Model().SettingName(kSosText)));
+    }
+
+    // The answer is a pending change, shown red, and the device has not got it.
+    void ExpectPendingNotWritten(const wxTreeItemId& item, const char* text, const Bytes& storedBefore,
+                                 int writesBefore) {
+        EXPECT_TRUE(Model().IsSettingPending(kSosText, 0));
+        EXPECT_EQ(Tree().GetItemTextColour(item), ModifiedItemColour());
+        EXPECT_TRUE(Tree().GetItemText(item).EndsWith(wxString(" = ") + text)) << Tree().GetItemText(item);
+        EXPECT_EQ(Stored(kSosText), storedBefore);
+        EXPECT_EQ(Writes(), writesBefore);
+    }
+
+    void ExpectStoredText(const char* text) {
+        const Bytes stored = Stored(kSosText);
+        const std::size_t n = std::strlen(text);
+        ASSERT_GT(stored.size(), n);
+        EXPECT_EQ(std::string(stored.begin(), stored.begin() + static_cast<long>(n)), text);
+        EXPECT_EQ(stored[n], 0);
+        EXPECT_FALSE(Model().HasPendingSettings());
+    }
+};
+
+TEST_F(EditWithTheDeviceLost, RealPromptAnsweredAfterTheDeviceWentIsWrittenOnceItIsBack) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
+    DialogPromptService real;
+    ScopedPromptService use(real);
+    const wxTreeItemId item = Model().settingItem[kSosText];
+    const std::size_t itemCount = Tree().GetCount();
+    const Bytes storedBefore = Stored(kSosText);
+    const int writesBefore = Writes();
+    const int lossesBefore = linkLosses;
+
+    // The text prompt opens; the device is unplugged while the user types.
+    std::unique_ptr<e2e::Trigger> answer;
+    AnswerWith<GetTextFromUserEx>([&](GetTextFromUserEx& prompt) {
+        prompt.TextField()->ChangeValue(wxS("Lost and found"));
+        emu::Unplug(device);
+        // Once the window has seen the device go, the user presses OK.
+        answer = std::make_unique<e2e::Trigger>(
+            [&] { return linkLosses > lossesBefore && testsupport::PendingModalAnswers() == 0; },
+            [&] {
+                ExpectTreeUntouched(item, itemCount);
+                e2e::Press(prompt.OkButton());
+            });
+    });
+    // The lost device's wait window comes up over the prompt; the user cancels it.
+    realWaitWindows = false;
+    testsupport::ExpectModal(Answer(wxID_CANCEL, [](wxDialog* d) {
+        EXPECT_NE(dynamic_cast<WaitForPhoneDialog*>(d), nullptr) << d->GetTitle().utf8_string();
+    }));
+    Activate(kSosText);
+    ASSERT_TRUE(answer && answer->Fired());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    ExpectPendingNotWritten(item, "Lost and found", storedBefore, writesBefore);
+    EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "nothing to write to while the device is away";
+
+    // Back on the bus: the change is still pending, and writing sends it.
+    awaitedLinkUps = linkUps + 1;
+    ReplugAndAnnounce();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(Model().IsSettingPending(kSosText, 0));
+    WriteAll();
+    ExpectStoredText("Lost and found");
+}
+
+TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
+    PromptsThatWait prompts;
+    ScopedPromptService use(prompts);
+    const wxTreeItemId item = Model().settingItem[kSosText];
+    const std::size_t itemCount = Tree().GetCount();
+    const Bytes storedBefore = Stored(kSosText);
+    const int writesBefore = Writes();
+
+    // While the prompt is open the device goes; the wait window shows until
+    // it is back and the window has asked it for its information again.
+    prompts.whileOpen = [&] {
+        const int waitsBefore = waitWindows;
+        ReplugDuringNextWaitWindow();
+        UnplugAndWait();
+        EXPECT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(waitWindows, waitsBefore + 1);
+        ExpectTreeUntouched(item, itemCount);
+    };
+    prompts.Add(prompt::TypeText("Back again"));
+    Activate(kSosText);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_FALSE(prompts.whileOpen);
+
+    ExpectPendingNotWritten(item, "Back again", storedBefore, writesBefore);
+    WriteAll();
+    ExpectStoredText("Back again");
+}
+
+TEST_F(EditWithTheDeviceLost, EditInAFileWindowIsPendingWithoutDeviceTraffic) {
+    // A file of the device's settings.
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/edit-e2e.quib");
+    ASSERT_EQ(Model().SaveSettingsFile(path), 0);
+    CloseWindow();
+    const std::size_t packetsBefore = Sent().size();
+
+    // A window on the file, the device still plugged in.
+    window = new SettingsDialog(nullptr, path, NoDeviceEntry());
+    window->Show();
+    ASSERT_NE(window->GetModel(), nullptr);
+    ASSERT_FALSE(Model().HasPendingSettings());
+    FakePromptService prompts;
+    ScopedPromptService use(prompts);
+    prompts.Add(prompt::EnterNumber(41));
+    Activate(29);
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    EXPECT_TRUE(Model().IsSettingPending(29, 0));
+    EXPECT_EQ(*Model().Image().Field(29), 41);
+    EXPECT_EQ(Tree().GetItemTextColour(Model().settingItem[29]), ModifiedItemColour());
+    EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "a file window writes to no device";
+    EXPECT_EQ(Sent().size(), packetsBefore);
+    EXPECT_EQ(emu::OpenHandleCount(device), 0);
+}
+
+}  // namespace
