@@ -264,15 +264,44 @@ TEST_F(DeviceSession, VariantNLockHoldsAcrossAReconnect) {
     EXPECT_TRUE(allLocked());
 }
 
-TEST_F(DeviceSession, IdentityArrivingAfterTheSequenceStillLocksAVariantN) {
+// A device of variant "N" is locked whenever its identity comes: as the
+// answer to a later query of the information sequence, or on its own once the
+// sequence has completed. Its own query goes unanswered.
+struct LateIdentityCase {
+    const char* name;
+    std::uint8_t carrierQuery;  // the query whose answer is the identity; 0: none, it comes after the sequence
+};
+void PrintTo(const LateIdentityCase& c, std::ostream* os) { *os << c.name; }
+
+class LateIdentity : public settingsrig::SettingsWindowTest,
+                     public ::testing::WithParamInterface<LateIdentityCase> {};
+
+TEST_P(LateIdentity, StillLocksAVariantN) {
+    const LateIdentityCase& c = GetParam();
     Plug(8);
-    emu::SetInfoAnswer(device, 0x0D, {});  // no answer to the query
-    OpenReady(8);
-    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
-    emu::SendFromDevice(device, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->IsVariantLocked(); }));
+    emu::SetInfoAnswer(device, 0x0D, {});  // no answer to the identity query
+    if (c.carrierQuery != 0)
+        emu::SetInfoAnswer(device, c.carrierQuery, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
+    Open(8);
+    // The device can only send once the window has it open.
+    ASSERT_TRUE(WaitUntilIdle()) << "the window never completed its information sequence";
+    if (c.carrierQuery == 0) {
+        EXPECT_FALSE(window->IsVariantLocked());
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+        emu::SendFromDevice(device, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return emu::PendingReports(device) == 0; }))
+            << "the worker never read the identity";
+    }
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->IsVariantLocked(); }))
+        << "the identity was read but did not lock the window";
     for (long id : {D::ID_BUTTON5, D::ID_BUTTON7, D::ID_BUTTON4, D::ID_BUTTON1, D::ID_BUTTON6, D::ID_BUTTON2})
         EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(D::ID_BUTTON3));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, LateIdentity,
+                         ::testing::Values(LateIdentityCase{"AnswerToALaterQuery", 0x0F},
+                                           LateIdentityCase{"OnItsOwnAfterTheSequence", 0}),
+                         [](const ::testing::TestParamInfo<LateIdentityCase>& info) { return info.param.name; });
 
 }  // namespace

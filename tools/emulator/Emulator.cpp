@@ -334,6 +334,11 @@ int WrittenReports(int device) {
     Device* d = Find(device);
     return d ? d->writtenReports : 0;
 }
+int PendingReports(int device) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Device* d = Find(device);
+    return d ? static_cast<int>(d->outgoing.size()) : 0;
+}
 bool GetScalar(int device, std::uint8_t id, Bytes& value) {
     std::lock_guard<std::mutex> lock(g_mutex);
     Device* d = Find(device);

@@ -79,6 +79,9 @@ std::vector<Bytes> ReceivedPackets(int device);
 void ClearReceivedPackets(int device);
 // Number of link reports the tool wrote to this device.
 int WrittenReports(int device);
+// Number of link reports the device has for the tool that the tool has not
+// read yet (answers, acknowledgements, packets sent on its own).
+int PendingReports(int device);
 
 // Receives one line per hidapi call that finds or opens devices, and one per
 // packet the tool sends, named by its code (a written setting by its id), for
