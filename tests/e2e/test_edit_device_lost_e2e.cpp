@@ -85,7 +85,6 @@ protected:
         Activate(item);
         ASSERT_TRUE(afterLoss && afterLoss->Fired());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-        EXPECT_EQ(Tree().GetItemTextColour(item), ModifiedItemColour());
         EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "nothing to write to while the device is away";
     }
 
@@ -152,6 +151,7 @@ TEST_F(EditWithTheDeviceLost, ListEntryDialogAnsweredAfterTheDeviceWentIsWritten
         entry->ClickOk();
     }));
     EXPECT_TRUE(Model().IsSettingPending(59, 2));
+    EXPECT_EQ(Tree().GetItemTextColour(item), ModifiedItemColour());
     EXPECT_TRUE(Tree().GetItemText(item).StartsWith(wxS("3: +4930112"))) << Tree().GetItemText(item);
     EXPECT_EQ(StoredEntry(59, 2), storedBefore);
     EXPECT_EQ(Writes(), writesBefore);
@@ -161,6 +161,27 @@ TEST_F(EditWithTheDeviceLost, ListEntryDialogAnsweredAfterTheDeviceWentIsWritten
     WriteAll();
     EXPECT_EQ(TextAt(StoredEntry(59, 2), 0), "+4930112");
     EXPECT_FALSE(Model().HasPendingSettings());
+}
+
+TEST_F(EditWithTheDeviceLost, PromptCancelledAfterTheDeviceWentChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
+    DialogPromptService real;
+    ScopedPromptService use(real);
+    const wxTreeItemId item = Model().settingItem[kSosText];
+    const wxString textBefore = Tree().GetItemText(item);
+    const wxColour colourBefore = Tree().GetItemTextColour(item);
+    const std::string imageBefore = Model().Image().Text(kSosText).utf8_string();
+
+    ASSERT_NO_FATAL_FAILURE(AnswerAfterTheDeviceWent(item, [](wxDialog& dialog) {
+        auto* prompt = dynamic_cast<GetTextFromUserEx*>(&dialog);
+        ASSERT_NE(prompt, nullptr) << dialog.GetTitle().utf8_string();
+        prompt->TextField()->ChangeValue(wxS("Never mind"));
+        e2e::Press(prompt->CancelButton());
+    }));
+    EXPECT_FALSE(Model().HasPendingSettings());
+    EXPECT_EQ(Tree().GetItemText(item), textBefore);
+    EXPECT_EQ(Tree().GetItemTextColour(item), colourBefore);
+    EXPECT_EQ(Model().Image().Text(kSosText).utf8_string(), imageBefore);
 }
 
 TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
