@@ -50,14 +50,7 @@ inline std::vector<std::uint8_t> ListIds(ModelId model) {
     return ids;
 }
 
-// Clicks a button the way the toolkit does; it must be enabled.
-inline void Press(wxButton* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+using testsupport::Press;
 inline void Press(wxWindow& window, long id) { Press(wxDynamicCast(window.FindWindow(id), wxButton)); }
 
 // The first control of the class `Control` inside `top`, searched depth first.

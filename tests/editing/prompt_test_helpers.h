@@ -11,14 +11,7 @@
 
 namespace prompttest {
 
-// Clicks an enabled button.
-inline void Press(wxButton* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+using testsupport::Press;
 inline void PressOk(PromptDialog& dialog) { Press(dialog.OkButton()); }
 inline void PressCancel(PromptDialog& dialog) { Press(dialog.CancelButton()); }
 // The window's close box.

@@ -4,6 +4,7 @@
 // temporary folder, turns wx asserts into test failures and fails any modal
 // dialog that a test did not expect.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/string.h>
@@ -68,5 +69,14 @@ void ClearModalAnswers();
 // Last message box's message and caption seen by the hook.
 wxString LastModalMessage();
 wxString LastModalCaption();
+
+// Clicks a button the way the toolkit does; it must be there and enabled.
+inline void Press(wxButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsEnabled()) << button->GetLabel().utf8_string() << " is disabled";
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
 
 }  // namespace testsupport
