@@ -17,12 +17,23 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class wxTreeCtrl;
 class wxWindow;
 
 // Result of loading a settings file.
 enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings = 2 };
+
+// What the last settings-file load or save has to tell beyond its result.
+struct SettingsFileNotes {
+    // Elements the load left as they were: the file gives them characters
+    // that a device cannot hold.
+    std::vector<std::string> skipped;
+    // Why the save failed: the system's error number (errno), 0 when unknown.
+    int saveError = 0;
+};
 
 // Session states: no answer yet, access requested, access granted, password required.
 
@@ -111,6 +122,9 @@ public:
     wxTreeItemId rootItem;
     wxTreeItemId groupItems[kGroupItemCount];
     wxTreeItemId settingItem[kSettingItemCount];
+
+    // Filled by LoadSettingsFile, LoadSettingsXml and SaveSettingsFile.
+    SettingsFileNotes fileNotes;
 
 protected:
     // Starts the worker when the entry names a device; called by the model

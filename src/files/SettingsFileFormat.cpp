@@ -3,6 +3,7 @@
 #include "files/SettingsFileFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,7 +128,7 @@ private:
 
     void List(const KeyRow& key, bool presentOnly) {
         int count = codec::ListEntryCount(model_, key.setting);
-        if (key.hook == ListHook::MessageServers) {
+        if (key.hook == ListHook::MessageServers && presentOnly) {
             // Every server in use: the count is kept in entry 0.
             const Block first = RecordBlock(image_, key.setting, 0);
             count = first.bytes ? std::min<int>(count, first.bytes[offsetof(MessageServerRecord, index_max)]) : 0;
@@ -196,9 +197,16 @@ std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject) {
 
 class Reader {
 public:
-    explicit Reader(const Subject& subject)
+    Reader(const Subject& subject, std::vector<std::string>* skipped)
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
-          model_(subject.image.Model()) {}
+          model_(subject.image.Model()), skipped_(skipped) {}
+
+    // An element of the model left unread: its name is reported once.
+    void Skip(const TiXmlElement& e) {
+        if (!FindKey(model_, e.Value()) || !skipped_) return;
+        if (std::find(skipped_->begin(), skipped_->end(), e.ValueStr()) == skipped_->end())
+            skipped_->push_back(e.ValueStr());
+    }
 
     void Element(const TiXmlElement& e) {
         const KeyRow* key = FindKey(model_, e.Value());
@@ -258,7 +266,7 @@ private:
         if (!record.bytes) return;
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
-        if (key.hook == ListHook::MessageServers) {
+        if (key.hook == ListHook::MessageServers && ModelIn(model_, key.presentOnly)) {
             // The servers in use run up to the highest entry read.
             highestServer_ = std::max(highestServer_, i);
             const Block first = RecordBlock(image_, key.setting, 0);
@@ -307,8 +315,65 @@ private:
     SettingMarks& marks_;
     std::uint32_t& known_;
     const ModelId model_;
+    std::vector<std::string>* const skipped_;
     int highestServer_ = -1;
 };
+
+// The value of a decimal or hexadecimal digit; -1 for any other character.
+int DigitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The parser keeps only the low byte of a character reference beyond
+// ISO-8859-1 ("&#8364;" would read as 0xAC). `out` gets the text with every
+// such reference replaced by one to the byte `stand`: two copies made with
+// different stand-ins parse alike except in the values that hold one. False,
+// and `out` left empty, when the text has none.
+bool ReplaceWideReferences(const std::string& text, char stand, std::string& out) {
+    out.clear();
+    std::size_t copied = 0;
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
+        const bool hex = at + 2 < text.size() && text[at + 2] == 'x';
+        const std::size_t first = at + (hex ? 3 : 2);
+        std::size_t end = first;
+        unsigned value = 0;  // held at 0x100 once beyond a byte
+        for (int digit; end < text.size() && (digit = DigitValue(text[end], hex)) >= 0; ++end)
+            value = std::min(0x100u, value * (hex ? 16 : 10) + static_cast<unsigned>(digit));
+        if (end == first || end >= text.size() || text[end] != ';' || value <= 0xFF) continue;
+        out.append(text, copied, at - copied);
+        out += "&#";
+        out += stand;
+        out += ';';
+        copied = end + 1;
+    }
+    if (copied == 0) return false;
+    out.append(text, copied, std::string::npos);
+    return true;
+}
+
+// True when both elements carry the same attribute values.
+bool SameValues(const TiXmlElement& a, const TiXmlElement& b) {
+    const TiXmlAttribute* x = a.FirstAttribute();
+    const TiXmlAttribute* y = b.FirstAttribute();
+    for (; x && y; x = x->Next(), y = y->Next())
+        if (x->ValueStr() != y->ValueStr()) return false;
+    return !x && !y;
+}
+
+// The "Settings" element under the root `rootName`, or null with the reason in `result`.
+const TiXmlElement* SettingsElement(const TiXmlDocument& doc, const std::string& rootName, int& result) {
+    const TiXmlNode* root = doc.FirstChild(rootName.c_str());
+    result = kLoadUnreadable;
+    if (!root || !root->ToElement()) return nullptr;
+    const TiXmlElement* settings = root->FirstChildElement();
+    result = kLoadNoSettings;
+    if (!settings || settings->ValueStr() != "Settings") return nullptr;
+    result = kLoadOk;
+    return settings;
+}
 
 // Turns CR LF and lone CR into LF, and drops a UTF-8 byte-order mark (the
 // texts are single bytes whatever the file says).
@@ -406,16 +471,27 @@ std::string PrintSettings(const Subject& subject) {
     return bytes;
 }
 
-int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName) {
-    TiXmlDocument doc;
-    if (!Parse(text, doc)) return kLoadUnreadable;
-    const TiXmlNode* root = doc.FirstChild(rootName.c_str());
-    if (!root || !root->ToElement()) return kLoadUnreadable;
-    const TiXmlElement* settings = root->FirstChildElement();
-    if (!settings || settings->ValueStr() != "Settings") return kLoadNoSettings;
-    Reader reader(subject);
-    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement())
-        reader.Element(*e);
+int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
+                 std::vector<std::string>* skipped) {
+    // Characters beyond ISO-8859-1 are found by parsing a second copy with
+    // other stand-ins: an element whose values differ between the two holds
+    // one and is left unread.
+    std::string first, second;
+    const bool wide = ReplaceWideReferences(text, '1', first);
+    TiXmlDocument doc, twin;
+    if (!Parse(wide ? first : text, doc)) return kLoadUnreadable;
+    if (wide && (!ReplaceWideReferences(text, '2', second) || !Parse(second, twin))) return kLoadUnreadable;
+    int result = kLoadOk;
+    const TiXmlElement* settings = SettingsElement(doc, rootName, result);
+    if (!settings) return result;
+    const TiXmlElement* other = wide ? SettingsElement(twin, rootName, result) : nullptr;
+    if (other) other = other->FirstChildElement();
+    Reader reader(subject, skipped);
+    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (other && !SameValues(*e, *other)) reader.Skip(*e);
+        else reader.Element(*e);
+        if (other) other = other->NextSiblingElement();
+    }
     return kLoadOk;
 }
 
@@ -424,18 +500,25 @@ bool HasRoot(const std::string& text, const std::string& rootName) {
     return Parse(text, doc) && doc.FirstChild(rootName.c_str()) != nullptr;
 }
 
-int SaveSettingsFile(const Subject& subject, const wxString& path) {
+int SaveSettingsFile(const Subject& subject, const wxString& path, int* error) {
+    if (error) *error = 0;
     const std::string bytes = PrintSettings(subject);
-    return !bytes.empty() && ReplaceFile(path, bytes) ? 0 : -1;
+    if (bytes.empty()) {
+        if (error) *error = ENOMEM;  // printing into memory is all that can fail
+        return -1;
+    }
+    return ReplaceFile(path, bytes, error) ? 0 : -1;
 }
 
-int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName) {
+int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
+                     std::vector<std::string>* skipped) {
+    if (skipped) skipped->clear();
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return kLoadUnreadable;
     bool representable = true;
     const std::string root = StringToLatin1(rootName, &representable);
     if (!representable) return kLoadUnreadable;
-    return ReadSettings(subject, bytes, root);
+    return ReadSettings(subject, bytes, root, skipped);
 }
 
 bool IsSettingsFile(const wxString& path, const char* rootName) {

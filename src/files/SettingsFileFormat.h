@@ -7,10 +7,12 @@
 // the comment " Settings data ", the root element named after the model
 // ("QDM04", ...) and in it one "Settings" element holding one element per
 // setting or list entry. Texts are the image's ISO-8859-1 bytes, written raw
-// and read back byte for byte.
+// and read back byte for byte; an element naming a character beyond
+// ISO-8859-1 (say "&#8364;") is left unread, never stored as another one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -42,24 +44,30 @@ std::string PrintSettings(const Subject& subject);
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
 // 2 the root's first child element is not "Settings". Nothing is changed
-// unless the result is 0.
-int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName);
+// unless the result is 0. The names of the model's elements left unread for
+// a character beyond ISO-8859-1 are added to `skipped`, each once.
+int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
+                 std::vector<std::string>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.
 bool HasRoot(const std::string& text, const std::string& rootName);
 
 // The same on files. Saving replaces the file only once the whole new file is
 // on disk (a temporary file beside it, renamed over it); 0 when written, -1
-// otherwise, and then the old file is untouched. New files are readable by
-// their owner only (they hold passwords).
-int SaveSettingsFile(const Subject& subject, const wxString& path);
-int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName);
+// otherwise, and then the old file is untouched and `error` holds the
+// system's reason (an errno value). A saved file, new or replaced, is
+// readable by its owner only (it holds passwords). Loading empties `skipped`
+// first (see ReadSettings).
+int SaveSettingsFile(const Subject& subject, const wxString& path, int* error = nullptr);
+int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
+                     std::vector<std::string>* skipped = nullptr);
 bool IsSettingsFile(const wxString& path, const char* rootName);
 
 // The file's bytes, or false when it cannot be read, is no regular file or is
 // larger than kMaxFileBytes. The path is used as the system gives it.
 bool ReadWholeFile(const wxString& path, std::string& bytes);
 // Writes `bytes` to `path` through a temporary file and a rename (see
-// SaveSettingsFile); false when anything failed.
-bool ReplaceFile(const wxString& path, const std::string& bytes);
+// SaveSettingsFile); false when anything failed, with its errno in `error`.
+// A symbolic link stays: the file it leads to is replaced.
+bool ReplaceFile(const wxString& path, const std::string& bytes, int* error = nullptr);
 
 }  // namespace settingsfile

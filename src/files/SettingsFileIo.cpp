@@ -34,6 +34,7 @@ bool WriteAll(int fd, const std::string& bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing more fits
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -72,39 +73,44 @@ bool ReadWholeFile(const wxString& path, std::string& bytes) {
     return true;
 }
 
-bool ReplaceFile(const wxString& path, const std::string& bytes) {
+bool ReplaceFile(const wxString& path, const std::string& bytes, int* error) {
+    // Each failure keeps the system's reason for the caller.
+    const auto fail = [error](int reason) {
+        if (error) *error = reason;
+        return false;
+    };
     std::string target = SystemPath(path);
-    if (target.empty()) return false;
+    if (target.empty()) return fail(ENOENT);
     // A link is followed: the file it names is replaced, not the link.
     struct stat linkInfo {};
     if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         char* real = ::realpath(target.c_str(), nullptr);
-        if (real) {
-            target = real;
-            std::free(real);
-        }
+        if (!real) return fail(errno);  // a link to nothing stays as it is
+        target = real;
+        std::free(real);
     }
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // Only a regular file that may be written is replaced.
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+    if (exists && S_ISDIR(old.st_mode)) return fail(EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) return fail(EINVAL);
+    if (exists && ::access(target.c_str(), W_OK) != 0) return fail(errno);
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty()) return false;
+    if (base.empty()) return fail(EISDIR);
     std::string temp = dir + "/." + base + ".XXXXXX";
-    // Created for the owner only (0600); a file replaced keeps its permissions.
+    // For the owner only (0600), whatever the file it replaces allowed.
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (fd < 0) return fail(errno);
+    int reason = 0;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) reason = errno;
+    if (::close(fd) != 0 && reason == 0) reason = errno;
+    if (reason == 0 && ::rename(temp.c_str(), target.c_str()) != 0) reason = errno;
+    if (reason != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return fail(reason);
     }
     SyncDirectory(dir);
     return true;

@@ -261,8 +261,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("sleep_mode", 128, kAll, kU8),
     Scalar("gps_motion_sensitive_on", 123, kAll, kU8),
     Scalar("gps_motion_sensitivity", 124, kAll, kU8),
-    // The AGNSS mode has labels for 0..2 only.
-    Scalar("AGPS_usage", 120, kAll, kAtMost2),
+    Scalar("AGPS_usage", 120, kAll, kU8),
     Scalar("QS_alarm_call_continue", 129, kAll, kU8),
     Scalar("quib_sos_post_emergency_usage", 121, kAll, kU8),
     Scalar("power_off_button_disabled", 122, kAll, kU8),
@@ -280,7 +279,7 @@ constexpr KeyRow kKeys[] = {
     Parts("environment_normal", 145, kQdm01, kEnvironmentNormal),
     Parts("DIN0825_settings", 146, kAll, kSelfTest),
     List("internal_rslp_command", 144, kAll, kInternalCommand),
-    List("message_servers", 156, kNotQdm01, kMessageServer, ListHook::MessageServers),
+    List("message_servers", 156, kNotQdm01, kMessageServer, ListHook::MessageServers, kSecondFamily),
     List("environment", 157, kNotQdm01, kEnvironment, ListHook::Environments, kSecondFamily),
     Scalar("amber_alert_time", 161, kNotQdm01, kU32, P),
     Parts("desktop_charger_actions", 162, kNotQdm01, kChargerActions, P),

@@ -80,7 +80,7 @@ struct KeyRow {
     std::uint8_t setting;  // the setting (for a list: the list) the element stands for
     ModelMask models;
     // Models that write the element only when the setting is present; for
-    // the environments, models that write only the entries they know.
+    // the lists with a hook, models whose list follows the hook's rule.
     ModelMask presentOnly;
     Shape shape;
     const AttrRow* attrs;

@@ -233,9 +233,9 @@ int QuibModel::LoadSettingsFile(const wxString& path) {
 }
 
 int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
-    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName);
+    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName, &fileNotes.skipped);
 }
 
 int QuibModel::SaveSettingsFile(const wxString& path) {
-    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path);
+    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path, &fileNotes.saveError);
 }

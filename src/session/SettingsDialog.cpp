@@ -238,6 +238,8 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
     model->ClearPendingMarks();
     model->BuildSettingsTree();
     editButton->Enable();
+    // Said once the window is up.
+    CallAfter(&SettingsDialog::ReportSkippedElements);
 }
 
 void SettingsDialog::RequestOwnClose() {

@@ -234,6 +234,9 @@ private:
     // Tells the user why a settings file did not load (result 1 or 2 of
     // LoadSettingsFile); false for any other result.
     static bool ReportLoadFailure(int result, wxWindow* parent);
+    // Names the elements that the last load left unread because the file
+    // gives them characters a device cannot hold; nothing when there were none.
+    void ReportSkippedElements();
 
     DeviceEntry deviceEntry;
     std::unique_ptr<qdm_device> model;

@@ -12,9 +12,14 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,19 @@ bool SettingsDialog::ReportLoadFailure(int result, wxWindow* parent) {
     return true;
 }
 
+void SettingsDialog::ReportSkippedElements() {
+    if (!model || IsGone()) return;
+    // Taken, so that a later import that loads nothing does not repeat it.
+    const std::vector<std::string> skipped = std::exchange(model->fileNotes.skipped, {});
+    if (skipped.empty()) return;
+    wxString names;
+    for (const std::string& name : skipped) names += wxS("\n") + wxString(name.c_str(), wxConvISO8859_1);
+    wxMessageBox(wxString::Format(_("These settings were left as they were: the file gives them characters "
+                                    "that the device cannot store.\n%s"),
+                                  names),
+                 _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE, this);
+}
+
 void SettingsDialog::ShowLoadedSettings() {
     editButton->Disable();
     model->BuildSettingsTree();
@@ -107,7 +125,9 @@ void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
     if (model->SaveSettingsFile(path) != 0) {
         // The changes are not in any file: they stay pending, and closing
         // still asks about them.
-        wxMessageBox(_("The file could not be written."), _("Error!"), wxOK | wxCENTRE, this);
+        wxString message = _("The file could not be written.");
+        if (model->fileNotes.saveError != 0) message += wxS("\n") + wxSysErrorMsgStr(model->fileNotes.saveError);
+        wxMessageBox(message, _("Error!"), wxOK | wxCENTRE, this);
         return;
     }
     // What a file window holds is now saved; a device window's changes still
@@ -133,6 +153,7 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
     const int result = model->LoadSettingsFile(path);
     if (result == kLoadOk) {
         ShowLoadedSettings();
+        ReportSkippedElements();
         return;
     }
     // Nothing was loaded.
@@ -164,5 +185,8 @@ void SettingsDialog::OnImport(wxCommandEvent& event) {
     if (event.GetId() != kMenuImport || !model || closing) return;
     // The chooser's result says only that it has closed: the tree is rebuilt
     // whether or not a file was taken over.
-    if (RunImportDialog(this, *model) == 0) ShowLoadedSettings();
+    if (RunImportDialog(this, *model) == 0) {
+        ShowLoadedSettings();
+        ReportSkippedElements();
+    }
 }

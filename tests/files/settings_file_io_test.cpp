@@ -2,6 +2,7 @@
 // fails without harm, and files that are no settings files at all.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -92,29 +93,84 @@ TEST(SettingsFileIo, AFailedSaveKeepsTheOldFileAndReportsFailure) {
     ::chmod(path.c_str(), 0644);
     auto model = MakeModel(ModelId::qdm04_92);
 
-    // Replacing keeps the file's permissions and leaves no temporary file.
+    // Replacing leaves the file its owner's only and no temporary file.
     ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0);
+    EXPECT_EQ(model->fileNotes.saveError, 0);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::string saved = Contents(path);
     EXPECT_EQ(saved.compare(0, 5, "<?xml"), 0);
 
+    // Each failure keeps the system's reason.
     if (::geteuid() != 0) {  // root writes into read-only folders
         ::chmod(dir.c_str(), 0500);
         model->MarkSettingChanged(7, 0);
         EXPECT_EQ(model->SaveSettingsFile(Path(path)), -1);
+        EXPECT_EQ(model->fileNotes.saveError, EACCES);
         ::chmod(dir.c_str(), 0700);
         EXPECT_EQ(Contents(path), saved);
     }
-    // A folder that does not exist, and a folder in place of the file.
-    EXPECT_EQ(model->SaveSettingsFile(Path(dir + "/gone/x.quib")), -1);
-    EXPECT_EQ(model->SaveSettingsFile(Path(dir)), -1);
-    EXPECT_EQ(model->SaveSettingsFile(wxString()), -1);
+    const struct {
+        std::string path;
+        int reason;
+    } failures[] = {
+        {dir + "/gone/x.quib", ENOENT},  // a folder that does not exist
+        {dir, EISDIR},                   // a folder in place of the file
+        {"", ENOENT},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(model->SaveSettingsFile(Path(f.path)), -1) << f.path;
+        EXPECT_EQ(model->fileNotes.saveError, f.reason) << f.path;
+    }
     // Nothing but the saved file is left in the folder.
     wxArrayString names;
     wxDir::GetAllFiles(Path(dir), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(names.size(), 1u);
+}
+
+// It holds the PIN and the GPRS password: a saved file is its owner's only,
+// whether new, replaced or reached through a link, and a link stays a link.
+TEST(SettingsFileIo, ASavedFileIsReadableByItsOwnerOnly) {
+    const std::string dir = Folder("private");
+    const std::string elsewhere = Folder("private/elsewhere");
+    const std::string replaced = dir + "/old.quib", target = elsewhere + "/target.quib";
+    for (const std::string& old : {replaced, target}) {
+        Write(old, "old");
+        ::chmod(old.c_str(), 0644);
+    }
+    const std::string absolute = dir + "/absolute.quib", relative = dir + "/relative.quib";
+    ASSERT_EQ(::symlink(target.c_str(), absolute.c_str()), 0);
+    ASSERT_EQ(::symlink("elsewhere/target.quib", relative.c_str()), 0);
+    auto model = MakeModel(ModelId::qdm03);
+    for (const std::string& path : {dir + "/new.quib", replaced, absolute, relative}) {
+        SCOPED_TRACE(path);
+        ::chmod(target.c_str(), 0644);
+        ASSERT_EQ(model->SaveSettingsFile(Path(path)), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(Contents(path).compare(0, 5, "<?xml"), 0);
+    }
+    for (const std::string& link : {absolute, relative}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    }
+    // A link to nothing is left as it is, and the save says why.
+    const std::string dangling = dir + "/dangling.quib";
+    ASSERT_EQ(::symlink("elsewhere/missing.quib", dangling.c_str()), 0);
+    EXPECT_EQ(model->SaveSettingsFile(Path(dangling)), -1);
+    EXPECT_EQ(model->fileNotes.saveError, ENOENT);
+    struct stat info {};
+    ASSERT_EQ(::lstat(dangling.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    // No temporary file is left beside the links or their target.
+    for (const std::string& folder : {dir, elsewhere}) {
+        wxArrayString names;
+        wxDir::GetAllFiles(Path(folder), &names, wxS(".*"), wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_TRUE(names.empty()) << folder;
+    }
 }
 
 TEST(SettingsFileIo, FilesThatAreNoSettingsFilesLoadNothing) {

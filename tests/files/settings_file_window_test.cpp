@@ -5,10 +5,12 @@
 
 #include <wx/button.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
 
+#include <cerrno>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,17 @@ protected:
 
     QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
 
+    // A message box of this window with `message` and `caption`, answered OK.
+    testsupport::ModalAnswer Box(const wxString& message, const wxString& caption) {
+        return testsupport::Answer(wxID_OK, [this, message, caption](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage(), message);
+            EXPECT_EQ(box->GetTitle(), caption);
+            EXPECT_EQ(box->GetParent(), window.get());
+        });
+    }
+
     filestest::ScriptedFileDialogs dialogs;
     wxWeakRef<D> window;
 };
@@ -94,15 +107,53 @@ TEST_P(FileWindow, OpensReadsAndSavesTheModelsFiles) {
     EXPECT_EQ(Contents(third), settingsfile::PrintSettings({Model().Image(), Model(), Model().receivedEnvironments}));
     EXPECT_FALSE(Model().HasPendingSettings());
 
-    // A save that fails says so and keeps what is unsaved.
+    // A save that fails says so, and why, and keeps what is unsaved.
     Model().MarkSettingChanged(49, 0);
     dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/no such folder/x.quib"));
-    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
-        EXPECT_EQ(dialog->GetTitle(), wxS("Error!"));
-    }));
+    testsupport::ExpectModal(
+        Box(wxS("The file could not be written.\n") + wxSysErrorMsgStr(ENOENT), wxS("Error!")));
     Click(D::ID_BUTTON4);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_TRUE(Model().IsSettingPending(49, 0));
+}
+
+// A file that gives settings characters beyond ISO-8859-1 ("&#8364;"): those
+// settings keep their values, and the window that loaded the file names them.
+TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
+    const wxString plain = FileWith("-plain.quib", "plain.apn");
+    const std::string text = Contents(plain);
+    const auto Replace = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    std::string euro = Replace(text, "plain.apn", "euro&#8364;.apn");
+    euro = Replace(euro, "<GPRS_id value=\"\"", "<GPRS_id value=\"&#x20AC;\"");
+    euro = Replace(euro, "<call_timeout value=\"0\"", "<call_timeout value=\"5\"");
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(GetParam()) + "-euro.quib");
+    std::ofstream(path.fn_str(), std::ios::binary) << euro;
+    const wxString message = wxS("These settings were left as they were: the file gives them characters that the "
+                                 "device cannot store.\n\nGPRS_id\nGPRS_APN");
+
+    // "Open File": said once the window is up.
+    window = new D(nullptr, path, NoDeviceEntry());
+    testsupport::ExpectModal(Box(message, wxS("Notice!")));
+    window->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }));
+    EXPECT_EQ(Model().Image().Text(49), wxS("")) << "left as a new model holds it";
+    EXPECT_EQ(Model().Image().Number(30), 5u) << "the rest is read";
+
+    // "Read from file": the APN read before stays.
+    dialogs.Choose(plain);
+    Click(D::ID_BUTTON6);
+    dialogs.Choose(path);
+    testsupport::ExpectModal(Box(message, wxS("Notice!")));
+    Click(D::ID_BUTTON6);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(Model().Image().Text(49), wxS("plain.apn"));
+    EXPECT_TRUE(Model().IsSettingPending(30, 0));
+    // A file without such characters says nothing more.
+    dialogs.Choose(plain);
+    Click(D::ID_BUTTON6);
+    EXPECT_TRUE(Model().fileNotes.skipped.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FileWindow, ::testing::ValuesIn(models::kAllModels),

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "device/qdm_device.h"
 #include "files_support.h"
@@ -125,6 +127,48 @@ TEST(SettingsFileFormat, ResultsOfTheReader) {
         EXPECT_EQ(s.Read(c.text), c.result) << c.what;
         EXPECT_EQ(s.marks.IsSettingPending(12, 0), c.result == kLoadOk) << c.what;
         EXPECT_EQ(bytes::GetLE16(s.Field(12)), c.result == kLoadOk ? 5 : 0) << c.what;
+    }
+}
+
+// A character beyond ISO-8859-1 is never stored as another one (the parser
+// would keep its low byte): the element holding it keeps its value, unmarked,
+// and is named once; the rest of the file is read.
+TEST(SettingsFileFormat, ElementsWithCharactersBeyondLatin1AreLeftAndNamed) {
+    struct Case {
+        const char* what;
+        std::string elements;
+        std::vector<std::string> skipped;
+        std::string apn;  // the APN after the load
+    } cases[] = {
+        {"euro sign", "<GPRS_APN value=\"A&#8364;B\"/>", {"GPRS_APN"}, "old"},
+        {"hexadecimal", "<GPRS_APN value=\"&#x20AC;\"/>", {"GPRS_APN"}, "old"},
+        {"low byte NUL", "<GPRS_APN value=\"ab&#256;cd\"/>", {"GPRS_APN"}, "old"},
+        {"low byte a digit", "<call_timeout value=\"1&#8240;\"/>", {"call_timeout"}, "old"},
+        {"in an index", "<white_list index=\"&#8242;\" value.white_number=\"1\"/>", {"white_list"}, "old"},
+        {"in an entry", "<white_list index=\"2\" value.white_number=\"&#1633;\"/>", {"white_list"}, "old"},
+        {"named once, in file order",
+         "<call_timeout value=\"&#999999999999;\"/><GPRS_APN value=\"&#8364;\"/><call_timeout value=\"&#8364;\"/>",
+         {"call_timeout", "GPRS_APN"}, "old"},
+        {"a key the model lacks", "<no_such_key value=\"&#8364;\"/>", {}, "old"},
+        {"references within ISO-8859-1", "<GPRS_APN value=\"&#233;&#x00e9;&#0065;\"/>", {}, "\xE9\xE9" "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s(ModelId::qdm04);
+        s.PutText(49, "old");
+        bytes::PutLE16(s.Field(30), 7);
+        std::strcpy(s.image.Entry<WhiteListRecord>(59, 2)->number, "555");
+        std::vector<std::string> skipped;
+        ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document("QDM04", c.elements + "<GPS_sleep_time value=\"5\"/>"),
+                                             "QDM04", &skipped),
+                  kLoadOk);
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(s.TextOf(49), c.apn);
+        EXPECT_EQ(bytes::GetLE16(s.Field(30)), 7);
+        EXPECT_STREQ(s.image.Entry<WhiteListRecord>(59, 2)->number, "555");
+        for (int id : {30, 59}) EXPECT_FALSE(s.marks.IsSettingPresent(id)) << id;
+        EXPECT_EQ(s.marks.IsSettingPresent(49), c.apn != "old");
+        EXPECT_TRUE(s.marks.IsSettingPending(12, 0)) << "the rest is read";
     }
 }
 

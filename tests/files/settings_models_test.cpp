@@ -129,7 +129,7 @@ TEST_P(EveryModel, AFreshModelWritesOnlyTheKeysThatDoNotWaitForPresence) {
         const KeyRow& key = keys.rows[k];
         const bool expected = ModelIn(model, key.models) && !(key.flags & kReadOnly) &&
                               !ModelIn(model, key.presentOnly) && key.shape != Shape::UiKeyCount &&
-                              key.shape != Shape::UiKeyEntry && key.hook != ListHook::MessageServers;
+                              key.shape != Shape::UiKeyEntry;
         EXPECT_EQ(text.find("<" + std::string(key.key) + " ") != std::string::npos, expected) << key.key;
     }
     Settings back(model);
@@ -195,6 +195,31 @@ TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountFollowsTheHig
     EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, 3);
     EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->Port(), 8080);
     EXPECT_FALSE(s.marks.IsSettingPresent(172)) << "no service number in the file";
+}
+
+// qdm03 keeps its three servers whatever entry 0's count says: all three are
+// written, and the count comes back as the file holds it.
+TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
+    for (int count : {0, 1, 3}) {
+        SCOPED_TRACE(count);
+        Settings s(ModelId::qdm03);
+        for (int i = 0; i < 3; ++i) {
+            auto* server = s.image.Entry<MessageServerRecord>(156, i);
+            server->index_max = static_cast<std::uint8_t>(i == 0 ? count : 0x11 * i);
+            server->format = 1;
+            server->protocol = static_cast<std::uint8_t>(i);
+            server->SetPort(static_cast<std::uint16_t>(8000 + i));
+            server->SetMessages(0x01020304u * (i + 1));
+            std::snprintf(server->server_url, sizeof server->server_url, "server%d.example.org", i);
+        }
+        const std::string text = s.Print();
+        EXPECT_EQ(CountOf(text, "<message_servers "), 3u);
+        Settings back(ModelId::qdm03);
+        ASSERT_EQ(back.Read(text), kLoadOk);
+        EXPECT_EQ(std::memcmp(back.Field(156), s.Field(156), s.image.FieldSize(156)), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(back.marks.IsSettingPending(156, i)) << i;
+        EXPECT_EQ(back.Print(), text);
+    }
 }
 
 TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndStayTerminated) {
@@ -340,8 +365,11 @@ TEST(SettingsFileModels, ReaderRulesOfSingleValues) {
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"3\"", 197, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"-1\"", 197, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"2\"", 197, 2},
-        {ModelId::qdm01, "AGPS_usage value=\"5\"", 120, 0},  // no such AGNSS mode
+        // The AGNSS mode is taken as it stands, also beyond its labels.
+        {ModelId::qdm01, "AGPS_usage value=\"5\"", 120, 5},
         {ModelId::qdm04_93, "AGPS_usage value=\"2\"", 120, 2},
+        {ModelId::qdm04_92, "AGPS_usage value=\"3\"", 120, 3},
+        {ModelId::qdm03, "AGPS_usage value=\"-1\"", 120, 255},
         {ModelId::qdm04_93, "amber_alert value.mode=\"2\"", 131, 2 << 2},  // all four mode bits
         {ModelId::qdm04, "amber_alert value.mode=\"15\" value.ack_needed=\"1\"", 131, 0x3D},
         {ModelId::qdm04_93, "ble_beacon_scan_enable value=\"7\"", 194, 7},

@@ -3,6 +3,7 @@
 #include "settings_window_rig.h"
 #include "test_transfer_rig.h"
 
+#include "files/FilteringFileChooser.h"
 #include "files/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
 
@@ -421,6 +422,53 @@ TEST_F(FileActions, ImportIsOfferedOnTheRootOfTheNewerModelsOnly) {
         }
         CloseWindow();
     }
+}
+
+// An import shares the reader: settings the older file gives characters beyond
+// ISO-8859-1 keep their values, and the window names them, once.
+TEST_F(FileActions, ImportNamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
+    const wxString folder = wxString::FromUTF8(testsupport::TempDir() + "/import_euro");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
+    std::ofstream((folder + wxS("/old.quib")).utf8_string(), std::ios::binary)
+        << "<?xml version=\"1.0\" standalone=\"no\" ?>\n<QDM03>\n    <Settings>\n"
+           "        <GPRS_APN value=\"&#8364;\" />\n        <call_timeout value=\"45\" />\n"
+           "    </Settings>\n</QDM03>\n";
+    Plug(8);
+    OpenReady(8);
+    std::memcpy(fileProbe->Image().Field(49), "kept", 4);
+    fileProbe->BuildSettingsTree();
+    const wxTreeItemId root = window->GetTree()->GetRootItem();
+    const auto importWindow = [folder](int code) {
+        return Answer(code, [folder](wxDialog* dialog) {
+            auto* chooser = dynamic_cast<ImportFileDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            ASSERT_TRUE(chooser->GetChooser()->SetDirectory(folder));
+            wxFileListCtrlExt* list = chooser->GetChooser()->GetFileList();
+            const long item = list->FindItem(-1, wxS("old.quib"));
+            ASSERT_NE(item, -1);
+            list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        });
+    };
+
+    std::unique_ptr<wxMenu> menu = window->MakeImportMenu(root);
+    ASSERT_NE(menu, nullptr);
+    testsupport::ExpectModal(importWindow(wxID_OK));
+    testsupport::ExpectModal(Box(wxS("These settings were left as they were: the file gives them characters that "
+                                     "the device cannot store.\n\nGPRS_APN"),
+                                 wxS("Notice!")));
+    Pick(*menu, D::kMenuImport);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(fileProbe->Image().Text(49), wxS("kept"));
+    EXPECT_EQ(fileProbe->Image().Number(30), 45u);
+    EXPECT_TRUE(fileProbe->IsSettingPending(30, 0));
+
+    // An import cancelled next says nothing of the last one.
+    menu = window->MakeImportMenu(window->GetTree()->GetRootItem());
+    ASSERT_NE(menu, nullptr);
+    testsupport::ExpectModal(importWindow(wxID_CANCEL));
+    Pick(*menu, D::kMenuImport);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 }
 
 TEST_F(FileActions, FileWindowOffersNoImport) {
