@@ -47,6 +47,15 @@ std::string StringToLatin1(const wxString& text, bool* allRepresentable) {
     return out;
 }
 
+bool TypedTextToLatin1(const wxString& typed, std::string& bytes) {
+    constexpr char kFillByte = static_cast<char>(0xFF);
+    bool all = true;
+    bytes = StringToLatin1(typed, &all);
+    if (all && bytes.find(kFillByte) == std::string::npos) return true;
+    bytes.clear();
+    return false;
+}
+
 std::size_t StringToLatin1Field(const wxString& text, char* dest, std::size_t destSize,
                                 bool* allRepresentable) {
     bool all = true;

@@ -29,6 +29,14 @@ wxString Latin1FieldToString(const void* field, std::size_t width);
 // becomes '?'; *allRepresentable (when given) tells whether that happened.
 std::string StringToLatin1(const wxString& text, bool* allRepresentable = nullptr);
 
+// A text typed for the device, as the bytes it is stored as. False (and
+// `bytes` emptied) when the device cannot store it: a character has no
+// ISO-8859-1 byte, or is U+00FF (byte 0xFF). The device pads its texts with
+// 0xFF and every text is read up to the first one, so a stored 0xFF would
+// silently end the text there. Every place where the user types a device
+// text decides through this.
+bool TypedTextToLatin1(const wxString& typed, std::string& bytes);
+
 // The ISO-8859-1 byte for one character, '?' when there is none.
 std::uint8_t Latin1ByteFor(wxUniChar::value_type codePoint, bool* representable = nullptr);
 

@@ -29,13 +29,6 @@ constexpr std::uint32_t kMaxDays = 99;
 
 }  // namespace
 
-bool TypedTextToLatin1(const wxString& typed, std::string& bytes) {
-    bool all = true;
-    bytes = StringToLatin1(typed, &all);
-    if (!all) bytes.clear();
-    return all;
-}
-
 wxString NotLatin1Message(const wxString& typed) {
     return "\"" + typed + "\"" + _(" holds a character that the device cannot store.");
 }

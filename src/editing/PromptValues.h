@@ -12,9 +12,7 @@ struct EasyModeTexts;
 
 // --- typed text ---
 
-// Converts a typed text to ISO-8859-1 bytes. False (and `bytes` emptied)
-// when a character has no ISO-8859-1 byte.
-bool TypedTextToLatin1(const wxString& typed, std::string& bytes);
+// A typed text becomes bytes through TypedTextToLatin1 (device/Latin1.h).
 
 // The message for a typed text that the device cannot store (translated).
 wxString NotLatin1Message(const wxString& typed);

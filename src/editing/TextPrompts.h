@@ -21,7 +21,7 @@ protected:
                      int buttonRowProportion, long fieldStyle = 0);
 
     // The field's text as ISO-8859-1 bytes; false after the "Error!" box
-    // when it holds a character that has none.
+    // when it holds a character the device cannot store (TypedTextToLatin1).
     bool ReadLatin1(std::string& bytes);
 
     // Shows a stored text, cut to the field's length.

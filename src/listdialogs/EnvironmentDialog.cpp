@@ -41,11 +41,13 @@ EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, Enviro
     toneRow = entryIndex >= 2 && record->tone <= EnvironmentRecord::kMaxTone;
     playable = model.IsConnected();
     muteShown = model.IsSettingPresent(kMuteButtonToneSetting);
-    marksMuteTone = model.ListEntryCount(kMuteButtonToneSetting) > 0;
 }
 
 std::vector<int> EnvironmentDialog::MarkedSettings() const {
-    if (marksMuteTone) return {157, kToneSetting, kMuteButtonToneSetting};
+    // The mute button tone only where the device reported setting 187: a
+    // device that never announced it is never sent it, nor does a file saved
+    // from it gain it.
+    if (model.IsSettingPresent(kMuteButtonToneSetting)) return {157, kToneSetting, kMuteButtonToneSetting};
     return {157, kToneSetting};
 }
 

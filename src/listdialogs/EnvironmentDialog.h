@@ -62,7 +62,6 @@ private:
     bool toneRow = true;
     bool playable = true;
     bool muteShown = true;
-    bool marksMuteTone = false;
     // What LoadControls showed, so that OK rewrites only what the user changed
     // (a stored volume above 5 survives an unrelated OK).
     int shownEarpiece = 0, shownToneVolume = 0, shownTone = -1;

@@ -119,9 +119,7 @@ bool ByteTextField::Take(std::string& bytes, wxWindow* parent) const {
         return true;
     }
     const wxString text = control ? control->GetValue() : wxString();
-    bool representable = true;
-    bytes = StringToLatin1(text, &representable);
-    if (!representable) {
+    if (!TypedTextToLatin1(text, bytes)) {
         wxMessageBox(wxString::Format(_("\"%s\" holds characters that the device cannot store."), text),
                      _("Error!"), wxOK | wxCENTRE, parent);
         return false;

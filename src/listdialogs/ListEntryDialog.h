@@ -119,8 +119,8 @@ public:
     // Whether the control shows what was loaded.
     bool Unchanged() const;
     // The text to store, as bytes (the loaded bytes when unchanged). False,
-    // after telling the user, when a changed text holds a character that has
-    // no ISO-8859-1 byte or is longer than maxChars.
+    // after telling the user, when a changed text holds a character that the
+    // device cannot store (TypedTextToLatin1) or is longer than maxChars.
     bool Take(std::string& bytes, wxWindow* parent) const;
     // Writes what Take gave into the field (see StoreFieldText), unless the
     // control still shows what was loaded: then the field keeps its bytes.

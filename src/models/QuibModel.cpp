@@ -158,9 +158,8 @@ int QuibModel::SendTestCommand(std::uint8_t code) { return SendBytes({proto::kTe
 wxString QuibModel::GetDeviceName() { return Latin1FieldToString(image.Field(3), kDeviceNameBytes); }
 
 bool QuibModel::SetDeviceName(const wxString& name) {
-    bool representable = true;
-    const std::string bytes = StringToLatin1(name, &representable);
-    if (!representable || bytes.size() > static_cast<size_t>(kDeviceNameBytes)) return false;
+    std::string bytes;
+    if (!TypedTextToLatin1(name, bytes) || bytes.size() > static_cast<size_t>(kDeviceNameBytes)) return false;
     std::uint8_t* field = image.Field(3);
     std::memset(field, 0, kDeviceNameBytes);
     std::memcpy(field, bytes.data(), bytes.size());

@@ -31,6 +31,29 @@ TEST(Latin1, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(Latin1CStringToString("K\xC4"), wxString::FromUTF8("K\xC3\x84"));
 }
 
+// A typed text is stored only when the device can hold every character: not
+// one without an ISO-8859-1 byte, nor U+00FF, whose byte 0xFF is the device's
+// padding and would end the text read back.
+TEST(Latin1, TypedTextsTheDeviceCannotHoldAreRefused) {
+    struct Case {
+        const char* utf8;
+        bool stored;
+        const char* bytes;
+    } cases[] = {
+        {"Ha\xC3\xBE-les-Roses", true, "Ha\xFE-les-Roses"},   // U+00FE, the highest a text may hold
+        {"\xC3\xA9t\xC3\xA9", true, "\xE9t\xE9"},
+        {"", true, ""},
+        {"Ha\xC3\xBF-les-Roses", false, ""},
+        {"\xC3\xBF", false, ""},
+        {"1\xE2\x82\xAC", false, ""},                          // the euro sign
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "old";
+        EXPECT_EQ(TypedTextToLatin1(wxString::FromUTF8(c.utf8), bytes), c.stored) << c.utf8;
+        EXPECT_EQ(bytes, c.bytes) << c.utf8;
+    }
+}
+
 TEST(Latin1, FieldTextEndsAtWidthNulOrFF) {
     struct Case {
         std::vector<std::uint8_t> field;   // allocated to exactly its width

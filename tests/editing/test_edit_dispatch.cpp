@@ -4,6 +4,7 @@
 #include "TreeRig.h"
 
 #include "editing/ItemMarks.h"
+#include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"
@@ -100,6 +101,39 @@ TEST_F(EditDispatchTest, AssistanceEntryMarksBothSettings) {
     EXPECT_EQ(rig.model->EditItem(item), 1);
     EXPECT_TRUE(rig.model->IsSettingPending(58, 2));
     EXPECT_TRUE(rig.model->IsSettingPending(173, 2));
+}
+
+// OK in an environment's dialog marks the mute button tone (setting 187) of
+// that profile only where the device reported setting 187: a device that
+// never did is sent nothing of it, and no file saved from it gains it.
+TEST(EditDispatchEnvironment, MuteButtonToneIsMarkedOnlyWhereTheDeviceReportedIt) {
+    constexpr int kProfile = 2;
+    for (const bool reported : {true, false}) {
+        SCOPED_TRACE(reported ? "setting 187 reported" : "setting 187 never reported");
+        TreeRig rig(ModelId::qdm04);
+        rig.SetIdentity("KR4B.01.045.0000");
+        for (const treerig::Bytes& packet : treerig::FixturePackets("qdm04.pkts"))
+            if (reported || packet.front() != 187)
+                rig.model->DecodePacket(packet.data(), static_cast<int>(packet.size()));
+        rig.Build();
+        ASSERT_EQ(rig.model->IsSettingPresent(187), reported);
+        wxTreeItemId item;
+        for (const wxTreeItemId& entry : rig.Children(rig.Slot(157))) {
+            const auto* dialog = dynamic_cast<EnvironmentDialog*>(rig.tree->GetItemData(entry));
+            if (dialog && dialog->GetIndex() == kProfile) item = entry;
+        }
+        ASSERT_TRUE(item.IsOk());
+        RunForReal<EnvironmentDialog>([](EnvironmentDialog& d) {
+            d.VibraControl()->SetValue(!d.VibraControl()->GetValue());
+            d.ClickOk();
+        });
+        EXPECT_EQ(rig.model->EditItem(item), 1);
+        EXPECT_TRUE(rig.model->IsSettingPending(157, kProfile));
+        EXPECT_TRUE(rig.model->IsSettingPending(159, 0));
+        EXPECT_EQ(rig.model->IsSettingPending(187, kProfile), reported);
+        EXPECT_EQ(rig.model->GetPendingCount(), reported ? 3 : 2);
+        EXPECT_EQ(rig.model->IsSettingPresent(187), reported);
+    }
 }
 
 TEST_F(EditDispatchTest, ItemsOutsideTheListGroupsOpenNothing) {

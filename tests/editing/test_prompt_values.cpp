@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "device/Latin1.h"
 #include "editing/PromptValues.h"
 #include "models/codec/Records.h"
 

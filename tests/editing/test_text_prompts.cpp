@@ -48,6 +48,8 @@ TEST(PhoneNumberPrompt, OkTable) {
         {"latin-1 letter", "0123", 0, wxString::FromUTF8("12\xC3\xA4"), kStillOpen, Padded("0123"), nullptr},
         // Not ISO-8859-1: refused, never stored as an empty number.
         {"euro sign", "0123", 0, wxString::FromUTF8("12\xE2\x82\xAC"), kStillOpen, Padded("0123"), nullptr},
+        {"U+00FF, the padding byte", "0123", 1, wxString::FromUTF8("12\xC3\xBF"), kStillOpen, Padded("0123"),
+         "\"12\xC3\xBF\" holds a character that the device cannot store."},
         {"full width", "", 0, wxString('1', 23), wxID_OK, Padded(std::string(23, '1')), nullptr},
     };
     for (const PhoneCase& c : cases) {
@@ -60,7 +62,7 @@ TEST(PhoneNumberPrompt, OkTable) {
         EXPECT_EQ(dialog.TextField()->GetValue(), c.stored);
         EXPECT_EQ(dialog.TextField()->GetToolTipText(), "0..9,*,#,+,?,P,S,A,B,C,D");
         dialog.TextField()->ChangeValue(c.typed);
-        if (c.result == kStillOpen) prompttest::ExpectErrorBox(c.message ? wxString(c.message) : wxString());
+        if (c.result == kStillOpen) prompttest::ExpectErrorBox(c.message ? wxString::FromUTF8(c.message) : wxString());
         prompttest::PressOk(dialog);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(Result(dialog), c.result);
@@ -147,10 +149,12 @@ TEST(TextPrompt, OkTable) {
         {"emptied", 59, "internet", "", wxID_OK, Padded("", 59)},
         {"empty stays empty", 59, "", "", wxID_CANCEL, Padded("", 59)},
         {"full width, no terminator", 4, "", "1234", wxID_OK, "1234"},
-        {"latin-1 bytes", 24, "", wxString::FromUTF8("\xC3\xA4\xC3\xB6\xC3\xBF"), wxID_OK, Padded("\xE4\xF6\xFF", 24)},
+        {"latin-1 bytes", 24, "", wxString::FromUTF8("\xC3\xA4\xC3\xB6\xC3\xBE"), wxID_OK, Padded("\xE4\xF6\xFE", 24)},
         {"pasted excluded characters are kept", 24, "", "a#b", wxID_OK, Padded("a#b", 24)},
         // Not ISO-8859-1: "Error!", the prompt stays open, the stored text stays.
         {"euro sign", 24, "keep", wxString::FromUTF8("\xE2\x82\xAC"), kStillOpen, Padded("keep", 24)},
+        // U+00FF is the device's padding byte 0xFF: stored, the text would end there.
+        {"U+00FF", 24, "keep", wxString::FromUTF8("Ha\xC3\xBF-les-Roses"), kStillOpen, Padded("keep", 24)},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +165,8 @@ TEST(TextPrompt, OkTable) {
         GetTextFromUserEx dialog(nullptr, "APN", field, c.maxLength, c.what[0] == 'p' ? "#_" : "");
         EXPECT_EQ(dialog.TextField()->GetValue(), c.stored);
         dialog.TextField()->ChangeValue(c.typed);
-        if (c.result == kStillOpen) prompttest::ExpectErrorBox();
+        if (c.result == kStillOpen)
+            prompttest::ExpectErrorBox("\"" + c.typed + "\" holds a character that the device cannot store.");
         prompttest::PressOk(dialog);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(Result(dialog), c.result);

@@ -323,6 +323,7 @@ TEST(EasyModePrompt, OkTable) {
         {"cleared", "", "GPS", "Akku", wxID_OK, "", "Akku"},
         {"full width", wxString('g', 23), "GPS", "Akku", wxID_OK, "ggggggggggggggggggggggg", "Akku"},
         {"not ISO-8859-1", wxString::FromUTF8("\xE2\x82\xAC"), "GPS", "x", kStillOpen, "Netz", "Akku"},
+        {"padding byte", "Netz", "GPS", wxString::FromUTF8("Akku \xC3\xBF"), kStillOpen, "Netz", "Akku"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

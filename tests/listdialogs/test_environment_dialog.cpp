@@ -134,6 +134,15 @@ TEST_F(EnvironmentDialogTest, TheMuteBoxAndItsMarkFollowTheModel) {
     dialog->MuteControl()->SetValue(false);
     dialog->ClickOk();
     EXPECT_EQ(record->flags, 0x00);
+
+    // A 04-family device that never reported setting 187 is not sent it.
+    dialog.reset();
+    FileModel(ModelId::qdm04_92);
+    Open(2, {0, 0, 0x08, 0});
+    EXPECT_FALSE(dialog->HasMuteBox());
+    EXPECT_EQ(dialog->MarkedSettings(), std::vector<int>({157, 159}));
+    dialog->ClickOk();
+    EXPECT_EQ(record->flags, 0x08);
 }
 
 TEST_F(EnvironmentDialogTest, PlayIsOfferedOnlyWithADevice) {

@@ -444,7 +444,8 @@ TEST_F(ListDialogTest, LabelBuilders) {
 namespace {
 
 // Every dialog: Cancel and the close box leave the record alone, Escape has
-// no button to close, and a text outside ISO-8859-1 is refused.
+// no button to close, and a text the device cannot store is refused: one
+// outside ISO-8859-1, or one holding U+00FF, the device's padding byte.
 TEST_F(ListDialogTest, EveryDialogCancelsClosesAndRefusesForeignText) {
     SosEventRecord& sos = Sos(6);
     AssistanceNumberRecord& assistance = Assistance(3);
@@ -472,10 +473,14 @@ TEST_F(ListDialogTest, EveryDialogCancelsClosesAndRefusesForeignText) {
         c.dialog->Prepare();
         EXPECT_EQ(c.dialog->GetEscapeId(), wxID_NONE);
         EXPECT_EQ(c.dialog->FindWindow(wxID_CANCEL), nullptr);
-        c.text()->ChangeValue(wxString::FromUTF8("\xE2\x82\xAC"));
-        ExpectError("cannot store");
-        c.dialog->ClickOk();
-        EXPECT_EQ(c.record(), before);
+        for (const char* foreign : {"\xE2\x82\xAC", "Ha\xC3\xBF"}) {  // short enough for every field
+            const wxString typed = wxString::FromUTF8(foreign);
+            c.text()->ChangeValue(typed);
+            ExpectError("\"" + typed + "\" holds characters that the device cannot store.");
+            c.dialog->ClickOk();
+            EXPECT_EQ(c.record(), before);
+            EXPECT_EQ(c.dialog->GetReturnCode(), wxID_CANCEL) << "still open";
+        }
         c.dialog->ClickCancel();
         EXPECT_EQ(c.dialog->GetReturnCode(), wxID_CANCEL);
         c.dialog->Prepare();

@@ -235,6 +235,7 @@ TEST(FieldAccess, TextsAreBoundedIso88591) {
             const Bytes kept = Snapshot(image);
             EXPECT_FALSE(image.SetText(id, full + "x"));
             EXPECT_FALSE(image.SetText(id, wxString::FromUTF8("\xE2\x82\xAC")));  // euro sign
+            EXPECT_FALSE(image.SetText(id, wxString::FromUTF8("\xC3\xBF")));  // 0xFF, the padding byte
             EXPECT_FALSE(image.SetText(id, wxString("a") + wxUniChar(0) + "b"));
             EXPECT_EQ(Snapshot(image), kept);
             // A shorter text clears what the longer one left.

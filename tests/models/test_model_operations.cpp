@@ -247,6 +247,7 @@ TEST(FileModels, DeviceNameAndContrast) {
     EXPECT_EQ(m.GetSettingsData()[2], 0xFC);
     EXPECT_FALSE(m.SetDeviceName(wxString(wxT('y'), 17)));
     EXPECT_FALSE(m.SetDeviceName(wxString::FromUTF8("\xe2\x82\xac")));
+    EXPECT_FALSE(m.SetDeviceName(wxString::FromUTF8("Ha\xc3\xbf")));  // 0xFF would end the name read back
     EXPECT_EQ(m.GetDeviceName(), wxString::FromUTF8("Kr\xc3\xbcger 012345678")) << "refusals keep the old name";
     m.SetContrast(100);
     EXPECT_EQ(m.GetContrast(), 100);

@@ -28,6 +28,7 @@
 
 #include <wx/dialog.h>
 
+#include "device/Latin1.h"
 #include "editing/NumberValidators.h"
 #include "editing/PromptService.h"
 #include "editing/PromptValues.h"

@@ -61,10 +61,9 @@ void WriteStoredNumber(std::uint8_t* field, std::size_t width, std::uint32_t val
 
 bool StoreLatin1Text(void* field, std::size_t width, const wxString& text, bool mayBeFull) {
     if (!field || width == 0) return false;
-    bool representable = true;
-    const std::string bytes = StringToLatin1(text, &representable);
+    std::string bytes;
     const std::size_t limit = mayBeFull ? width : width - 1;
-    if (!representable || bytes.size() > limit || bytes.find('\0') != std::string::npos) return false;
+    if (!TypedTextToLatin1(text, bytes) || bytes.size() > limit || bytes.find('\0') != std::string::npos) return false;
     auto* out = static_cast<std::uint8_t*>(field);
     std::memset(out, 0, width);
     std::memcpy(out, bytes.data(), bytes.size());

@@ -60,6 +60,6 @@ void WriteStoredNumber(std::uint8_t* field, std::size_t width, std::uint32_t val
 // Stores `text` into a text field of `width` bytes (a setting's field or a
 // text inside a record): its ISO-8859-1 bytes, then NUL bytes up to the
 // width. At most width - 1 bytes fit, or `width` when `mayBeFull`. False,
-// and the field unchanged, when the text has a character outside ISO-8859-1,
-// holds a NUL character, or is longer than that.
+// and the field unchanged, when the text has a character the device cannot
+// store (TypedTextToLatin1), holds a NUL character, or is longer than that.
 bool StoreLatin1Text(void* field, std::size_t width, const wxString& text, bool mayBeFull = false);

@@ -94,7 +94,7 @@ public:
     // Empty for a setting without a text field.
     wxString Text(int id) const;
     // Stores a text (see StoreLatin1Text): false, field unchanged, for a
-    // setting without a text field, a text outside ISO-8859-1 or one too long
+    // setting without a text field, a text the device cannot store or one too long
     // (more than width - 1 bytes; width for 4, 32 and 196).
     bool SetText(int id, const wxString& text);
     // Bytes the setting's text may take (TextCapacity); 0 when no text.
