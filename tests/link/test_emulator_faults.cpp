@@ -77,11 +77,7 @@ protected:
 };
 
 TEST_F(EmulatorFaults, RandomFaultsRepeatWithTheirSeedAndDifferWithAnother) {
-    emu::FaultRates rates;
-    rates.dropRate = 0.2;
-    rates.corruptRate = 0.3;
-    rates.ackDropRate = 0.2;
-    rates.ackCorruptRate = 0.2;
+    const emu::FaultRates rates{0.2, 0.3, 0.2, 0.2};
     auto run = [&](std::uint32_t seed) {
         emu::Reset();
         PlugAndOpen(rates, seed);
@@ -117,13 +113,9 @@ TEST_F(EmulatorFaults, EachFaultHitsItsOwnKindOfFrame) {
         int handled;          // the request reached the device
         const char* replies;  // what came back
     };
+    // Shares of: the tool's frames lost, answers corrupted, acknowledgements lost, corrupted.
     auto rates = [](double drop, double corrupt, double ackDrop, double ackCorrupt) {
-        emu::FaultRates r;
-        r.dropRate = drop;
-        r.corruptRate = corrupt;
-        r.ackDropRate = ackDrop;
-        r.ackCorruptRate = ackCorrupt;
-        return r;
+        return emu::FaultRates{drop, corrupt, ackDrop, ackCorrupt};
     };
     const Case cases[] = {
         {"none", rates(0, 0, 0, 0), 1, "av"},

@@ -131,6 +131,12 @@ StandInDevice* Clone(const StandInDevice& event) {
     return copy;
 }
 
+template <class StandIn>
+void AddRef(StandIn& standIn) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    ++standIn.refs;
+}
+
 void Release(StandInDevice* device) {
     for (StandInDevice* d = device; d; d = d->parent.get()) Devices().erase(d);
     delete device;
@@ -181,8 +187,7 @@ udev_monitor* udev_monitor_new_from_netlink(udev* context, const char*) {
 
 udev_monitor* udev_monitor_ref(udev_monitor* udev_monitor) {
     if (StandInMonitor* m = AsMonitor(udev_monitor)) {
-        std::lock_guard<std::mutex> lock(g_lock);
-        ++m->refs;
+        AddRef(*m);
         return udev_monitor;
     }
     FORWARD(udev_monitor_ref, nullptr, udev_monitor);
@@ -260,8 +265,7 @@ udev_device* udev_monitor_receive_device(udev_monitor* udev_monitor) {
 
 udev_device* udev_device_ref(udev_device* udev_device) {
     if (StandInDevice* d = AsDevice(udev_device)) {
-        std::lock_guard<std::mutex> lock(g_lock);
-        ++d->refs;
+        AddRef(*d);
         return udev_device;
     }
     FORWARD(udev_device_ref, nullptr, udev_device);
