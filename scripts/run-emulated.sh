@@ -7,6 +7,8 @@
 # Without it the emulated devices come from QUIB_EMU_DEVICES
 # (pid:serial[:name[:password]], comma separated); by default a qdm04 without
 # password and a qdm04_93 whose password is "1234", seeded with a few settings.
+# The emulator's faults, seed and unplug control (QUIB_EMU_DROP, _CORRUPT,
+# _ACK_DROP, _ACK_CORRUPT, _SEED, _CONTROL) pass through; see the README.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -30,7 +31,9 @@ struct Report {
 
 struct Device {
     int id = 0;
+    int plugOrder = 0;             // place in the order of plugging since the last Reset
     DeviceConfig config;
+    std::mt19937 random;           // draws the random faults
     bool plugged = true;
     Clock::time_point backAt{};   // after a reboot: present but not openable until then
     bool rebooting = false;
@@ -40,6 +43,7 @@ struct Device {
     bool silent = false;
     int dropFrames = 0;
     int swallowAcks = 0;
+    int unplugAfterFrames = 0;    // > 0: unplugged once it has handled that many more frames
     int openHandles = 0;
     int writtenReports = 0;
     bool authorised = false;
@@ -70,7 +74,13 @@ std::vector<std::unique_ptr<Device>>& Devices() {
     static auto* devices = new std::vector<std::unique_ptr<Device>>();
     return *devices;
 }
-std::mt19937 g_random(12345);
+// The seed starts random; Reset keeps it.
+std::uint32_t& SeedValue() {
+    static std::uint32_t seed = std::random_device{}();
+    return seed;
+}
+int g_plugged = 0;  // devices plugged since the last Reset
+std::function<void(const HotPlugNotice&)> g_hotPlugSink;
 const wchar_t* kNoError = L"Success";
 void (*g_callLog)(const char*) = nullptr;
 
@@ -88,6 +98,47 @@ Device* Find(int id) {
 }
 
 std::uint16_t VendorOf(const Device& d) { return d.config.vendorId ? d.config.vendorId : kFamilyVendorId; }
+
+void Reseed(Device& d) {
+    std::seed_seq sequence{SeedValue(), static_cast<std::uint32_t>(d.plugOrder)};
+    d.random.seed(sequence);
+}
+
+// True with the given share; a share of 0 draws nothing, so that the faults
+// of one kind leave the draws of the others as they are.
+bool Happens(Device& d, double rate) {
+    return rate > 0 && std::uniform_real_distribution<double>(0, 1)(d.random) < rate;
+}
+
+// Plugs a device out or in (under the lock). A change is announced to the
+// sink once the lock is released (AnnounceDue), so that the sink may call
+// back into the emulator.
+std::vector<HotPlugNotice> g_dueNotices;
+
+void ChangePlug(Device& d, bool plugged) {
+    if (plugged) {
+        d.rebooting = false;
+    } else {
+        d.outgoing.clear();
+        d.authorised = false;
+        d.unplugAfterFrames = 0;
+    }
+    if (d.plugged == plugged) return;
+    d.plugged = plugged;
+    if (g_hotPlugSink)
+        g_dueNotices.push_back(HotPlugNotice{plugged, VendorOf(d), d.config.productId,
+                                             d.config.hasSerial ? d.config.serial : std::u16string()});
+}
+
+void AnnounceDue(std::unique_lock<std::mutex>& lock) {
+    if (g_dueNotices.empty()) return;
+    std::vector<HotPlugNotice> due;
+    due.swap(g_dueNotices);
+    std::function<void(const HotPlugNotice&)> sink = g_hotPlugSink;
+    lock.unlock();
+    if (sink)
+        for (const HotPlugNotice& notice : due) sink(notice);
+}
 
 // Reboots end when their time has come.
 void Advance(Device& d) {
@@ -112,12 +163,12 @@ bool Present(Device& d) {
     return d.plugged;
 }
 
-void QueueFrame(Device& d, const Bytes& payload, bool mayCorrupt = true) {
+// Queues a frame for the tool; `corruptRate` is the share sent with a bad
+// check value (by default that of the device's answers).
+void QueueFrame(Device& d, const Bytes& payload, double corruptRate = -1) {
     Bytes bytes = frame::Build(payload.data(), static_cast<int>(payload.size()));
     if (bytes.empty()) return;
-    if (mayCorrupt && d.config.corruptRate > 0 &&
-        std::uniform_real_distribution<double>(0, 1)(g_random) < d.config.corruptRate)
-        bytes.back() ^= 0x01;
+    if (Happens(d, corruptRate < 0 ? d.config.corruptRate : corruptRate)) bytes.back() ^= 0x01;
     const Clock::time_point due = Clock::now() + std::chrono::milliseconds(d.config.answerDelayMs);
     for (std::size_t offset = 0; offset < bytes.size(); offset += frame::kReportDataSize) {
         Report r;
@@ -231,20 +282,23 @@ void OnFrameFromTool(Device& d, const std::uint8_t* p, int n) {
         --d.dropFrames;
         return;
     }
-    if (d.config.dropRate > 0 && std::uniform_real_distribution<double>(0, 1)(g_random) < d.config.dropRate)
-        return;
+    if (Happens(d, d.config.dropRate)) return;
     if (d.swallowAcks > 0)
         --d.swallowAcks;
-    else
-        QueueFrame(d, Bytes{frame::kAckByte}, false);
+    else if (!Happens(d, d.config.ackDropRate))
+        QueueFrame(d, Bytes{frame::kAckByte}, d.config.ackCorruptRate);
     HandlePacket(d, p, n);
+    // Pulled out right after taking the frame: its acknowledgement never leaves.
+    if (d.unplugAfterFrames > 0 && --d.unplugAfterFrames == 0) ChangePlug(d, false);
 }
 
 Device& Make(const DeviceConfig& config) {
     auto d = std::make_unique<Device>();
     static int nextId = 1;
     d->id = nextId++;
+    d->plugOrder = g_plugged++;
     d->config = config;
+    Reseed(*d);
     Device* raw = d.get();
     d->receiver = std::make_unique<frame::Receiver>(
         [raw](const std::uint8_t* p, int n) { OnFrameFromTool(*raw, p, n); });
@@ -282,21 +336,55 @@ int Plug(const DeviceConfig& config) {
 }
 
 void Reset() {
+    std::function<void(const HotPlugNotice&)> sink;  // released outside the lock
     std::lock_guard<std::mutex> lock(g_mutex);
     Devices().clear();
+    g_plugged = 0;
+    g_dueNotices.clear();
+    sink.swap(g_hotPlugSink);
     g_changed.notify_all();
 }
+
+std::uint32_t Seed() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return SeedValue();
+}
+
+void SetSeed(std::uint32_t seed) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    SeedValue() = seed;
+    for (auto& d : Devices()) Reseed(*d);
+}
+
+void SetHotPlugSink(std::function<void(const HotPlugNotice&)> sink) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_hotPlugSink.swap(sink);
+}
+
+namespace {
+void SetPlugged(int device, bool plugged) {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (Device* d = Find(device)) ChangePlug(*d, plugged);
+    g_changed.notify_all();
+    AnnounceDue(lock);
+}
+}  // namespace
+
+void Unplug(int device) { SetPlugged(device, false); }
+void Replug(int device) { SetPlugged(device, true); }
 
 #define WITH_DEVICE(id, ...)                       \
     std::lock_guard<std::mutex> lock(g_mutex);      \
     if (Device* d = Find(id)) { __VA_ARGS__; }      \
     g_changed.notify_all();
 
-void Unplug(int device) { WITH_DEVICE(device, d->plugged = false; d->outgoing.clear(); d->authorised = false) }
-void Replug(int device) { WITH_DEVICE(device, d->plugged = true; d->rebooting = false) }
 void SetSilent(int device, bool silent) { WITH_DEVICE(device, d->silent = silent) }
 void DropNextFrames(int device, int count) { WITH_DEVICE(device, d->dropFrames = count) }
 void SwallowNextAcks(int device, int count) { WITH_DEVICE(device, d->swallowAcks = count) }
+void UnplugAfterFrames(int device, int count) { WITH_DEVICE(device, d->unplugAfterFrames = count) }
+void SetFaultRates(int device, const FaultRates& rates) {
+    WITH_DEVICE(device, static_cast<FaultRates&>(d->config) = rates)
+}
 void SetOpenable(int device, bool openable) { WITH_DEVICE(device, d->config.openable = openable) }
 void SetInfoAnswer(int device, std::uint8_t code, const Bytes& packet) { WITH_DEVICE(device, d->infoAnswers[code] = packet) }
 void SetScanRecords(int device, const std::vector<Bytes>& packets) { WITH_DEVICE(device, d->scanRecords = packets) }
@@ -515,7 +603,7 @@ void hid_close(hid_device* dev) {
 
 int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     if (!dev || !data || length < 1) return -1;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(g_mutex);
     auto* h = reinterpret_cast<Handle*>(dev);
     Device* d = Find(h->device);
     if (!d || h->lost || !Present(*d) || d->rebooting) {
@@ -525,6 +613,7 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     ++d->writtenReports;
     const std::size_t n = std::min<std::size_t>(length, frame::kReportSize);
     d->receiver->FeedReport(data + 1, static_cast<int>(n) - 1);
+    AnnounceDue(lock);
     return static_cast<int>(length);
 }
 

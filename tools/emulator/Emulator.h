@@ -6,6 +6,7 @@
 // them, answers access and password requests and the information queries,
 // drops the link on reboot and reset, and can misbehave on request.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,7 +16,18 @@ namespace emu {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct DeviceConfig {
+// Random faults, each a share between 0 and 1. A frame of the tool that is
+// dropped is neither handled nor acknowledged; one whose acknowledgement is
+// dropped is handled all the same, so the tool sends it again and the device
+// handles it twice, as a real device does.
+struct FaultRates {
+    double dropRate = 0.0;          // the tool's frames lost on the way
+    double corruptRate = 0.0;       // the device's answers sent with a bad check value
+    double ackDropRate = 0.0;       // acknowledgements lost on the way
+    double ackCorruptRate = 0.0;    // acknowledgements sent with a bad check value
+};
+
+struct DeviceConfig : FaultRates {
     std::uint16_t vendorId = 0;     // 0: the family's vendor id
     std::uint16_t productId = 8;
     bool hasSerial = true;
@@ -25,17 +37,32 @@ struct DeviceConfig {
     std::string password;           // empty: access is granted without one
     int answerDelayMs = 1;          // how long the device takes to answer
     int rebootMs = 300;             // link down after a reboot or reset
-    double dropRate = 0.0;          // share of the tool's frames lost without acknowledgement
-    double corruptRate = 0.0;       // share of the device's frames sent with a bad check value
 };
 
 // Adds a device (plugged in); returns its id.
 int Plug(const DeviceConfig& config);
-// Removes every device and all state.
+// Removes every device and all state but the seed.
 void Reset();
-// Unplugs / plugs a device again; open handles fail while it is out.
+// Unplugs / plugs a device again; open handles fail while it is out. Each
+// change (not a repeated one) is announced to the hot-plug sink.
 void Unplug(int device);
 void Replug(int device);
+// Unplugs the device once it has handled `count` more frames of the tool,
+// before it acknowledges the last of them: a pull at a chosen point of a
+// read or a write. 0 cancels it.
+void UnplugAfterFrames(int device, int count);
+
+// What the system's hot-plug monitor announces when a device goes or comes.
+struct HotPlugNotice {
+    bool arrival = true;  // false: removal
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::u16string serial;
+};
+// Receives a notice for every unplug and replug, on the thread that made it,
+// once the device is out or back. Reset removes it.
+void SetHotPlugSink(std::function<void(const HotPlugNotice&)> sink);
+
 bool IsPlugged(int device);
 int OpenHandleCount(int device);
 
@@ -44,6 +71,13 @@ void SetSilent(int device, bool silent);          // neither acknowledges nor an
 void DropNextFrames(int device, int count);       // the next frames of the tool are lost
 void SwallowNextAcks(int device, int count);      // frames handled, but not acknowledged
 void SetOpenable(int device, bool openable);
+// The random faults draw from a generator per device, seeded from the seed and
+// the device's place in the order of plugging since the last Reset: the same
+// seed, devices and traffic give the same faults. The seed starts random;
+// setting it also restarts the generators of the devices plugged.
+std::uint32_t Seed();
+void SetSeed(std::uint32_t seed);
+void SetFaultRates(int device, const FaultRates& rates);
 // Raw link bytes delivered to the tool as one report (up to 64 bytes).
 void InjectReport(int device, const Bytes& linkBytes);
 // A packet sent by the device on its own initiative (framed by the emulator).

@@ -1,0 +1,111 @@
+# Sourced by the scripts that work the real program under Xvfb with the
+# emulator preloaded: a work folder, the emulator's environment, and steps
+# that each wait for their event (a window title, a line of the emulator's
+# call log), at most PATIENCE_MS; nothing depends on how fast the machine is.
+#   drive_program PROGRAM PRELOAD_LIBRARY PATIENCE_MS
+# Before sourcing, the script re-runs itself on an X display of its own
+# (see state_file.sh), so that the windows of tests running beside it are
+# neither found nor closed.
+program="$1"
+preload="$2"
+patience_ms="${3:-30000}"
+polls=$((patience_ms / 100))
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" NO_AT_BRIDGE=1
+export QUIB_EMU_DEVICES="8:00012345:QDM04"
+export QUIB_EMU_LIST_IDS="24,28,58,59,144,156,157,172,173,181,187"
+export QUIB_EMU_STATE="$work/state.pkts"
+export QUIB_EMU_LOG="$work/calls.log"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:detect_leaks=0"
+
+fail() {
+  echo "$1"
+  echo "--- windows on the display"
+  xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    echo "$w $(xdotool getwindowname "$w" 2>/dev/null || true)"
+  done
+  echo "--- emulator calls (last lines)"
+  tail -n 20 "$QUIB_EMU_LOG" 2>/dev/null || true
+  exit 1
+}
+
+start_program() {
+  LD_PRELOAD="$preload" "$program" "$@" &
+  pid=$!
+}
+
+# Lines of the emulator's call log that match.
+calls() { if [ -f "$QUIB_EMU_LOG" ]; then grep -c "$1" "$QUIB_EMU_LOG" || true; else echo 0; fi; }
+
+# Waits until the call log holds at least COUNT (default 1) lines that match.
+wait_for_call() {
+  for _ in $(seq 1 "$polls"); do
+    if [ "$(calls "$1")" -ge "${2:-1}" ]; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
+    sleep 0.1
+  done
+  fail "the device never saw \"$1\" (${2:-1} times)"
+}
+
+# Waits for a shown window whose title matches; its id goes to $window.
+window=""
+wait_for_window() {
+  for _ in $(seq 1 "$polls"); do
+    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$window" ]; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for the window \"$1\""
+    sleep 0.1
+  done
+  fail "no window \"$1\" appeared"
+}
+
+# Waits until no shown window's title matches.
+wait_for_no_window() {
+  for _ in $(seq 1 "$polls"); do
+    if [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while the window \"$1\" was still shown"
+    sleep 0.1
+  done
+  fail "the window \"$1\" stayed"
+}
+
+# Gives a window the keyboard (there is no window manager to do it).
+focus() {
+  timeout "$((patience_ms / 1000))" xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"
+}
+
+# The main window lists the device once the search has gone through every
+# product id (the last is 0x0b); keys pressed now reach the filled list,
+# whose first available row is selected: Return opens it. The settings
+# window has its link once the information queries go out (the last is 0x2b).
+open_first_device() {
+  wait_for_window '^QUIB Configurator'
+  wait_for_call '^enumerate [0-9a-f]*:000b'
+  focus "$window"
+  xdotool key Return
+  wait_for_window "$1"
+  wait_for_call '^packet 2b'
+}
+
+# Every window closed the ordinary way (as a window manager's close button
+# does): the program ends and the emulator writes its state.
+close_program() {
+  local ended=0
+  for _ in $(seq 1 "$polls"); do
+    "$1" || true
+    sleep 0.1
+    if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
+  done
+  [ "$ended" = 1 ] || fail "the program did not end when its windows were closed"
+  wait "$pid" || true
+  pid=""
+}
+
+# A packet file as sorted, upper-case lines without comments.
+normalise() { sed 's/#.*//' | tr 'a-f' 'A-F' | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' | sort -u; }
