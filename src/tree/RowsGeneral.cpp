@@ -96,5 +96,6 @@ constexpr TreeRow kRows[] = {
 }  // namespace
 
 RowSpan GeneralRows() { return SpanOf(kRows); }
+RowSpan StatusPartRows() { return SpanOf(kStatusParts); }
 
 }  // namespace tree

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace tree {
 namespace {
@@ -71,12 +72,13 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     }
 }
 
-constexpr TreeRow kWhiteListMode =
-    Setting(7, 59, ValueForm::Label, Labels::WhiteListModes).NoPresenceTest();
+constexpr TreeRow kWhiteListMode[] = {
+    Setting(7, 59, ValueForm::Label, Labels::WhiteListModes).NoPresenceTest(),
+};
 
 void AddWhiteList(TreeBuilder& b, const wxTreeItemId& group) {
     QuibModel& model = b.Model();
-    b.AddRow(kWhiteListMode);
+    b.AddRows(kWhiteListMode, std::size(kWhiteListMode));
     // The newer models offer the fifth call mode from firmware 01.043 on.
     const bool capable = model.IsFirmwareAtLeast("KR4B.01.043.0000");
     for (int i = 0; i < kWhiteListCount; ++i) {
@@ -97,5 +99,6 @@ constexpr TreeRow kRows[] = {
 }  // namespace
 
 RowSpan SosListRows() { return SpanOf(kRows); }
+RowSpan WhiteListModeRows() { return SpanOf(kWhiteListMode); }
 
 }  // namespace tree

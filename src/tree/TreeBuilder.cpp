@@ -185,6 +185,13 @@ void TreeBuilder::AddRows() {
     }
 }
 
+std::vector<RowSpan> AllRowSpans() {
+    std::vector<RowSpan> spans;
+    for (RowSpan (*stretch)() : kStretches) spans.push_back(stretch());
+    for (RowSpan (*hook)() : {StatusPartRows, FirstServerRows, WhiteListModeRows}) spans.push_back(hook());
+    return spans;
+}
+
 bool IsMaskedSetting(int id) {
     for (RowSpan (*stretch)() : kStretches) {
         const RowSpan span = stretch();

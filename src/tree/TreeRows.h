@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class SettingCatalogue;
 
@@ -254,5 +255,15 @@ RowSpan RslpRows();         // "RSLP", "Internal RSLP Commands"
 RowSpan ManDownRows();      // "ManDown Alarm", "ManDown+", "ManDown++", amber alert
 RowSpan EnvironmentRows();  // "Environment", setting 146
 RowSpan SrdRows();          // "Short Range Devices (SRD)", setting 162, "NFC", "Wi-Fi and BLE locations"
+
+// The rows children hooks add: the parts of setting 14, the items under the
+// first message server (newer models), the white-list mode.
+RowSpan StatusPartRows();
+RowSpan FirstServerRows();
+RowSpan WhiteListModeRows();
+
+// Every row the tree is built from: the stretches in creation order, then the
+// rows of the children hooks. For the checks that hold the tables together.
+std::vector<RowSpan> AllRowSpans();
 
 }  // namespace tree
