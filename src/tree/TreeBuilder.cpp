@@ -210,7 +210,8 @@ void TreeBuilder::UpdateEditableItems() {
     };
     // The acknowledgement part of the amber alert is editable in the
     // interactive mode only.
-    if (model.IsSettingPresent(131)) setBold(kAmberAckSlot, Value(131, 2, 4) == 1);
+    if (model.IsSettingPresent(131))
+        setBold(kAmberAckSlot, Value(131, fields::kAmberMode.shift, fields::kAmberMode.width) == 1);
 
     if (!traits.sleepSensorRule) return;
     // Sleep mode, the ManDown sensor and motion-sensitive positioning exclude

@@ -363,7 +363,7 @@ TEST(TableAgreement, EveryListHasOneSizeInCodecTreeDialogsAndFiles) {
         EXPECT_LE(codec::EnvironmentCount(model), static_cast<int>(catalogue.profileNames.size()));
         for (int i = 0; i < codec::ListEntryCount(model, 156); ++i)
             EXPECT_NE(MessageServerSlotName(i), wxString::Format("%d", i)) << "server " << i;
-        EXPECT_LE(tree::kWhiteListEntrySlot + codec::ListEntryCount(model, 59), tree::kGprsGroupSlot);
+        EXPECT_LE(codec::ListEntryCount(model, 59), tree::kWhiteListEntrySlotCount);
         EXPECT_LE(codec::ListEntryCount(model, 181), editing::kFunctionKeySlots);
         // The file writes every entry of every list.
         treerig::TreeRig rig(model);
