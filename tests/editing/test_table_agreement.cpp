@@ -24,12 +24,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,29 +50,23 @@ std::string Name(ModelId model) { return ModelName(model); }
 
 // ------------------------------------------------------------ table walks
 
-std::vector<const TreeRow*> TreeRowsOf(ModelId model) {
-    std::vector<const TreeRow*> rows;
-    for (const tree::RowSpan& span : tree::AllRowSpans())
-        for (std::size_t i = 0; i < span.count; ++i)
-            if (ModelIn(model, span.rows[i].models)) rows.push_back(&span.rows[i]);
-    return rows;
-}
-
-std::vector<const EditRow*> EditRowsOf(ModelId model) {
-    std::vector<const EditRow*> rows;
-    const editing::EditTable table = editing::AllEditRows();
+// The rows of a table (rows, count) that a model has.
+template <class Row, class Table>
+std::vector<const Row*> RowsIn(ModelId model, const Table& table) {
+    std::vector<const Row*> rows;
     for (std::size_t i = 0; i < table.count; ++i)
         if (ModelIn(model, table.rows[i].models)) rows.push_back(&table.rows[i]);
     return rows;
 }
 
-std::vector<const KeyRow*> KeysOf(ModelId model) {
-    std::vector<const KeyRow*> keys;
-    const settingsfile::KeyTable table = settingsfile::AllKeys();
-    for (std::size_t i = 0; i < table.count; ++i)
-        if (ModelIn(model, table.rows[i].models)) keys.push_back(&table.rows[i]);
-    return keys;
+std::vector<const TreeRow*> TreeRowsOf(ModelId model) {
+    std::vector<const TreeRow*> rows;
+    for (const tree::RowSpan& span : tree::AllRowSpans())
+        for (const TreeRow* row : RowsIn<TreeRow>(model, span)) rows.push_back(row);
+    return rows;
 }
+std::vector<const EditRow*> EditRowsOf(ModelId model) { return RowsIn<EditRow>(model, editing::AllEditRows()); }
+std::vector<const KeyRow*> KeysOf(ModelId model) { return RowsIn<KeyRow>(model, settingsfile::AllKeys()); }
 
 std::vector<const AttrRow*> AttrsOf(ModelId model, const KeyRow& key) {
     std::vector<const AttrRow*> attrs;
@@ -142,7 +139,29 @@ struct Shown {
     std::set<int> entrySlots;    // of those, list entries (the item carries the entry's dialog)
     std::set<int> withChildren;  // of those, items that had children
     std::map<int, int> entries;  // list id: the most entries its group showed
+    // Items with a help text: "root", the slot, or "in" and the parent's slot,
+    // then a blank and the text.
+    std::set<std::string> helped;
 };
+
+int SlotOf(const QuibModel& model, const wxTreeItemId& item) {
+    for (int s = 0; s < kSettingItemCount; ++s)
+        if (model.settingItem[s].IsOk() && model.settingItem[s] == item) return s;
+    return -1;
+}
+
+void CollectHelped(treerig::TreeRig& rig, const wxTreeItemId& item, std::set<std::string>& helped) {
+    QuibModel& model = *rig.model;
+    const wxString help = tree::HelpText(model, item);
+    if (!help.empty()) {
+        const int slot = SlotOf(model, item);
+        const std::string where = item == model.rootItem ? std::string("root")
+                                  : slot >= 0            ? std::to_string(slot)
+                                                         : "in" + std::to_string(SlotOf(model, rig.tree->GetItemParent(item)));
+        helped.insert(where + " " + help.utf8_string());
+    }
+    for (const wxTreeItemId& child : rig.Children(item)) CollectHelped(rig, child, helped);
+}
 
 const char* const kFirmware[] = {"", "KR4A.01.099.0000", "KR4E.01.099.0000", "KR4S.01.099.0000",
                                  "KR4N.01.099.0000", "KR4N.01.001.0000"};
@@ -165,6 +184,7 @@ const Shown& ShownBy(ModelId model) {
             if (dynamic_cast<ListEntryDialog*>(rig.tree->GetItemData(item))) shown.entrySlots.insert(s);
             if (rig.tree->GetChildrenCount(item, false) > 0) shown.withChildren.insert(s);
         }
+        CollectHelped(rig, rig.model->rootItem, shown.helped);
         const codec::ListTable lists = codec::AllListRows();
         for (std::size_t i = 0; i < lists.count; ++i) {
             const int id = lists.rows[i].id;
@@ -260,6 +280,28 @@ TEST(TableAgreement, EveryHelpTextNamesAnItemOfItsModels) {
             EXPECT_TRUE(exists) << Name(model) << ": help text of " << (help.childOf ? "the children of " : "")
                                 << "slot " << help.slot << " names no item";
         }
+    }
+}
+
+// The help texts of every model's items against the list kept in
+// tests/data/tree/help_texts.txt (a line per item: the model, the item as
+// above, the text). The help table names a chosen set of items that no other
+// table implies, so a row lost from it (or one that now answers for another
+// item) shows here.
+TEST(TableAgreement, EveryItemHasTheKnownHelpText) {
+    std::ifstream in(std::string(QUIB_TEST_DATA_DIR) + "/tree/help_texts.txt");
+    std::map<std::string, std::set<std::string>> expected;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string::npos) expected[line.substr(0, blank)].insert(line.substr(blank + 1));
+    }
+    for (ModelId model : kAllModels) {
+        const std::set<std::string>& shown = ShownBy(model).helped;
+        const std::set<std::string>& known = expected[Name(model)];
+        for (const std::string& item : known)
+            EXPECT_TRUE(shown.count(item)) << Name(model) << ": no longer shown: " << item;
+        for (const std::string& item : shown)
+            EXPECT_TRUE(known.count(item)) << Name(model) << ": not known: " << item;
     }
 }
 
@@ -533,14 +575,15 @@ TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
     }
 }
 
-// What a user types fits what a file keeps: every text editor's longest text
-// is no longer than the file reader copies, and every text key fills exactly
-// its setting's field.
-TEST(TableAgreement, EveryTextAFileKeepsFitsItsFieldAndItsEditor) {
+// Every file key names a field of the model's image; what a user types fits
+// what a file keeps: every text editor's longest text is no longer than the
+// file reader copies, and every text key fills exactly its setting's field.
+TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
         const SettingsImage image(model);
         for (const KeyRow* key : KeysOf(model)) {
+            EXPECT_TRUE(image.Layout().Has(key->setting)) << key->key << ": no field in the image";
             if (key->shape != Shape::Scalar) continue;
             for (const AttrRow* attr : AttrsOf(model, *key)) {
                 if (attr->kind != AttrKind::Text) continue;
