@@ -340,7 +340,8 @@ const EditRow kRows[] = {
 
     // --- parts of the bit-field settings ---
     StatusFlag(199, 0, fields::kStatusManDown),
-    Under(Part(Choice(14, LABELS(lowBatteryLevelWords)), 200, fields::kStatusLowBattery, CAPTION(statusMessageNames[1])),
+    Under(Part(Choice(14, LABELS(lowBatteryLevelWords)), 200, fields::kStatusLowBattery,
+               CAPTION(statusMessageNames[1])),
           14),
     StatusFlag(201, 2, fields::kStatusDocked),
     StatusFlag(202, 3, fields::kStatusUndocked),

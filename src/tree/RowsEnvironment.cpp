@@ -55,7 +55,8 @@ constexpr TreeRow kRows[] = {
     Heading(kSelfTest, kSosGroup).In(kQdm01 | kQdm04Twins).When(IsNeitherVariantAnorE),
     Part(kSelfTestPartSlot, kSelfTest, L::SelfTestParts, 0, kSelfTest, V::OnOff).Bits(fields::kSelfTestEnable),
     Part(kSelfTestPartSlot + 1, kSelfTest, L::SelfTestParts, 1, kSelfTest, V::OnOff).Bits(fields::kSelfTestWaitAck),
-    Part(kSelfTestPartSlot + 2, kSelfTest, L::SelfTestParts, 2, kSelfTest, V::OnOff).Bits(fields::kSelfTestPowerOffDocking),
+    Part(kSelfTestPartSlot + 2, kSelfTest, L::SelfTestParts, 2, kSelfTest, V::OnOff)
+        .Bits(fields::kSelfTestPowerOffDocking),
 };
 
 }  // namespace

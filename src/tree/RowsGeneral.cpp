@@ -29,7 +29,10 @@ constexpr TreeRow kStatusParts[] = {
     Part(203, 14, L::StatusMessageParts, 4, 14, V::OnOff).Bits(fields::kStatusPowerOn),
     Part(204, 14, L::StatusMessageParts, 5, 14, V::OnOff).Bits(fields::kStatusPowerOff),
     Part(199, 14, L::StatusMessageParts, 0, 14, V::OnOff).Bits(fields::kStatusManDown),
-    Part(205, 14, L::StatusMessageParts, 6, 14, V::OnOff).Bits(fields::kStatusPreAlarm).In(kPreAlarmModels).When(HasManDownPreAlarmFirmware),
+    Part(205, 14, L::StatusMessageParts, 6, 14, V::OnOff)
+        .Bits(fields::kStatusPreAlarm)
+        .In(kPreAlarmModels)
+        .When(HasManDownPreAlarmFirmware),
 };
 
 void AddStatusParts(TreeBuilder& b, const wxTreeItemId&) { b.AddRows(kStatusParts, std::size(kStatusParts)); }

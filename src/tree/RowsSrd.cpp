@@ -40,8 +40,13 @@ constexpr TreeRow kRows[] = {
         .In(kFirstFamily)
         .Children(AddWirelessUnits),
     Heading(kUnits, kSrdGroupSlot).In(kSecondFamily).Children(AddWirelessUnits),
-    Part(kBeaconSwitch, kSrdGroupSlot, L::BeaconParts, 0, kBeacons, V::OnOff).Bits(fields::kBeaconLocation).Needs(kBeacons),
-    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 1, kBeacons, V::OnOff).Bits(fields::kBeaconTag).Needs(kBeacons).In(kQdm01),
+    Part(kBeaconSwitch, kSrdGroupSlot, L::BeaconParts, 0, kBeacons, V::OnOff)
+        .Bits(fields::kBeaconLocation)
+        .Needs(kBeacons),
+    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 1, kBeacons, V::OnOff)
+        .Bits(fields::kBeaconTag)
+        .Needs(kBeacons)
+        .In(kQdm01),
     Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 2, kBeacons, V::OnOff)
         .Bits(fields::kBeaconTag)
         .Needs(kBeacons)
@@ -55,7 +60,8 @@ constexpr TreeRow kRows[] = {
     Setting(198, kNfcGroup, V::OnOff).In(kQdm05_94),
     Heading(kCharging, kGeneralGroup).In(kAll & ~kQdm01),
     Part(kChargingPartSlot, kCharging, L::ChargingStationParts, 0, kCharging, V::OnOff).Bits(fields::kChargerTurnOff),
-    Part(kChargingPartSlot + 1, kCharging, L::ChargingStationParts, 1, kCharging, V::OnOff).Bits(fields::kChargerTurnOn),
+    Part(kChargingPartSlot + 1, kCharging, L::ChargingStationParts, 1, kCharging, V::OnOff)
+        .Bits(fields::kChargerTurnOn),
     Setting(180, kManDownGroupSlot, V::OnOff).FlagBit().In(kQdm92Twins),
     Group(kWifiGroupSlot, kRoot, wxTRANSLATE("Wi-Fi and BLE locations")).In(kWifiModels).When(HasWifiBle),
     Setting(194, kWifiGroupSlot, V::OnOff).FlagBit().In(kWifiModels),

@@ -155,9 +155,10 @@ void CollectHelped(treerig::TreeRig& rig, const wxTreeItemId& item, std::set<std
     const wxString help = tree::HelpText(model, item);
     if (!help.empty()) {
         const int slot = SlotOf(model, item);
+        const int parent = SlotOf(model, rig.tree->GetItemParent(item));
         const std::string where = item == model.rootItem ? std::string("root")
                                   : slot >= 0            ? std::to_string(slot)
-                                                         : "in" + std::to_string(SlotOf(model, rig.tree->GetItemParent(item)));
+                                                         : "in" + std::to_string(parent);
         helped.insert(where + " " + help.utf8_string());
     }
     for (const wxTreeItemId& child : rig.Children(item)) CollectHelped(rig, child, helped);
@@ -335,7 +336,8 @@ TEST(TableAgreement, EveryBitPartSitsWhereTheCodecPutsIt) {
         for (const KeyRow* key : KeysOf(model)) {
             if (key->shape != Shape::Parts) continue;
             for (const AttrRow* attr : AttrsOf(model, *key))
-                if (attr->kind == AttrKind::Bits) fileParts.insert({key->setting, attr->offset, attr->shift, attr->size});
+                if (attr->kind == AttrKind::Bits)
+                    fileParts.insert({key->setting, attr->offset, attr->shift, attr->size});
         }
         // Every part of the codec is in the file, and every part in the file is the codec's or a record's.
         for (const BitPlace& part : codecParts) {
@@ -348,7 +350,8 @@ TEST(TableAgreement, EveryBitPartSitsWhereTheCodecPutsIt) {
         for (const BitPlace& part : fileParts) {
             if (image.KindOf(std::get<0>(part)) == FieldKind::Record) continue;
             EXPECT_TRUE(codecParts.count(part))
-                << "file part of " << std::get<0>(part) << " at bit " << std::get<2>(part) << " is no part of the codec";
+                << "file part of " << std::get<0>(part) << " at bit " << std::get<2>(part)
+                << " is no part of the codec";
         }
         auto agrees = [&](int id, int offset, int shift, int bits) {
             const BitPlace place{id, offset, shift, bits};
@@ -493,7 +496,8 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
     for (const KeyRow* key : KeysOf(m)) {
         std::vector<std::uint8_t*> blocks;
         if (key->shape == Shape::List)
-            for (int i = 0; i < codec::ListEntryCount(m, key->setting); ++i) blocks.push_back(Record(image, key->setting, i));
+            for (int i = 0; i < codec::ListEntryCount(m, key->setting); ++i)
+                blocks.push_back(Record(image, key->setting, i));
         else
             blocks.push_back(image.Field(key->setting));
         for (std::uint8_t* block : blocks) {
@@ -528,7 +532,8 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
     }
     // qdm03: the count byte keeps its random value.
     if (m == ModelId::qdm03)
-        if (auto* first = image.Entry<MessageServerRecord>(156, 0)) first->index_max = static_cast<std::uint8_t>(random());
+        if (auto* first = image.Entry<MessageServerRecord>(156, 0))
+            first->index_max = static_cast<std::uint8_t>(random());
 }
 
 void ExpectSameBytes(ModelId model, int id, int record, const std::uint8_t* a, const std::uint8_t* b,
