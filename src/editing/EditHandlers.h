@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "editing/EditTable.h"
+#include "tree/TreeRows.h"
 
 class QuibModel;
 
 namespace editing {
 
-// Function-key items: settingItem entries 250 up to the last slot.
-constexpr int kFirstFunctionKeySlot = 250;
-constexpr int kFunctionKeySlots = 6;
+// Function-key items: the tree's function-key slots.
+constexpr int kFirstFunctionKeySlot = tree::kFunctionKeySlot;
+constexpr int kFunctionKeySlots = tree::kFunctionKeySlotCount;
 
 // A whole setting as a 32-bit working value (its field widened without
 // sign); 0 when the model has no such setting.

@@ -2,6 +2,7 @@
 
 #include "editing/EditHandlers.h"
 #include "models/QuibModel.h"
+#include "models/codec/FieldAccess.h"
 #include "models/codec/Records.h"
 
 #include <cstddef>
@@ -80,22 +81,28 @@ constexpr EditRow Special(int id, SpecialFn handler) {
     return r;
 }
 
-// A part item at `slot` editing bits shift.. of setting `id`.
-constexpr EditRow Part(EditRow r, int slot, int shift, int bits, CaptionFn caption) {
+// A part item at `slot` editing a value of setting `id` (a field of its
+// record, see Field, or the whole setting).
+constexpr EditRow Part(EditRow r, int slot, CaptionFn caption) {
     r.slot = static_cast<std::int16_t>(slot);
-    r.shift = static_cast<std::uint8_t>(shift);
-    r.bits = static_cast<std::uint8_t>(bits);
     r.caption = caption;
     r.named = true;
     return r;
 }
-constexpr EditRow FlagPart(int slot, int id, int bit, CaptionFn caption) {
-    return Part(OnOff(id), slot, bit, 1, caption);
+// A part item at `slot` editing the bits of a part (FieldAccess.h).
+constexpr EditRow Part(EditRow r, int slot, const BitField& part, CaptionFn caption) {
+    r = Part(r, slot, caption);
+    r.shift = part.shift;
+    r.bits = part.width;
+    return r;
 }
-constexpr EditRow StatusFlag(int slot, int flag, int bit) {
-    EditRow r = Part(Row(14, EditorKind::StatusFlag), slot, bit, 1, nullptr);
+constexpr EditRow FlagPart(int slot, const BitField& part, CaptionFn caption) {
+    return Part(OnOff(part.id), slot, part, caption);
+}
+constexpr EditRow StatusFlag(int slot, int flag, const BitField& part) {
+    EditRow r = Part(Row(part.id, EditorKind::StatusFlag), slot, part, nullptr);
     r.aux = static_cast<std::int8_t>(flag);
-    r.parent = 14;
+    r.parent = static_cast<std::int16_t>(part.id);
     return r;
 }
 
@@ -332,50 +339,54 @@ const EditRow kRows[] = {
     In(Choice(198, LABELS(onOffWords)), kQdm05_94),
 
     // --- parts of the bit-field settings ---
-    StatusFlag(199, 0, 0),
-    Under(Part(Choice(14, LABELS(lowBatteryLevelWords)), 200, 5, 2, CAPTION(statusMessageNames[1])), 14),
-    StatusFlag(201, 2, 4),
-    StatusFlag(202, 3, 3),
-    StatusFlag(203, 4, 2),
-    StatusFlag(204, 5, 1),
-    In(StatusFlag(205, 6, 7), kPreAlarmFlag),
-    FlagPart(226, 34, 1, CAPTION(rslpPartNames[1])),
-    Adjusted(Part(Choice(131, LABELS(amberAlertModeWords)), 228, 2, 4, CAPTION(amberAlertPartNames[1])),
+    StatusFlag(199, 0, fields::kStatusManDown),
+    Under(Part(Choice(14, LABELS(lowBatteryLevelWords)), 200, fields::kStatusLowBattery,
+               CAPTION(statusMessageNames[1])),
+          14),
+    StatusFlag(201, 2, fields::kStatusDocked),
+    StatusFlag(202, 3, fields::kStatusUndocked),
+    StatusFlag(203, 4, fields::kStatusPowerOn),
+    StatusFlag(204, 5, fields::kStatusPowerOff),
+    In(StatusFlag(205, 6, fields::kStatusPreAlarm), kPreAlarmFlag),
+    FlagPart(226, fields::kRslpGoogleFormat, CAPTION(rslpPartNames[1])),
+    Adjusted(Part(Choice(131, LABELS(amberAlertModeWords)), 228, fields::kAmberMode, CAPTION(amberAlertPartNames[1])),
              AdjustAmberMode),
-    In(Part(Choice(131, LABELS(amberNumberTypeWords)), 229, 1, 1, CAPTION(amberAlertPartNames[2])),
+    In(Part(Choice(131, LABELS(amberNumberTypeWords)), 229, fields::kAmberNumberType, CAPTION(amberAlertPartNames[2])),
        kAll & ~kQdm04Twins),
-    In(FlagPart(230, 131, 0, CAPTION(amberAlertPartNames[3])), kAll & ~kQdm04Twins),
-    FlagPart(231, 146, 0, CAPTION(selfTestPartNames[0])),
-    FlagPart(232, 146, 1, CAPTION(selfTestPartNames[1])),
-    FlagPart(233, 146, 2, CAPTION(selfTestPartNames[2])),
-    FlagPart(235, 133, 0, CAPTION(beaconPartNames[0])),
-    In(FlagPart(236, 133, 1, CAPTION(beaconPartNames[1])), kQdm01),
-    In(FlagPart(236, 133, 1, CAPTION(beaconPartNames[2])), kAll & ~kQdm01),
-    In(FlagPart(237, 162, 0, CAPTION(chargingStationPartNames[0])), kQdm03Up),
-    In(FlagPart(238, 162, 1, CAPTION(chargingStationPartNames[1])), kQdm03Up),
-    In(Under(Field(Part(TimeSpan(164, 20, 300), 239, 0, 0, CAPTION(displayPartNames[0])), kOnTime, 4), 164),
+    In(FlagPart(230, fields::kAmberAck, CAPTION(amberAlertPartNames[3])), kAll & ~kQdm04Twins),
+    FlagPart(231, fields::kSelfTestEnable, CAPTION(selfTestPartNames[0])),
+    FlagPart(232, fields::kSelfTestWaitAck, CAPTION(selfTestPartNames[1])),
+    FlagPart(233, fields::kSelfTestPowerOffDocking, CAPTION(selfTestPartNames[2])),
+    FlagPart(235, fields::kBeaconLocation, CAPTION(beaconPartNames[0])),
+    In(FlagPart(236, fields::kBeaconTag, CAPTION(beaconPartNames[1])), kQdm01),
+    In(FlagPart(236, fields::kBeaconTag, CAPTION(beaconPartNames[2])), kAll & ~kQdm01),
+    In(FlagPart(237, fields::kChargerTurnOff, CAPTION(chargingStationPartNames[0])), kQdm03Up),
+    In(FlagPart(238, fields::kChargerTurnOn, CAPTION(chargingStationPartNames[1])), kQdm03Up),
+    In(Under(Field(Part(TimeSpan(164, 20, 300), 239, CAPTION(displayPartNames[0])), kOnTime, 4), 164),
        kQdm04Twins),
-    In(Under(Field(Part(Choice(164, LABELS(timeFormatWords)), 241, 0, 4, CAPTION(displayPartNames[1])), kShow, 1),
+    In(Under(Field(Part(Choice(164, LABELS(timeFormatWords)), 241, fields::kClockFormat, CAPTION(displayPartNames[1])),
+                   kShow, 1),
              kClockGroup),
        kQdm04Twins),
-    In(Under(Field(Adjusted(Part(Labeled(Special(164, EditDateFormat), LABELS(dateFormatWords)), 242, 4, 4, CAPTION(displayPartNames[3])),
+    In(Under(Field(Adjusted(Part(Labeled(Special(164, EditDateFormat), LABELS(dateFormatWords)), 242,
+                                 fields::kDateFormat, CAPTION(displayPartNames[3])),
                             AdjustDateFormat),
                    kShow, 1),
              kClockGroup),
        kQdm04Twins),
-    In(Under(Field(Part(Number(164, 0, 100, Unit::Percent), 243, 0, 0, CAPTION(displayPartNames[2])), kContrast, 1),
+    In(Under(Field(Part(Number(164, 0, 100, Unit::Percent), 243, CAPTION(displayPartNames[2])), kContrast, 1),
              kClockGroup),
        kQdm04Twins),
-    In(Under(Part(Special(164, EditTimeZone), 244, 0, 0, CAPTION(displayPartNames[5])), kClockGroup), kQdm04Twins),
-    In(Under(Field(Part(TimeSpan(164, 20, 300), 245, 0, 0, CAPTION(displayPartNames[4])), kClockTime, 4),
+    In(Under(Part(Special(164, EditTimeZone), 244, CAPTION(displayPartNames[5])), kClockGroup), kQdm04Twins),
+    In(Under(Field(Part(TimeSpan(164, 20, 300), 245, CAPTION(displayPartNames[4])), kClockTime, 4),
              kClockGroup),
        kQdm04Twins),
-    In(Under(Field(Part(Choice(164, LABELS(orientationWords)), 246, 0, 0, CAPTION(displayPartNames[6])),
+    In(Under(Field(Part(Choice(164, LABELS(orientationWords)), 246, CAPTION(displayPartNames[6])),
                    kOrientation, 1),
              164),
        kQdm04Twins),
-    In(Under(Part(Limited(168, 2, 100, Unit::Seconds), 248, 0, 0, CAPTION(ripcordPartNames[0])), 168), kQdm04Twins),
-    In(Under(Part(OnOff(169), 249, 0, 0, CAPTION(ripcordPartNames[1])), 168), kQdm04Twins),
+    In(Under(Part(Limited(168, 2, 100, Unit::Seconds), 248, CAPTION(ripcordPartNames[0])), 168), kQdm04Twins),
+    In(Under(Part(OnOff(169), 249, CAPTION(ripcordPartNames[1])), 168), kQdm04Twins),
     In(Under(Span(Special(181, EditFunctionKey), kFirstFunctionKeySlot, kFunctionKeySlots), 181), kQdm04Twins),
 };
 // clang-format on

@@ -3,6 +3,9 @@
 #include "models/ModelInfo.h"
 #include "models/Models.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 template <ModelId M>
@@ -12,12 +15,12 @@ const char* ImportableModel(wxString path) {
     return ImportableRootName(M, path);
 }
 
-// One plain function per model, in ModelId order.
-constexpr ImportTest kImportTests[kModelCount] = {
-    &ImportableModel<ModelId::qdm01>,    &ImportableModel<ModelId::qdm03>,
-    &ImportableModel<ModelId::qdm04>,    &ImportableModel<ModelId::qdm04_92>,
-    &ImportableModel<ModelId::qdm04_93>, &ImportableModel<ModelId::qdm05_94>,
-};
+// One plain function per model, in ModelId order, made for every model.
+template <std::size_t... Model>
+constexpr std::array<ImportTest, sizeof...(Model)> ImportTests(std::index_sequence<Model...>) {
+    return {{&ImportableModel<static_cast<ModelId>(Model)>...}};
+}
+constexpr auto kImportTests = ImportTests(std::make_index_sequence<kModelCount>{});
 
 }  // namespace
 

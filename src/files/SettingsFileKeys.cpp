@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "models/codec/FieldAccess.h"
 #include "models/codec/Records.h"
 
 namespace settingsfile {
@@ -26,6 +27,10 @@ constexpr AttrRow Bits(const char* name, std::size_t offset, std::uint8_t shift,
                        ModelMask models = kAll) {
     return {name, models, AttrKind::Bits, static_cast<std::uint8_t>(offset), width, shift, 0, ReadRule::AsIs,
             0, 0, 0};
+}
+// A part (FieldAccess.h) of the setting's byte or of its record.
+constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models = kAll) {
+    return Bits(name, part.offset, part.shift, part.width, models);
 }
 constexpr AttrRow Text(const char* name, std::size_t offset, std::uint8_t bytes, std::uint8_t limit,
                        ModelMask models = kAll) {
@@ -68,39 +73,42 @@ constexpr AttrRow kText60[] = {Text("value", 0, 60, 59)};
 
 // --- parts ---
 constexpr AttrRow kStatusMessages[] = {
-    Bits("value.mandownOnOff", 0, 0),    Bits("value.power_off", 0, 1),
-    Bits("value.power_on", 0, 2),        Bits("value.undocked", 0, 3),
-    Bits("value.docked", 0, 4),          Bits("value.low_battery", 0, 5, 2),
-    Bits("value.mandown_prealarm", 0, 7, 1, kPreAlarmBit),
+    Bits("value.mandownOnOff", fields::kStatusManDown),
+    Bits("value.power_off", fields::kStatusPowerOff),
+    Bits("value.power_on", fields::kStatusPowerOn),
+    Bits("value.undocked", fields::kStatusUndocked),
+    Bits("value.docked", fields::kStatusDocked),
+    Bits("value.low_battery", fields::kStatusLowBattery),
+    Bits("value.mandown_prealarm", fields::kStatusPreAlarm, kPreAlarmBit),
 };
 constexpr AttrRow kRslpSettings[] = {
-    Bits("value.message_resending", 0, 0),
-    Bits("value.use_google_format", 0, 1),
+    Bits("value.message_resending", fields::kRslpResending),
+    Bits("value.use_google_format", fields::kRslpGoogleFormat),
 };
 // The amber-alert mode has four bits in the image; every reader takes all four.
 constexpr AttrRow kAmberAlert[] = {
-    Bits("value.ack_needed", 0, 0),
-    Bits("value.phonenums_type", 0, 1),
-    Bits("value.mode", 0, 2, 4),
+    Bits("value.ack_needed", fields::kAmberAck),
+    Bits("value.phonenums_type", fields::kAmberNumberType),
+    Bits("value.mode", fields::kAmberMode),
 };
 constexpr AttrRow kEnvironmentNormal[] = {
-    Bits("value.light_usage", 0, 1),
-    Bits("value.vibra_usage", 0, 0),
+    Bits("value.light_usage", fields::kGenericLight),
+    Bits("value.vibra_usage", fields::kGenericVibra),
 };
 constexpr AttrRow kSelfTest[] = {
-    Bits("value.DIN0825_enable", 0, 0),
-    Bits("value.DIN0825_wait_ack", 0, 1),
-    Bits("value.DIN0825_poweroff_docking_inf", 0, 2),
+    Bits("value.DIN0825_enable", fields::kSelfTestEnable),
+    Bits("value.DIN0825_wait_ack", fields::kSelfTestWaitAck),
+    Bits("value.DIN0825_poweroff_docking_inf", fields::kSelfTestPowerOffDocking),
 };
 constexpr AttrRow kChargerActions[] = {
-    Bits("value.power_off_placed_to_charger", 0, 0),
-    Bits("value.power_on_picked_from_charger", 0, 1),
+    Bits("value.power_off_placed_to_charger", fields::kChargerTurnOff),
+    Bits("value.power_on_picked_from_charger", fields::kChargerTurnOn),
 };
 // The date format has four bits in the image (formats 0..8); every reader takes all four.
 constexpr AttrRow kDisplaySettings[] = {
     Int("value.display_on_time", offsetof(DisplaySettings, display_on_time), 4),
-    Bits("value.show.display_clock", offsetof(DisplaySettings, show), 0, 4),
-    Bits("value.show.display_date", offsetof(DisplaySettings, show), 4, 4),
+    Bits("value.show.display_clock", fields::kClockFormat),
+    Bits("value.show.display_date", fields::kDateFormat),
     Int("value.clock_show_time", offsetof(DisplaySettings, clock_show_time), 4),
     Int("value.time_offset", offsetof(DisplaySettings, time_offset), 4),
     Int("value.timezone", offsetof(DisplaySettings, timezone), 2),
@@ -143,8 +151,8 @@ constexpr AttrRow kAssistanceNumber[] = {
 };
 constexpr AttrRow kWhiteList[] = {
     Text("value.white_number", offsetof(WhiteListRecord, number), 25, 23),
-    Bits("value.actions_allowed.LOC", offsetof(WhiteListRecord, actions), 1),
-    Bits("value.actions_allowed.TRG", offsetof(WhiteListRecord, actions), 0),
+    Bits("value.actions_allowed.LOC", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kLocBit)),
+    Bits("value.actions_allowed.TRG", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kTrgBit)),
     Int("value.actions_allowed.CALL", offsetof(WhiteListRecord, callMode), 1),
 };
 constexpr AttrRow kInternalCommand[] = {
@@ -168,8 +176,8 @@ constexpr AttrRow kMessageServer[] = {
 constexpr AttrRow kEnvironment[] = {
     Int("value.earp_volume", offsetof(EnvironmentRecord, earp_volume), 1),
     Int("value.tone_volume", offsetof(EnvironmentRecord, tone_volume), 1),
-    Bits("value.vibra_usage", offsetof(EnvironmentRecord, flags), 0),
-    Bits("value.light_usage", offsetof(EnvironmentRecord, flags), 1),
+    Bits("value.vibra_usage", offsetof(EnvironmentRecord, flags), BitOf(EnvironmentRecord::kVibraBit)),
+    Bits("value.light_usage", offsetof(EnvironmentRecord, flags), BitOf(EnvironmentRecord::kLightBit)),
     Int("value.tone", offsetof(EnvironmentRecord, tone), 1),
 };
 template <std::size_t N>

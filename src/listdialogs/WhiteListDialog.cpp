@@ -14,8 +14,8 @@
 
 namespace {
 constexpr std::size_t kNumberChars = 23;
-constexpr std::uint8_t kTrgBit = 0x01;
-constexpr std::uint8_t kLocBit = 0x02;
+constexpr std::uint8_t kTrgBit = WhiteListRecord::kTrgBit;
+constexpr std::uint8_t kLocBit = WhiteListRecord::kLocBit;
 }  // namespace
 
 WhiteListDialog::WhiteListDialog(wxWindow* parent, WhiteListRecord* entry, std::uint8_t entryIndex, wxWindowID,

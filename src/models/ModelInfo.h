@@ -35,7 +35,7 @@ using namespace models;
 
 // Columns: model, class, product id, file root, product code, second family,
 // asks device name, offers import, imports from.
-inline constexpr ModelInfo kRows[kModelCount] = {
+inline constexpr ModelInfo kRows[] = {
     {ModelId::qdm01, "qdm01", 4, "QDM01", "KXW90EU", false, true, false, 0},
     {ModelId::qdm03, "qdm03", 7, "QDM03", "KXV90EU", false, false, false, 0},
     {ModelId::qdm04, "qdm04", 8, "QDM04", "KXV91EU", true, false, true, kFirstFamily},
@@ -46,25 +46,25 @@ inline constexpr ModelInfo kRows[kModelCount] = {
     // imports no older files: the action does nothing for it.
     {ModelId::qdm05_94, "qdm05_94", 11, "QDM05_94", "KXV94EU", true, false, true, 0},
 };
+static_assert(OneRowPerModel(kRows), "model info: one row per model, in ModelId order");
 
 // The order in which a settings file's type is tested: the first model whose
 // test accepts the file opens it.
-inline constexpr ModelId kSettingsFileTestOrder[kModelCount] = {
+inline constexpr ModelId kSettingsFileTestOrder[] = {
     ModelId::qdm03, ModelId::qdm01, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
+static_assert(EveryModelOnce(kSettingsFileTestOrder), "the file-type test order names every model once");
 
 // The order in which the device list enumerates the product ids.
-inline constexpr ModelId kListingOrder[kModelCount] = {
+inline constexpr ModelId kListingOrder[] = {
     ModelId::qdm03, ModelId::qdm01, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
+static_assert(EveryModelOnce(kListingOrder), "the listing order names every model once");
 
 // The product code shown for a product id of no model.
 inline constexpr const char* kUnknownProductCode = "KXW90EU";
 
 }  // namespace modelinfo
 
-inline const ModelInfo& InfoOf(ModelId model) {
-    const auto row = static_cast<unsigned>(model);
-    return modelinfo::kRows[row < static_cast<unsigned>(kModelCount) ? row : 0];
-}
+inline const ModelInfo& InfoOf(ModelId model) { return modelinfo::kRows[static_cast<std::size_t>(model)]; }
 
 // The row of a product id; null when the id names no model of the family.
 inline const ModelInfo* InfoForProductId(int productId) {

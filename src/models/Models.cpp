@@ -29,7 +29,7 @@ struct ModelClass {
     std::unique_ptr<qdm_device> (*make)(wxWindow*, wxTreeCtrl*, const DeviceEntry&);
     bool (*isSettingsFile)(const wxString&);
 };
-constexpr ModelClass kClasses[kModelCount] = {
+constexpr ModelClass kClasses[] = {
     {ModelId::qdm01, &Make<qdm01>, &qdm01::IsSettingsFile},
     {ModelId::qdm03, &Make<qdm03>, &qdm03::IsSettingsFile},
     {ModelId::qdm04, &Make<qdm04>, &qdm04::IsSettingsFile},
@@ -37,12 +37,9 @@ constexpr ModelClass kClasses[kModelCount] = {
     {ModelId::qdm04_93, &Make<qdm04_93>, &qdm04_93::IsSettingsFile},
     {ModelId::qdm05_94, &Make<qdm05_94>, &qdm05_94::IsSettingsFile},
 };
+static_assert(OneRowPerModel(kClasses), "model classes: one row per model, in ModelId order");
 
-const ModelClass& ClassOf(ModelId model) {
-    for (const ModelClass& c : kClasses)
-        if (c.model == model) return c;
-    return kClasses[0];  // unreachable: every model has a class
-}
+const ModelClass& ClassOf(ModelId model) { return kClasses[static_cast<std::size_t>(model)]; }
 
 }  // namespace
 

@@ -14,15 +14,16 @@
 
 namespace {
 
-const ModelBehaviour kBehaviours[kModelCount] = {
-    // maxKind, halfScale, tones, voiceCall, hardwareCodeGate
-    {5, true, false, false, true},    // qdm01
-    {5, false, true, true, false},    // qdm03
-    {5, false, true, true, false},    // qdm04
-    {6, false, true, true, false},    // qdm04_92
-    {6, false, true, true, false},    // qdm04_93
-    {6, false, true, true, false},    // qdm05_94
+constexpr ModelBehaviour kBehaviours[] = {
+    // model            maxKind, halfScale, tones, voiceCall, hardwareCodeGate
+    {ModelId::qdm01, 5, true, false, false, true},
+    {ModelId::qdm03, 5, false, true, true, false},
+    {ModelId::qdm04, 5, false, true, true, false},
+    {ModelId::qdm04_92, 6, false, true, true, false},
+    {ModelId::qdm04_93, 6, false, true, true, false},
+    {ModelId::qdm05_94, 6, false, true, true, false},
 };
+static_assert(OneRowPerModel(kBehaviours), "model behaviours: one row per model, in ModelId order");
 
 CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
     CodecBindings b;
@@ -43,7 +44,7 @@ CodecBindings Bindings(QuibModel& model, SettingsImage& image) {
 
 std::uint32_t QuibModel::voiceCallCount[kModelCount] = {};
 
-const ModelBehaviour& BehaviourOf(ModelId model) { return kBehaviours[static_cast<int>(model)]; }
+const ModelBehaviour& BehaviourOf(ModelId model) { return kBehaviours[static_cast<std::size_t>(model)]; }
 
 std::int32_t MakeFileHandleSeed() {
     // rand() reaches 2^31-1 here; the seed is meant as the product of two
@@ -209,7 +210,7 @@ int QuibModel::ListEntryCount(int id) { return codec.ListEntryCount(id); }
 bool QuibModel::CheckSosEventLimit() {
     if (!behaviour.voiceCallMembers) return qdm_device::CheckSosEventLimit();
     int voiceCalls = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < ListEntryCount(24); ++i) {
         const SosEventRecord* event = image.Entry<SosEventRecord>(24, i);
         if (!event) break;
         if (event->eventType == 2 && event->phoneNumber[0] != 0 && ++voiceCalls > 3) return false;

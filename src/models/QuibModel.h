@@ -15,6 +15,7 @@
 
 // Per-model differences of the small operations.
 struct ModelBehaviour {
+    ModelId model;
     unsigned maxFeatureKind;   // HasFeature answers kinds 0..max
     bool contrastHalfScale;    // contrast stored as v/2 + 25 (0..100 shown as 25..75)
     bool playsTones;           // PlayTone sends a command

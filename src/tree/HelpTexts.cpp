@@ -140,4 +140,12 @@ wxString HelpText(QuibModel& model, const wxTreeItemId& item) {
     return wxString();
 }
 
+std::vector<HelpTextItem> HelpTextItems() {
+    std::vector<HelpTextItem> items;
+    for (const HelpRow& row : kHelpRows)
+        items.push_back({row.test == Test::Root ? static_cast<short>(-1) : row.slot, row.test == Test::ChildOf,
+                         row.models});
+    return items;
+}
+
 }  // namespace tree

@@ -7,11 +7,24 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
+#include <vector>
+
+#include "models/codec/ModelId.h"
+
 class QuibModel;
 
 namespace tree {
 
 // The help text of `item` in the model's tree; empty when it has none.
 wxString HelpText(QuibModel& model, const wxTreeItemId& item);
+
+// The item a row of the table names, for the checks that hold the tables
+// together: the root (slot -1), the item of a slot, or (childOf) any child of it.
+struct HelpTextItem {
+    short slot;
+    bool childOf;
+    ModelMask models;
+};
+std::vector<HelpTextItem> HelpTextItems();
 
 }  // namespace tree

@@ -53,9 +53,10 @@ constexpr TreeRow kRows[] = {
         .Children(AddEnvironments),
     Heading(kSelfTest, kSosGroup).In(kQdm03 | kQdm92Twins).When(IsNotVariantA),
     Heading(kSelfTest, kSosGroup).In(kQdm01 | kQdm04Twins).When(IsNeitherVariantAnorE),
-    Part(kSelfTestPartSlot, kSelfTest, L::SelfTestParts, 0, kSelfTest, V::OnOff).Bits(0, 1),
-    Part(kSelfTestPartSlot + 1, kSelfTest, L::SelfTestParts, 1, kSelfTest, V::OnOff).Bits(1, 1),
-    Part(kSelfTestPartSlot + 2, kSelfTest, L::SelfTestParts, 2, kSelfTest, V::OnOff).Bits(2, 1),
+    Part(kSelfTestPartSlot, kSelfTest, L::SelfTestParts, 0, kSelfTest, V::OnOff).Bits(fields::kSelfTestEnable),
+    Part(kSelfTestPartSlot + 1, kSelfTest, L::SelfTestParts, 1, kSelfTest, V::OnOff).Bits(fields::kSelfTestWaitAck),
+    Part(kSelfTestPartSlot + 2, kSelfTest, L::SelfTestParts, 2, kSelfTest, V::OnOff)
+        .Bits(fields::kSelfTestPowerOffDocking),
 };
 
 }  // namespace

@@ -20,17 +20,19 @@ using L = Labels;
 
 constexpr ModelMask kNotQdm01 = kQdm03 | kSecondFamily;
 constexpr ModelMask kPreAlarmModels = kQdm04 | kQdm04_92 | kQdm04_93;
-constexpr int kMaxFunctionKeys = 6;  // slots 250..255
 
 // The parts of setting 14, one bit field each, under the item of 14.
 constexpr TreeRow kStatusParts[] = {
-    Part(200, 14, L::StatusMessageParts, 1, 14, V::Label, L::LowBatteryLevels).Bits(5, 2),
-    Part(201, 14, L::StatusMessageParts, 2, 14, V::OnOff).Bits(4, 1),
-    Part(202, 14, L::StatusMessageParts, 3, 14, V::OnOff).Bits(3, 1),
-    Part(203, 14, L::StatusMessageParts, 4, 14, V::OnOff).Bits(2, 1),
-    Part(204, 14, L::StatusMessageParts, 5, 14, V::OnOff).Bits(1, 1),
-    Part(199, 14, L::StatusMessageParts, 0, 14, V::OnOff).Bits(0, 1),
-    Part(205, 14, L::StatusMessageParts, 6, 14, V::OnOff).Bits(7, 1).In(kPreAlarmModels).When(HasManDownPreAlarmFirmware),
+    Part(200, 14, L::StatusMessageParts, 1, 14, V::Label, L::LowBatteryLevels).Bits(fields::kStatusLowBattery),
+    Part(201, 14, L::StatusMessageParts, 2, 14, V::OnOff).Bits(fields::kStatusDocked),
+    Part(202, 14, L::StatusMessageParts, 3, 14, V::OnOff).Bits(fields::kStatusUndocked),
+    Part(203, 14, L::StatusMessageParts, 4, 14, V::OnOff).Bits(fields::kStatusPowerOn),
+    Part(204, 14, L::StatusMessageParts, 5, 14, V::OnOff).Bits(fields::kStatusPowerOff),
+    Part(199, 14, L::StatusMessageParts, 0, 14, V::OnOff).Bits(fields::kStatusManDown),
+    Part(205, 14, L::StatusMessageParts, 6, 14, V::OnOff)
+        .Bits(fields::kStatusPreAlarm)
+        .In(kPreAlarmModels)
+        .When(HasManDownPreAlarmFirmware),
 };
 
 void AddStatusParts(TreeBuilder& b, const wxTreeItemId&) { b.AddRows(kStatusParts, std::size(kStatusParts)); }
@@ -39,7 +41,7 @@ void AddStatusParts(TreeBuilder& b, const wxTreeItemId&) { b.AddRows(kStatusPart
 void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     const SettingsImage& image = b.Model().Image();
     const std::uint8_t* keys = image.UiKeys();
-    const int count = std::min(image.UiKeyCount(), kMaxFunctionKeys);
+    const int count = std::min(image.UiKeyCount(), kFunctionKeySlotCount);
     for (int k = 0; k < count && keys; ++k) {
         const int function = std::min<int>(keys[k], 8);  // past the last function: the last one
         const wxString text = _("Function key ") + wxString::Format("%u = ", static_cast<unsigned>(k + 1)) +
@@ -57,7 +59,7 @@ constexpr TreeRow kRows[] = {
     Setting(128, kGeneralGroup, V::SleepMode).In(kAll & ~kQdm03),
     Setting(128, kGeneralGroup, V::SleepMode).In(kQdm03).When(IsVariantA),
     Setting(8, kGeneralGroup, V::Text),
-    Setting(145, kGeneralGroup, V::OnOff).Bits(0, 1).In(kQdm01).Bold(),
+    Setting(145, kGeneralGroup, V::OnOff).Bits(fields::kGenericVibra).In(kQdm01).Bold(),
     Setting(158, kGeneralGroup, V::Label, L::OsmTones).In(kNotQdm01),
     Setting(11, kGeneralGroup, V::Label, L::AutomaticAnswer),
     Setting(174, kGeneralGroup, V::BoolLabel, L::DeniedAllowed).In(kSecondFamily),
@@ -77,9 +79,9 @@ constexpr TreeRow kRows[] = {
         .Field(fields::kDisplayOnTime),
     Group(kClockGroupSlot, 164, wxTRANSLATE("Clock")).Follows(164, kQdm04_93),
     Part(kDisplayClockSlot, kClockGroupSlot, L::DisplayParts, 1, 164, V::Label, L::TimeFormats)
-        .Field(fields::kDisplayShow).Bits(0, 4),
+        .Field(fields::kDisplayShow).Bits(fields::kClockFormat),
     Part(kDisplayDateSlot, kClockGroupSlot, L::DisplayParts, 3, 164, V::Label, L::DateFormats)
-        .Field(fields::kDisplayShow).Bits(4, 4),
+        .Field(fields::kDisplayShow).Bits(fields::kDateFormat),
     Part(kClockContrastSlot, kClockGroupSlot, L::DisplayParts, 2, 164, V::Number)
         .Field(fields::kClockContrast),
     Part(kTimeZoneSlot, kClockGroupSlot, L::DisplayParts, 5, 164, V::TimeZone)
@@ -96,5 +98,6 @@ constexpr TreeRow kRows[] = {
 }  // namespace
 
 RowSpan GeneralRows() { return SpanOf(kRows); }
+RowSpan StatusPartRows() { return SpanOf(kStatusParts); }
 
 }  // namespace tree

@@ -80,5 +80,6 @@ constexpr TreeRow kRows[] = {
 }  // namespace
 
 RowSpan GprsRows() { return SpanOf(kRows); }
+RowSpan FirstServerRows() { return SpanOf(kFirstServerChildren); }
 
 }  // namespace tree

@@ -67,22 +67,23 @@ constexpr TreeRow kRows[] = {
     Custom(kAmber, kRoot, AmberAlertCaption).In(kAllButQdm01).When(IsNotVariantS),
     // Its parts: the mode, then (where shown) the acknowledgement and the number type.
     Part(kAmberModeSlot, kAmber, L::AmberAlertParts, 1, kAmber, V::Label, L::AmberAlertModes)
-        .Bits(2, 4).Needs(kAmber).In(kQdm01),
+        .Bits(fields::kAmberMode).Needs(kAmber).In(kQdm01),
     Part(kAmberModeSlot, kAmber, L::AmberAlertParts, 1, kAmber, V::Label, L::AmberAlertModes)
-        .Bits(2, 4).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
+        .Bits(fields::kAmberMode).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
     Part(kAmberModeSlot, kAmber, L::AmberAlertParts, 1, kAmber, V::OnOff)
-        .Bits(2, 4).Needs(kAmber).In(kVariantModels).When(IsVariantE),
+        .Bits(fields::kAmberMode).Needs(kAmber).In(kVariantModels).When(IsVariantE),
     Part(kAmberModeSlot, kAmber, L::AmberAlertParts, 1, kAmber, V::Label, L::AmberAlertModes)
-        .Bits(2, 4).Needs(kAmber).In(kQdm04Twins).When(HasAmberModeNames),
+        .Bits(fields::kAmberMode).Needs(kAmber).In(kQdm04Twins).When(HasAmberModeNames),
     Part(kAmberModeSlot, kAmber, L::AmberAlertParts, 1, kAmber, V::OnOff)
-        .Bits(2, 4).Needs(kAmber).In(kQdm04Twins).When(LacksAmberModeNames),
-    Part(kAmberAckSlot, kAmber, L::AmberAlertParts, 3, kAmber, V::Label, L::OnOff).Bits(0, 1).Needs(kAmber).In(kQdm01),
+        .Bits(fields::kAmberMode).Needs(kAmber).In(kQdm04Twins).When(LacksAmberModeNames),
     Part(kAmberAckSlot, kAmber, L::AmberAlertParts, 3, kAmber, V::Label, L::OnOff)
-        .Bits(0, 1).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
+        .Bits(fields::kAmberAck).Needs(kAmber).In(kQdm01),
+    Part(kAmberAckSlot, kAmber, L::AmberAlertParts, 3, kAmber, V::Label, L::OnOff)
+        .Bits(fields::kAmberAck).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
     Part(kAmberNumberTypeSlot, kAmber, L::AmberAlertParts, 2, kAmber, V::Label, L::AmberNumberTypes)
-        .Bits(1, 1).Needs(kAmber).In(kQdm01),
+        .Bits(fields::kAmberNumberType).Needs(kAmber).In(kQdm01),
     Part(kAmberNumberTypeSlot, kAmber, L::AmberAlertParts, 2, kAmber, V::Label, L::AmberNumberTypes)
-        .Bits(1, 1).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
+        .Bits(fields::kAmberNumberType).Needs(kAmber).In(kVariantModels).When(IsNotVariantE),
     Setting(134, kAmber, V::Text),
     Setting(193, kAmber, V::Text).In(kQdm04Twins),
     Setting(135, kAmber, V::Text).In(kAll & ~kQdm04_93),

@@ -11,9 +11,8 @@ namespace tree {
 
 void AddInternalCommands(TreeBuilder& b, const wxTreeItemId& group) {
     constexpr int kCommands = 144;
-    constexpr int kCommandCount = 4;
     QuibModel& model = b.Model();
-    for (int i = 0; i < kCommandCount; ++i) {
+    for (int i = 0; i < model.ListEntryCount(kCommands); ++i) {
         InternalCommandRecord* command = model.Image().Entry<InternalCommandRecord>(kCommands, i);
         if (!command) break;
         b.AppendEntry(group, new InternalRSLPCommandDialog(b.DialogParent(), *command, i), kCommands, i);
@@ -37,7 +36,7 @@ wxString HeaderTranslationText(TreeBuilder& b) {
 constexpr TreeRow kRows[] = {
     Group(kRslpGroup, 156, wxTRANSLATE("RSLP")),
     Custom(kHeaderTranslation, kRslpGroup, HeaderTranslationText).Needs(kHeaderTranslation).Follows(kHeaderTranslation),
-    Part(kRslpSecondPartSlot, kRslpGroup, L::RslpParts, 1, 34, V::OnOff).Bits(1, 1).Needs(34),
+    Part(kRslpSecondPartSlot, kRslpGroup, L::RslpParts, 1, 34, V::OnOff).Bits(fields::kRslpGoogleFormat).Needs(34),
     Setting(185, kRslpGroup, V::Label, L::OnOff).In(kSecondFamily),
     Setting(186, kRslpGroup, V::Label, L::BeaconSort).In(kSecondFamily),
     // qdm01 adds its internal commands after "ManDown Alarm" (ManDownRows).

@@ -11,15 +11,13 @@
 #include <wx/intl.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace tree {
 namespace {
 
 using namespace models;
 
-constexpr int kSosEventCount = 10;
-constexpr int kAssistanceCount = 4;
-constexpr int kWhiteListCount = 16;
 constexpr std::uint8_t kVoiceCall = 2;
 constexpr std::uint8_t kSmsRslp = 1;
 constexpr int kVoiceCallsKept = 4;
@@ -43,7 +41,7 @@ void LimitVoiceCalls(TreeBuilder& b, SosEventRecord& event, int& voiceCalls) {
 void AddSosEvents(TreeBuilder& b, const wxTreeItemId& group) {
     QuibModel& model = b.Model();
     int voiceCalls = 0;
-    for (int i = 0; i < kSosEventCount; ++i) {
+    for (int i = 0; i < model.ListEntryCount(24); ++i) {
         SosEventRecord* event = model.Image().Entry<SosEventRecord>(24, i);
         if (!event) break;
         LimitVoiceCalls(b, *event, voiceCalls);
@@ -56,7 +54,7 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     const AssistanceRule rule = b.Traits().assistance;
     const bool extended = rule == AssistanceRule::PresentExtended ||
                           (rule == AssistanceRule::ByTextSetting && model.IsSettingPresent(173));
-    for (int i = 0; i < kAssistanceCount; ++i) {
+    for (int i = 0; i < model.ListEntryCount(58); ++i) {
         AssistanceNumberRecord* entry = model.Image().Entry<AssistanceNumberRecord>(58, i);
         if (!entry) break;
         if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i)) continue;
@@ -71,15 +69,17 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     }
 }
 
-constexpr TreeRow kWhiteListMode =
-    Setting(7, 59, ValueForm::Label, Labels::WhiteListModes).NoPresenceTest();
+constexpr TreeRow kWhiteListMode[] = {
+    Setting(7, 59, ValueForm::Label, Labels::WhiteListModes).NoPresenceTest(),
+};
 
 void AddWhiteList(TreeBuilder& b, const wxTreeItemId& group) {
     QuibModel& model = b.Model();
-    b.AddRow(kWhiteListMode);
+    b.AddRows(kWhiteListMode, std::size(kWhiteListMode));
     // The newer models offer the fifth call mode from firmware 01.043 on.
     const bool capable = model.IsFirmwareAtLeast("KR4B.01.043.0000");
-    for (int i = 0; i < kWhiteListCount; ++i) {
+    // One settingItem slot per entry (the tables' agreement test holds the list to kWhiteListEntrySlotCount).
+    for (int i = 0; i < model.ListEntryCount(59); ++i) {
         WhiteListRecord* entry = model.Image().Entry<WhiteListRecord>(59, i);
         if (!entry) break;
         if (b.Traits().whiteListCapability) entry->capability = capable ? 1 : 0;
@@ -97,5 +97,6 @@ constexpr TreeRow kRows[] = {
 }  // namespace
 
 RowSpan SosListRows() { return SpanOf(kRows); }
+RowSpan WhiteListModeRows() { return SpanOf(kWhiteListMode); }
 
 }  // namespace tree

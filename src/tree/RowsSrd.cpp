@@ -20,11 +20,10 @@ constexpr int kBeacons = 133;
 constexpr int kCharging = 162;
 constexpr ModelMask kWifiModels = kQdm04_92 | kQdm04_93 | kQdm05_94;
 
-// Always five buttons, also those not in use.
+// Every button of the list, also those not in use.
 void AddWirelessUnits(TreeBuilder& b, const wxTreeItemId& group) {
-    constexpr int kUnitCount = 5;
     QuibModel& model = b.Model();
-    for (int i = 0; i < kUnitCount; ++i) {
+    for (int i = 0; i < model.ListEntryCount(kUnits); ++i) {
         WirelessAlertUnitId* unit = model.Image().Entry<WirelessAlertUnitId>(kUnits, i);
         if (!unit) break;
         b.AppendEntry(group, new WirelessAlertUnitDialog(b.DialogParent(), unit, static_cast<std::uint16_t>(i), model),
@@ -41,26 +40,32 @@ constexpr TreeRow kRows[] = {
         .In(kFirstFamily)
         .Children(AddWirelessUnits),
     Heading(kUnits, kSrdGroupSlot).In(kSecondFamily).Children(AddWirelessUnits),
-    Part(kBeaconSwitch, kSrdGroupSlot, L::BeaconParts, 0, kBeacons, V::OnOff).Bits(0, 1).Needs(kBeacons),
-    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 1, kBeacons, V::OnOff).Bits(1, 1).Needs(kBeacons).In(kQdm01),
+    Part(kBeaconSwitch, kSrdGroupSlot, L::BeaconParts, 0, kBeacons, V::OnOff)
+        .Bits(fields::kBeaconLocation)
+        .Needs(kBeacons),
+    Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 1, kBeacons, V::OnOff)
+        .Bits(fields::kBeaconTag)
+        .Needs(kBeacons)
+        .In(kQdm01),
     Part(kBeaconSwitch + 1, kSrdGroupSlot, L::BeaconParts, 2, kBeacons, V::OnOff)
-        .Bits(1, 1)
+        .Bits(fields::kBeaconTag)
         .Needs(kBeacons)
         .In(kAll & ~kQdm01),
     Setting(143, kBeaconSwitch, V::Label, L::OnOff),
     Setting(142, kBeaconSwitch, V::Number),
     Setting(141, kBeaconSwitch, V::Number),
-    Setting(177, kBeaconSwitch, V::OnOff).Bits(0, 1).In(kSecondFamily),
+    Setting(177, kBeaconSwitch, V::OnOff).FlagBit().In(kSecondFamily),
     Setting(192, kBeaconSwitch, V::Number).In(kSecondFamily),
     Group(kNfcGroup, kRoot, wxTRANSLATE("NFC")).Needs(198).In(kQdm05_94),
     Setting(198, kNfcGroup, V::OnOff).In(kQdm05_94),
     Heading(kCharging, kGeneralGroup).In(kAll & ~kQdm01),
-    Part(kChargingPartSlot, kCharging, L::ChargingStationParts, 0, kCharging, V::OnOff).Bits(0, 1),
-    Part(kChargingPartSlot + 1, kCharging, L::ChargingStationParts, 1, kCharging, V::OnOff).Bits(1, 1),
-    Setting(180, kManDownGroupSlot, V::OnOff).Bits(0, 1).In(kQdm92Twins),
+    Part(kChargingPartSlot, kCharging, L::ChargingStationParts, 0, kCharging, V::OnOff).Bits(fields::kChargerTurnOff),
+    Part(kChargingPartSlot + 1, kCharging, L::ChargingStationParts, 1, kCharging, V::OnOff)
+        .Bits(fields::kChargerTurnOn),
+    Setting(180, kManDownGroupSlot, V::OnOff).FlagBit().In(kQdm92Twins),
     Group(kWifiGroupSlot, kRoot, wxTRANSLATE("Wi-Fi and BLE locations")).In(kWifiModels).When(HasWifiBle),
-    Setting(194, kWifiGroupSlot, V::OnOff).Bits(0, 1).In(kWifiModels),
-    Setting(195, kWifiGroupSlot, V::OnOff).Bits(0, 1).In(kWifiModels),
+    Setting(194, kWifiGroupSlot, V::OnOff).FlagBit().In(kWifiModels),
+    Setting(195, kWifiGroupSlot, V::OnOff).FlagBit().In(kWifiModels),
     Setting(196, kWifiGroupSlot, V::Text).In(kWifiModels),
 };
 

@@ -185,6 +185,13 @@ void TreeBuilder::AddRows() {
     }
 }
 
+std::vector<RowSpan> AllRowSpans() {
+    std::vector<RowSpan> spans;
+    for (RowSpan (*stretch)() : kStretches) spans.push_back(stretch());
+    for (RowSpan (*hook)() : {StatusPartRows, FirstServerRows, WhiteListModeRows}) spans.push_back(hook());
+    return spans;
+}
+
 bool IsMaskedSetting(int id) {
     for (RowSpan (*stretch)() : kStretches) {
         const RowSpan span = stretch();
@@ -203,7 +210,8 @@ void TreeBuilder::UpdateEditableItems() {
     };
     // The acknowledgement part of the amber alert is editable in the
     // interactive mode only.
-    if (model.IsSettingPresent(131)) setBold(kAmberAckSlot, Value(131, 2, 4) == 1);
+    if (model.IsSettingPresent(131))
+        setBold(kAmberAckSlot, Value(131, fields::kAmberMode.shift, fields::kAmberMode.width) == 1);
 
     if (!traits.sleepSensorRule) return;
     // Sleep mode, the ManDown sensor and motion-sensitive positioning exclude

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class SettingCatalogue;
 
@@ -72,9 +73,14 @@ enum PartSlot : std::int16_t {
     kManDownPlusGroupSlot = 247,
     kRipcordEnabledSlot = 248,
     kRipcordReplugSlot = 249,
-    kFunctionKeySlot = 250,    // 250 + key index, 250..255
+    kFunctionKeySlot = 250,    // 250 + key index, 250..255 (kFunctionKeySlotCount)
     kWifiGroupSlot = 256,
 };
+
+// Function keys that have a slot of their own (250..255).
+constexpr int kFunctionKeySlotCount = kWifiGroupSlot - kFunctionKeySlot;
+// White-list entries that have a slot of their own (206..221).
+constexpr int kWhiteListEntrySlotCount = kGprsGroupSlot - kWhiteListEntrySlot;
 
 // The value-label arrays of the model's catalogue.
 enum class Labels : std::uint8_t {
@@ -156,9 +162,12 @@ struct TreeRow {
     constexpr TreeRow Field(const RecordField& f) const {
         TreeRow r = *this; r.offset = f.offset; r.size = f.width; return r;
     }
-    constexpr TreeRow Bits(int from, int width) const {
-        TreeRow r = *this; r.shift = static_cast<std::uint8_t>(from); r.bits = static_cast<std::uint8_t>(width); return r;
+    // The bits of a part (within the byte the row's setting or Field names).
+    constexpr TreeRow Bits(const BitField& part) const {
+        TreeRow r = *this; r.shift = part.shift; r.bits = part.width; return r;
     }
+    // Bit 0 of a flag byte.
+    constexpr TreeRow FlagBit() const { TreeRow r = *this; r.shift = 0; r.bits = 1; return r; }
     // Bold plainly in every model.
     constexpr TreeRow Bold() const { TreeRow r = *this; r.markId = -1; r.markModels = 0; return r; }
     // Follows the pending mark of `setting` in the models of `where`, bold elsewhere.
@@ -254,5 +263,15 @@ RowSpan RslpRows();         // "RSLP", "Internal RSLP Commands"
 RowSpan ManDownRows();      // "ManDown Alarm", "ManDown+", "ManDown++", amber alert
 RowSpan EnvironmentRows();  // "Environment", setting 146
 RowSpan SrdRows();          // "Short Range Devices (SRD)", setting 162, "NFC", "Wi-Fi and BLE locations"
+
+// The rows children hooks add: the parts of setting 14, the items under the
+// first message server (newer models), the white-list mode.
+RowSpan StatusPartRows();
+RowSpan FirstServerRows();
+RowSpan WhiteListModeRows();
+
+// Every row the tree is built from: the stretches in creation order, then the
+// rows of the children hooks. For the checks that hold the tables together.
+std::vector<RowSpan> AllRowSpans();
 
 }  // namespace tree

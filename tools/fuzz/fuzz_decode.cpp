@@ -11,21 +11,13 @@
 
 namespace {
 std::unique_ptr<qdm_device> MakeModel(std::uint8_t selector) {
-    const DeviceEntry none{};
-    switch (selector % 6) {
-    case 0: return std::make_unique<qdm01>(nullptr, nullptr, none);
-    case 1: return std::make_unique<qdm03>(nullptr, nullptr, none);
-    case 2: return std::make_unique<qdm04>(nullptr, nullptr, none);
-    case 3: return std::make_unique<qdm04_92>(nullptr, nullptr, none);
-    case 4: return std::make_unique<qdm04_93>(nullptr, nullptr, none);
-    default: return std::make_unique<qdm05_94>(nullptr, nullptr, none);
-    }
+    return CreateModel(static_cast<ModelId>(selector % kModelCount), nullptr, nullptr, DeviceEntry{});
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const char* model = std::getenv("QUIB_FUZZ_MODEL");  // pin one model: 0..5
+    static const char* model = std::getenv("QUIB_FUZZ_MODEL");  // pin one model: 0 .. kModelCount - 1
     const std::uint8_t selector = model ? static_cast<std::uint8_t>(std::atoi(model)) : data[0];
     auto device = MakeModel(selector);
     std::size_t at = 1;

@@ -50,6 +50,61 @@ constexpr RecordField kEconomyParam2{170, offsetof(RealtimeEconomyMode, param2),
 constexpr RecordField kEconomyParam3{170, offsetof(RealtimeEconomyMode, param3), 4};
 }  // namespace fields
 
+// A part of a bit-field byte: `width` bits from bit `shift` of the setting's
+// byte (of a record setting: of its byte at `offset`). Each part is written
+// here once; the codec's bit rows, the tree's and the editors' part items and
+// the settings files' part attributes take its place from here.
+struct BitField {
+    std::uint8_t id;
+    std::uint8_t shift;
+    std::uint8_t width;
+    std::uint8_t offset;
+};
+
+namespace fields {
+// Status messages (14).
+constexpr BitField kStatusManDown{14, 0, 1, 0};
+constexpr BitField kStatusPowerOff{14, 1, 1, 0};
+constexpr BitField kStatusPowerOn{14, 2, 1, 0};
+constexpr BitField kStatusUndocked{14, 3, 1, 0};
+constexpr BitField kStatusDocked{14, 4, 1, 0};
+constexpr BitField kStatusLowBattery{14, 5, 2, 0};
+constexpr BitField kStatusPreAlarm{14, 7, 1, 0};  // second family
+// RSLP settings (34).
+constexpr BitField kRslpResending{34, 0, 1, 0};
+constexpr BitField kRslpGoogleFormat{34, 1, 1, 0};
+// Amber alert (131).
+constexpr BitField kAmberAck{131, 0, 1, 0};
+constexpr BitField kAmberNumberType{131, 1, 1, 0};
+constexpr BitField kAmberMode{131, 2, 4, 0};
+// Beacon location (133); the byte travels whole.
+constexpr BitField kBeaconLocation{133, 0, 1, 0};
+constexpr BitField kBeaconTag{133, 1, 1, 0};
+// Generic vibra mode (145, qdm01).
+constexpr BitField kGenericVibra{145, 0, 1, 0};
+constexpr BitField kGenericLight{145, 1, 1, 0};
+// Self-test (146).
+constexpr BitField kSelfTestEnable{146, 0, 1, 0};
+constexpr BitField kSelfTestWaitAck{146, 1, 1, 0};
+constexpr BitField kSelfTestPowerOffDocking{146, 2, 1, 0};
+// Charging station actions (162).
+constexpr BitField kChargerTurnOff{162, 0, 1, 0};
+constexpr BitField kChargerTurnOn{162, 1, 1, 0};
+// The clock and date formats in the show byte of the display record (164).
+constexpr BitField kClockFormat{164, 0, 4, offsetof(DisplaySettings, show)};
+constexpr BitField kDateFormat{164, 4, 4, offsetof(DisplaySettings, show)};
+}  // namespace fields
+
+// The bit number of a one-bit mask (a record's flag constant).
+constexpr std::uint8_t BitOf(std::uint8_t mask) {
+    std::uint8_t bit = 0;
+    while (mask > 1) {
+        mask = static_cast<std::uint8_t>(mask >> 1);
+        ++bit;
+    }
+    return bit;
+}
+
 // Reads a number of `width` (1, 2 or 4) bytes stored low byte first; 0 for
 // any other width.
 std::uint32_t ReadStoredNumber(const std::uint8_t* field, std::size_t width);

@@ -43,6 +43,8 @@ struct AssistanceNumberRecord {
 
 // One white-list entry (setting 59).
 struct WhiteListRecord {
+    static constexpr std::uint8_t kTrgBit = 0x01;  // actions
+    static constexpr std::uint8_t kLocBit = 0x02;
     std::uint8_t capability;  // 1: the editor also offers "Silent HF answer"; never sent or received
     char number[25];
     std::uint8_t callMode;    // 0 blocked, 1 allowed, 2 automatic, 3 hands-free automatic, 4 silent hands-free

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "models/codec/FieldAccess.h"
 #include "models/codec/Records.h"
 
 namespace codec {
@@ -136,29 +137,34 @@ constexpr ScalarRow kScalarRows[] = {
     {198, kQdm05_94, F::U8, 1, 0, 0},                 // NFC enable
 };
 
+// A part (FieldAccess.h) and the bit it travels at in the packet.
+constexpr BitRow Part(const BitField& part, ModelMask models, std::uint8_t packetShift) {
+    return {part.id, models, part.shift, packetShift, part.width};
+}
+
 constexpr BitRow kBitRows[] = {
-    // id  models       image packet width
-    {14, kAll, 0, 6, 1},            // ManDown on/off
-    {14, kAll, 1, 5, 1},            // power off
-    {14, kAll, 2, 4, 1},            // power on
-    {14, kAll, 3, 3, 1},            // undocked
-    {14, kAll, 4, 2, 1},            // docked
-    {14, kAll, 5, 0, 2},            // low battery
-    {14, kSecondFamily, 7, 7, 1},   // ManDown pre-alarm (the first family keeps image bit 7)
-    {34, kAll, 0, 0, 1},            // message resending
-    {34, kAll, 1, 1, 1},            // use Google format
-    {133, kAll, 0, 0, 1},           // beacon location (the byte travels whole)
-    {133, kAll, 1, 1, 1},           // tag (qdm01), tag or door sensor (the others)
-    {131, kAll, 0, 7, 1},           // acknowledgement needed
-    {131, kAll, 1, 6, 1},           // phone number type
-    {131, kAll, 2, 0, 4},           // mode
-    {145, kQdm01, 0, 1, 1},         // vibra
-    {145, kQdm01, 1, 0, 1},         // light
-    {146, kAll, 0, 0, 1},           // DIN 0825 enabled
-    {146, kAll, 1, 1, 1},           // DIN 0825 wait for acknowledgement
-    {146, kAll, 2, 2, 1},           // DIN 0825 power-off docking information
-    {162, kNotQdm01, 0, 0, 1},      // turn off when placed on the charging station
-    {162, kNotQdm01, 1, 1, 1},      // turn on when removed from the charging station
+    //   part                              models         packet bit
+    Part(fields::kStatusManDown, kAll, 6),
+    Part(fields::kStatusPowerOff, kAll, 5),
+    Part(fields::kStatusPowerOn, kAll, 4),
+    Part(fields::kStatusUndocked, kAll, 3),
+    Part(fields::kStatusDocked, kAll, 2),
+    Part(fields::kStatusLowBattery, kAll, 0),
+    Part(fields::kStatusPreAlarm, kSecondFamily, 7),  // the first family keeps image bit 7
+    Part(fields::kRslpResending, kAll, 0),
+    Part(fields::kRslpGoogleFormat, kAll, 1),
+    Part(fields::kBeaconLocation, kAll, 0),  // the byte travels whole
+    Part(fields::kBeaconTag, kAll, 1),       // tag (qdm01), tag or door sensor (the others)
+    Part(fields::kAmberAck, kAll, 7),
+    Part(fields::kAmberNumberType, kAll, 6),
+    Part(fields::kAmberMode, kAll, 0),
+    Part(fields::kGenericVibra, kQdm01, 1),
+    Part(fields::kGenericLight, kQdm01, 0),
+    Part(fields::kSelfTestEnable, kAll, 0),
+    Part(fields::kSelfTestWaitAck, kAll, 1),
+    Part(fields::kSelfTestPowerOffDocking, kAll, 2),
+    Part(fields::kChargerTurnOff, kNotQdm01, 0),
+    Part(fields::kChargerTurnOn, kNotQdm01, 1),
 };
 
 using L = ListForm;
@@ -190,21 +196,27 @@ struct EntryCounts {
     std::uint8_t id;
     std::uint8_t count[kModelCount];
 };
+// A row with exactly one count per model (a missing column is a build error).
+template <class... Counts>
+constexpr EntryCounts Entries(std::uint8_t id, Counts... counts) {
+    static_assert(sizeof...(Counts) == static_cast<std::size_t>(kModelCount), "one entry count per model");
+    return {id, {static_cast<std::uint8_t>(counts)...}};
+}
 constexpr EntryCounts kEntryCounts[] = {
-    {24, {10, 10, 10, 10, 10, 10}},  // SOS events
-    {28, {5, 5, 5, 5, 5, 5}},        // wireless alert units
-    {58, {4, 4, 4, 4, 4, 4}},        // assistance numbers
-    {59, {16, 16, 16, 16, 16, 16}},  // white list
-    {144, {4, 4, 4, 4, 4, 4}},       // internal commands
-    {156, {0, 3, 4, 4, 4, 4}},       // message servers
-    {157, {0, 6, 7, 6, 7, 6}},       // environments
-    {172, {0, 0, 4, 4, 4, 4}},       // service numbers of the message servers
-    {173, {0, 4, 4, 4, 4, 4}},       // texts of the assistance numbers
-    {181, {0, 0, 2, 0, 2, 0}},       // UI keys
-    {187, {0, 0, 7, 6, 7, 6}},       // mute button tone
+    Entries(24, 10, 10, 10, 10, 10, 10),  // SOS events
+    Entries(28, 5, 5, 5, 5, 5, 5),        // wireless alert units
+    Entries(58, 4, 4, 4, 4, 4, 4),        // assistance numbers
+    Entries(59, 16, 16, 16, 16, 16, 16),  // white list
+    Entries(144, 4, 4, 4, 4, 4, 4),       // internal commands
+    Entries(156, 0, 3, 4, 4, 4, 4),       // message servers
+    Entries(157, 0, 6, 7, 6, 7, 6),       // environments
+    Entries(172, 0, 0, 4, 4, 4, 4),       // service numbers of the message servers
+    Entries(173, 0, 4, 4, 4, 4, 4),       // texts of the assistance numbers
+    Entries(181, 0, 0, 2, 0, 2, 0),       // UI keys
+    Entries(187, 0, 0, 7, 6, 7, 6),       // mute button tone
 };
 
-constexpr ModelTraits kTraits[kModelCount] = {
+constexpr ModelTraits kTraits[] = {
     // model         last id  text rule          file  scan  radio id LE  rev "-"  GPS text
     {ModelId::qdm01, 146, TextRule::UntilFF, false, 0, true, true, GpsTextRule::ChipTagged},
     {ModelId::qdm03, 173, TextRule::UntilFF, true, 0, false, true, GpsTextRule::InfoField},
@@ -213,6 +225,7 @@ constexpr ModelTraits kTraits[kModelCount] = {
     {ModelId::qdm04_93, 197, TextRule::UntilFF, true, 1, false, false, GpsTextRule::InfoField},
     {ModelId::qdm05_94, 198, TextRule::Terminated, true, 2, false, false, GpsTextRule::InfoField},
 };
+static_assert(OneRowPerModel(kTraits), "codec traits: one row per model, in ModelId order");
 
 // The fields of the settings images in their order. A model's image holds the
 // rows whose mask has its bit, in this order; an id may appear twice with
@@ -252,11 +265,7 @@ constexpr OrderRow kImageOrder[] = {
 
 }  // namespace
 
-const ModelTraits& TraitsOf(ModelId model) {
-    for (const auto& t : kTraits)
-        if (t.model == model) return t;
-    return kTraits[0];  // unreachable: every model has traits
-}
+const ModelTraits& TraitsOf(ModelId model) { return kTraits[static_cast<std::size_t>(model)]; }
 
 const ScalarRow* FindScalarRow(ModelId model, int id) {
     for (const auto& row : kScalarRows)

@@ -1,6 +1,7 @@
 #include "models/codec/SettingsImage.h"
 
 #include <cstring>
+#include <utility>
 
 #include "device/Latin1.h"
 #include "models/codec/Records.h"
@@ -50,12 +51,18 @@ ImageLayout::ImageLayout(ModelId model) {
     }
 }
 
+namespace {
+
+// One layout per model, in ModelId order, made for every model.
+template <std::size_t... Model>
+std::array<ImageLayout, sizeof...(Model)> Layouts(std::index_sequence<Model...>) {
+    return {{ImageLayout(static_cast<ModelId>(Model))...}};
+}
+
+}  // namespace
+
 const ImageLayout& ImageLayout::For(ModelId model) {
-    static const ImageLayout layouts[kModelCount] = {
-        ImageLayout(ModelId::qdm01),    ImageLayout(ModelId::qdm03),
-        ImageLayout(ModelId::qdm04),    ImageLayout(ModelId::qdm04_92),
-        ImageLayout(ModelId::qdm04_93), ImageLayout(ModelId::qdm05_94),
-    };
+    static const std::array<ImageLayout, kModelCount> layouts = Layouts(std::make_index_sequence<kModelCount>{});
     return layouts[static_cast<std::size_t>(model)];
 }
 
