@@ -461,6 +461,8 @@ const Untravelled kUntravelled[] = {
     {157, kAll, offsetof(EnvironmentRecord, flags), 1, 0xF4,
      "only the vibra and light bits are in the environment's element (the mute tone has one of its own)"},
     {157, kFirstFamily, offsetof(EnvironmentRecord, flags), 1, 0x08, "the first family has no mute button tone"},
+    {156, kQdm03, offsetof(MessageServerRecord, service_number), 25, 0xFF,
+     "the qdm03 file has no service number in its servers' element"},
 };
 
 // The bits of byte `at` of a field (record) the round trip compares.
