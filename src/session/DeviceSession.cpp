@@ -131,10 +131,12 @@ int SettingsDialog::RunReadingWindow() {
 int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
+    // However the write ended, what reached the device is no longer changed:
+    // the tree shows as changed only what is still pending.
+    editButton->Disable();
+    model->BuildSettingsTree();
+    editButton->Enable();
     if (result == wxID_OK) {
-        editButton->Disable();
-        model->BuildSettingsTree();
-        editButton->Enable();
         saveButton->Enable();
     } else if (!model->IsConnected()) {
         // The settings not written stay pending for another try.
