@@ -131,11 +131,14 @@ int SettingsDialog::RunReadingWindow() {
 int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
-    // However the write ended, what reached the device is no longer changed:
-    // the tree shows as changed only what is still pending.
-    editButton->Disable();
-    model->BuildSettingsTree();
-    editButton->Enable();
+    // A write cut off by a lost link wrote part of the changes: what reached
+    // the device is no longer changed, and the tree shows as changed only
+    // what is still pending.
+    if (result == wxID_OK || result == wxID_ABORT) {
+        editButton->Disable();
+        model->BuildSettingsTree();
+        editButton->Enable();
+    }
     if (result == wxID_OK) {
         saveButton->Enable();
     } else if (!model->IsConnected()) {

@@ -2,6 +2,8 @@
 // their requests and writes, their progress, and how they end.
 #include "test_transfer_rig.h"
 
+#include "FixturePackets.h"
+
 #include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
 #include "session/WriteSettingsDialog.h"
@@ -64,16 +66,8 @@ protected:
     void ExpectModelHoldsTheDevice(const std::string& fixture, const std::vector<std::uint8_t>& notArrived = {}) {
         auto& read = dynamic_cast<QuibModel&>(*model);
         QuibModel reference(ModelId::qdm04, nullptr, nullptr, DeviceEntry{});
-        std::istringstream lines(fixture);
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-            std::istringstream words(line);
-            Bytes p;
-            unsigned v;
-            while (words >> std::hex >> v) p.push_back(static_cast<std::uint8_t>(v));
-            if (!p.empty()) reference.DecodePacket(p.data(), static_cast<int>(p.size()));
-        }
+        for (const Bytes& p : testsupport::FixturePackets(fixture))
+            reference.DecodePacket(p.data(), static_cast<int>(p.size()));
         // A setting that did not arrive, and the field that holds its entries.
         std::vector<int> skipped(notArrived.begin(), notArrived.end());
         for (std::uint8_t id : notArrived) {
