@@ -79,6 +79,11 @@ public:
     virtual bool HasCallNumberLimit();
     virtual int ListEntryCount(int id) = 0;
     virtual bool CheckSosEventLimit();
+    // A read forgets what has arrived from the device, then asks again for
+    // the settings of which nothing, or not every list entry, has arrived
+    // since (ascending ids).
+    virtual void ForgetArrivals() = 0;
+    virtual std::vector<std::uint8_t> SettingsNotArrived() = 0;
 
     // The link to the device was lost: let go of what the device held open.
     virtual void OnLinkLost() {}

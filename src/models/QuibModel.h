@@ -67,6 +67,8 @@ public:
     bool HasCallNumberLimit() override;
     int ListEntryCount(int id) override;
     bool CheckSosEventLimit() override;
+    void ForgetArrivals() override { codec.ForgetArrivals(); }
+    std::vector<std::uint8_t> SettingsNotArrived() override { return codec.SettingsNotArrived(); }
     // qdm01 only: true when character 4 of the hardware code (information
     // packet 61) is '3' and character 12 is '1', or they are '4' and '0';
     // false in every other model and while no hardware code is known.

@@ -131,10 +131,15 @@ int SettingsDialog::RunReadingWindow() {
 int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
-    if (result == wxID_OK) {
+    // A write cut off by a lost link wrote part of the changes: what reached
+    // the device is no longer changed, and the tree shows as changed only
+    // what is still pending.
+    if (result == wxID_OK || result == wxID_ABORT) {
         editButton->Disable();
         model->BuildSettingsTree();
         editButton->Enable();
+    }
+    if (result == wxID_OK) {
         saveButton->Enable();
     } else if (!model->IsConnected()) {
         // The settings not written stay pending for another try.

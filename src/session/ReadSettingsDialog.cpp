@@ -22,6 +22,8 @@ ReadSettingsDialog::Timing ReadSettingsDialog::defaultTiming;
 ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel, wxWindowID id,
                                        const wxPoint&, const wxSize&)
     : model(deviceModel), timing(defaultTiming) {
+    // What arrives from now on belongs to this read.
+    if (model) model->ForgetArrivals();
     Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
     SetClientSize(wxDLG_UNIT(parent, wxSize(238, 67)));
@@ -63,7 +65,9 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         Finish(wxID_ABORT);
         return;
     }
-    const std::uint8_t id = static_cast<std::uint8_t>(nextId);
+    // The answers to the last request had a tick to arrive.
+    if (passDone && !BeginNextPass()) return;
+    const std::uint8_t id = phase == kAskingAgain ? askAgain[askedAgain] : static_cast<std::uint8_t>(nextId);
     if (model->RequestSetting(id) != 0) {
         // The link is gone or gave the request up: what arrived so far is an
         // incomplete read, never a finished one.
@@ -74,6 +78,18 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         Finish(wxID_ABORT);
         return;
     }
+    if (phase == kAskingAgain)
+        AdvanceInPass();
+    else
+        AdvanceInRanges();
+
+    if (model->IsConnected())
+        timer.StartOnce(timing.tickMs);
+    else
+        Finish(wxID_ABORT);
+}
+
+void ReadSettingsDialog::AdvanceInRanges() {
     if (phase == 0) {
         if (nextId < kFirstRangeLast) {
             ++nextId;
@@ -81,22 +97,54 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
             nextId = kSecondRangeStart;
             phase = 1;
         }
+    } else if (nextId < kSecondRangeLast) {
+        ++nextId;
     } else {
-        if (nextId < kSecondRangeLast) {
-            ++nextId;
-        } else {
-            Finish(wxID_OK);
-            return;
-        }
+        // The last id of the ranges: the bar stays where it is.
+        passDone = true;
+        return;
     }
     ++progress;
-    const std::uint32_t percent = progress * 100u / scale;
-    Gauge1->SetValue(static_cast<int>(percent > 100u ? 100u : percent));
+    SetBar(progress * 100u / scale);
+}
 
-    if (model->IsConnected())
-        timer.StartOnce(timing.tickMs);
-    else
-        Finish(wxID_ABORT);
+void ReadSettingsDialog::AdvanceInPass() {
+    ++askedAgain;
+    SetBar(static_cast<std::uint32_t>(askedAgain * 100u / askAgain.size()));
+    passDone = askedAgain == askAgain.size();
+}
+
+bool ReadSettingsDialog::BeginNextPass() {
+    passDone = false;
+    askAgain = model->SettingsNotArrived();
+    if (askAgain.empty()) {
+        Finish(wxID_OK);
+        return false;
+    }
+    if (pass == kPasses) {
+        // Not a lost answer any more, or not only: the device may not have
+        // these settings at all. The read ends with what arrived, and says
+        // that it is incomplete.
+        wxString ids;
+        for (std::size_t i = 0; i < askAgain.size() && i < kListedIds; ++i)
+            ids << (i ? wxS(", ") : wxS("")) << static_cast<int>(askAgain[i]);
+        if (askAgain.size() > kListedIds) ids << wxS(", ...");
+        wxMessageBox(wxString::Format(_("These settings did not arrive from the device, even when asked again: %s. "
+                                        "The read is incomplete unless the device does not have them."),
+                                      ids),
+                     _("Error!"), wxOK | wxICON_WARNING | wxCENTRE, this);
+        Finish(wxID_OK);
+        return false;
+    }
+    ++pass;
+    phase = kAskingAgain;
+    askedAgain = 0;
+    SetBar(0);
+    return true;
+}
+
+void ReadSettingsDialog::SetBar(std::uint32_t percent) {
+    Gauge1->SetValue(static_cast<int>(percent > 100u ? 100u : percent));
 }
 
 void ReadSettingsDialog::OnCancel(wxCommandEvent&) { Finish(wxID_ABORT); }

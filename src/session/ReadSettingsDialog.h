@@ -1,11 +1,16 @@
 #pragma once
 // The progress window that reads every setting of the device into the model.
 // One request per timer tick; the device's answers reach the model's decoder
-// through the settings window while the window waits between ticks.
+// through the settings window while the window waits between ticks. After the
+// two id ranges it asks once more for every setting that did not arrive (an
+// answer lost on the way), and a last time for what is still missing; what
+// never arrives is named in a message before the window ends.
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class qdm_device;
 class wxGauge;
@@ -21,6 +26,11 @@ public:
     static constexpr std::uint32_t kSecondRangeLast = 199;
     // Progress count that fills the bar.
     static constexpr std::uint32_t kProgressScale = 136;
+    // Passes over the settings: the two ranges, then at most two passes over
+    // what did not arrive. A setting the device never sends costs two requests.
+    static constexpr int kPasses = 3;
+    // Setting ids a message names at most.
+    static constexpr std::size_t kListedIds = 12;
 
     struct Timing {
         int firstTickMs = 100;  // first request after construction
@@ -49,10 +59,17 @@ public:
     wxTimer& GetTimer() { return timer; }
     bool IsFinished() const { return finished; }
     std::uint32_t GetNextId() const { return nextId; }
+    // 1 while the ranges are asked for, 2 and 3 while the missing settings are.
+    int GetPass() const { return pass; }
 
 private:
     void BuildLayout();
     void Finish(int code);
+    void AdvanceInRanges();
+    void AdvanceInPass();
+    // Looks at what arrived; false when the window ended.
+    bool BeginNextPass();
+    void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);
 
     qdm_device* model;
@@ -61,9 +78,14 @@ private:
     wxButton* Button1 = nullptr;
     wxTimer timer;
     Timing timing;
-    std::uint32_t phase = 0;
+    std::uint32_t phase = 0;   // 0 and 1: the ranges; kAskingAgain: a later pass
     std::uint32_t nextId = kFirstRangeStart;
     std::uint32_t progress = 0;
     const std::uint32_t scale = kProgressScale;
     bool finished = false;
+    int pass = 1;
+    bool passDone = false;                 // the next tick looks at what arrived
+    std::vector<std::uint8_t> askAgain;    // this pass's settings
+    std::size_t askedAgain = 0;            // of them, requests sent
+    static constexpr std::uint32_t kAskingAgain = 2;
 };

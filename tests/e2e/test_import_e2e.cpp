@@ -41,7 +41,12 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
 
     ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_93, std::string(), u"QDM04_93", "qdm04.pkts"));
     OpenReady(ModelId::qdm04_93);
+    // A qdm04's settings lack the beacon scan of a qdm04_93: the read names them.
+    testsupport::ExpectModal(e2e::Box(wxS("These settings did not arrive from the device, even when asked again: "
+                                          "194, 195, 196. The read is incomplete unless the device does not have them."),
+                                      wxS("Error!")));
     ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     ASSERT_FALSE(Model().HasPendingSettings());
     ASSERT_NE(Stored(29), Bytes{17});
 

@@ -3,6 +3,11 @@
 // read and of a write.
 #include "e2e_fixture.h"
 
+#include "editing/ItemMarks.h"
+
+#include <functional>
+#include <set>
+
 namespace {
 
 using e2e::Answer;
@@ -113,6 +118,65 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
     WriteAll();
     for (const auto& [id, value] : changes) EXPECT_EQ(Stored(id), Bytes{value}) << id;
     EXPECT_FALSE(Model().HasPendingSettings());
+}
+
+// A write cut off by unplugging: the settings that reached the device are no
+// longer shown as changed; the tree's red items are exactly the pending ones
+// and their ancestors.
+TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteTheTreeShowsOnlyWhatIsStillPending) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04, e2e::kAllGroups));
+    std::vector<std::pair<int, int>> changed;  // (setting, entry)
+    for (int id : {7, 9, 10, 11, 15, 16, 18, 19, 21, 29, 31, 33})
+        if (Model().settingItem[id].IsOk()) changed.emplace_back(id, 0);
+    changed.insert(changed.end(), {{59, 2}, {59, 5}});
+    ASSERT_GE(changed.size(), 10u);
+    for (const auto& [id, entry] : changed) Model().MarkSettingChanged(id, entry);
+    Model().BuildSettingsTree();  // as the editors leave it: every change red
+    auto itemOf = [this](int id, int entry) {
+        return codec::ListEntryCount(ModelId::qdm04, id) > 0 ? EntryItem(id, entry) : Model().settingItem[id];
+    };
+    for (const auto& [id, entry] : changed) {
+        ASSERT_TRUE(itemOf(id, entry).IsOk()) << id << "/" << entry;
+        ASSERT_EQ(Tree().GetItemTextColour(itemOf(id, entry)), ModifiedItemColour()) << id << "/" << entry;
+    }
+
+    auto writes = [this] {
+        int n = 0;
+        for (const Bytes& p : Sent()) n += p.size() >= 2 && (p[0] == 0x01 || p[0] == 0x02);
+        return n;
+    };
+    const int writesBefore = writes();
+    ReplugDuringNextWaitWindow();
+    Trigger unplug([&] { return writes() >= writesBefore + 5; }, [this] { emu::Unplug(device); });
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_TRUE(unplug.Fired());
+    ASSERT_TRUE(WaitUntilIdle());
+
+    // Red: the pending items and every ancestor of one; nothing else.
+    std::set<void*> expected;
+    int pending = 0;
+    for (const auto& [id, entry] : changed) {
+        const wxTreeItemId item = itemOf(id, entry);
+        ASSERT_TRUE(item.IsOk()) << id << "/" << entry;
+        if (!Model().IsSettingPending(id, entry)) {
+            EXPECT_NE(Tree().GetItemTextColour(item), ModifiedItemColour()) << id << "/" << entry << " was written";
+            continue;
+        }
+        ++pending;
+        for (wxTreeItemId at = item; at.IsOk(); at = Tree().GetItemParent(at)) expected.insert(at.GetID());
+    }
+    EXPECT_GT(pending, 0);
+    EXPECT_LT(pending, static_cast<int>(changed.size()));
+    std::set<void*> red;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+        if (Tree().GetItemTextColour(item) == ModifiedItemColour()) red.insert(item.GetID());
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+            walk(c);
+    };
+    walk(Tree().GetRootItem());
+    EXPECT_EQ(red, expected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // each answer, and the result equals decoding the same answers directly.
 #include "Emulator.h"
 #include "EmulatedEntry.h"
+#include "FixturePackets.h"
 #include "TestSupport.h"
 #include "link/Discovery.h"
 #include "models/Models.h"
@@ -24,21 +25,6 @@ std::string ReadFixture(const std::string& model) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<Bytes> Packets(const std::string& text) {
-    std::vector<Bytes> out;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        Bytes p;
-        unsigned v;
-        while (words >> std::hex >> v) p.push_back(static_cast<std::uint8_t>(v));
-        if (!p.empty()) out.push_back(p);
-    }
-    return out;
 }
 
 // Stands in for the settings window: hands every received packet to the model.
@@ -82,7 +68,7 @@ TEST(FullRead, EveryAnswerOfAnEmulatedQdm04ReachesTheModel) {
             testsupport::PumpFor(0);
         }
         EXPECT_EQ(failures, 0);
-        const std::vector<Bytes> answers = Packets(fixture);
+        const std::vector<Bytes> answers = testsupport::FixturePackets(fixture);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return window->packets >= (int)answers.size(); }));
 
         for (const Bytes& p : answers) reference.DecodePacket(p.data(), static_cast<int>(p.size()));

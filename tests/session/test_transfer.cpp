@@ -2,12 +2,21 @@
 // their requests and writes, their progress, and how they end.
 #include "test_transfer_rig.h"
 
+#include "FixturePackets.h"
+
 #include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
 #include "session/WriteSettingsDialog.h"
 
+#include "models/QuibModel.h"
+
 #include <wx/button.h>
 #include <wx/gauge.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -35,8 +44,51 @@ protected:
             if (p.size() == 2 && p[0] == 0x03) ids.push_back(p[1]);
         return ids;
     }
-    void LoadDevice() {
-        ASSERT_TRUE(emu::LoadFixture(device, sessionrig::ReadFixture("qdm04.pkts"), sessionrig::Qdm04ListIds()));
+    void LoadDevice(const std::string& fixture = sessionrig::ReadFixture("qdm04.pkts")) {
+        ASSERT_TRUE(emu::LoadFixture(device, fixture, sessionrig::Qdm04ListIds()));
+    }
+    // The qdm04 fixture without the answers of the settings `leftOut`.
+    static std::string FixtureWithout(const std::vector<int>& leftOut) {
+        std::istringstream lines(sessionrig::ReadFixture("qdm04.pkts"));
+        std::string text, line;
+        while (std::getline(lines, line)) {
+            unsigned id = 0;
+            if (std::sscanf(line.c_str(), "%x", &id) == 1 &&
+                std::find(leftOut.begin(), leftOut.end(), static_cast<int>(id)) != leftOut.end())
+                continue;
+            text += line + "\n";
+        }
+        return text;
+    }
+    // The model holds exactly what decoding the device's answers directly
+    // gives: every value and every present mark, but for the settings that
+    // did not arrive.
+    void ExpectModelHoldsTheDevice(const std::string& fixture, const std::vector<std::uint8_t>& notArrived = {}) {
+        auto& read = dynamic_cast<QuibModel&>(*model);
+        QuibModel reference(ModelId::qdm04, nullptr, nullptr, DeviceEntry{});
+        for (const Bytes& p : testsupport::FixturePackets(fixture))
+            reference.DecodePacket(p.data(), static_cast<int>(p.size()));
+        // A setting that did not arrive, and the field that holds its entries.
+        std::vector<int> skipped(notArrived.begin(), notArrived.end());
+        for (std::uint8_t id : notArrived) {
+            if (const codec::ListRow* row = codec::FindListRow(ModelId::qdm04, id)) skipped.push_back(row->storageId);
+            if (id == 159) skipped.push_back(157);  // the tones live in the environments' records
+        }
+        ASSERT_EQ(read.Image().Size(), reference.Image().Size());
+        std::vector<const std::uint8_t*> skippedFields;  // settings may share their storage
+        for (int id : skipped) skippedFields.push_back(read.Image().Field(id));
+        for (int id = 0; id < 200; ++id) {
+            if (std::find(skipped.begin(), skipped.end(), id) != skipped.end()) continue;
+            const std::size_t size = reference.Image().FieldSize(id);
+            if (size && std::find(skippedFields.begin(), skippedFields.end(), read.Image().Field(id)) == skippedFields.end()) {
+                EXPECT_EQ(std::memcmp(read.Image().Field(id), reference.Image().Field(id), size), 0) << "setting " << id;
+            }
+            for (int entry = 0; entry < 32; ++entry)
+                EXPECT_EQ(read.IsEntryPresent(id, entry), reference.IsEntryPresent(id, entry)) << id << "/" << entry;
+        }
+        if (notArrived.empty()) {
+            EXPECT_EQ(std::memcmp(read.Image().Data(), reference.Image().Data(), read.Image().Size()), 0);
+        }
     }
     // Marks `id` (and entry) changed in the model.
     void Change(int id, int entry = 0) { model->MarkSettingChanged(id, entry); }
@@ -67,6 +119,7 @@ TEST_F(TransferTest, ReadRequestsBothRangesInOrderAndDecodesTheAnswers) {
 
 TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
     Open();
+    LoadDevice();
     Manual();
     ReadSettingsDialog dialog(owner, model.get());
     wxTimerEvent tick(dialog.GetTimer());
@@ -80,12 +133,74 @@ TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
         EXPECT_EQ(dialog.GetGauge()->GetValue(), percent) << "after " << ticks << " requests";
         EXPECT_FALSE(dialog.IsFinished());
     }
-    dialog.OnTimer(tick);  // the 138th request, id 199, ends the window
+    dialog.OnTimer(tick);  // the 138th request, id 199
+    EXPECT_FALSE(dialog.IsFinished()) << "its answer gets a tick to arrive";
+    EXPECT_EQ(dialog.GetGauge()->GetValue(), 100);
+    testsupport::PumpFor(20);  // the answers are decoded
+    dialog.OnTimer(tick);      // every setting arrived: the window ends
     EXPECT_TRUE(dialog.IsFinished());
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     EXPECT_EQ(dialog.GetGauge()->GetValue(), 100);
     dialog.OnTimer(tick);
     EXPECT_EQ(Requested().size(), 138u) << "nothing after the end";
+}
+
+// Answers corrupted on the way are dropped by the link; the read asks for
+// what did not arrive again, in two more passes. What arrived is exactly the
+// device's, and what still has not arrived after the third pass (an answer
+// lost three times: about 0.1% of them at 10%, 2.7% at 30%) is named.
+TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
+    for (const double corrupted : {0.1, 0.3}) {
+        SCOPED_TRACE(corrupted);
+        {
+            emu::DeviceConfig config;
+            config.corruptRate = corrupted;
+            Open(config);
+            LoadDevice();
+            testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+            wxString named;
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
+                if (auto* box = dynamic_cast<wxMessageDialog*>(d)) named = box->GetMessage();
+            }));
+            EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+            testsupport::ClearModalAnswers();
+
+            const std::vector<int> ids = Requested();
+            ASSERT_GT(ids.size(), 138u) << "answers were lost and asked for again";
+            EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 138), ExpectedReadOrder());
+            const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
+            if (missing.empty()) {
+                EXPECT_TRUE(named.empty()) << "a complete read says nothing";
+            } else {
+                wxString list;
+                for (std::uint8_t id : missing) list << (list.empty() ? "" : ", ") << static_cast<int>(id);
+                EXPECT_TRUE(named.Contains(wxS(": ") + list + wxS(". "))) << named;
+            }
+            ExpectModelHoldsTheDevice(sessionrig::ReadFixture("qdm04.pkts"), missing);
+            testsupport::ClearRealModal();
+        }
+        TearDown();
+    }
+}
+
+// A device whose firmware lacks settings never sends them: they are asked
+// for twice more, then the window names them and the read ends with what
+// arrived.
+TEST_F(TransferTest, SettingsTheDeviceNeverSendsAreAskedForTwiceMoreThenNamed) {
+    Open();
+    const std::string fixture = FixtureWithout({181, 187});
+    LoadDevice(fixture);
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+    testsupport::ExpectModal(sessionrig::ExpectBox(
+        wxS("These settings did not arrive from the device, even when asked again: 181, 187. "
+            "The read is incomplete unless the device does not have them."),
+        wxS("Error!")));
+    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    std::vector<int> expected = ExpectedReadOrder();
+    for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), {181, 187});
+    EXPECT_EQ(Requested(), expected);
+    ExpectModelHoldsTheDevice(fixture);
 }
 
 TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {

@@ -44,12 +44,13 @@ inline DeviceEntry BenchEntry(std::uint16_t productId) {
     return e;
 }
 
-inline int PlugBenchDevice(std::uint16_t productId) {
+inline int PlugBenchDevice(std::uint16_t productId, double corruptRate = 0.0) {
     emu::Reset();
     emu::DeviceConfig c;
     c.productId = productId;
     c.serial = u"777";
     c.answerDelayMs = 1;  // the device answers within 1 ms
+    c.corruptRate = corruptRate;
     return emu::Plug(c);
 }
 

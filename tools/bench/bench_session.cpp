@@ -2,7 +2,9 @@
 // answers within 1 ms, through the real reading and writing windows and the
 // real worker timing. The floor is what the windows' own timers allow plus
 // the link's time per command (see bench_link): read = 100 ms + 138 requests
-// x (20 ms + link), write = 100 ms + 20 writes x link + 19 x 10 ms.
+// x (20 ms + link), write = 100 ms + 20 writes x link + 19 x 10 ms. Two more
+// reads show what settings a device never sends, and answers lost on the
+// way, add to a read.
 #include "BenchSupport.h"
 #include "models/Models.h"
 #include "session/SessionWindows.h"
@@ -12,8 +14,9 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #ifndef QUIB_SOURCE_DIR
 #define QUIB_SOURCE_DIR "."
@@ -38,17 +41,33 @@ public:
     qdm_device* model = nullptr;
 };
 
+// How the emulated device differs from one that sends every setting intact.
+struct DeviceFaults {
+    double corruptRate = 0.0;              // share of its answers sent with a bad check value
+    std::vector<std::uint8_t> neverSends;  // settings its firmware does not have
+};
+
+// The qdm04 fixture without the lines of the settings in `leftOut`.
+std::string FixtureText(const std::vector<std::uint8_t>& leftOut) {
+    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/qdm04.pkts");
+    std::string text, line;
+    while (std::getline(in, line)) {
+        unsigned id = 0;
+        const bool left = std::sscanf(line.c_str(), "%x", &id) == 1 &&
+                          std::find(leftOut.begin(), leftOut.end(), id) != leftOut.end();
+        if (!left) text += line + "\n";
+    }
+    return text;
+}
+
 struct Rig {
-    Rig() {
-        const int device = PlugBenchDevice(8);
-        std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/qdm04.pkts");
-        std::stringstream text;
-        text << in.rdbuf();
+    explicit Rig(const DeviceFaults& faults = DeviceFaults()) {
+        device = PlugBenchDevice(8, faults.corruptRate);
         qdm04 probe(nullptr, nullptr, DeviceEntry{});
         std::vector<std::uint8_t> lists;
         for (int id = 0; id < 200; ++id)
             if (probe.ListEntryCount(id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
-        emu::LoadFixture(device, text.str(), lists);
+        emu::LoadFixture(device, FixtureText(faults.neverSends), lists);
         window = new Receiver;
         model = std::make_unique<qdm04>(window, nullptr, BenchEntry(8));
         window->model = model.get();
@@ -63,19 +82,42 @@ struct Rig {
         wxTheApp->ProcessPendingEvents();
         emu::Reset();
     }
+    // Read requests the device received since the last call.
+    int TakeRequests() {
+        int n = 0;
+        for (const auto& p : emu::ReceivedPackets(device)) n += p.size() == 2 && p[0] == 0x03;
+        emu::ClearReceivedPackets(device);
+        return n;
+    }
     AnswerMessageBoxes hook;
+    int device = 0;
     Receiver* window;
     std::unique_ptr<qdm04> model;
 };
 
-void ReadAllSettings(benchmark::State& state) {
-    Rig rig;
+// Whole reads; "requests" counts the read requests of one read.
+void Read(benchmark::State& state, const DeviceFaults& faults) {
+    Rig rig(faults);
+    rig.TakeRequests();
+    int requests = 0;
     for (auto _ : state) {
         const int rc = ShowReadSettingsDialog(rig.window, *rig.model);
         if (rc != wxID_OK) state.SkipWithError("read did not complete");
+        requests += rig.TakeRequests();
     }
+    state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
 }
+
+void ReadAllSettings(benchmark::State& state) { Read(state, DeviceFaults()); }
 BENCHMARK(ReadAllSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A device without UI keys and mute-button tones (181, 187), which it never sends.
+void ReadFromDeviceWithoutTwoSettings(benchmark::State& state) { Read(state, DeviceFaults{0.0, {181, 187}}); }
+BENCHMARK(ReadFromDeviceWithoutTwoSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One answer in ten arrives corrupted.
+void ReadWithTenPercentCorruptAnswers(benchmark::State& state) { Read(state, DeviceFaults{0.1, {}}); }
+BENCHMARK(ReadWithTenPercentCorruptAnswers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void WriteTwentySettings(benchmark::State& state) {
     Rig rig;

@@ -2,6 +2,7 @@
 // device information.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
@@ -84,7 +85,9 @@ void SettingsCodec::ShowInfo(InfoLabel label, const wxString& text) const {
 void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     if (row.form == ScalarForm::Ignored || (row.flags & kEncodeOnly)) return;
     if (row.form == ScalarForm::EnvironmentTones) {
-        if (DecodeEnvironmentTones(packet)) b_.marks->MarkSettingReceived(row.id, 0);
+        if (!DecodeEnvironmentTones(packet)) return;
+        RecordArrival(row.id, 0);
+        b_.marks->MarkSettingReceived(row.id, 0);
         return;
     }
     std::uint8_t* field = b_.image->Field(row.id);
@@ -186,6 +189,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::Ignored:
     case ScalarForm::EnvironmentTones: return;
     }
+    RecordArrival(row.id, 0);
     if (!(row.flags & kNoMark)) b_.marks->MarkSettingReceived(row.id, 0);
 }
 
@@ -334,6 +338,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         break;
     }
     }
+    RecordArrival(row.id, index);
     MarkListEntry(row, index, avail > 0 ? v[0] : 0);
 }
 
@@ -360,6 +365,36 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
         break;
     }
     }
+}
+
+// --- what arrived ---
+
+void SettingsCodec::RecordArrival(int id, int entry) {
+    if (id >= 0 && id < kArrivalIds && entry >= 0 && entry < SettingMarks::kEntryBits) arrived_[id] |= 1u << entry;
+}
+
+void SettingsCodec::ForgetArrivals() { std::fill(std::begin(arrived_), std::end(arrived_), 0u); }
+
+bool SettingsCodec::HasArrived(int id, int entry) const {
+    if (id < 0 || id >= kArrivalIds || entry < 0 || entry >= SettingMarks::kEntryBits) return false;
+    return (arrived_[id] >> entry) & 1u;
+}
+
+std::vector<std::uint8_t> SettingsCodec::SettingsNotArrived() const {
+    std::vector<std::uint8_t> missing;
+    for (int id = 0; id <= traits_.lastId; ++id) {
+        if (proto::IsInformationCode(static_cast<std::uint8_t>(id))) continue;
+        bool complete = true;
+        if (FindListRow(model_, id)) {
+            const int count = ListEntryCount(id);
+            for (int entry = 0; entry < count && complete; ++entry) complete = HasArrived(id, entry);
+        } else if (const ScalarRow* row = FindScalarRow(model_, id)) {
+            const bool decoded = row->form != ScalarForm::Ignored && !(row->flags & kEncodeOnly);
+            complete = !decoded || HasArrived(id, 0);
+        }
+        if (!complete) missing.push_back(static_cast<std::uint8_t>(id));
+    }
+    return missing;
 }
 
 // --- information packets ---

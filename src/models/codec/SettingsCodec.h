@@ -73,6 +73,16 @@ public:
 
     int ListEntryCount(int id) const { return codec::ListEntryCount(model_, id); }
 
+    // What the decoder has stored since ForgetArrivals: a single setting
+    // (entry 0) or a list entry, whatever the marks say of it. A read asks
+    // the device again for what did not arrive.
+    void ForgetArrivals();
+    bool HasArrived(int id, int entry) const;
+    // The settings the model decodes (not the ignored or encode-only ones)
+    // of which nothing, or not every list entry, has arrived since
+    // ForgetArrivals; in ascending order.
+    std::vector<std::uint8_t> SettingsNotArrived() const;
+
     // The packet the writers would send, without sending it; empty when there
     // is none. Used by the writers, by tests and by the device emulator.
     std::vector<std::uint8_t> EncodeScalar(int id) const;
@@ -92,8 +102,11 @@ private:
     int EncodeScalarInto(int id, std::uint8_t* out) const;
     int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;
     std::int32_t Send(const std::vector<std::uint8_t>& packet);
+    void RecordArrival(int id, int entry);
 
     ModelId model_;
     const codec::ModelTraits& traits_;
     CodecBindings b_;
+    static constexpr int kArrivalIds = 256;  // every id a packet can name
+    std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
 };

@@ -1,0 +1,104 @@
+// What has arrived from the device during a read: every setting and list
+// entry the decoder stored, whatever the marks say of it, so that a read can
+// ask again for exactly what was lost on the way.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "codec_rig.h"
+#include "models/codec/SettingTables.h"
+
+using namespace codectest;
+
+namespace {
+
+std::vector<Bytes> FixturePackets(ModelId model) {
+    std::ifstream in(std::string(QUIB_TEST_DATA_DIR) + "/fixtures/" + ModelName(model) + ".pkts");
+    EXPECT_TRUE(in.good()) << ModelName(model);
+    std::vector<Bytes> packets;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos) packets.push_back(Hex(line));
+    return packets;
+}
+
+using Ids = std::vector<std::uint8_t>;
+
+// A device that sends every setting leaves nothing to ask for again: a
+// complete read costs no request more.
+TEST(CodecArrivals, EveryAnswerOfEachModelsDeviceLeavesNothingMissing) {
+    for (ModelId m : models::kAllModels) {
+        SCOPED_TRACE(ModelName(m));
+        CodecRig rig(m);
+        for (const Bytes& p : FixturePackets(m)) rig.Decode(p);
+        EXPECT_EQ(rig.codec.SettingsNotArrived(), Ids{});
+    }
+}
+
+// Before anything arrived, the missing settings are those the model decodes:
+// not the ignored password, not the encode-only file-server settings, not
+// information packets, nothing beyond the model's last id.
+TEST(CodecArrivals, NothingArrivedYetMeansEveryDecodedSetting) {
+    for (ModelId m : models::kAllModels) {
+        SCOPED_TRACE(ModelName(m));
+        CodecRig rig(m);
+        const Ids missing = rig.codec.SettingsNotArrived();
+        Ids expected;
+        for (int id = 0; id <= codec::TraitsOf(m).lastId; ++id) {
+            const codec::ScalarRow* row = codec::FindScalarRow(m, id);
+            const bool decoded = row && row->form != codec::ScalarForm::Ignored && !(row->flags & codec::kEncodeOnly);
+            if (codec::ListEntryCount(m, id) > 0 || decoded) expected.push_back(static_cast<std::uint8_t>(id));
+        }
+        EXPECT_EQ(missing, expected);
+        for (int id : {130, 151, 152, 153, 154, 61, 63, 76}) {
+            EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
+        }
+    }
+}
+
+// Cases of one qdm04 read that lost one answer.
+TEST(CodecArrivals, OneLostAnswerIsMissingEvenWhereTheMarksLookComplete) {
+    struct Case {
+        const char* what;
+        int id, index;  // the lost answer (index -1: a single setting)
+        Ids missing;
+    } cases[] = {
+        {"a single setting", 20, -1, {20}},
+        {"a middle entry of a list marked on its last entry", 59, 3, {59}},
+        {"the contrast, stored without a mark", 127, -1, {127}},
+        {"the environment tones", 159, -1, {159}},
+        {"an entry of the mute-button tones", 187, 4, {187}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodecRig rig(ModelId::qdm04);
+        for (const Bytes& p : FixturePackets(ModelId::qdm04)) {
+            const bool lost = p[0] == c.id && (c.index < 0 || (p.size() > 1 && p[1] == c.index));
+            if (!lost) rig.Decode(p);
+        }
+        EXPECT_EQ(rig.codec.SettingsNotArrived(), c.missing);
+        if (c.id == 59) {
+            EXPECT_TRUE(rig.marks.IsSettingPresent(59)) << "the mark alone would not tell";
+        }
+    }
+}
+
+TEST(CodecArrivals, APacketTooShortForItsFormAndForgettingDoNotCount) {
+    CodecRig rig(ModelId::qdm04);
+    for (const Bytes& p : FixturePackets(ModelId::qdm04)) rig.Decode(p);
+    rig.codec.ForgetArrivals();
+    EXPECT_FALSE(rig.codec.HasArrived(12, 0));
+    rig.Decode(Hex("0C 05"));        // setting 12 has two bytes
+    rig.Decode(Hex("3B 02 2B 34"));  // a white-list entry without its action byte
+    rig.Decode(Cat({Hex("18 0A"), Bytes(40, 0)}));  // an SOS event beyond the list
+    EXPECT_FALSE(rig.codec.HasArrived(12, 0));
+    EXPECT_FALSE(rig.codec.HasArrived(59, 2));
+    EXPECT_FALSE(rig.codec.HasArrived(24, 10));
+    rig.Decode(Hex("0C 05 00"));
+    EXPECT_TRUE(rig.codec.HasArrived(12, 0));
+    EXPECT_FALSE(rig.codec.HasArrived(-1, 0));
+    EXPECT_FALSE(rig.codec.HasArrived(12, 32));
+}
+
+}  // namespace
