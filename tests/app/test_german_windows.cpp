@@ -6,6 +6,7 @@
 #include "app/LanguageHelper.h"
 #include "app/qdm_configureFrame.h"
 #include "editing/DialogPromptService.h"
+#include "editing/PromptValues.h"
 #include "editing/SettingEditors.h"
 #include "files/ImportDialog.h"
 #include "files/ImportTests.h"
@@ -134,9 +135,9 @@ TEST_F(GermanWindows, ANewUserIsOfferedGermanAndGetsIt) {
     ExpectGermanStandardButtons("at the next start");
 }
 
-// A number prompt: its line is put together at run time, its buttons are the
-// toolkit's.
-TEST_F(GermanWindows, NumberPromptSpeaksGerman) {
+// The prompts' lines are put together at run time; a number prompt's buttons
+// are the toolkit's.
+TEST_F(GermanWindows, PromptsSpeakGerman) {
     ScopedCwd cwd(kBuildDir);
     ChooseGerman();
     wxArrayString labels, buttons;
@@ -149,6 +150,8 @@ TEST_F(GermanWindows, NumberPromptSpeaksGerman) {
     EXPECT_NE(labels.Index(wxS("Wert eingeben zwischen 0 .. 100 [%].")), wxNOT_FOUND)
         << "labels: " << wxJoin(labels, '|').utf8_string();
     EXPECT_NE(buttons.Index(wxS("Ab&brechen")), wxNOT_FOUND) << "buttons: " << wxJoin(buttons, '|').utf8_string();
+    EXPECT_EQ(TimeSpanPromptLine(120, 86400).utf8_string(),
+              "Zeitspanne eingeben zwischen 02:00 ..  1 Tage - 00:00:00 (hh:mm:ss).");
 }
 
 TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
