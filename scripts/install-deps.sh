@@ -3,7 +3,7 @@
 # (only what is missing). Run as root, or with sudo available.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libhidapi-dev libtinyxml-dev libudev-dev libglib2.0-dev
+  libwxgtk3.2-dev wx3.2-i18n libhidapi-dev libtinyxml-dev libudev-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool gettext fonts-dejavu-core locales)
 missing=()

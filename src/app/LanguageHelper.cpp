@@ -10,8 +10,12 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <libintl.h>
+
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 
 const wxString LanguageHelper::kCatalogDomain = wxS("quib_configure");
 
@@ -30,6 +34,19 @@ void AddCatalogPrefixes() {
     if (!programDir.empty()) wxLocale::AddCatalogLookupPathPrefix(programDir);
 }
 
+// Tells the C library's gettext that LANGUAGE changed: it keeps the texts it
+// found until the catalogues are said to have changed.
+void GettextLanguageChanged() { textdomain(textdomain(nullptr)); }
+
+// The messages locale under which the C library's gettext honours LANGUAGE:
+// it ignores LANGUAGE while messages are in the plain "C" locale.
+void LetGettextFollowLanguage() {
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0))
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    GettextLanguageChanged();
+}
+
 }  // namespace
 
 LanguageHelper::LanguageHelper(wxApp* app) : app_(app) { LoadLanguage(); }
@@ -37,6 +54,7 @@ LanguageHelper::LanguageHelper(wxApp* app) : app_(app) { LoadLanguage(); }
 LanguageHelper::~LanguageHelper() {
     if (saveOnExit_) SaveLanguage();
     locale_.reset();
+    RestoreGettextLanguage();
     // Packet and file code formats numbers with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -48,7 +66,33 @@ void LanguageHelper::InstallLocale(int language, int flags) {
     wxLogNull quiet;
     locale_ = std::make_unique<wxLocale>();
     locale_->Init(language, flags);
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
+    if ((flags & wxLOCALE_LOAD_DEFAULT) && language != wxLANGUAGE_DEFAULT && info)
+        SetGettextLanguage(info->CanonicalName);
+    else
+        RestoreGettextLanguage();
     std::setlocale(LC_NUMERIC, "C");
+}
+
+void LanguageHelper::SetGettextLanguage(const wxString& name) {
+    if (!gettextLanguageSet_) {
+        const char* before = std::getenv("LANGUAGE");
+        hadGettextLanguage_ = before != nullptr;
+        gettextLanguageBefore_ = before ? before : "";
+        gettextLanguageSet_ = true;
+    }
+    setenv("LANGUAGE", name.utf8_string().c_str(), 1);
+    LetGettextFollowLanguage();
+}
+
+void LanguageHelper::RestoreGettextLanguage() {
+    if (!gettextLanguageSet_) return;
+    if (hadGettextLanguage_)
+        setenv("LANGUAGE", gettextLanguageBefore_.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    gettextLanguageSet_ = false;
+    GettextLanguageChanged();
 }
 
 bool LanguageHelper::AddProgramCatalog() {
@@ -69,9 +113,13 @@ bool LanguageHelper::LoadLanguage() {
     ListLanguages(names, ids);
     for (int id : ids) {
         if (id != *stored) continue;
-        InstallLocale(id, 0);
+        // The toolkit's own texts (its standard buttons and dialogs) follow
+        // the language as they do after a choice from the menu.
+        InstallLocale(id, wxLOCALE_LOAD_DEFAULT);
         AddCatalogPrefixes();
         if (AddProgramCatalog()) return true;
+        // Without the program's catalogue the toolkit's texts stay as they are.
+        InstallLocale(id, 0);
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class wxApp;
@@ -57,11 +58,22 @@ public:
 
 private:
     // Replaces the installed locale by one for `language` (wxLocale flags).
+    // With the toolkit's own catalogue (wxLOCALE_LOAD_DEFAULT) the texts GTK
+    // draws itself (the standard buttons OK, Cancel, Yes, No) follow the
+    // language too, even where the system has no locale for it.
     void InstallLocale(int language, int flags);
+    // GTK's texts are translated by the C library's gettext, which takes the
+    // language from LANGUAGE; its value before the first change comes back
+    // with the next locale without the toolkit's catalogue, and at the end.
+    void SetGettextLanguage(const wxString& name);
+    void RestoreGettextLanguage();
     // Adds the program's catalogue to the installed locale.
     bool AddProgramCatalog();
 
     wxApp* app_;
     std::unique_ptr<wxLocale> locale_;
     bool saveOnExit_ = true;
+    bool gettextLanguageSet_ = false;
+    bool hadGettextLanguage_ = false;
+    std::string gettextLanguageBefore_;
 };

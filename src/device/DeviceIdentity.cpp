@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <wx/intl.h>
+
 #include "device/Latin1.h"
 
 namespace {
@@ -153,9 +155,9 @@ bool DeviceIdentity::FormatModuleId(wxString& output) const {
     } else if (c10 == '0') {
         output = tag == "KELV" ? tag + "." + version : wxString("KELV.1.0.0");
     } else if (c10 == '1') {
-        output = "Undefined version";
+        output = _("Undefined version");
     } else {
-        output = "Unknown module";
+        output = _("Unknown module");
     }
     return true;
 }

@@ -99,7 +99,7 @@ TimeSpanParts SplitTimeSpan(std::uint32_t seconds) {
 
 wxString FormatTimeSpan(const TimeSpanParts& p) {
     if (p.days != 0)
-        return wxString::Format(L"%2u Days - %02u:%02u:%02u", p.days, p.hours, p.minutes, p.seconds);
+        return wxString::Format(_("%2u Days - %02u:%02u:%02u"), p.days, p.hours, p.minutes, p.seconds);
     if (p.hours != 0) return wxString::Format(L"%02u:%02u:%02u", p.hours, p.minutes, p.seconds);
     return wxString::Format(L"%02u:%02u", p.minutes, p.seconds);
 }

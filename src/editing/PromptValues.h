@@ -59,7 +59,7 @@ struct TimeSpanParts {
 // every negative count, give 99 days 23:59:59.
 TimeSpanParts SplitTimeSpan(std::uint32_t seconds);
 
-// " 1 Days - 00:00:00", "18:12:14" or "05:00".
+// " 1 Days - 00:00:00" (the days part translated), "18:12:14" or "05:00".
 wxString FormatTimeSpan(const TimeSpanParts& parts);
 
 // "Enter time span between 00:20 .. 05:00 (mm:ss)."

@@ -112,9 +112,8 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
 
     UpdateProgress();
     if (failures != 0) {
-        // This report is deliberately left untranslated.
-        wxMessageBox(wxString::Format(wxS("Write errors occur at index %d"), firstFailedId),
-                     wxS("Error!"), wxOK | wxCENTRE, this);
+        wxMessageBox(wxString::Format(_("Write errors occur at index %d"), firstFailedId), _("Error!"),
+                     wxOK | wxCENTRE, this);
         // The count ends the window; it stays below the toolkit's own ids so
         // that it can never be taken for wxID_OK or wxID_ABORT.
         Finish(failures < kMaxFailureCode ? failures : kMaxFailureCode);

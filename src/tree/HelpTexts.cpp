@@ -17,15 +17,43 @@ enum class Test : unsigned char {
     ChildOf,  // a child of the item kept in settingItem[slot]
 };
 
-enum class Server : unsigned char { None, Trackdesk, Outpost };
-
 struct HelpRow {
     Test test;
     short slot;
     ModelMask models;
-    const char* text;             // catalogue key (null: a server text)
-    Server server = Server::None;
+    const char* text;  // catalogue key
 };
+
+// Whether `text` names `host` between single quotes.
+constexpr bool NamesHost(const char* text, const char* host) {
+    for (; *text; ++text) {
+        if (*text != '\'') continue;
+        const char* t = text + 1;
+        const char* h = host;
+        while (*h && *t == *h) {
+            ++t;
+            ++h;
+        }
+        if (!*h && *t == '\'') return true;
+    }
+    return false;
+}
+
+// The server texts name the default server's host. Each is one catalogue key,
+// host included, so that a translation may place the host where its language
+// wants it.
+constexpr const char* kTrackdeskText =
+    wxTRANSLATE("The IP address that is used in GPRS communication (For Quib trackdesk "
+                "'trackdesk.quib-safety.net'). If www-format address is used, you may need to configure "
+                "appropriate DNS server address of you ISP. Maximum length is 59 character.");
+constexpr const char* kOutpostText =
+    wxTRANSLATE("The IP address that is used in GPRS communication (For Quib Outpost "
+                "'outpost.quib-safety.net'). If www-format address is used, you may need to configure "
+                "appropriate DNS server address of you ISP. Maximum length is 59 character.");
+static_assert(NamesHost(kTrackdeskText, defaultservers::kTrackdeskHost),
+              "the trackdesk help text names the default trackdesk host");
+static_assert(NamesHost(kOutpostText, defaultservers::kOutpostHost),
+              "the Outpost help text names the default Outpost host");
 
 constexpr HelpRow kHelpRows[] = {
     {Test::Root, -1, kAll, wxTRANSLATE("Double click to expand/collapse all.")},
@@ -81,7 +109,7 @@ constexpr HelpRow kHelpRows[] = {
                  "roaming.")},
     {Test::Slot, 56, kAll, wxTRANSLATE("Define reconnection interval message")},
     {Test::Slot, 57, kAll, wxTRANSLATE("Defines how the GPRS connection to server is kept active.")},
-    {Test::Slot, 139, kQdm01, nullptr, Server::Trackdesk},
+    {Test::Slot, 139, kQdm01, kTrackdeskText},
     {Test::Slot, 140, kAll, wxTRANSLATE("0: not used, range 20..600 in seconds.")},
     {Test::Slot, 141, kAll, wxTRANSLATE("Range 0..254 second. 0 means always on.")},
     {Test::Slot, 142, kAll, wxTRANSLATE("Range 2..254 second.")},
@@ -89,27 +117,11 @@ constexpr HelpRow kHelpRows[] = {
      wxTRANSLATE("Display name of the received beacon shortly below the network operator's name")},
     {Test::Slot, 178, kSecondFamily, wxTRANSLATE("Force every sent GPRS message to wait for the acknowledgment.")},
     // After the items that live under "IP Servers", which keep their own texts.
-    {Test::ChildOf, 156, kQdm03, nullptr, Server::Trackdesk},
-    {Test::ChildOf, 156, kSecondFamily, nullptr, Server::Outpost},
+    {Test::ChildOf, 156, kQdm03, kTrackdeskText},
+    {Test::ChildOf, 156, kSecondFamily, kOutpostText},
     {Test::Slot, 197, kSecondFamily,
      wxTRANSLATE("Defines how the user is notified with tone and vibration of the low battery level.")},
 };
-
-// The server texts name the server's host between two translated pieces.
-const char* const kTrackdeskOpening =
-    wxTRANSLATE("The IP address that is used in GPRS communication (For Quib trackdesk '");
-const char* const kOutpostOpening =
-    wxTRANSLATE("The IP address that is used in GPRS communication (For Quib Outpost '");
-const char* const kServerClosing =
-    wxTRANSLATE("'). If www-format address is used, you may need to configure appropriate DNS server address of "
-                "you ISP. Maximum length is 59 character.");
-
-wxString ServerText(Server server) {
-    const bool trackdesk = server == Server::Trackdesk;
-    return wxGetTranslation(trackdesk ? kTrackdeskOpening : kOutpostOpening) +
-           wxString::FromAscii(trackdesk ? defaultservers::kTrackdeskHost : defaultservers::kOutpostHost) +
-           wxGetTranslation(kServerClosing);
-}
 
 bool Matches(const HelpRow& row, QuibModel& model, const wxTreeCtrl& tree, const wxTreeItemId& item) {
     switch (row.test) {
@@ -135,7 +147,7 @@ wxString HelpText(QuibModel& model, const wxTreeItemId& item) {
     if (!tree || !item.IsOk()) return wxString();
     for (const HelpRow& row : kHelpRows) {
         if (!ModelIn(model.Model(), row.models) || !Matches(row, model, *tree, item)) continue;
-        return row.text ? wxGetTranslation(row.text) : ServerText(row.server);
+        return wxGetTranslation(row.text);
     }
     return wxString();
 }

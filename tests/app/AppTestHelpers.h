@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 
 namespace apptest {
@@ -34,41 +35,7 @@ inline bool WriteFile(const wxString& path, const std::string& bytes) {
     return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-// A compiled (GNU .mo) catalogue holding `texts` (original -> translation),
-// declared as UTF-8.
-inline std::string CompiledCatalogue(std::map<std::string, std::string> texts) {
-    texts[""] = "Content-Type: text/plain; charset=UTF-8\n";
-    const std::uint32_t n = static_cast<std::uint32_t>(texts.size());
-    const std::uint32_t origTable = 28, transTable = origTable + 8 * n;
-    std::uint32_t offset = transTable + 8 * n;
-    std::string head, tables, strings;
-    auto put = [](std::string& out, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    put(head, 0x950412de);
-    put(head, 0);
-    put(head, n);
-    put(head, origTable);
-    put(head, transTable);
-    put(head, 0);
-    put(head, offset);
-    std::string origs, trans;
-    for (const auto& [orig, tr] : texts) {  // std::map keeps the originals sorted
-        put(origs, static_cast<std::uint32_t>(orig.size()));
-        put(origs, offset);
-        strings += orig;
-        strings.push_back('\0');
-        offset += static_cast<std::uint32_t>(orig.size() + 1);
-    }
-    for (const auto& [orig, tr] : texts) {
-        put(trans, static_cast<std::uint32_t>(tr.size()));
-        put(trans, offset);
-        strings += tr;
-        strings.push_back('\0');
-        offset += static_cast<std::uint32_t>(tr.size() + 1);
-    }
-    return head + origs + trans + strings;
-}
+using testsupport::CompiledCatalogue;
 
 // German texts used by the language tests.
 inline std::map<std::string, std::string> GermanTexts() {

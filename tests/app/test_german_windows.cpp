@@ -1,9 +1,13 @@
 // The German catalogue the build ships: a new user is offered German, it
-// loads, and the windows built in German give every text the room it needs.
+// loads, and the windows built in German give every text the room it needs;
+// the texts built at run time and the toolkit's own buttons speak German too.
 #include "AppTestHelpers.h"
 #include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 #include "app/qdm_configureFrame.h"
+#include "editing/DialogPromptService.h"
+#include "editing/PromptValues.h"
+#include "editing/SettingEditors.h"
 #include "files/ImportDialog.h"
 #include "files/ImportTests.h"
 #include "models/Models.h"
@@ -20,8 +24,12 @@
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/stockitem.h>
+
+#include <libintl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -60,6 +68,27 @@ void ShowAndCheck(wxTopLevelWindow* window, const std::string& what) {
     ExpectTextsFit(window, what);
 }
 
+// The toolkit's standard buttons speak German: the labels wxWidgets gives
+// them come from its own catalogue, and the texts GTK draws on its stock
+// buttons (those of message boxes among them) from GTK's, through gettext.
+void ExpectGermanStandardButtons(const std::string& when) {
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL).utf8_string(), "Ab&brechen")
+        << when << ": the toolkit's German catalogue (Debian's wx3.2-i18n) is not loaded";
+    EXPECT_EQ(wxGetStockLabel(wxID_YES).utf8_string(), "&Ja") << when;
+    EXPECT_STREQ(dgettext("gtk30", "_Cancel"), "_Abbrechen") << when;
+    EXPECT_STREQ(dgettext("gtk30", "_Yes"), "_Ja") << when;
+    EXPECT_STREQ(dgettext("gtk30", "_No"), "_Nein") << when;
+}
+
+// The texts of the static labels and buttons below `window`.
+void CollectTexts(wxWindow* window, wxArrayString& labels, wxArrayString& buttons) {
+    for (wxWindow* child : window->GetChildren()) {
+        CollectTexts(child, labels, buttons);
+        if (dynamic_cast<wxStaticText*>(child)) labels.push_back(child->GetLabel());
+        if (dynamic_cast<wxButton*>(child)) buttons.push_back(child->GetLabel());
+    }
+}
+
 class GermanWindows : public ::testing::Test {
 protected:
     void SetUp() override { ResetConfig(); }
@@ -88,16 +117,41 @@ protected:
 
 TEST_F(GermanWindows, ANewUserIsOfferedGermanAndGetsIt) {
     ScopedCwd cwd(kBuildDir);
+    const char* language = std::getenv("LANGUAGE");
+    const std::string languageBefore = language ? language : "(unset)";
     ChooseGerman();
     EXPECT_EQ(_("File"), wxString::FromUTF8("Datei"));
     EXPECT_EQ(_("Import"), wxString::FromUTF8("Importieren"));
     EXPECT_EQ(_("Close"), wxString::FromUTF8("Schlie\xC3\x9F" "en"));
+    ExpectGermanStandardButtons("after the choice");
     helper.reset();  // stores the language, as the end of a run does
     EXPECT_EQ(AppConfig::ReadLanguage(), static_cast<long>(wxLANGUAGE_GERMAN));
+    language = std::getenv("LANGUAGE");
+    EXPECT_EQ(language ? language : "(unset)", languageBefore) << "the environment is left as it was";
 
-    // The next start speaks German at once.
+    // The next start speaks German at once, the toolkit's buttons included.
     LanguageHelper next(wxTheApp);
     EXPECT_EQ(_("Language"), wxS("Sprache"));
+    ExpectGermanStandardButtons("at the next start");
+}
+
+// The prompts' lines are put together at run time; a number prompt's buttons
+// are the toolkit's.
+TEST_F(GermanWindows, PromptsSpeakGerman) {
+    ScopedCwd cwd(kBuildDir);
+    ChooseGerman();
+    wxArrayString labels, buttons;
+    testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [&](wxDialog* dialog) {
+        CollectTexts(dialog, labels, buttons);
+    }));
+    DialogPromptService prompts;
+    EXPECT_FALSE(prompts.AskNumber(nullptr, wxS("Volume"), wxString(), SettingEditors::NumberPromptLine(0, 100, "%"),
+                                   50, 0, 100));
+    EXPECT_NE(labels.Index(wxS("Wert eingeben zwischen 0 .. 100 [%].")), wxNOT_FOUND)
+        << "labels: " << wxJoin(labels, '|').utf8_string();
+    EXPECT_NE(buttons.Index(wxS("Ab&brechen")), wxNOT_FOUND) << "buttons: " << wxJoin(buttons, '|').utf8_string();
+    EXPECT_EQ(TimeSpanPromptLine(120, 86400).utf8_string(),
+              "Zeitspanne eingeben zwischen 02:00 ..  1 Tage - 00:00:00 (hh:mm:ss).");
 }
 
 TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {

@@ -1,5 +1,6 @@
 // The help table: first match wins, per family; slots that name no item
 // match nothing; the children of the wireless group and of "IP Servers".
+#include "TestCatalogue.h"
 #include "TestSupport.h"
 #include "TreeRig.h"
 #include "listdialogs/DefaultServers.h"
@@ -106,6 +107,49 @@ TEST_F(HelpTextTest, EmptySlotsMatchNothing) {
     EXPECT_TRUE(Help(unit).empty());
     m.rootItem = wxTreeItemId();
     EXPECT_TRUE(Help(tree->GetRootItem()).empty());
+}
+
+// Each server text is one catalogue key, host included: a catalogue keyed so
+// is used for every item that shows it, in every model that has it, and the
+// shipped German catalogue is such a one.
+TEST_F(HelpTextTest, ServerTextsAreLookedUpWhole) {
+    const wxString trackdesk = ServerText("trackdesk", defaultservers::kTrackdeskHost);
+    const wxString outpost = ServerText("Outpost", defaultservers::kOutpostHost);
+    struct Catalogue {
+        const char* what;
+        std::string bytes;
+        const char* trackdeskStart;  // how the translations begin
+        const char* outpostStart;
+    } catalogues[] = {
+        {"keyed by the whole texts",
+         testsupport::CompiledCatalogue({{trackdesk.utf8_string(), "Hilfe trackdesk"},
+                                         {outpost.utf8_string(), "Hilfe Outpost"}}),
+         "Hilfe trackdesk", "Hilfe Outpost"},
+        {"shipped German", testsupport::FileBytes(QUIB_BINARY_DIR "/de/quib_configure.mo"),
+         "Die IP-Adresse", "Die IP-Adresse"},
+    };
+    for (const Catalogue& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue.what);
+        testsupport::ScopedCatalogue installed(catalogue.bytes);
+        ASSERT_TRUE(installed.loaded);
+        const wxString germanTrackdesk = wxGetTranslation(trackdesk);
+        const wxString germanOutpost = wxGetTranslation(outpost);
+        EXPECT_TRUE(germanTrackdesk.StartsWith(catalogue.trackdeskStart)) << germanTrackdesk.utf8_string();
+        EXPECT_TRUE(germanOutpost.StartsWith(catalogue.outpostStart)) << germanOutpost.utf8_string();
+
+        for (ModelId id : models::kAllModels) {
+            QuibModel& m = Build(id);
+            const char* name = ModelName(id);
+            if (id == ModelId::qdm01) {
+                m.settingItem[139] = tree->AppendItem(m.settingItem[156], wxS("Server"));
+                EXPECT_EQ(Help(m.settingItem[139]).utf8_string(), germanTrackdesk.utf8_string()) << name;
+                continue;
+            }
+            const wxString& expected = id == ModelId::qdm03 ? germanTrackdesk : germanOutpost;
+            EXPECT_EQ(Help(server).utf8_string(), expected.utf8_string()) << name;
+            EXPECT_EQ(Help(rslp).utf8_string(), expected.utf8_string()) << name;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <wx/intl.h>
+
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
 #include "device/SettingMarks.h"
@@ -408,7 +410,7 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
         if (identity->SplitIdentityString(p, packet.n))
             ShowInfo(InfoLabel::DeviceFirmware, Latin1CStringToString(identity->firmwareVersion));
         else
-            ShowInfo(InfoLabel::DeviceFirmware, wxString("Parse failed"));
+            ShowInfo(InfoLabel::DeviceFirmware, _("Parse failed"));
         return;
     case proto::kHardwareCode:
         if (!identity || !packet.Has(1 + proto::kHardwareCodeBytes)) return;
@@ -459,7 +461,7 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
         m.firstLong = bytes::GetLE32(p + 16);
         m.secondLong = bytes::GetLE32(p + 20);
         wxString text;
-        ShowInfo(InfoLabel::SrdFirmware, identity->FormatModuleId(text) ? text : wxString("No module"));
+        ShowInfo(InfoLabel::SrdFirmware, identity->FormatModuleId(text) ? text : _("No module"));
         return;
     }
     case proto::kFileService:
