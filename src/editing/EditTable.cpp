@@ -2,7 +2,7 @@
 
 #include "editing/EditHandlers.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace settingsfile {
 namespace {

@@ -7,9 +7,9 @@
 #include "device/qdm_device.h"
 #include "models/FileService.h"
 #include "models/ModelView.h"
-#include "models/codec/ModelId.h"
-#include "models/codec/SettingsCodec.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/ModelId.h"
+#include "codec/SettingsCodec.h"
+#include "codec/SettingsImage.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "FakePromptService.h"
 #include "TreeRig.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editing/PromptValues.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "models/codec/FieldAccess.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/FieldAccess.h"
+#include "codec/SettingsImage.h"
 
 namespace {
 

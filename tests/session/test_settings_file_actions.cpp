@@ -3,7 +3,7 @@
 #include "settings_window_rig.h"
 #include "test_transfer_rig.h"
 
-#include "files/ImportDialog.h"
+#include "session/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
 
 #include <wx/filedlg.h>

@@ -7,7 +7,7 @@
 #include "models/Models.h"
 #include "models/QuibModel.h"
 #include "tree/TreeOutline.h"
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include <wx/frame.h>
 #include <wx/treectrl.h>

@@ -5,7 +5,7 @@
 #include "TreeRig.h"
 
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "tree/TreeRows.h"
 
 #include <gtest/gtest.h>

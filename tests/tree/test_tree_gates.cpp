@@ -4,9 +4,9 @@
 // random settings images.
 #include "TreeRig.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "tree/TreeRows.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include "editing/EditDispatch.h"
 #include "models/ModelView.h"

@@ -1,8 +1,8 @@
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 
 #include <iterator>
 
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace codec {
 namespace {

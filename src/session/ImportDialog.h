@@ -1,7 +1,7 @@
 #pragma once
 // Import of an older model's settings file into a newer model: the window
 // that chooses the file, and the flow that loads it.
-#include "files/FilteringFileChooser.h"
+#include "session/FilteringFileChooser.h"
 
 #include <wx/dialog.h>
 

@@ -1,9 +1,9 @@
-#include "models/codec/SettingsImage.h"
+#include "codec/SettingsImage.h"
 
 #include <cstring>
 
 #include "device/Latin1.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "files/ImportTests.h"
+#include "session/ImportRules.h"
 
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 #include "models/Models.h"
 
 namespace {

@@ -23,7 +23,7 @@
 
 #include <wx/string.h>
 
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 enum class FieldKind : std::uint8_t { None, Number, Text, Bytes, Record, List };
 

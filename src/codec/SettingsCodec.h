@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "device/InfoSink.h"
-#include "models/codec/ModelId.h"
-#include "models/codec/SettingTables.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/ModelId.h"
+#include "codec/SettingTables.h"
+#include "codec/SettingsImage.h"
 
 class SettingMarks;
 class DeviceIdentity;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "editing/TimeZones.h"
+#include "tree/TimeZones.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "device/Latin1.h"
-#include "models/codec/ByteOrder.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/ByteOrder.h"
+#include "codec/SettingsImage.h"
 
 using codec::ScalarForm;
 using codec::ScalarRow;

@@ -1,6 +1,6 @@
 // The filtering file chooser: what it lists, how its accept button follows the
 // user's selection, and how it copes with awkward folders.
-#include "files/FilteringFileChooser.h"
+#include "session/FilteringFileChooser.h"
 
 #include "TestSupport.h"
 

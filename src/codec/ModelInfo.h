@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 struct ModelInfo {
     ModelId model;

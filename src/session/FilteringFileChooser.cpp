@@ -1,4 +1,4 @@
-#include "files/FilteringFileChooser.h"
+#include "session/FilteringFileChooser.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

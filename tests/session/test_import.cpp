@@ -1,7 +1,7 @@
 // The import flow: which models offer it, what the import window looks like
 // and how it ends, and what is loaded from the chosen file.
-#include "files/ImportDialog.h"
-#include "files/ImportTests.h"
+#include "session/ImportDialog.h"
+#include "session/ImportRules.h"
 
 #include "TestSupport.h"
 #include "models/Models.h"

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "models/codec/ByteOrder.h"
+#include "codec/ByteOrder.h"
 
 #pragma pack(push, 1)
 

@@ -1,8 +1,8 @@
 #pragma once
 // The import tests: which older models' settings files a model takes over
 // (the model-info table's import column) and how such a file is told.
-#include "files/FilteringFileChooser.h"
-#include "models/codec/ModelId.h"
+#include "session/FilteringFileChooser.h"
+#include "codec/ModelId.h"
 
 // The import test of `model`: given a file's full path it returns the root
 // element name of the first older model, in model order, whose settings file

@@ -1,4 +1,4 @@
-#include "editing/TimeZones.h"
+#include "tree/TimeZones.h"
 
 #include <wx/intl.h>
 

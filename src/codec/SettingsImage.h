@@ -12,9 +12,9 @@
 
 #include <wx/string.h>
 
-#include "models/codec/FieldAccess.h"
-#include "models/codec/ModelId.h"
-#include "models/codec/SettingTables.h"
+#include "codec/FieldAccess.h"
+#include "codec/ModelId.h"
+#include "codec/SettingTables.h"
 
 // Where each setting's field lies in a model's image.
 class ImageLayout {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 
 namespace {
 

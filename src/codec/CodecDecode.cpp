@@ -7,11 +7,11 @@
 #include "device/Latin1.h"
 #include "device/SettingMarks.h"
 #include "device/WifiApRecord.h"
-#include "models/codec/ByteOrder.h"
-#include "models/codec/Protocol.h"
-#include "models/codec/Records.h"
-#include "models/codec/SettingsCodec.h"
-#include "models/codec/TextFields.h"
+#include "codec/ByteOrder.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
+#include "codec/SettingsCodec.h"
+#include "codec/TextFields.h"
 
 using namespace codec;
 

@@ -1,4 +1,4 @@
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "files/ImportDialog.h"
+#include "session/ImportDialog.h"
 
-#include "files/ImportTests.h"
+#include "session/ImportRules.h"
 #include "models/QuibModel.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>

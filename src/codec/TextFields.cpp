@@ -1,4 +1,4 @@
-#include "models/codec/TextFields.h"
+#include "codec/TextFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,16 +1,16 @@
 // Construction and encoding: settings from the image into packets, and the
 // writers that send them.
-#include "models/codec/SettingsCodec.h"
+#include "codec/SettingsCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "device/PacketSender.h"
 #include "device/SettingMarks.h"
-#include "models/codec/ByteOrder.h"
-#include "models/codec/Protocol.h"
-#include "models/codec/Records.h"
-#include "models/codec/TextFields.h"
+#include "codec/ByteOrder.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
+#include "codec/TextFields.h"
 
 using namespace codec;
 

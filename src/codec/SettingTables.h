@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 namespace codec {
 

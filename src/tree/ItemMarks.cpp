@@ -1,4 +1,4 @@
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 
 #include "device/qdm_device.h"
 

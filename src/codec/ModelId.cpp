@@ -1,6 +1,6 @@
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 
 const char* ModelName(ModelId model) { return InfoOf(model).className; }
 
