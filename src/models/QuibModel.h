@@ -77,7 +77,6 @@ public:
     void BuildSettingsTree() override;
     wxString GetHelpText(const wxTreeItemId& item) override;
     void SetView(ModelView* newView) { view = newView; }
-    ModelView* GetView() const { return view; }
 
     // Settings files (files/SettingsFileFormat.h). A load marks what it reads
     // pending; the model's own files have its root name, and every model

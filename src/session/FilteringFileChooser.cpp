@@ -316,8 +316,6 @@ void wxGenericFileCtrlExt::GoToParentDir() {
     UpdateControls();
 }
 
-void wxGenericFileCtrlExt::GoToHomeDir() { EnterDirectory(wxGetUserHome()); }
-
 void wxGenericFileCtrlExt::UpdateControls() {
     dir = list->GetDir();
     label->SetLabel(dir);

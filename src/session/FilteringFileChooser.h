@@ -53,8 +53,6 @@ public:
     // Every refill asks the test anew.
     void UpdateFiles() override;
 
-    ImportTest GetFileTest() const { return fileTest; }
-
 private:
     ImportTest fileTest;
 };
@@ -94,7 +92,6 @@ public:
     void ShowHidden(bool show) override;
 
     void GoToParentDir();
-    void GoToHomeDir();
     wxString GetShownDirectory() const;
 
     wxFileListCtrlExt* GetFileList() const { return list; }
