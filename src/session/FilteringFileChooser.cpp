@@ -61,7 +61,7 @@ bool IsTestableFile(const wxString& path) {
 
 // ---------------------------------------------------------------------------
 
-wxFileListCtrlExt::wxFileListCtrlExt(wxWindow* parent, wxWindowID id, ImportTest test, const wxString& wild,
+wxFileListCtrlExt::wxFileListCtrlExt(wxWindow* parent, wxWindowID id, ImportRule test, const wxString& wild,
                                      bool showHidden, const wxPoint& pos, const wxSize& size, long style,
                                      const wxValidator& validator, const wxString& name)
     : wxFileListCtrl(parent, id, wild, showHidden, pos, size, style, validator, name), fileTest(test) {

@@ -27,7 +27,7 @@ class wxTextCtrl;
 
 // Tells whether a file (by its full path) is one to offer: a fixed name for
 // the kind of file, or null. The result is static and never freed.
-using ImportTest = const char* (*)(wxString path);
+using ImportRule = const char* (*)(wxString path);
 
 // Files larger than this are never handed to a test (and so never parsed).
 constexpr std::uint64_t kMaxTestedFileBytes = 1024 * 1024;
@@ -41,7 +41,7 @@ bool IsTestableFile(const wxString& path);
 class wxFileListCtrlExt : public wxFileListCtrl {
 public:
     // `fileTest` must not be null.
-    wxFileListCtrlExt(wxWindow* parent, wxWindowID id, ImportTest fileTest, const wxString& wild,
+    wxFileListCtrlExt(wxWindow* parent, wxWindowID id, ImportRule fileTest, const wxString& wild,
                       bool showHidden, const wxPoint& pos = wxDefaultPosition,
                       const wxSize& size = wxDefaultSize, long style = wxLC_LIST,
                       const wxValidator& validator = wxDefaultValidator,
@@ -54,7 +54,7 @@ public:
     void UpdateFiles() override;
 
 private:
-    ImportTest fileTest;
+    ImportRule fileTest;
 };
 
 // The chooser. Set `fileTest` and `acceptButton` before Create.
@@ -100,7 +100,7 @@ public:
     wxCheckBox* GetHiddenCheck() const { return check; }
 
     // Set by the owner before Create; neither is owned.
-    ImportTest fileTest = nullptr;
+    ImportRule fileTest = nullptr;
     wxButton* acceptButton = nullptr;
 
 private:

@@ -30,7 +30,7 @@ struct DestroyWindow {
 
 }  // namespace
 
-ImportFileDialog::ImportFileDialog(wxWindow* parent, ImportTest test, wxWindowID id, const wxPoint&,
+ImportFileDialog::ImportFileDialog(wxWindow* parent, ImportRule test, wxWindowID id, const wxPoint&,
                                    const wxSize&) {
     Create(parent, id, _("Choose file to import"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, wxS("id"));
@@ -105,7 +105,7 @@ int RunImportDialog(wxWindow* parent, qdm_device& model) {
     if (!quib) return -1;
     // A model that imports nothing shows nothing (qdm05_94's window offers
     // "Import" all the same).
-    const ImportTest test = ImportTestOf(quib->Model());
+    const ImportRule test = ImportRuleOf(quib->Model());
     if (!test) return -1;
 
     wxString path;

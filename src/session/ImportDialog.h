@@ -16,7 +16,7 @@ class ImportFileDialog : public wxDialog {
 public:
     // `pos` and `size` are accepted and ignored: the window opens at the
     // default position with the size of its layout.
-    ImportFileDialog(wxWindow* parent, ImportTest test, wxWindowID id = wxID_ANY,
+    ImportFileDialog(wxWindow* parent, ImportRule test, wxWindowID id = wxID_ANY,
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
     // The chosen file's full path (directory and name joined with the

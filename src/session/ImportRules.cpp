@@ -13,7 +13,7 @@ const char* ImportableModel(wxString path) {
 }
 
 // One plain function per model, in ModelId order.
-constexpr ImportTest kImportTests[kModelCount] = {
+constexpr ImportRule kImportRules[kModelCount] = {
     &ImportableModel<ModelId::qdm01>,    &ImportableModel<ModelId::qdm03>,
     &ImportableModel<ModelId::qdm04>,    &ImportableModel<ModelId::qdm04_92>,
     &ImportableModel<ModelId::qdm04_93>, &ImportableModel<ModelId::qdm05_94>,
@@ -21,8 +21,8 @@ constexpr ImportTest kImportTests[kModelCount] = {
 
 }  // namespace
 
-ImportTest ImportTestOf(ModelId model) {
+ImportRule ImportRuleOf(ModelId model) {
     const auto index = static_cast<unsigned>(model);
     if (index >= static_cast<unsigned>(kModelCount) || InfoOf(model).importsFrom == 0) return nullptr;
-    return kImportTests[index];
+    return kImportRules[index];
 }

@@ -109,7 +109,7 @@ TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
     ShowAndCheck(frame.get(), "main window");
 
     std::unique_ptr<ImportFileDialog, DestroyWindow> import(
-        new ImportFileDialog(frame.get(), ImportTestOf(ModelId::qdm04_93)));
+        new ImportFileDialog(frame.get(), ImportRuleOf(ModelId::qdm04_93)));
     ShowAndCheck(import.get(), "import window");
     import.reset();
 

@@ -98,12 +98,12 @@ TEST_F(ImportFlowTest, ModelsWithoutImportShowNothing) {
     EXPECT_EQ(RunImportDialog(parent.get(), newest), -1);
     // The test main fails any window shown unasked.
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    EXPECT_EQ(ImportTestOf(ModelId::qdm01), nullptr);
-    EXPECT_EQ(ImportTestOf(ModelId::qdm03), nullptr);
-    EXPECT_EQ(ImportTestOf(ModelId::qdm05_94), nullptr);
-    EXPECT_NE(ImportTestOf(ModelId::qdm04), nullptr);
-    EXPECT_NE(ImportTestOf(ModelId::qdm04_92), nullptr);
-    EXPECT_NE(ImportTestOf(ModelId::qdm04_93), nullptr);
+    EXPECT_EQ(ImportRuleOf(ModelId::qdm01), nullptr);
+    EXPECT_EQ(ImportRuleOf(ModelId::qdm03), nullptr);
+    EXPECT_EQ(ImportRuleOf(ModelId::qdm05_94), nullptr);
+    EXPECT_NE(ImportRuleOf(ModelId::qdm04), nullptr);
+    EXPECT_NE(ImportRuleOf(ModelId::qdm04_92), nullptr);
+    EXPECT_NE(ImportRuleOf(ModelId::qdm04_93), nullptr);
 }
 
 TEST_F(ImportFlowTest, TheWindowOpensWithImportDisabledAndEndsByItsButtons) {
@@ -126,7 +126,7 @@ TEST_F(ImportFlowTest, TheWindowOpensWithImportDisabledAndEndsByItsButtons) {
              w.GetImportButton()->GetEventHandler()->ProcessEvent(click);
          }, wxID_OK},
     };
-    const ImportTest test = ImportTestOf(ModelId::qdm04);
+    const ImportRule test = ImportRuleOf(ModelId::qdm04);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<ImportFileDialog, WindowCloser> window(new ImportFileDialog(parent.get(), test));
@@ -175,13 +175,13 @@ TEST_F(ImportFlowTest, EachModelListsTheFilesItImports) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ModelName(c.model));
         std::unique_ptr<ImportFileDialog, WindowCloser> window(
-            new ImportFileDialog(parent.get(), ImportTestOf(c.model)));
+            new ImportFileDialog(parent.get(), ImportRuleOf(c.model)));
         ASSERT_TRUE(window->GetChooser()->SetDirectory(folder));
         EXPECT_EQ(Listed(*window), c.listed);
     }
-    EXPECT_STREQ(ImportTestOf(ModelId::qdm04_93)(In("QDM04_92.quib")), "QDM04_92");
-    EXPECT_EQ(ImportTestOf(ModelId::qdm04_93)(In("QDM04_93.quib")), nullptr);
-    EXPECT_EQ(ImportTestOf(ModelId::qdm04)(In("QDM04.quib")), nullptr);
+    EXPECT_STREQ(ImportRuleOf(ModelId::qdm04_93)(In("QDM04_92.quib")), "QDM04_92");
+    EXPECT_EQ(ImportRuleOf(ModelId::qdm04_93)(In("QDM04_93.quib")), nullptr);
+    EXPECT_EQ(ImportRuleOf(ModelId::qdm04)(In("QDM04.quib")), nullptr);
 }
 
 // A qdm03 file into qdm04_92: every key qdm04_92 knows is loaded and marked,
@@ -301,7 +301,7 @@ TEST_F(ImportFlowTest, HostileFilesAreNotListed) {
     WriteFile(In("fine.quib"), SettingsDocument("QDM03"));
 
     std::unique_ptr<ImportFileDialog, WindowCloser> window(
-        new ImportFileDialog(parent.get(), ImportTestOf(ModelId::qdm04_93)));
+        new ImportFileDialog(parent.get(), ImportRuleOf(ModelId::qdm04_93)));
     ASSERT_TRUE(window->GetChooser()->SetDirectory(folder));
     EXPECT_EQ(Listed(*window), (std::set<wxString>{wxS(".."), wxS("fine.quib")}));
 }
