@@ -34,7 +34,7 @@ constexpr ModelId kAllModels[kModelCount] = {ModelId::qdm01,    ModelId::qdm03,
                                              ModelId::qdm04_93, ModelId::qdm05_94};
 }  // namespace models
 
-// Shorthands of the model-info table (models/ModelInfo.h).
+// Shorthands of the model-info table (codec/ModelInfo.h).
 // "qdm04", "qdm04_93", ...
 const char* ModelName(ModelId model);
 // USB product id of the model's devices (4, 7, 8, 9, 10, 11).

@@ -1,5 +1,5 @@
 #pragma once
-// The window side every model gets from the core library: its settings tree,
+// The window side every model gets from the settings window: its settings tree,
 // the editing of the tree's items and their help texts.
 class qdm_device;
 

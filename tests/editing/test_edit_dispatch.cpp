@@ -1,5 +1,5 @@
 // The edit dispatch of the root and of list entries, through a model's
-// EditItem with the core library's view.
+// EditItem with the settings window's tree view.
 #include "FakePromptService.h"
 #include "TreeRig.h"
 

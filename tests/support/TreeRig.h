@@ -1,7 +1,7 @@
 #pragma once
 // A model of any kind on a tree control in a hidden frame, with no device (so
 // every hardware feature holds), filled from a device fixture and given the
-// core library's view: what the tree, list-dialog and editing tests share.
+// settings window's tree view: what the tree, list-dialog and editing tests share.
 #include "TestSupport.h"
 #include "device/qdm_device.h"
 #include "models/Models.h"
