@@ -34,7 +34,6 @@ public:
     void RecreateMainFrame();
 
     LanguageHelper* GetLanguageHelper() const { return languageHelper_.get(); }
-    wxApp& GetApp() const { return app_; }
 
     // The controller the main window talks to (the most recently created one).
     static AppController* Current();

@@ -2,7 +2,7 @@
 
 #include <wx/version.h>
 
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 
 wxString ProductCodeForId(std::uint16_t productId) { return wxString::FromAscii(ProductCodeOf(productId)); }
 

@@ -54,7 +54,6 @@ public:
     // The language SaveLanguage would store.
     int InstalledLanguage() const;
     wxLocale* GetLocale() const { return locale_.get(); }
-    wxApp* GetApp() const { return app_; }
 
 private:
     // Replaces the installed locale by one for `language` (wxLocale flags).

@@ -58,7 +58,6 @@ public:
     // True (and a refresh 50 ms later) when the notice concerns a device of the family.
     bool OnDeviceChange(const UsbNotice* notice);
 
-    const DeviceTable& GetDeviceTable() const { return deviceTable; }
     int GetSelectedRow() const { return selectedRow; }
     bool IsRegisteredForUsbNotices() const { return usbNotification != nullptr; }
     wxListCtrl* GetDeviceList() const { return ListCtrl1; }

@@ -12,7 +12,7 @@
 
 #include "device/Latin1.h"
 #include "editing/PromptValues.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace {
 constexpr int kEasyModeTextChars = sizeof(EasyModeTexts::gsm_text) - 1;

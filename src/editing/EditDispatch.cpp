@@ -1,6 +1,6 @@
 #include "editing/EditDispatch.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
 #include "tree/TreeBuilder.h"

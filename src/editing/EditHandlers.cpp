@@ -3,10 +3,10 @@
 #include "device/Latin1.h"
 #include "editing/PromptService.h"
 #include "editing/PromptValues.h"
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/defs.h>
 #include <wx/intl.h>

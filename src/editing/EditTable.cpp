@@ -2,8 +2,8 @@
 
 #include "editing/EditHandlers.h"
 #include "models/QuibModel.h"
-#include "models/codec/FieldAccess.h"
-#include "models/codec/Records.h"
+#include "codec/FieldAccess.h"
+#include "codec/Records.h"
 
 #include <cstddef>
 

@@ -12,7 +12,7 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 class QuibModel;
 class SettingCatalogue;

@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "editing/PromptValues.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 PromptDialog::PromptDialog(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize,

@@ -15,7 +15,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 
 class wxDialog;
 class wxWindow;

@@ -7,8 +7,8 @@
 #include <wx/intl.h>
 
 #include "device/Latin1.h"
-#include "editing/NumberValidators.h"
-#include "models/codec/Records.h"
+#include "device/NumberValidators.h"
+#include "codec/Records.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "device/Latin1.h"
 #include "device/qdm_device.h"
-#include "editing/ItemMarks.h"
-#include "editing/NumberValidators.h"
+#include "tree/ItemMarks.h"
+#include "device/NumberValidators.h"
 #include "editing/PromptService.h"
 #include "tree/TreeBuilder.h"
 

@@ -5,7 +5,7 @@
 // the device cannot store with an "Error!" box, staying open.
 #include <string>
 
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 #include "editing/PromptDialog.h"
 
 class wxTextCtrl;

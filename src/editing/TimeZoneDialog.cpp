@@ -8,7 +8,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "editing/TimeZones.h"
+#include "tree/TimeZones.h"
 
 TimeZoneDialog::TimeZoneDialog(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&,
                                std::int32_t* offset, std::uint8_t* flag, wxString* text)

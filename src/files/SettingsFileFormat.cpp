@@ -15,12 +15,12 @@
 #include "device/SettingMarks.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
-#include "models/codec/ByteOrder.h"
-#include "models/codec/FieldAccess.h"
-#include "models/codec/Records.h"
-#include "models/codec/SettingTables.h"
-#include "models/ModelInfo.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/ByteOrder.h"
+#include "codec/FieldAccess.h"
+#include "codec/Records.h"
+#include "codec/SettingTables.h"
+#include "codec/ModelInfo.h"
+#include "codec/SettingsImage.h"
 
 namespace settingsfile {
 namespace {

@@ -16,7 +16,7 @@
 
 #include <wx/string.h>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 class SettingsImage;
 class SettingMarks;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "models/codec/FieldAccess.h"
-#include "models/codec/Records.h"
+#include "codec/FieldAccess.h"
+#include "codec/Records.h"
 
 namespace settingsfile {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 namespace settingsfile {
 

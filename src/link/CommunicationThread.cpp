@@ -217,9 +217,6 @@ void CommunicationThread::RunClosedPass() {
 }
 
 void CommunicationThread::OnExit() {
-    if (handle) {
-        CloseDevice();
-        wxMilliSleep(500);
-    }
+    CloseDevice();
     link.OnDeviceLost();
 }

@@ -27,17 +27,6 @@ std::vector<std::uint8_t> Build(const std::uint8_t* payload, int length) {
     return out;
 }
 
-std::vector<std::vector<std::uint8_t>> ToReports(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::vector<std::uint8_t>> reports;
-    for (std::size_t offset = 0; offset < bytes.size(); offset += kReportDataSize) {
-        std::vector<std::uint8_t> report(kReportSize, 0);
-        for (std::size_t i = 0; i < kReportDataSize && offset + i < bytes.size(); ++i)
-            report[1 + i] = bytes[offset + i];
-        reports.push_back(std::move(report));
-    }
-    return reports;
-}
-
 int Receiver::FeedByte(std::uint8_t b) {
     switch (state_) {
     case 0:

@@ -25,9 +25,6 @@ std::uint16_t CheckValue(const std::uint8_t* payload, int length);
 // The frame of a payload; empty when the length is outside 1..127.
 std::vector<std::uint8_t> Build(const std::uint8_t* payload, int length);
 
-// Splits a frame into 65-byte reports (report id 0, zero padded).
-std::vector<std::vector<std::uint8_t>> ToReports(const std::vector<std::uint8_t>& frame);
-
 // Receive state machine: turns link bytes back into payloads. Frames may follow
 // each other inside a report and continue across reports.
 class Receiver {

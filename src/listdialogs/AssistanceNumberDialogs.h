@@ -4,7 +4,7 @@
 // AssNumberExtDialog edits also the SMS text and its type, which the models
 // that know them carry as list setting 173 over the same records.
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

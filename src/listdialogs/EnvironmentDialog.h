@@ -8,7 +8,7 @@
 // never comes back; where the tone row is not offered (profiles 0 and 1, or a
 // profile stored without a tone) OK keeps the stored tone.
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

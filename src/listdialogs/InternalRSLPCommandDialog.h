@@ -4,7 +4,7 @@
 // command needs a valid, non-empty number and a command "?XXX" or "!XXX" with
 // a known three-letter code. OK ends with wxID_DUPLICATE when nothing changed.
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

@@ -1,7 +1,7 @@
 #include "listdialogs/ListEntryDialog.h"
 
 #include "device/Latin1.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>

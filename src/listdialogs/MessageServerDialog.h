@@ -8,7 +8,7 @@
 // ends with wxID_OK; a control the user left alone keeps the stored bytes (a
 // port the field cannot show is not clamped into the record).
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

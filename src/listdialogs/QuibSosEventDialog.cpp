@@ -2,7 +2,7 @@
 
 #include "device/Latin1.h"
 #include "device/qdm_device.h"
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 
 #include <wx/choice.h>
 #include <wx/intl.h>

@@ -3,7 +3,7 @@
 // device alerts, its name, how (a voice call or a kind of SMS), its retries
 // and its alarm group.
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

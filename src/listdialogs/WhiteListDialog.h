@@ -3,7 +3,7 @@
 // number, how the device treats calls from it, and whether it may ask for the
 // device's location (LOC) and trigger it (TRG).
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/arrstr.h>
 

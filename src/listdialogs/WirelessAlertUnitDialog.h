@@ -6,7 +6,7 @@
 // only when the value differs (an unchanged value ends with wxID_IGNORE).
 // OK, Cancel and the close box end learning with the stop command.
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/timer.h>
 

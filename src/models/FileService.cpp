@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "models/codec/ByteOrder.h"
-#include "models/codec/Protocol.h"
+#include "codec/ByteOrder.h"
+#include "codec/Protocol.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 struct HostFileSlot {
     int fd = -1;                   // the open file; -1: the slot is free

@@ -1,7 +1,7 @@
 #pragma once
 // The six model classes of the family. Each is the shared model engine bound
 // to its model's tables; they differ in nothing else.
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 #include "models/QuibModel.h"
 
 #include <memory>

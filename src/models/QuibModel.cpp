@@ -3,9 +3,9 @@
 #include "link/Frame.h"
 
 #include "device/Latin1.h"
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 #include "files/SettingsFileFormat.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 
 #include <cstdlib>

@@ -7,9 +7,9 @@
 #include "device/qdm_device.h"
 #include "models/FileService.h"
 #include "models/ModelView.h"
-#include "models/codec/ModelId.h"
-#include "models/codec/SettingsCodec.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/ModelId.h"
+#include "codec/SettingsCodec.h"
+#include "codec/SettingsImage.h"
 
 #include <cstdint>
 
@@ -80,7 +80,6 @@ public:
     void BuildSettingsTree() override;
     wxString GetHelpText(const wxTreeItemId& item) override;
     void SetView(ModelView* newView) { view = newView; }
-    ModelView* GetView() const { return view; }
 
     // Settings files (files/SettingsFileFormat.h). A load marks what it reads
     // pending; the model's own files have its root name, and every model

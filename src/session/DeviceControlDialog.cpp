@@ -1,5 +1,5 @@
 #include "session/DeviceControlDialog.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include "common/LimitedText.h"
 #include "device/qdm_device.h"

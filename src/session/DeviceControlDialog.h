@@ -73,7 +73,6 @@ public:
     wxPanel* GetPanel() const { return Panel1; }
     wxTextCtrl* GetNameField() const { return TextCtrl1; }
     wxSlider* GetSlider() const { return Slider1; }
-    wxTimer& GetPreviewTimer() { return previewTimer; }
     Timing& GetTiming() { return timing; }
 
 private:

@@ -1,6 +1,6 @@
 #include "session/OwnedModal.h"
 
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "session/PassWordChangeDialog.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

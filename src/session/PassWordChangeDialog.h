@@ -36,7 +36,6 @@ public:
     wxTextCtrl* GetOldField() const { return TextCtrl1; }
     wxTextCtrl* GetNewField() const { return TextCtrl2; }
     wxTextCtrl* GetRetypeField() const { return TextCtrl3; }
-    wxButton* GetOkButton() const { return Button2; }
     wxButton* GetCancelButton() const { return Button1; }
 
 private:

@@ -1,5 +1,5 @@
 #include "session/ReadSettingsDialog.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
 

@@ -6,12 +6,12 @@
 #include "link/CommunicationThread.h"
 #include "link/UsbNotices.h"
 #include "models/Models.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
 #include "tree/TreeToolTip.h"
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

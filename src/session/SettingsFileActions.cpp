@@ -6,7 +6,7 @@
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
-#include "files/ImportDialog.h"
+#include "session/ImportDialog.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

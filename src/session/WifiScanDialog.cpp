@@ -1,5 +1,5 @@
 #include "session/WifiScanDialog.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include "device/Latin1.h"
 #include "device/qdm_device.h"

@@ -88,7 +88,6 @@ public:
     wxButton* GetSelectButton() const { return Button2; }
     wxTimer& GetScanTimer() { return scanTimer; }
     int GetRowCount() const { return rowCount; }
-    int GetChosenRow() const { return chosenRow; }
     bool IsStopped() const { return stopped; }
     // The record of a listed row; null outside the listed rows.
     const WifiApRecord* GetRecord(int row) const;

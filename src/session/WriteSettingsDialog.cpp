@@ -1,5 +1,5 @@
 #include "session/WriteSettingsDialog.h"
-#include "session/EndDialog.h"
+#include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
 

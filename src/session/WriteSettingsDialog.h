@@ -44,9 +44,6 @@ public:
     wxGauge* GetGauge() const { return Gauge1; }
     wxTimer& GetTimer() { return timer; }
     bool IsFinished() const { return finished; }
-    int GetFailures() const { return failures; }
-    // The first setting id whose write failed; -1 while none did.
-    int GetFirstFailedId() const { return firstFailedId; }
 
 private:
     void BuildLayout();

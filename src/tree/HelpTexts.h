@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 class QuibModel;
 

@@ -3,7 +3,7 @@
 
 #include "listdialogs/EnvironmentDialog.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/intl.h>
 

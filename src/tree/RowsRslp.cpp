@@ -3,7 +3,7 @@
 
 #include "listdialogs/InternalRSLPCommandDialog.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/intl.h>
 

@@ -6,7 +6,7 @@
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/intl.h>
 

@@ -4,7 +4,7 @@
 
 #include "listdialogs/WirelessAlertUnitDialog.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <wx/intl.h>
 

@@ -1,7 +1,7 @@
 #include "tree/SettingValues.h"
 
-#include "models/codec/FieldAccess.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/FieldAccess.h"
+#include "codec/SettingsImage.h"
 
 namespace tree {
 namespace {

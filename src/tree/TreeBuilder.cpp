@@ -4,8 +4,8 @@
 #include "device/Latin1.h"
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
-#include "editing/ItemMarks.h"
-#include "editing/TimeZones.h"
+#include "tree/ItemMarks.h"
+#include "tree/TimeZones.h"
 #include "tree/SettingValues.h"
 
 #include <wx/app.h>

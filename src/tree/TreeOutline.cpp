@@ -1,6 +1,6 @@
 #include "tree/TreeOutline.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/ListEntryDialog.h"
 
 #include <wx/treectrl.h>

@@ -8,8 +8,8 @@
 //
 // The rows are kept as stretches, one per part of the tree, in the order the
 // builder walks them (see TreeStretches).
-#include "models/codec/FieldAccess.h"
-#include "models/codec/ModelId.h"
+#include "codec/FieldAccess.h"
+#include "codec/ModelId.h"
 
 #include <wx/string.h>
 #include <wx/treebase.h>

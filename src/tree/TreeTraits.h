@@ -1,7 +1,7 @@
 #pragma once
 // What the settings trees of the six models do differently, beside the model
 // masks of the rows.
-#include "models/codec/ModelId.h"
+#include "codec/ModelId.h"
 
 namespace tree {
 

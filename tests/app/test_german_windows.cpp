@@ -8,8 +8,8 @@
 #include "editing/DialogPromptService.h"
 #include "editing/PromptValues.h"
 #include "editing/SettingEditors.h"
-#include "files/ImportDialog.h"
-#include "files/ImportTests.h"
+#include "session/ImportDialog.h"
+#include "session/ImportRules.h"
 #include "models/Models.h"
 #include "session/DeviceControlDialog.h"
 #include "session/PassWordChangeDialog.h"
@@ -163,7 +163,7 @@ TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
     ShowAndCheck(frame.get(), "main window");
 
     std::unique_ptr<ImportFileDialog, DestroyWindow> import(
-        new ImportFileDialog(frame.get(), ImportTestOf(ModelId::qdm04_93)));
+        new ImportFileDialog(frame.get(), ImportRuleOf(ModelId::qdm04_93)));
     ShowAndCheck(import.get(), "import window");
     import.reset();
 

@@ -8,7 +8,7 @@
 
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
 

@@ -4,7 +4,7 @@
 // device, write, and find the records in the device.
 #include "e2e_fixture.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/InternalRSLPCommandDialog.h"
 #include "listdialogs/MessageServerDialog.h"

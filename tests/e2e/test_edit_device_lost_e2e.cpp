@@ -7,7 +7,7 @@
 #include "e2e_fixture.h"
 
 #include "editing/DialogPromptService.h"
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "editing/PromptService.h"
 #include "editing/TextPrompts.h"
 #include "link/DeviceEntry.h"

@@ -9,7 +9,7 @@
 #include "editing/DialogPromptService.h"
 #include "editing/GetTimeFromUserDialog.h"
 #include "editing/IpDialog.h"
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "editing/PromptService.h"
 #include "editing/TextPrompts.h"
 #include "listdialogs/EnvironmentDialog.h"

@@ -2,7 +2,7 @@
 // on an emulated device, then written to the device.
 #include "e2e_fixture.h"
 
-#include "files/ImportDialog.h"
+#include "session/ImportDialog.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>

@@ -3,7 +3,7 @@
 // read and of a write.
 #include "e2e_fixture.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 
 #include <functional>
 #include <set>

@@ -3,7 +3,7 @@
 // the tree, write, and find the new records in the device.
 #include "e2e_fixture.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"

@@ -9,7 +9,7 @@
 #include "editing/PromptService.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>

@@ -3,7 +3,7 @@
 #include "edit_rig.h"
 
 #include "editing/EditDispatch.h"
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include <optional>
 #include <random>

@@ -1,10 +1,10 @@
 // The edit dispatch of the root and of list entries, through a model's
-// EditItem with the core library's view.
+// EditItem with the settings window's tree view.
 #include "FakePromptService.h"
 #include "TreeRig.h"
 
-#include "editing/ItemMarks.h"
 #include "listdialogs/EnvironmentDialog.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"

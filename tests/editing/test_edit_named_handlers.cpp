@@ -2,7 +2,7 @@
 // labels, and the settings tied to each other.
 #include "edit_rig.h"
 
-#include "editing/TimeZones.h"
+#include "tree/TimeZones.h"
 
 #include <optional>
 

@@ -5,9 +5,9 @@
 #include "editing/EditTable.h"
 #include "files/SettingsFileFormat.h"
 #include "files/SettingsFileKeys.h"
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 #include "models/Models.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 #include "tree/HelpTexts.h"
 #include "tree/TreeRows.h"
 #include "tree/TreeTraits.h"
@@ -50,7 +50,7 @@ TEST(ModelRows, EveryModelHasItsRowInEveryTable) {
     for (ModelId model : kAllModels) {
         const std::string name = ModelName(model);
         SCOPED_TRACE(name);
-        // The model-info table and its orders (models/ModelInfo.h).
+        // The model-info table and its orders (codec/ModelInfo.h).
         const ModelInfo& info = InfoOf(model);
         EXPECT_EQ(info.model, model);
         EXPECT_TRUE(productIds.insert(info.productId).second) << "product id " << info.productId << " twice";
@@ -60,7 +60,7 @@ TEST(ModelRows, EveryModelHasItsRowInEveryTable) {
         EXPECT_TRUE(InfoForRootName(info.rootName) && InfoForRootName(info.rootName)->model == model) << "root";
         EXPECT_TRUE(Lists(modelinfo::kSettingsFileTestOrder, model)) << "file-type test order";
         EXPECT_TRUE(Lists(modelinfo::kListingOrder, model)) << "listing order";
-        // The codec (models/codec/SettingTables.cpp).
+        // The codec (codec/SettingTables.cpp).
         EXPECT_EQ(codec::TraitsOf(model).model, model) << "codec traits";
         EXPECT_GT(codec::TraitsOf(model).lastId, 0) << "codec traits";
         EXPECT_GT(RowsOf(model, codec::AllScalarRows(), &codec::ScalarRow::models), 0) << "codec rows";

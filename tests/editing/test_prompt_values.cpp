@@ -9,7 +9,7 @@
 
 #include "device/Latin1.h"
 #include "editing/PromptValues.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // answer, the bytes of the image after, the marks after and the item's text.
 #include "edit_rig.h"
 
-#include "models/codec/ByteOrder.h"
+#include "codec/ByteOrder.h"
 
 #include <cstddef>
 

@@ -15,8 +15,8 @@
 #include "files/SettingsFileKeys.h"
 #include "listdialogs/ListEntryDialog.h"
 #include "listdialogs/MessageServerDialog.h"
-#include "models/codec/Records.h"
-#include "models/codec/SettingTables.h"
+#include "codec/Records.h"
+#include "codec/SettingTables.h"
 #include "tree/HelpTexts.h"
 #include "tree/TreeRows.h"
 

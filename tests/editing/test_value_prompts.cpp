@@ -17,8 +17,8 @@
 #include "editing/GetTimeFromUserDialog.h"
 #include "editing/IpDialog.h"
 #include "editing/TimeZoneDialog.h"
-#include "editing/TimeZones.h"
-#include "models/codec/Records.h"
+#include "tree/TimeZones.h"
+#include "codec/Records.h"
 #include "prompt_test_helpers.h"
 
 namespace {

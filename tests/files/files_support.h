@@ -9,9 +9,9 @@
 
 #include "device/SettingMarks.h"
 #include "files/SettingsFileFormat.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "models/Models.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/SettingsImage.h"
 #include "session/SettingsDialog.h"
 
 #include <deque>

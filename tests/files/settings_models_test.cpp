@@ -8,7 +8,7 @@
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 
 using filestest::CountOf;
 using filestest::Document;

@@ -46,7 +46,7 @@ TEST(WirelessUnitIdText, OnlyOneHexadecimalNumberOfSixteenBitsPasses) {
     for (const Case& c : cases) {
         std::uint16_t value = 0xBEEF;
         EXPECT_EQ(WirelessAlertUnitDialog::ParseRadioId(wxString::FromAscii(c.text), value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) { EXPECT_EQ(value, c.value) << c.text; }
     }
 }
 

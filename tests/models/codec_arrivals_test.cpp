@@ -7,7 +7,7 @@
 #include <string>
 
 #include "codec_rig.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 
 using namespace codectest;
 

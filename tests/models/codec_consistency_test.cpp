@@ -7,7 +7,7 @@
 #include "codec_rig.h"
 #include "codec_samples.h"
 #include "device/SettingCatalogue.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 
 #include <set>
 

@@ -7,8 +7,8 @@
 #include "codec_rig.h"
 #include "codec_samples.h"
 #include "device/Latin1.h"
-#include "models/codec/Protocol.h"
-#include "models/codec/Records.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
 
 using namespace codectest;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "codec_rig.h"
-#include "models/codec/SettingTables.h"
+#include "codec/SettingTables.h"
 
 using namespace codectest;
 

@@ -9,7 +9,7 @@
 #include "codec_rig.h"
 #include "codec_samples.h"
 #include "device/Latin1.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 
 using namespace codectest;
 

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "codec_rig.h"
-#include "models/codec/Protocol.h"
-#include "models/codec/Records.h"
-#include "models/codec/SettingTables.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
+#include "codec/SettingTables.h"
+#include "codec/SettingsImage.h"
 
 using namespace codectest;
 using namespace codec;

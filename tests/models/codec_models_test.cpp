@@ -9,8 +9,8 @@
 #include "codec_rig.h"
 #include "device/Latin1.h"
 #include "device/WifiApRecord.h"
-#include "models/codec/Protocol.h"
-#include "models/codec/Records.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
 
 using namespace codectest;
 using namespace models;

@@ -19,8 +19,8 @@
 #include "device/InfoSink.h"
 #include "device/PacketSender.h"
 #include "device/SettingMarks.h"
-#include "models/codec/SettingsCodec.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/SettingsCodec.h"
+#include "codec/SettingsImage.h"
 
 namespace codectest {
 

@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "models/codec/FieldAccess.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/FieldAccess.h"
+#include "codec/SettingsImage.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST(FieldAccess, WhatAModelLacksIsRefused) {
                 EXPECT_TRUE(image.Text(id).empty()) << id;
             }
             std::uint8_t four[4] = {1, 2, 3, 4};
-            if (id != 4 && id != 52 && id != 53) EXPECT_FALSE(image.SetBytes(id, four, 4)) << id;
+            if (id != 4 && id != 52 && id != 53) { EXPECT_FALSE(image.SetBytes(id, four, 4)) << id; }
         }
         // Wrong sizes and missing parts.
         std::uint8_t big[8] = {};
@@ -230,7 +230,7 @@ TEST(FieldAccess, TextsAreBoundedIso88591) {
             EXPECT_EQ(image.Text(id), full);
             EXPECT_EQ(ChangesOutside(image, before, image.Layout().Offset(id), width), 0);
             EXPECT_EQ(image.Field(id)[1], 0xE9);  // one byte a character
-            if (static_cast<std::size_t>(capacity) < width) EXPECT_EQ(image.Field(id)[capacity], 0);
+            if (static_cast<std::size_t>(capacity) < width) { EXPECT_EQ(image.Field(id)[capacity], 0); }
             // Too long, not ISO-8859-1, a NUL inside: refused, field unchanged.
             const Bytes kept = Snapshot(image);
             EXPECT_FALSE(image.SetText(id, full + "x"));
@@ -285,7 +285,7 @@ TEST(FieldAccess, RecordFieldsByName) {
             image.SetNumber(fields::kDaylightSaving, 1);
             EXPECT_EQ(image.Record<DisplaySettings>(164)->dst, 1);
         }
-        if (economy) EXPECT_EQ(image.Record<RealtimeEconomyMode>(170)->Param(1), 0x01020304u);
+        if (economy) { EXPECT_EQ(image.Record<RealtimeEconomyMode>(170)->Param(1), 0x01020304u); }
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "link/Discovery.h"
-#include "models/ModelInfo.h"
+#include "codec/ModelInfo.h"
 #include "models/Models.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "link/Discovery.h"
 #include "models/Models.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "quib_config.h"
 
 #include <gtest/gtest.h>

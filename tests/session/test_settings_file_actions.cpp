@@ -3,8 +3,8 @@
 #include "settings_window_rig.h"
 #include "test_transfer_rig.h"
 
-#include "files/FilteringFileChooser.h"
-#include "files/ImportDialog.h"
+#include "session/FilteringFileChooser.h"
+#include "session/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
 
 #include <wx/filedlg.h>

@@ -29,11 +29,11 @@
 #include <wx/dialog.h>
 
 #include "device/Latin1.h"
-#include "editing/NumberValidators.h"
+#include "device/NumberValidators.h"
 #include "editing/PromptService.h"
 #include "editing/PromptValues.h"
-#include "editing/TimeZones.h"
-#include "models/codec/Records.h"
+#include "tree/TimeZones.h"
+#include "codec/Records.h"
 
 enum class PromptKind {
     Choice,

@@ -1,13 +1,13 @@
 #pragma once
 // A model of any kind on a tree control in a hidden frame, with no device (so
 // every hardware feature holds), filled from a device fixture and given the
-// core library's view: what the tree, list-dialog and editing tests share.
+// settings window's tree view: what the tree, list-dialog and editing tests share.
 #include "TestSupport.h"
 #include "device/qdm_device.h"
 #include "models/Models.h"
 #include "models/QuibModel.h"
 #include "tree/TreeOutline.h"
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include <wx/frame.h>
 #include <wx/treectrl.h>

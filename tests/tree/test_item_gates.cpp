@@ -5,7 +5,7 @@
 #include "TreeRig.h"
 
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "tree/TreeRows.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST(ServerEntries, FollowTheReportedCount) {
             if (dynamic_cast<ListEntryDialog*>(rig.tree->GetItemData(child))) ++entries;
         EXPECT_EQ(entries, c.entries);
         EXPECT_EQ(Slot(rig, 57) && Slot(rig, 56), c.children || c.model == m03);
-        if (c.children) EXPECT_EQ(rig.tree->GetItemParent(rig.Slot(57)), rig.Children(rig.Slot(156))[3]);
+        if (c.children) { EXPECT_EQ(rig.tree->GetItemParent(rig.Slot(57)), rig.Children(rig.Slot(156))[3]); }
     }
 }
 

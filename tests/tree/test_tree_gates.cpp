@@ -4,9 +4,9 @@
 // random settings images.
 #include "TreeRig.h"
 
-#include "editing/ItemMarks.h"
+#include "tree/ItemMarks.h"
 #include "listdialogs/ListEntryDialog.h"
-#include "models/codec/Records.h"
+#include "codec/Records.h"
 #include "tree/TreeRows.h"
 
 #include <gtest/gtest.h>
@@ -261,8 +261,8 @@ TEST(TreeFrame, FunctionKeysFollowTheKeyCountUpToTheirSlots) {
         }
         rig.Build();
         EXPECT_EQ(rig.Children(rig.Slot(181)).size(), static_cast<std::size_t>(std::min(count, 6)));
-        if (count > 3) EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot + 3)), wxS("Function key 4 = Ripcord ON/OFF"));
-        if (count > 0) EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot)), wxS("Function key 1 = Primary function"));
+        if (count > 3) { EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot + 3)), wxS("Function key 4 = Ripcord ON/OFF")); }
+        if (count > 0) { EXPECT_EQ(rig.Text(rig.Slot(kFunctionKeySlot)), wxS("Function key 1 = Primary function")); }
     }
 }
 

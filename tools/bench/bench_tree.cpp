@@ -3,7 +3,7 @@
 // included: a real tree control in a frame, list-entry dialogs and all. The
 // settings window builds the tree once per read, write or file load.
 #include "models/Models.h"
-#include "tree/TreeView.h"
+#include "session/TreeView.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

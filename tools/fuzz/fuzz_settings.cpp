@@ -4,7 +4,7 @@
 #include "device/SettingMarks.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileFormat.h"
-#include "models/codec/SettingsImage.h"
+#include "codec/SettingsImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,333 @@
+#include "codec/SettingTables.h"
+
+#include <iterator>
+
+#include "codec/FieldAccess.h"
+#include "codec/Records.h"
+
+namespace codec {
+namespace {
+
+using namespace models;
+using F = ScalarForm;
+
+// Model sets the rows use beyond those of ModelId.h.
+constexpr ModelMask kNotQdm01 = kQdm03 | kSecondFamily;           // message servers, environments...
+constexpr ModelMask kBeaconScan = kQdm04_93 | kQdm92Twins;        // 194 to 196
+
+// Single settings. Ids in ascending order; a model has the rows whose mask
+// holds its bit (an id may have several rows with disjoint masks).
+constexpr ScalarRow kScalarRows[] = {
+    // id  models        form                  width aux flags
+    {3, kAll, F::Text, 16, 0, 0},                     // device name
+    {4, kAll, F::Bytes, 4, 0, kFullText},             // PIN code: four characters, no terminator
+    {5, kQdm01, F::U8, 1, 0, 0},                      // generic sound level
+    {6, kAll, F::U16LE, 2, 0, 0},                     // lost GSM beep tone interval
+    {7, kAll, F::U8, 1, 0, 0},                        // white list mode
+    {8, kAll, F::Text, 25, 0, 0},                     // service center number
+    {9, kAll, F::U8, 1, 0, 0},                        // request header translation
+    {10, kAll, F::U8, 1, 0, 0},                       // response header translation
+    {11, kAll, F::U8, 1, 0, 0},                       // automatic answer
+    {12, kAll, F::U16LE, 2, 0, 0},                    // sleep time
+    {13, kAll, F::U16LE, 2, 0, 0},                    // max GPS/GNSS search time
+    {14, kAll, F::Bits, 1, 0, 0},                     // status messages
+    {15, kAll, F::U8, 1, 0, 0},                       // SOS key activation mode
+    {16, kAll, F::U8, 1, 0, 0},                       // activation method timeout
+    {17, kAll, F::U16LE, 2, 0, 0},                    // GPS/GNSS on time
+    {18, kAll, F::U8, 1, 0, 0},                       // cancellation period
+    {19, kAll, F::U8, 1, 0, 0},                       // END key timeout
+    {20, kAll, F::U8, 1, 0, 0},                       // display
+    {21, kAll, F::U8, 1, 0, 0},                       // vibrator
+    {22, kQdm01, F::U8, 1, 0, 0},                     // application sound level
+    {23, kQdm01, F::U8, 1, 0, 0},                     // speaker level
+    {25, kAll, F::TextRawOut, 60, 0, 0},              // SOS key text
+    {26, kAll, F::TextRawOut, 60, 0, 0},              // ManDown text
+    {27, kAll, F::TextRawOut, 60, 0, 0},              // wireless button text
+    {29, kAll, F::U8, 1, 0, 0},                       // event start delay
+    {30, kAll, F::U16LE, 2, 0, 0},                    // call timeout
+    {31, kAll, F::U8, 1, 0, 0},                       // full SOS cycles
+    {32, kAll, F::Text, 4, 0, kFullText},             // emergency number text
+    {33, kAll, F::U8, 1, 0, 0},                       // post emergency beep
+    {34, kAll, F::Bits, 1, 0, 0},                     // RSLP settings
+    {35, kAll, F::U8, 1, 0, 0},                       // alerts when
+    {36, kAll, F::U8, 1, 0, 0},                       // sensor mode
+    {37, kAll, F::U8, 1, 0, 0},                       // polling interval
+    {38, kAll, F::U16LE, 2, 0, 0},                    // no alarm duration
+    {39, kAll, F::U16LE, 2, 0, 0},                    // pre-alarm duration
+    {40, kAll, F::U8, 1, 0, 0},                       // normal status delay
+    {41, kAll, F::U16LE, 2, 0, 0},                    // motion sensitivity
+    {42, kAll, F::U8, 1, 0, 0},                       // tilt angle
+    {43, kAll, F::U8, 1, 0, 0},                       // activate in idle
+    {44, kAll, F::U8, 1, 0, 0},                       // GPRS usage
+    {45, kAll, F::Text, 25, 0, 0},                    // GPRS id
+    {46, kAll, F::Text, 25, 0, 0},                    // GPRS service number
+    {48, kQdm01, F::U16LE, 2, 0, 0},                  // GPRS port number
+    {49, kAll, F::Text, 48, 0, 0},                    // APN
+    {50, kAll, F::Text, 32, 0, 0},                    // user name
+    {51, kAll, F::Text, 32, 0, 0},                    // GPRS password
+    {52, kAll, F::Bytes, 4, 0, kRawBytes},            // DNS1, first byte = first number
+    {53, kAll, F::Bytes, 4, 0, kRawBytes},            // DNS2
+    {54, kAll, F::U8, 1, 0, 0},                       // international roaming blocking
+    {55, kAll, F::U32LE, 4, 0, 0},                    // heartbeat interval
+    {56, kAll, F::U32LE, 4, 0, 0},                    // reconnect interval
+    {57, kAll, F::U8, 1, 0, 0},                       // connection mode
+    {120, kAll, F::U8, 1, 0, 0},                      // AGNSS mode
+    {121, kAll, F::U8, 1, 0, 0},                      // post emergency mode
+    {122, kAll, F::U8, 1, 0, 0},                      // power-off key disabled
+    {123, kAll, F::U8, 1, 0, 0},                      // motion sensitive
+    {124, kAll, F::U8, 1, 0, 0},                      // motion sensitivity
+    {127, kAll, F::U8, 1, 0, kNoMark},                // display contrast (qdm01: the device's scale)
+    {128, kAll, F::U8, 1, 0, 0},                      // sleep mode, in the device's form
+    {129, kAll, F::U8, 1, 0, 0},                      // alarm call continue
+    {130, kAll, F::Ignored, 0, 0, 0},                 // password: never stored
+    {131, kAll, F::Bits, 1, 0, 0},                    // amber alert
+    {133, kAll, F::U8, 1, 0, 0},                      // beacon location enabled
+    {134, kAll, F::RawInPaddedOut, 25, 16, kPaddedNumber},        // activation phone number
+    {135, kAll, F::RawInPaddedOut, 25, 16, kPaddedNumber},        // deactivation phone number
+    {136, kAll, F::U32LE, 4, 0, 0},                   // pre-alarm time
+    {137, kAll, F::U32LE, 4, 0, 0},                   // automatic mode time
+    {138, kAll, F::RawInPaddedOut, 60, 60, 0},        // amber alert SOS text
+    {139, kQdm01, F::RawInPaddedOut, 60, 60, 0},      // address
+    {140, kAll, F::U16LE, 2, 0, 0},                   // SOS ACK response time
+    {141, kAll, F::U8, 1, 0, 0},                      // SRD receiver sleep duration
+    {142, kAll, F::U8, 1, 0, 0},                      // beacon SRD search duration
+    {143, kAll, F::U8Flag, 1, 0, 0},                  // low battery warning forwarding
+    {145, kQdm01, F::Bits, 1, 0, 0},                  // generic vibra mode
+    {146, kAll, F::Bits, 1, 0, 0},                    // self-test
+    {151, kAll, F::Bytes, 60, 0, kEncodeOnly},        // file server URL
+    {152, kAll, F::U16BE, 2, 0, kEncodeOnly},         // file server port number
+    {153, kAll, F::Bytes, 60, 0, kEncodeOnly},        // file name
+    {154, kAll, F::Bytes, 60, 0, kEncodeOnly},        // server pass
+    {158, kNotQdm01, F::U8, 1, 0, 0},                 // OSM message tone
+    // Tones of environments 2 and up: qdm04 sends five (2..6), the qdm04_92
+    // twins four and a zero byte, qdm03 four.
+    {159, kSecondFamily, F::EnvironmentTones, 0, 5, 0},
+    {159, kQdm03, F::EnvironmentTones, 0, 4, 0},
+    {161, kNotQdm01, F::U32LE, 4, 0, 0},              // time
+    {162, kNotQdm01, F::Bits, 1, 0, 0},               // charging station actions
+    {163, kNotQdm01, F::U16LE, 2, 0, 0},              // no movement duration
+    {164, kQdm04Twins, F::Display, sizeof(DisplaySettings), 0, 0},
+    {165, kNotQdm01, F::U8, 1, 0, 0},                 // alert cycle repeat
+    {166, kSecondFamily, F::U8FlagOut, 1, 0, 0},      // freefall enabled
+    {167, kSecondFamily, F::U8FlagOut, 1, 0, 0},      // impact enabled
+    {168, kQdm04Twins, F::U8, 1, 0, 0},               // ripcord
+    {169, kQdm04Twins, F::U8Flag, 1, 0, 0},           // ripcord cancel enabled
+    {170, kSecondFamily, F::Economy, sizeof(RealtimeEconomyMode), 0, 0},
+    {171, kQdm04Twins, F::TextRawOut, 60, 0, 0},      // ripcord SOS text
+    {174, kSecondFamily, F::U8Flag, 1, 0, 0},         // incoming call reject/end
+    {175, kSecondFamily, F::WifiNetwork, sizeof(WifiNetworkSetting), 0, 0},
+    {177, kSecondFamily, F::U8Flag, 1, 0, 0},         // show beacon name on display
+    {178, kSecondFamily, F::U8Flag, 1, 0, 0},         // use forced GPRS acknowledge
+    {180, kQdm92Twins, F::U8Flag, 1, 0, 0},           // pre-alarm cancel enabled
+    {182, kQdm04Twins, F::UiKeyMode, 1, 0, 0},        // UI key mode
+    {183, kQdm04Twins, F::U32BE, 4, 0, 0},            // pause time
+    {184, kSecondFamily, F::U32BE, 4, 0, 0},          // GPS/GNSS position validity period
+    {185, kSecondFamily, F::U8Flag, 1, 0, 0},         // use fixed position source
+    {186, kSecondFamily, F::U8, 1, 0, 0},             // beacon sort & send
+    {188, kSecondFamily, F::U8, 1, 0, 0},             // silent call initiation
+    {189, kSecondFamily, F::U8, 1, 0, 0},             // hide call numbers
+    {190, kQdm04Twins, F::EasyMode, sizeof(EasyModeTexts), 0, 0},
+    {191, kQdm04Twins, F::U8, 1, 0, 0},               // haptic vibra feedback
+    {192, kSecondFamily, F::U16BE, 2, 0, 0},          // beacon data preserve time
+    {193, kQdm04Twins, F::RawInPaddedOut, 24, 16, kPaddedNumber}, // amber alert call number
+    {194, kBeaconScan, F::U8, 1, 0, 0},               // BLE beacon scan enabled
+    {195, kBeaconScan, F::U8, 1, 0, 0},               // Wi-Fi AP scan enabled
+    {196, kBeaconScan, F::RawInPaddedOut, 32, 32, kFullText}, // filtering by beacon name
+    {197, kSecondFamily, F::U8Max2, 1, 0, 0},         // low battery warning mode
+    {198, kQdm05_94, F::U8, 1, 0, 0},                 // NFC enable
+};
+
+// A part (FieldAccess.h) and the bit it travels at in the packet.
+constexpr BitRow Part(const BitField& part, ModelMask models, std::uint8_t packetShift) {
+    return {part.id, models, part.shift, packetShift, part.width};
+}
+
+constexpr BitRow kBitRows[] = {
+    //   part                              models         packet bit
+    Part(fields::kStatusManDown, kAll, 6),
+    Part(fields::kStatusPowerOff, kAll, 5),
+    Part(fields::kStatusPowerOn, kAll, 4),
+    Part(fields::kStatusUndocked, kAll, 3),
+    Part(fields::kStatusDocked, kAll, 2),
+    Part(fields::kStatusLowBattery, kAll, 0),
+    Part(fields::kStatusPreAlarm, kSecondFamily, 7),  // the first family keeps image bit 7
+    Part(fields::kRslpResending, kAll, 0),
+    Part(fields::kRslpGoogleFormat, kAll, 1),
+    Part(fields::kBeaconLocation, kAll, 0),  // the byte travels whole
+    Part(fields::kBeaconTag, kAll, 1),       // tag (qdm01), tag or door sensor (the others)
+    Part(fields::kAmberAck, kAll, 7),
+    Part(fields::kAmberNumberType, kAll, 6),
+    Part(fields::kAmberMode, kAll, 0),
+    Part(fields::kGenericVibra, kQdm01, 1),
+    Part(fields::kGenericLight, kQdm01, 0),
+    Part(fields::kSelfTestEnable, kAll, 0),
+    Part(fields::kSelfTestWaitAck, kAll, 1),
+    Part(fields::kSelfTestPowerOffDocking, kAll, 2),
+    Part(fields::kChargerTurnOff, kNotQdm01, 0),
+    Part(fields::kChargerTurnOn, kNotQdm01, 1),
+};
+
+using L = ListForm;
+using M = ListMark;
+constexpr ListRow kListRows[] = {
+    // id  models          form                  mark                    storage param
+    {24, kAll, L::SosEvent, M::WholeOnLast, 24, 0},
+    {28, kNotQdm01, L::WirelessId, M::WholeOnLast, 28, 0},
+    {28, kQdm01, L::WirelessId, M::WholeOnLast, 28, 14},  // 14 zero bytes after the id
+    {58, kSecondFamily, L::AssistanceNumbers, M::PerEntry, 58, 0},
+    {58, kQdm01, L::AssistanceRecord, M::WholeOnLast, 58, 0},
+    {58, kQdm03, L::AssistanceRecord, M::WholeOnLastOrShortVariant, 58, 0},
+    {59, kSecondFamily, L::WhiteList, M::WholeOnLast, 59, 3},
+    {59, kFirstFamily, L::WhiteList, M::WholeOnLast, 59, 2},
+    {144, kAll, L::InternalCommand, M::WholeEvery, 144, 0},
+    {156, kSecondFamily, L::MessageServer, M::ServerNibbles, 156, 0x0F},
+    {156, kQdm03, L::MessageServer, M::WholeOnLast, 156, 0xFF},
+    {157, kSecondFamily, L::Environment, M::EnvironmentAndTones, 157, 0},
+    {157, kQdm03, L::Environment, M::WholeOnLast, 157, 0},
+    {172, kSecondFamily, L::ServiceNumber, M::PerEntry, 156, 0},
+    {173, kNotQdm01, L::AssistanceText, M::PerEntry, 58, 0},
+    {181, kQdm04Twins, L::UiKey, M::PerEntry, 181, 0},
+    {187, kSecondFamily, L::MuteButtonTone, M::PerEntry, 157, 0},
+};
+
+// Entries per list setting, columns in ModelId order:
+// qdm01, qdm03, qdm04, qdm04_92, qdm04_93, qdm05_94.
+struct EntryCounts {
+    std::uint8_t id;
+    std::uint8_t count[kModelCount];
+};
+// A row with exactly one count per model (a missing column is a build error).
+template <class... Counts>
+constexpr EntryCounts Entries(std::uint8_t id, Counts... counts) {
+    static_assert(sizeof...(Counts) == static_cast<std::size_t>(kModelCount), "one entry count per model");
+    return {id, {static_cast<std::uint8_t>(counts)...}};
+}
+constexpr EntryCounts kEntryCounts[] = {
+    Entries(24, 10, 10, 10, 10, 10, 10),  // SOS events
+    Entries(28, 5, 5, 5, 5, 5, 5),        // wireless alert units
+    Entries(58, 4, 4, 4, 4, 4, 4),        // assistance numbers
+    Entries(59, 16, 16, 16, 16, 16, 16),  // white list
+    Entries(144, 4, 4, 4, 4, 4, 4),       // internal commands
+    Entries(156, 0, 3, 4, 4, 4, 4),       // message servers
+    Entries(157, 0, 6, 7, 6, 7, 6),       // environments
+    Entries(172, 0, 0, 4, 4, 4, 4),       // service numbers of the message servers
+    Entries(173, 0, 4, 4, 4, 4, 4),       // texts of the assistance numbers
+    Entries(181, 0, 0, 2, 0, 2, 0),       // UI keys
+    Entries(187, 0, 0, 7, 6, 7, 6),       // mute button tone
+};
+
+constexpr ModelTraits kTraits[] = {
+    // model         last id  text rule          file  scan  radio id LE  rev "-"  GPS text
+    {ModelId::qdm01, 146, TextRule::UntilFF, false, 0, true, true, GpsTextRule::ChipTagged},
+    {ModelId::qdm03, 173, TextRule::UntilFF, true, 0, false, true, GpsTextRule::InfoField},
+    {ModelId::qdm04, 197, TextRule::UntilFF, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm04_92, 197, TextRule::Terminated, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm04_93, 197, TextRule::UntilFF, true, 1, false, false, GpsTextRule::InfoField},
+    {ModelId::qdm05_94, 198, TextRule::Terminated, true, 2, false, false, GpsTextRule::InfoField},
+};
+static_assert(OneRowPerModel(kTraits), "codec traits: one row per model, in ModelId order");
+
+// The fields of the settings images in their order. A model's image holds the
+// rows whose mask has its bit, in this order; an id may appear twice with
+// disjoint masks where models place it differently (184). List settings
+// appear once, for the setting that holds their records; settings that keep
+// their data in another's records (159, 172, 173, 187) do not appear.
+struct OrderRow {
+    std::uint8_t id;
+    ModelMask models;
+};
+constexpr OrderRow kImageOrder[] = {
+    {3, kAll},   {4, kAll},   {5, kQdm01}, {6, kAll},   {7, kAll},    {8, kAll},    {9, kAll},
+    {10, kAll},  {11, kAll},  {12, kAll},  {13, kAll},  {14, kAll},   {15, kAll},   {16, kAll},
+    {17, kAll},  {18, kAll},  {19, kAll},  {20, kAll},  {21, kAll},   {22, kQdm01}, {23, kQdm01},
+    {24, kAll},  {25, kAll},  {26, kAll},  {27, kAll},  {138, kAll},  {28, kAll},   {29, kAll},
+    {30, kAll},  {31, kAll},  {32, kAll},  {33, kAll},  {34, kAll},   {35, kAll},   {36, kAll},
+    {37, kAll},  {38, kAll},  {39, kAll},  {40, kAll},  {41, kAll},   {42, kAll},   {43, kAll},
+    {44, kAll},  {45, kAll},  {46, kAll},  {48, kQdm01}, {49, kAll},  {50, kAll},   {51, kAll},
+    {52, kAll},  {53, kAll},  {54, kAll},  {55, kAll},  {56, kAll},   {57, kAll},   {58, kAll},
+    {59, kAll},  {127, kAll}, {128, kAll}, {123, kAll}, {124, kAll},  {120, kAll},  {129, kAll},
+    {121, kAll}, {122, kAll}, {133, kAll}, {131, kAll}, {134, kAll},  {135, kAll},  {136, kAll},
+    {137, kAll}, {140, kAll}, {141, kAll}, {142, kAll}, {143, kAll},  {146, kAll},  {145, kQdm01},
+    {144, kAll}, {139, kQdm01}, {151, kAll}, {152, kAll}, {153, kAll}, {154, kAll},
+    // qdm01 ends here.
+    {156, kNotQdm01}, {157, kNotQdm01}, {158, kNotQdm01}, {161, kNotQdm01}, {162, kNotQdm01},
+    {163, kNotQdm01}, {165, kNotQdm01},
+    // qdm03 ends here.
+    {164, kQdm04Twins}, {166, kSecondFamily}, {167, kSecondFamily}, {168, kQdm04Twins},
+    {169, kQdm04Twins}, {170, kSecondFamily}, {171, kQdm04Twins}, {174, kSecondFamily},
+    {175, kSecondFamily}, {177, kSecondFamily}, {178, kSecondFamily}, {180, kQdm92Twins},
+    {181, kQdm04Twins}, {182, kQdm04Twins}, {183, kQdm04Twins}, {184, kQdm04Twins},
+    {185, kSecondFamily}, {184, kQdm92Twins}, {186, kSecondFamily}, {188, kSecondFamily},
+    {189, kSecondFamily}, {190, kQdm04Twins}, {191, kQdm04Twins}, {192, kSecondFamily},
+    {193, kQdm04Twins}, {194, kBeaconScan}, {195, kBeaconScan}, {196, kBeaconScan},
+    {197, kSecondFamily}, {198, kQdm05_94},
+};
+
+}  // namespace
+
+const ModelTraits& TraitsOf(ModelId model) { return kTraits[static_cast<std::size_t>(model)]; }
+
+const ScalarRow* FindScalarRow(ModelId model, int id) {
+    for (const auto& row : kScalarRows)
+        if (row.id == id && ModelIn(model, row.models)) return &row;
+    return nullptr;
+}
+
+const ListRow* FindListRow(ModelId model, int id) {
+    for (const auto& row : kListRows)
+        if (row.id == id && ModelIn(model, row.models)) return &row;
+    return nullptr;
+}
+
+const BitRow* FindBitPart(ModelId model, int id, int part) {
+    if (part < 0) return nullptr;
+    for (const auto& row : kBitRows)
+        if (row.id == id && ModelIn(model, row.models) && part-- == 0) return &row;
+    return nullptr;
+}
+
+int BitPartCount(ModelId model, int id) {
+    int count = 0;
+    for (const auto& row : kBitRows)
+        if (row.id == id && ModelIn(model, row.models)) ++count;
+    return count;
+}
+
+int ListEntryCount(ModelId model, int id) {
+    const auto column = static_cast<std::size_t>(model);
+    if (column >= static_cast<std::size_t>(kModelCount)) return 0;
+    for (const auto& row : kEntryCounts)
+        if (row.id == id) return row.count[column];
+    return 0;
+}
+
+std::size_t ListRecordSize(ListForm form) {
+    switch (form) {
+    case ListForm::SosEvent: return sizeof(SosEventRecord);
+    case ListForm::WirelessId: return sizeof(WirelessAlertUnitId);
+    case ListForm::AssistanceNumbers:
+    case ListForm::AssistanceRecord: return sizeof(AssistanceNumberRecord);
+    case ListForm::WhiteList: return sizeof(WhiteListRecord);
+    case ListForm::InternalCommand: return sizeof(InternalCommandRecord);
+    case ListForm::MessageServer: return sizeof(MessageServerRecord);
+    case ListForm::Environment: return sizeof(EnvironmentRecord);
+    case ListForm::ServiceNumber:
+    case ListForm::AssistanceText:
+    case ListForm::UiKey:
+    case ListForm::MuteButtonTone: return 0;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> ImageOrder(ModelId model) {
+    std::vector<std::uint8_t> order;
+    for (const auto& row : kImageOrder)
+        if (ModelIn(model, row.models)) order.push_back(row.id);
+    return order;
+}
+
+ScalarTable AllScalarRows() { return {kScalarRows, std::size(kScalarRows)}; }
+BitTable AllBitRows() { return {kBitRows, std::size(kBitRows)}; }
+ListTable AllListRows() { return {kListRows, std::size(kListRows)}; }
+
+}  // namespace codec

@@ -1,0 +1,281 @@
+// Construction and encoding: settings from the image into packets, and the
+// writers that send them.
+#include "codec/SettingsCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "device/PacketSender.h"
+#include "device/SettingMarks.h"
+#include "codec/ByteOrder.h"
+#include "codec/Protocol.h"
+#include "codec/Records.h"
+#include "codec/TextFields.h"
+
+using namespace codec;
+
+namespace {
+
+constexpr int kEnvironmentsId = 157;
+constexpr int kFirstToneEnvironment = 2;
+constexpr std::uint8_t kUiKeyModeCount = 7;  // the count position of setting 182 always carries 7
+constexpr int kDisplayValueBytes = 20;
+constexpr int kAssistanceEntryBytes = 111;   // the two numbers and 61 zero bytes
+constexpr int kAssistanceNumbersBytes = 50;  // the two numbers alone
+
+ModelId ModelOf(const CodecBindings& b) { return b.image ? b.image->Model() : ModelId::qdm04; }
+
+}  // namespace
+
+SettingsCodec::SettingsCodec(const CodecBindings& bindings)
+    : model_(ModelOf(bindings)), traits_(TraitsOf(model_)), b_(bindings) {}
+
+// --- single settings ---
+
+int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
+    const ScalarRow* row = FindScalarRow(model_, id);
+    if (!row || row->form == ScalarForm::Ignored || !b_.image) return 0;
+    const std::uint8_t* field = b_.image->Field(id);
+    if (!field) return 0;
+    const std::size_t width = row->width;
+    out[0] = proto::kWriteSetting;
+    out[1] = static_cast<std::uint8_t>(id);
+    std::uint8_t* v = out + 2;
+
+    const SettingsImage& image = *b_.image;
+    const std::uint32_t number = image.Number(id);  // 0 for fields that are no number
+    switch (row->form) {
+    case ScalarForm::Ignored: return 0;
+    case ScalarForm::U8:
+    case ScalarForm::U8Flag:
+    case ScalarForm::U8Max2: v[0] = static_cast<std::uint8_t>(number); return 3;
+    case ScalarForm::UiKeyMode:
+        v[0] = kUiKeyModeCount;
+        v[1] = static_cast<std::uint8_t>(number);
+        return 4;
+    case ScalarForm::U8FlagOut: v[0] = number ? 1 : 0; return 3;
+    case ScalarForm::U16LE: bytes::PutLE16(v, static_cast<std::uint16_t>(number)); return 4;
+    case ScalarForm::U16BE: bytes::PutBE16(v, static_cast<std::uint16_t>(number)); return 4;
+    case ScalarForm::U32LE: bytes::PutLE32(v, number); return 6;
+    case ScalarForm::U32BE: bytes::PutBE32(v, number); return 6;
+    case ScalarForm::Bytes: image.GetBytes(id, v, width); return static_cast<int>(2 + width);
+    case ScalarForm::Text:
+    case ScalarForm::RawInPaddedOut: PutPaddedText(v, field, width); return static_cast<int>(2 + width);
+    case ScalarForm::TextRawOut:
+        // Sent unchanged with its last byte as NUL, so the device always gets
+        // a terminated text; the image keeps what it holds.
+        std::memcpy(v, field, width);
+        v[width - 1] = 0x00;
+        return static_cast<int>(2 + width);
+    case ScalarForm::Bits: {
+        unsigned value = 0;
+        for (int part = 0; const BitRow* bit = FindBitPart(model_, id, part); ++part)
+            value |= image.BitPart(id, part) << bit->packetShift;
+        v[0] = static_cast<std::uint8_t>(value);
+        return 3;
+    }
+    case ScalarForm::EnvironmentTones: {
+        const int tones = EnvironmentCount(model_) - kFirstToneEnvironment;
+        if (tones <= 0 || tones > row->aux) return 0;
+        for (int i = 0; i < tones; ++i) {
+            const auto* env = b_.image->Entry<EnvironmentRecord>(kEnvironmentsId, kFirstToneEnvironment + i);
+            if (!env) return 0;
+            v[i] = env->tone;
+        }
+        return 2 + row->aux;  // bytes after the tones stay zero
+    }
+    case ScalarForm::Display: {
+        const auto* d = image.Record<DisplaySettings>(id);
+        if (!d) return 0;
+        v[0] = d->show;
+        v[1] = d->clock_contrast;
+        bytes::PutBE16(v + 2, d->Timezone());
+        bytes::PutBE32(v + 4, static_cast<std::uint32_t>(d->TimeOffset()));
+        bytes::PutBE32(v + 8, d->DisplayOnTime());
+        bytes::PutBE32(v + 12, d->ClockShowTime());
+        v[16] = d->orientation;
+        v[17] = d->dst ? 1 : 0;
+        v[18] = 0xFF;
+        v[19] = 0xFF;
+        return 2 + kDisplayValueBytes;
+    }
+    case ScalarForm::Economy: {
+        const auto* e = image.Record<RealtimeEconomyMode>(id);
+        if (!e) return 0;
+        v[0] = e->enabled;
+        for (int i = 0; i < 3; ++i) bytes::PutBE32(v + 1 + 4 * i, e->Param(i));
+        return 15;
+    }
+    case ScalarForm::WifiNetwork: {
+        const auto* w = image.Record<WifiNetworkSetting>(id);
+        if (!w) return 0;
+        const auto* ssid = reinterpret_cast<const std::uint8_t*>(w->ssid);
+        const auto* pass = reinterpret_cast<const std::uint8_t*>(w->passphrase);
+        PutNulFilledText(v, sizeof w->ssid, ssid, sizeof w->ssid);
+        v[32] = w->authentication;
+        PutNulFilledText(v + 33, sizeof w->passphrase - 1, pass, sizeof w->passphrase);
+        return 2 + 32 + 1 + 63;
+    }
+    case ScalarForm::EasyMode: {
+        const auto* t = image.Record<EasyModeTexts>(id);
+        if (!t) return 0;
+        const char* texts[3] = {t->gsm_text, t->gps_text, t->bat_text};
+        for (int i = 0; i < 3; ++i)
+            PutNulFilledText(v + 24 * i, i == 2 ? 23 : 24, reinterpret_cast<const std::uint8_t*>(texts[i]), 24);
+        return 2 + 24 + 24 + 23;
+    }
+    }
+    return 0;
+}
+
+// --- list entries ---
+
+int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) const {
+    const ListRow* row = FindListRow(model_, id);
+    if (!row || !b_.image || index < 0 || index >= ListEntryCount(id)) return 0;
+    out[0] = proto::kWriteListEntry;
+    out[1] = static_cast<std::uint8_t>(id);
+    out[2] = static_cast<std::uint8_t>(index);
+    std::uint8_t* v = out + 3;
+    const SettingsImage& image = *b_.image;
+
+    switch (row->form) {
+    case ListForm::SosEvent: {
+        const auto* r = image.Entry<SosEventRecord>(id, index);
+        if (!r) return 0;
+        std::memcpy(v, r, sizeof *r);
+        return 3 + static_cast<int>(sizeof *r);
+    }
+    case ListForm::WirelessId: {
+        const auto* r = image.Entry<WirelessAlertUnitId>(id, index);
+        if (!r) return 0;
+        if (traits_.radioIdLowFirst)
+            bytes::PutLE16(v, r->Get());
+        else
+            bytes::PutBE16(v, r->Get());
+        return 5 + row->param;  // the zero bytes after the id are the buffer's
+    }
+    case ListForm::AssistanceNumbers:
+    case ListForm::AssistanceRecord: {
+        const auto* r = image.Entry<AssistanceNumberRecord>(id, index);
+        if (!r) return 0;
+        std::memcpy(v, r->callNumber, sizeof r->callNumber);
+        std::memcpy(v + 25, r->smsNumber, sizeof r->smsNumber);
+        // The second family follows the numbers with zero bytes up to the record's size.
+        return 3 + (row->form == ListForm::AssistanceNumbers ? kAssistanceEntryBytes : kAssistanceNumbersBytes);
+    }
+    case ListForm::WhiteList: {
+        const auto* r = image.Entry<WhiteListRecord>(id, index);
+        if (!r) return 0;
+        std::memcpy(v, r->number, sizeof r->number);
+        const unsigned modeMask = (1u << row->param) - 1u;
+        // Packet bit 0 is LOC (record bit 1), bit 1 TRG (record bit 0).
+        v[25] = static_cast<std::uint8_t>(((r->actions >> 1) & 1u) | ((r->actions & 1u) << 1) |
+                                          ((r->callMode & modeMask) << 2));
+        v[26] = 0;
+        return 30;
+    }
+    case ListForm::InternalCommand: {
+        const auto* r = image.Entry<InternalCommandRecord>(id, index);
+        if (!r) return 0;
+        v[0] = r->mode;
+        std::memcpy(v + 1, r->phoneNumber, 24);
+        std::memcpy(v + 25, r->command, sizeof r->command);
+        return 88;
+    }
+    case ListForm::MessageServer: {
+        const auto* r = image.Entry<MessageServerRecord>(id, index);
+        if (!r) return 0;
+        v[0] = r->index_max;
+        v[1] = r->format;
+        v[2] = r->protocol;
+        bytes::PutBE16(v + 3, r->Port());
+        bytes::PutBE32(v + 5, r->Messages());
+        std::memcpy(v + 9, r->server_url, sizeof r->server_url);
+        return 72;
+    }
+    case ListForm::ServiceNumber: {
+        const auto* r = image.Entry<MessageServerRecord>(id, index);
+        if (!r) return 0;
+        std::memcpy(v, r->service_number, 24);
+        return 27;
+    }
+    case ListForm::AssistanceText: {
+        const auto* r = image.Entry<AssistanceNumberRecord>(id, index);
+        if (!r) return 0;
+        v[0] = 0;
+        v[1] = r->smsType;
+        std::memcpy(v + 2, r->text, sizeof r->text);
+        return 65;
+    }
+    case ListForm::Environment: {
+        const auto* r = image.Entry<EnvironmentRecord>(id, index);
+        if (!r) return 0;
+        v[0] = r->earp_volume;
+        v[1] = r->tone_volume;
+        // Usage byte: bit 0 light, bit 1 vibra.
+        v[2] = static_cast<std::uint8_t>(((r->flags & EnvironmentRecord::kLightBit) ? 0x01 : 0) |
+                                         ((r->flags & EnvironmentRecord::kVibraBit) ? 0x02 : 0));
+        return 6;
+    }
+    case ListForm::UiKey: {
+        const int keys = image.UiKeyCount();
+        if (index >= keys) return 0;  // written only while the array exists
+        v[0] = static_cast<std::uint8_t>(keys);
+        v[1] = image.UiKeys()[index];
+        return 5;
+    }
+    case ListForm::MuteButtonTone:
+        v[0] = static_cast<std::uint8_t>(EnvironmentCount(model_));
+        v[1] = image.MuteButtonTone(index) ? 1 : 0;
+        return 5;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> SettingsCodec::EncodeScalar(int id) const {
+    std::uint8_t out[proto::kEncodeBufferSize] = {};
+    const int n = EncodeScalarInto(id, out);
+    return std::vector<std::uint8_t>(out, out + n);
+}
+
+std::vector<std::uint8_t> SettingsCodec::EncodeListEntry(int id, int index) const {
+    std::uint8_t out[proto::kEncodeBufferSize] = {};
+    const int n = EncodeListEntryInto(id, index, out);
+    return std::vector<std::uint8_t>(out, out + n);
+}
+
+// --- writers ---
+
+std::int32_t SettingsCodec::Send(const std::vector<std::uint8_t>& packet) {
+    if (!b_.sender) return -1;
+    return b_.sender->SendAndWaitAck(packet.data(), static_cast<int>(packet.size()));
+}
+
+std::int32_t SettingsCodec::WriteScalarSetting(int id) {
+    const std::vector<std::uint8_t> packet = EncodeScalar(id);
+    if (packet.empty()) return kNotEncodable;  // nothing sent: not written either
+    return Send(packet);
+}
+
+std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
+    const std::vector<std::uint8_t> packet = EncodeListEntry(id, index);
+    if (packet.empty()) return kNotEncodable;
+    return Send(packet);
+}
+
+std::int32_t SettingsCodec::WriteSetting(int id, int count) {
+    if (!b_.marks || count < 0) return -1;
+    if (count == 0) {
+        if (WriteScalarSetting(id) != 0) return -1;
+        b_.marks->MarkSettingReceived(id, 0);
+        return 0;
+    }
+    const int entries = std::min(count, ListEntryCount(id));
+    if (entries <= 0) return -1;
+    for (int index = 0; index < entries; ++index) {
+        if (b_.marks->IsSettingPending(id, index) && WriteListEntry(id, index) != 0) return -1;
+        b_.marks->MarkSettingReceived(id, index);
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The packet codec: moves every setting and list entry between the device's
+// packets and a model's settings image, and takes the device's information
+// packets apart. One engine for all models, driven by the tables of
+// SettingTables; it knows no window and no model class, only what it is bound
+// to here.
+//
+// Contract:
+//  - DecodePacket takes any bytes (untrusted): a packet shorter than its form
+//    is ignored (a text field cut by the packet's end is taken up to there),
+//    an id above the model's last or without a row is ignored, an entry index
+//    at or beyond the list's entry count is ignored, a count byte that
+//    disagrees with the model is ignored. Nothing is ever read or written
+//    outside the packet or the image. It sends nothing itself; only the file
+//    service (bound below) may reply.
+//  - The writers build one packet per call from the image (never changing the
+//    image) and send it through the PacketSender, returning its result
+//    (0 acknowledged, -1 not). WriteScalarSetting returns kNotEncodable
+//    without sending for an id it cannot encode; WriteListEntry does so for
+//    an id it cannot encode or an index beyond the list.
+//  - Marks: decoding marks what it stored (SettingMarks::MarkSettingReceived)
+//    by the rules of the tables; WriteSetting marks only what was written
+//    successfully (or was not pending); the other writers never touch marks.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "device/InfoSink.h"
+#include "codec/ModelId.h"
+#include "codec/SettingTables.h"
+#include "codec/SettingsImage.h"
+
+class SettingMarks;
+class DeviceIdentity;
+class PacketSender;
+
+// What the engine works through. The model owns all of it and keeps it alive
+// as long as the codec.
+struct CodecBindings {
+    SettingsImage* image = nullptr;      // required: the model's image (and its model id)
+    SettingMarks* marks = nullptr;       // required
+    PacketSender* sender = nullptr;      // writes and file-service replies; null: writes fail (-1)
+    DeviceIdentity* identity = nullptr;  // information packets 0, 61, 63, 64, 65, 77, 81; null: ignored
+    InfoSink* info = nullptr;            // the six information labels; null: identity->infoSink
+    std::uint8_t* sessionState = nullptr;                // packet 76
+    std::function<void(std::int32_t)> setResponseValue;  // packet 71 (the model takes its lock)
+    std::uint32_t* receivedEnvironments = nullptr;       // bit i: environment i decoded
+    std::function<void(const std::uint8_t*, int)> fileService;  // packet 79; empty: ignored
+};
+
+class SettingsCodec {
+public:
+    explicit SettingsCodec(const CodecBindings& bindings);
+
+    ModelId Model() const { return model_; }
+
+    // One packet from the device (payload and its length).
+    void DecodePacket(const std::uint8_t* payload, int length);
+
+    // [0x01, id, value] for a single setting. 0 without sending when the model
+    // cannot encode the id (list settings included).
+    std::int32_t WriteScalarSetting(int id);
+    // [0x02, id, index, entry]. 1 without sending when the model cannot encode
+    // the id, the index is not below ListEntryCount, or (181) no UI-key array
+    // exists.
+    std::int32_t WriteListEntry(int id, int index);
+    // count 0: the single setting, marked received when written (result 0),
+    // else -1. count above 0: every pending entry below count (and below the
+    // list's entry count) in turn; the first failure ends the call with -1,
+    // leaving that entry and the later ones unmarked; the others are marked
+    // received. A count for an id that is no list of the model: -1.
+    std::int32_t WriteSetting(int id, int count);
+
+    int ListEntryCount(int id) const { return codec::ListEntryCount(model_, id); }
+
+    // What the decoder has stored since ForgetArrivals: a single setting
+    // (entry 0) or a list entry, whatever the marks say of it. A read asks
+    // the device again for what did not arrive.
+    void ForgetArrivals();
+    bool HasArrived(int id, int entry) const;
+    // The settings the model decodes (not the ignored or encode-only ones)
+    // of which nothing, or not every list entry, has arrived since
+    // ForgetArrivals; in ascending order.
+    std::vector<std::uint8_t> SettingsNotArrived() const;
+
+    // The packet the writers would send, without sending it; empty when there
+    // is none. Used by the writers, by tests and by the device emulator.
+    std::vector<std::uint8_t> EncodeScalar(int id) const;
+    std::vector<std::uint8_t> EncodeListEntry(int id, int index) const;
+
+private:
+    struct Packet;
+    void DecodeInformation(const Packet& packet);
+    void DecodeChipTaggedGpsText(const Packet& packet);
+    void DecodeScalar(const codec::ScalarRow& row, const Packet& packet);
+    void DecodeListEntry(const codec::ListRow& row, const Packet& packet);
+    bool DecodeEnvironmentTones(const Packet& packet);
+    void MarkListEntry(const codec::ListRow& row, int index, std::uint8_t indexByte);
+    void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
+                           std::size_t available) const;
+    void ShowInfo(InfoLabel label, const wxString& text) const;
+    int EncodeScalarInto(int id, std::uint8_t* out) const;
+    int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;
+    std::int32_t Send(const std::vector<std::uint8_t>& packet);
+    void RecordArrival(int id, int entry);
+
+    ModelId model_;
+    const codec::ModelTraits& traits_;
+    CodecBindings b_;
+    static constexpr int kArrivalIds = 256;  // every id a packet can name
+    std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
+};
