@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the benchmarks: an emulated device answering in real time.
 #include "Emulator.h"
+#include "FixturePackets.h"
 #include "link/Discovery.h"
 #include "quib_config.h"
 
@@ -22,17 +23,9 @@
 // one packet per line as hex bytes.
 inline std::vector<std::vector<std::uint8_t>> LoadFixturePackets(const char* model) {
     std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
-    std::vector<std::vector<std::uint8_t>> packets;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        std::vector<std::uint8_t> packet;
-        unsigned value;
-        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
-        if (!packet.empty()) packets.push_back(std::move(packet));
-    }
-    return packets;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return testsupport::FixturePackets(text.str());
 }
 
 inline DeviceEntry BenchEntry(std::uint16_t productId) {
