@@ -7,6 +7,7 @@
 
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
+#include "tree/TreeTraits.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 
@@ -128,13 +129,24 @@ int SettingsDialog::RunReadingWindow() {
     return kStepEnd;
 }
 
+namespace {
+
+bool RebuildShowsPending(const qdm_device& model) {
+    const auto* quib = dynamic_cast<const QuibModel*>(&model);
+    return quib && tree::TreeTraitsOf(quib->Model()).paintsPending;
+}
+
+}  // namespace
+
 int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
-    // A write cut off by a lost link wrote part of the changes: what reached
-    // the device is no longer changed, and the tree shows as changed only
-    // what is still pending.
-    if (result == wxID_OK || result == wxID_ABORT) {
+    // A write cut short (a lost link, Cancel, failures) wrote part of the
+    // changes: what reached the device is no longer changed, and a rebuild
+    // shows as changed only what is still pending. The first family's tree
+    // paints an item only when it is edited, so there a rebuild would hide
+    // what is still pending: its tree stays as it is.
+    if (result == wxID_OK || RebuildShowsPending(*model)) {
         editButton->Disable();
         model->BuildSettingsTree();
         editButton->Enable();

@@ -141,7 +141,9 @@ TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
         int windowResult;
         bool treeRebuilt;
     };
-    for (const Case& c : {Case{2, false}, Case{wxID_CANCEL, false}, Case{wxID_OK, true}}) {
+    // A qdm04's rebuilt tree paints what is still pending, so every outcome
+    // rebuilds it: what reached the device turns back to the plain look.
+    for (const Case& c : {Case{2, true}, Case{wxID_CANCEL, true}, Case{wxID_ABORT, true}, Case{wxID_OK, true}}) {
         SCOPED_TRACE(c.windowResult);
         window->GetTree()->DeleteAllItems();
         testsupport::ExpectModal(Answer(c.windowResult, [this](wxDialog* d) {
@@ -156,6 +158,22 @@ TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
         EXPECT_EQ(window->GetTree()->GetRootItem().IsOk(), c.treeRebuilt);
     }
     EXPECT_EQ(waitWindows, 1);
+}
+
+// The first family's rebuilt tree paints nothing: a write cut short keeps the
+// tree, so that what is still pending stays red.
+TEST_F(DeviceSession, FirstFamilyKeepsItsTreeAfterAWriteCutShort) {
+    Plug(7);
+    OpenReady(7);
+    ReadOnce();
+    for (int result : {2, static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_ABORT)}) {
+        SCOPED_TRACE(result);
+        window->GetTree()->DeleteAllItems();
+        testsupport::ExpectModal(Answer(result));
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_FALSE(window->GetTree()->GetRootItem().IsOk());
+    }
 }
 
 TEST_F(DeviceSession, ReadWaitsForTheFirstInformationSequence) {
