@@ -11,9 +11,6 @@ using namespace models;
 
 namespace {
 
-constexpr ModelId kEveryModel[] = {ModelId::qdm01,    ModelId::qdm03,    ModelId::qdm04,
-                                   ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
-
 // --- texts and phone numbers, edited in place ---
 
 struct TextCase {
@@ -45,7 +42,7 @@ TEST(EditTexts, EveryModel) {
          "0123456789abcdef0123456789ABCDEF", "Filtering by beacon name = 0123456789abcdef0123456789ABCDEF", 32},
         {"qdm01 address", kQdm01, 139, "", {TypeText("Main street 1")}, "Main street 1", "Address = Main street 1", 59},
     };
-    for (ModelId kind : kEveryModel) {
+    for (ModelId kind : kAllModels) {
         for (const TextCase& c : cases) {
             if (!ModelIn(kind, c.models)) continue;
             SCOPED_TRACE(std::string(ModelName(kind)) + ": " + c.what);
@@ -87,7 +84,7 @@ TEST(EditTexts, GprsQuestionOnlyForAnEmptyNumber) {
 }
 
 TEST(EditTexts, PhoneModeFollowsTheAmberNumberType) {
-    for (ModelId kind : kEveryModel) {
+    for (ModelId kind : kAllModels) {
         SCOPED_TRACE(ModelName(kind));
         Rig rig(kind);
         rig.Item(134);
@@ -165,7 +162,7 @@ TEST(EditPin, AnyFourCharactersInQdm01) {
 // --- header translation: settings 9 and 10 together ---
 
 TEST(EditHeader, SetsBothBytes) {
-    for (ModelId kind : kEveryModel) {
+    for (ModelId kind : kAllModels) {
         SCOPED_TRACE(ModelName(kind));
         Rig rig(kind);
         rig.Item(9);
@@ -345,7 +342,7 @@ TEST(EditGates, LimitsAndLabels) {
         {"sleep mode 2", kAll & ~kQdm04Twins, 128, "KR4A.01.041.0000", 0, 0, 4, 3, 128, 2},
         {"minutes", kAll, 136, "", 1, 9, 0, 2, 136, 179},
     };
-    for (ModelId kind : kEveryModel) {
+    for (ModelId kind : kAllModels) {
         for (const GateCase& c : cases) {
             if (!ModelIn(kind, c.models)) continue;
             SCOPED_TRACE(std::string(ModelName(kind)) + ": " + c.what);
@@ -492,7 +489,7 @@ TEST_P(Tied, DurationRaisesSensitivityAndLeavesNoMovement) {
     for (int id : {35, 41, 163}) EXPECT_TRUE(rig.M().IsSettingPending(id, 0)) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModels, Tied, ::testing::ValuesIn(kEveryModel),
+INSTANTIATE_TEST_SUITE_P(AllModels, Tied, ::testing::ValuesIn(kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
 // --- every row: a value at each bound, one past it, beyond the labels ---
@@ -534,7 +531,7 @@ public:
 TEST(EditRows, EveryRowSurvivesWildValues) {
     const editing::EditTable table = editing::AllEditRows();
     CancelEverything cancel;
-    for (ModelId kind : kEveryModel) {
+    for (ModelId kind : kAllModels) {
         Rig rig(kind);
         ScopedPromptService use(cancel);
         for (std::size_t i = 0; i < table.count; ++i) {
