@@ -31,12 +31,45 @@ constexpr int kMessageServers = 156;
 // Bytes an attribute covers in its field or record.
 std::size_t AttrBytes(const AttrRow& attr) { return attr.kind == AttrKind::Bits ? 1 : attr.size; }
 
-// A number as the files write it: decimal, optional sign, read as far as it
-// goes ("12abc" is 12, "abc" and an absent value are 0). Values beyond 64
-// bits saturate; the caller cuts the result to its field's width.
-long long ParseNumber(const char* text) {
-    if (!text) return 0;
-    return std::strtoll(text, nullptr, 10);
+// The numbers an attribute's field holds as the files write them: bytes and
+// words unsigned, bit parts within their width, 32-bit fields (and addresses)
+// both as the signed number the writer prints and as the unsigned one.
+struct Range {
+    long long low, high;
+};
+Range FieldRange(const AttrRow& attr) {
+    constexpr Range k32 = {-2147483648LL, 4294967295LL};
+    switch (attr.kind) {
+    case AttrKind::Bits: return {0, (1LL << attr.size) - 1};
+    case AttrKind::Int: return attr.size >= 4 ? k32 : Range{0, (1LL << (8 * attr.size)) - 1};
+    case AttrKind::IPv4: return k32;
+    case AttrKind::Text: break;
+    }
+    return {0, 0};
+}
+constexpr Range kByte = {0, 255};
+
+// A number as the files write it: decimal digits with an optional sign,
+// blanks allowed around them. An absent value is 0. False, and `out` left,
+// for anything else ("", "abc", "12abc", "4.5e1", "+-3", "0x10") and for a
+// number outside `range`: such a value is never cut to fit.
+bool ParseNumber(const char* text, Range range, long long& out) {
+    long long value = 0;
+    if (text) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        while (blank(*text)) ++text;
+        const bool negative = *text == '-';
+        if (*text == '+' || *text == '-') ++text;
+        if (*text < '0' || *text > '9') return false;
+        constexpr long long kBeyond = 1LL << 40;  // held there: beyond every field
+        for (; *text >= '0' && *text <= '9'; ++text) value = std::min(kBeyond, value * 10 + (*text - '0'));
+        while (blank(*text)) ++text;
+        if (*text) return false;
+        if (negative) value = -value;
+    }
+    if (value < range.low || value > range.high) return false;
+    out = value;
+    return true;
 }
 
 std::uint32_t ApplyRule(ReadRule rule, long long number) {
@@ -195,15 +228,40 @@ std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject) {
 
 // ---------------------------------------------------------------- reading
 
+// True when a value of the element holds the byte 0xFF (U+00FF, raw or as a
+// reference): the device pads its texts with it and reads every text up to
+// the first one, so it cannot hold one in a text, and no number holds one.
+bool HoldsByteFF(const TiXmlElement& e) {
+    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next())
+        if (std::strchr(a->Value(), '\xFF')) return true;
+    return false;
+}
+
+// Reads the elements of "Settings" into the image. An element is read whole
+// or left whole: one that holds a character the device cannot store, a
+// number that is not whole or does not fit its field, or an index beyond its
+// list changes and marks nothing, and its name is reported.
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<std::string>* skipped)
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
-          model_(subject.image.Model()), skipped_(skipped) {}
+          model_(subject.image.Model()), skipped_(skipped) {
+        const Block first = RecordBlock(image_, kMessageServers, 0);
+        if (first.bytes) serversBefore_ = first.bytes[offsetof(MessageServerRecord, index_max)];
+    }
 
     // An element of the model left unread: its name is reported once.
     void Skip(const TiXmlElement& e) {
-        if (!FindKey(model_, e.Value()) || !skipped_) return;
+        const KeyRow* key = FindKey(model_, e.Value());
+        if (!key) return;
+        long long index = 0;
+        if (CountsServers(*key) &&
+            ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key->setting) - 1}, index)) {
+            // The server keeps its place: a server in use stays in use.
+            highestSkipped_ = std::max(highestSkipped_, static_cast<int>(index));
+            CountServers();
+        }
+        if (!skipped_) return;
         if (std::find(skipped_->begin(), skipped_->end(), e.ValueStr()) == skipped_->end())
             skipped_->push_back(e.ValueStr());
     }
@@ -211,34 +269,41 @@ public:
     void Element(const TiXmlElement& e) {
         const KeyRow* key = FindKey(model_, e.Value());
         if (!key) return;
+        if (HoldsByteFF(e)) return Skip(e);
         switch (key->shape) {
         case Shape::Scalar: Scalar(*key, e); return;
         case Shape::Parts:
+            if (!Fits(*key, e)) return Skip(e);
             Attrs(*key, e, FieldBlock(image_, key->setting), 0);
             marks_.MarkSettingChanged(key->setting, 0);
             return;
         case Shape::List: ListEntry(*key, e); return;
         case Shape::UiKeyCount: {
-            // Taken only while the keys are unknown, and never beyond the keys the model has.
+            // Taken only while the keys are unknown, and never beyond the keys
+            // the model has (a key beyond them is named when it comes).
+            long long count = 0;
+            if (!ParseNumber(e.Attribute("value"), kByte, count)) return Skip(e);
             if (image_.UiKeyCount() != 0) return;
-            const int cap = codec::ListEntryCount(model_, key->setting);
-            const int count = std::min<int>(ApplyRule(ReadRule::AsIs, ParseNumber(e.Attribute("value"))) & 0xFF, cap);
-            if (count > 0) image_.CreateUiKeys(count);
+            count = std::min<long long>(count, codec::ListEntryCount(model_, key->setting));
+            if (count > 0) image_.CreateUiKeys(static_cast<int>(count));
             return;
         }
         case Shape::UiKeyEntry: {
-            const long long index = ParseNumber(e.Attribute("index"));
-            if (index < 0 || index >= image_.UiKeyCount()) return;
-            image_.UiKeys()[index] = static_cast<std::uint8_t>(ApplyRule(ReadRule::AsIs, ParseNumber(e.Attribute("value"))));
+            long long index = 0, value = 0;
+            if (!ParseNumber(e.Attribute("index"), {0, image_.UiKeyCount() - 1}, index) ||
+                !ParseNumber(e.Attribute("value"), kByte, value))
+                return Skip(e);
+            image_.UiKeys()[index] = static_cast<std::uint8_t>(value);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
             return;
         }
         case Shape::MuteTone: {
             // The marker (no index, no value) reads as entry 0 off.
-            const long long index = ParseNumber(e.Attribute("index"));
-            if (index < 0 || index >= codec::ListEntryCount(model_, key->setting)) return;
-            const std::uint32_t value = ApplyRule(ReadRule::AsIs, ParseNumber(e.Attribute("value")));
-            if (!image_.SetMuteButtonTone(static_cast<int>(index), (value & 0xFF) != 0)) return;
+            long long index = 0, value = 0;
+            if (!ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key->setting) - 1}, index) ||
+                !ParseNumber(e.Attribute("value"), kByte, value) ||
+                !image_.SetMuteButtonTone(static_cast<int>(index), value != 0))
+                return Skip(e);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
             return;
         }
@@ -252,33 +317,51 @@ private:
         return nullptr;
     }
 
+    // The message servers whose count the reader keeps (entry 0's first byte).
+    bool CountsServers(const KeyRow& key) const {
+        return key.hook == ListHook::MessageServers && ModelIn(model_, key.presentOnly);
+    }
+
+    // The servers in use run up to the highest entry read; a server left
+    // unread keeps its place when it was in use before the load. Nothing read,
+    // nothing changed.
+    void CountServers() {
+        const Block first = RecordBlock(image_, kMessageServers, 0);
+        if (highestRead_ < 0 || !first.bytes) return;
+        const int count = std::max(highestRead_ + 1, std::min(serversBefore_, highestSkipped_ + 1));
+        first.bytes[offsetof(MessageServerRecord, index_max)] = static_cast<std::uint8_t>(count);
+    }
+
     void Scalar(const KeyRow& key, const TiXmlElement& e) {
         const AttrRow* attr = FirstAttr(key);
         // A text setting without its value is left as it is, unmarked.
         if (!attr || (attr->kind == AttrKind::Text && !e.Attribute(attr->name))) return;
+        if (!Fits(key, e)) return Skip(e);
         Attrs(key, e, FieldBlock(image_, key.setting), 0);
         marks_.MarkSettingChanged(key.setting, 0);
     }
 
     void ListEntry(const KeyRow& key, const TiXmlElement& e) {
-        const long long index = ParseNumber(e.Attribute("index"));
+        long long index = 0;
+        if (!ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key.setting) - 1}, index))
+            return Skip(e);
         const Block record = RecordBlock(image_, key.setting, index);
-        if (!record.bytes) return;
+        if (!record.bytes || !Fits(key, e)) return Skip(e);
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
-        if (key.hook == ListHook::MessageServers && ModelIn(model_, key.presentOnly)) {
-            // The servers in use run up to the highest entry read.
-            highestServer_ = std::max(highestServer_, i);
-            const Block first = RecordBlock(image_, key.setting, 0);
-            if (first.bytes) first.bytes[offsetof(MessageServerRecord, index_max)] = static_cast<std::uint8_t>(highestServer_ + 1);
+        if (CountsServers(key)) {
+            highestRead_ = std::max(highestRead_, i);
+            CountServers();
         }
         if (key.hook == ListHook::Environments) known_ |= 1u << i;
         marks_.MarkSettingChanged(key.setting, i);
         if (key.hook == ListHook::Environments) marks_.MarkSettingChanged(kEnvironmentTones, 0);
     }
 
-    void Attrs(const KeyRow& key, const TiXmlElement& e, const Block& block, int index) {
-        const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
+    // Calls `each` with every attribute of the key that the model reads from
+    // the element, and its value (null when absent).
+    template <class Each>
+    void ForAttrs(const KeyRow& key, const TiXmlElement& e, Each each) const {
         bool previousPresent = true;
         for (int a = 0; a < key.attrCount; ++a) {
             const AttrRow& attr = key.attrs[a];
@@ -286,18 +369,38 @@ private:
             const char* text = e.Attribute(attr.name);
             const bool skip = (attr.flags & kWithPrevious) && !previousPresent;
             previousPresent = text != nullptr;
-            if (skip || !block.Holds(attr)) continue;
+            if (!skip) each(attr, text);
+        }
+    }
+
+    // True when every number the element gives the key fits its field.
+    bool Fits(const KeyRow& key, const TiXmlElement& e) const {
+        bool fits = true;
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            long long number = 0;
+            if (attr.kind != AttrKind::Text && !ParseNumber(text, FieldRange(attr), number)) fits = false;
+        });
+        return fits;
+    }
+
+    // Stores the attributes of an element that Fits.
+    void Attrs(const KeyRow& key, const TiXmlElement& e, const Block& block, int index) {
+        const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            if (!block.Holds(attr)) return;
             std::uint8_t* p = block.bytes + attr.offset;
             if (attr.kind == AttrKind::Text) {
-                if (!text) continue;  // an absent text is left as it is
+                if (!text) return;  // an absent text is left as it is
                 const std::size_t length = std::min<std::size_t>(std::strlen(text), attr.limit);
                 std::memset(p, 0, attr.size);
                 std::memcpy(p, text, length);
                 if (attr.presentId) marks_.MarkSettingChanged(attr.presentId, index);
-                continue;
+                return;
             }
-            if (!text && keepAbsent) continue;
-            const std::uint32_t value = ApplyRule(attr.rule, ParseNumber(text));
+            if (!text && keepAbsent) return;
+            long long number = 0;  // an absent number reads 0
+            ParseNumber(text, FieldRange(attr), number);
+            const std::uint32_t value = ApplyRule(attr.rule, number);
             switch (attr.kind) {
             case AttrKind::Int: WriteStoredNumber(p, attr.size, value); break;
             case AttrKind::Bits: {
@@ -308,7 +411,7 @@ private:
             case AttrKind::IPv4: bytes::PutBE32(p, value); break;
             case AttrKind::Text: break;
             }
-        }
+        });
     }
 
     SettingsImage& image_;
@@ -316,7 +419,9 @@ private:
     std::uint32_t& known_;
     const ModelId model_;
     std::vector<std::string>* const skipped_;
-    int highestServer_ = -1;
+    int serversBefore_ = 0;   // the servers in use before the load
+    int highestRead_ = -1;    // the highest server read
+    int highestSkipped_ = -1; // the highest server left unread
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.

@@ -7,8 +7,11 @@
 // the comment " Settings data ", the root element named after the model
 // ("QDM04", ...) and in it one "Settings" element holding one element per
 // setting or list entry. Texts are the image's ISO-8859-1 bytes, written raw
-// and read back byte for byte; an element naming a character beyond
-// ISO-8859-1 (say "&#8364;") is left unread, never stored as another one.
+// and read back byte for byte; numbers are decimal. An element that the
+// device could not hold as it stands is left unread, never stored as
+// something else: one naming a character beyond ISO-8859-1 (say "&#8364;")
+// or U+00FF (the device's text padding), a number that is not whole or does
+// not fit its field (width and sign), or a list index beyond its list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,8 +47,10 @@ std::string PrintSettings(const Subject& subject);
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
 // 2 the root's first child element is not "Settings". Nothing is changed
-// unless the result is 0. The names of the model's elements left unread for
-// a character beyond ISO-8859-1 are added to `skipped`, each once.
+// unless the result is 0. The names of the model's elements left unread (see
+// above) are added to `skipped`, each once, in file order; such an element
+// changes and marks nothing, and a message server left unread keeps the
+// count of servers in use as it was.
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
                  std::vector<std::string>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.

@@ -10,6 +10,7 @@
 // (SettingsFileFormat) are driven by these rows only.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "codec/ModelId.h"
 
@@ -23,9 +24,11 @@ enum class AttrKind : std::uint8_t {
     IPv4,  // four address bytes, the first the most significant of the number
 };
 
-// What the reader does with a number before it stores it.
+// What the reader does with a number before it stores it. The number has to
+// fit the field first (Int: unsigned bytes and words, 32 bits signed or
+// unsigned; Bits: `size` bits; IPv4: 32 bits), or the element is left.
 enum class ReadRule : std::uint8_t {
-    AsIs,     // cut to the field's width
+    AsIs,     // stored as it stands
     Flag,     // 1 for any value other than 0
     AtMost2,  // 0 for a value outside 0..2 (no label for it)
     OneAsTwo, // 1 is taken as 2
@@ -100,5 +103,9 @@ KeyTable AllKeys();
 
 // The row of a key in a model; null when the model does not know the key.
 const KeyRow* FindKey(ModelId model, const char* key);
+
+// The setting (for a list: the list) that an element of the model stands
+// for, as the names that a load reports are; -1 when the model has no such element.
+int SettingIdOfElement(ModelId model, const std::string& name);
 
 }  // namespace settingsfile

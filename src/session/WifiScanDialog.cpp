@@ -247,9 +247,10 @@ bool WifiScanDialog::AskPassPhrase() {
         if (prompt.ShowModal() != wxID_OK) return false;
         const wxString answer = prompt.GetValue();
         if (answer.empty()) return false;
-        bool representable = true;
-        StringToLatin1(answer, &representable);
-        if (representable) {
+        // Refused like every typed text the device cannot store: a character
+        // beyond ISO-8859-1, or U+00FF, which the device reads as its text's end.
+        std::string bytes;
+        if (TypedTextToLatin1(answer, bytes)) {
             passPhrase = answer;
             return true;
         }

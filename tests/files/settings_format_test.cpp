@@ -187,24 +187,160 @@ TEST(SettingsFileFormat, HostileInputIsRefusedOrBoundedNeverTrusted) {
     EXPECT_FALSE(s.marks.HasPendingSettings());
 }
 
-TEST(SettingsFileFormat, NumbersAreReadAsFarAsTheyGoAndCutToTheirField) {
+// The name of the element that `element` ("name attr=...") opens.
+std::string NameOf(const std::string& element) { return element.substr(0, element.find(' ')); }
+
+// An element the device could not hold as it stands is left whole: a number
+// that is not a whole decimal number or does not fit its field (width and
+// sign: bit parts, bytes and words unsigned, 32-bit fields signed or
+// unsigned), an index beyond its list, U+00FF in any value. The image, the
+// marks and the environments are as a load without it leaves them; the
+// element is named; the rest of the file is read.
+TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
     struct Case {
-        const char* value;
-        int key8, key16;  // stored into an 8-bit and a 16-bit field
+        ModelId model;
+        std::string element;
     } cases[] = {
-        {"-1", 255, 65535},      {"300", 44, 300},   {" 12abc", 12, 12}, {"abc", 0, 0},
-        {"", 0, 0},              {"70000", 112, 4464}, {"+7", 7, 7},
-        {"99999999999", 0xFF, 0xE7FF},  // cut to width, no overflow
-        {"-99999999999999999999", 0, 0},  // saturates, then cut
+        // Not a whole decimal number.
+        {ModelId::qdm04, "call_timeout value=\"abc\""},
+        {ModelId::qdm04, "call_timeout value=\"4.5e1\""},
+        {ModelId::qdm04, "call_timeout value=\"\""},
+        {ModelId::qdm04, "call_timeout value=\"  \""},
+        {ModelId::qdm04, "call_timeout value=\"+-3\""},
+        {ModelId::qdm04, "call_timeout value=\"12abc\""},
+        {ModelId::qdm04, "call_timeout value=\"1 2\""},
+        {ModelId::qdm04, "call_timeout value=\"0x10\""},
+        {ModelId::qdm04, "call_timeout value=\"-\""},
+        // Beyond the field: bytes, words, 32-bit fields, flags and mapped values.
+        {ModelId::qdm04, "event_start_delay value=\"300\""},
+        {ModelId::qdm04, "event_start_delay value=\"256\""},
+        {ModelId::qdm04, "full_sos_cycles value=\"-1\""},
+        {ModelId::qdm04, "lost_GSM_beep value=\"99999\""},
+        {ModelId::qdm04, "lost_GSM_beep value=\"65536\""},
+        {ModelId::qdm04, "GPS_sleep_time value=\"-1\""},
+        {ModelId::qdm01, "heartbeat_interval value=\"4294967296\""},
+        {ModelId::qdm01, "heartbeat_interval value=\"-2147483649\""},
+        {ModelId::qdm01, "heartbeat_interval value=\"99999999999999999999999\""},
+        {ModelId::qdm04_92, "GPRS_DNS1 value=\"4294967296\""},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"256\""},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"-3\""},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"-1\""},
+        {ModelId::qdm04, "QS_activation_method_timeout value=\"256\""},
+        {ModelId::qdm03, "AGPS_usage value=\"-1\""},
+        {ModelId::qdm05_94, "AGPS_file_server_portnum value=\"70000\""},
+        // Parts: a part beyond its bits leaves the whole element, the parts that fit too.
+        {ModelId::qdm04, "rslp_settings value.message_resending=\"2\""},
+        {ModelId::qdm04, "status_messages value.docked=\"1\" value.low_battery=\"4\""},
+        {ModelId::qdm01, "status_messages value.mandownOnOff=\"-1\""},
+        {ModelId::qdm04_93, "amber_alert value.ack_needed=\"1\" value.mode=\"16\""},
+        {ModelId::qdm04, "display_settings value.display_on_time=\"5\" value.timezone=\"70000\""},
+        {ModelId::qdm04, "display_settings value.show.display_date=\"16\""},
+        {ModelId::qdm05_94, "GPS_realtimepowermode value.enabled=\"1\" value.param2=\"4294967296\""},
+        {ModelId::qdm05_94, "GPS_realtimepowermode value.enabled=\"256\""},
+        // List entries: a record whose number does not fit keeps its texts too.
+        {ModelId::qdm04, "quib_sos_event index=\"3\" value.event_type=\"256\" value.name=\"new\""},
+        {ModelId::qdm04, "wireless_alert_unit index=\"1\" value=\"65536\""},
+        {ModelId::qdm04, "white_list index=\"2\" value.white_number=\"1\" value.actions_allowed.LOC=\"2\""},
+        {ModelId::qdm04, "internal_rslp_command index=\"0\" value.mode=\"abc\" value.command=\"c\""},
+        {ModelId::qdm04, "ass_number index=\"1\" value.ASS_text=\"t\" value.type=\"256\""},
+        {ModelId::qdm04_92, "message_servers index=\"0\" value.server_portnum=\"65536\""},
+        {ModelId::qdm04_92, "environment index=\"1\" value.tone=\"256\""},
+        {ModelId::qdm03, "environment index=\"1\" value.vibra_usage=\"2\""},
+        // An index beyond the list, or no number.
+        {ModelId::qdm04, "white_list index=\"99\" value.white_number=\"1\""},
+        {ModelId::qdm04, "white_list index=\"16\" value.white_number=\"1\""},
+        {ModelId::qdm04, "white_list index=\"-1\" value.white_number=\"1\""},
+        {ModelId::qdm04, "white_list index=\"abc\" value.white_number=\"1\""},
+        {ModelId::qdm04, "white_list index=\"\" value.white_number=\"1\""},
+        {ModelId::qdm01, "quib_sos_event index=\"4294967296\" value.event_type=\"1\""},
+        {ModelId::qdm04_92, "message_servers index=\"4\" value.format=\"1\""},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"7\" value=\"1\""},
+        {ModelId::qdm05_94, "environment_button_tone_mute index=\"6\" value=\"1\""},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"0\" value=\"256\""},
+        {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"256\""},
+        {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"two\""},
+        {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\""},  // no keys yet
+        // U+00FF, as a reference or as a raw byte.
+        {ModelId::qdm04, "GPRS_APN value=\"Ha&#255;-les-Roses\""},
+        {ModelId::qdm04, "GPRS_APN value=\"Ha&#xff;\""},
+        {ModelId::qdm04, "GPRS_APN value=\"Ha\xFF\""},
+        {ModelId::qdm04, "pin_code value=\"12&#255;\""},
+        {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"&#255;\""},
+        {ModelId::qdm04, "call_timeout value=\"4&#255;\""},
     };
     for (const Case& c : cases) {
-        Settings s(ModelId::qdm01);
-        s.Field(7)[0] = 99;
-        ASSERT_EQ(s.Read(Document("QDM01", std::string("<white_list_usage value=\"") + c.value +
-                                               "\"/><lost_GSM_beep value=\"" + c.value + "\"/>")),
+        SCOPED_TRACE(c.element);
+        const std::string root = settingsfile::RootName(c.model);
+        const std::string rest = "<QS_MD_no_alarm_duration value=\"5\"/>";
+        // What the window held: every byte set, a text in the APN.
+        Settings s(c.model), expected(c.model);
+        for (Settings* w : {&s, &expected}) {
+            std::memset(w->image.Data(), 0x21, w->image.Size());
+            w->PutText(49, "old");
+        }
+        ASSERT_EQ(expected.Read(Document(root, rest)), kLoadOk);
+        std::vector<std::string> skipped;
+        ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, "<" + c.element + "/>" + rest), root,
+                                             &skipped),
                   kLoadOk);
-        EXPECT_EQ(s.Field(7)[0], c.key8) << c.value;
-        EXPECT_EQ(bytes::GetLE16(s.Field(6)), c.key16) << c.value;
+        EXPECT_EQ(skipped, std::vector<std::string>{NameOf(c.element)});
+        EXPECT_EQ(std::memcmp(s.image.Data(), expected.image.Data(), s.image.Size()), 0);
+        EXPECT_EQ(s.known, expected.known);
+        EXPECT_EQ(s.image.UiKeyCount(), expected.image.UiKeyCount());
+        for (int id = 0; id < SettingMarks::kIdCount; ++id)
+            for (int entry = 0; entry < SettingMarks::kEntryBits; ++entry)
+                ASSERT_EQ(s.marks.IsSettingPending(id, entry), expected.marks.IsSettingPending(id, entry))
+                    << "setting " << id << " entry " << entry;
+        EXPECT_TRUE(s.marks.IsSettingPending(38, 0)) << "the rest is read";
+    }
+}
+
+// A value that fits its field loads as it stands, also beyond what the
+// editor offers; blanks around a number and its sign are allowed.
+TEST(SettingsFileFormat, NumbersThatFitTheirFieldLoadAsTheyStand) {
+    struct Case {
+        ModelId model;
+        std::string element;
+        int id;
+        std::size_t offset;  // in the setting's field
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {ModelId::qdm04, "call_timeout value=\" 45 \"", 30, 0, {45, 0}},
+        {ModelId::qdm04, "call_timeout value=\"+7\"", 30, 0, {7, 0}},
+        {ModelId::qdm04, "call_timeout value=\"007\"", 30, 0, {7, 0}},
+        {ModelId::qdm04, "call_timeout value=\"-0\"", 30, 0, {0, 0}},
+        {ModelId::qdm04, "lost_GSM_beep value=\"65535\"", 6, 0, {0xFF, 0xFF}},
+        {ModelId::qdm04, "event_start_delay value=\"255\"", 29, 0, {0xFF}},
+        {ModelId::qdm01, "heartbeat_interval value=\"-1\"", 55, 0, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {ModelId::qdm01, "heartbeat_interval value=\"4294967295\"", 55, 0, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {ModelId::qdm01, "heartbeat_interval value=\"-2147483648\"", 55, 0, {0, 0, 0, 0x80}},
+        {ModelId::qdm04_92, "GPRS_DNS1 value=\"-1062731519\"", 52, 0, {192, 168, 1, 1}},
+        {ModelId::qdm04_92, "GPRS_DNS1 value=\"3232235777\"", 52, 0, {192, 168, 1, 1}},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 0, {1}},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"255\"", 197, 0, {0}},
+        {ModelId::qdm04, "QS_activation_method_timeout value=\"255\"", 16, 0, {255}},
+        {ModelId::qdm04, "status_messages value.low_battery=\"3\" value.mandown_prealarm=\"1\"", 14, 0, {0xE0}},
+        {ModelId::qdm04_93, "amber_alert value.mode=\"15\"", 131, 0, {0x3C}},
+        {ModelId::qdm04, "display_settings value.timezone=\"65535\" value.time_offset=\"-2147483648\"", 164,
+         offsetof(DisplaySettings, time_offset), {0, 0, 0, 0x80, 0xFF, 0xFF}},
+        {ModelId::qdm04, "wireless_alert_unit index=\"4\" value=\"65535\"", 28, 4 * 2, {0xFF, 0xFF}},
+        {ModelId::qdm04, "white_list index=\"15\" value.actions_allowed.LOC=\"1\" value.actions_allowed.TRG=\"1\"",
+         59, 15 * sizeof(WhiteListRecord) + offsetof(WhiteListRecord, actions), {0x03}},
+        {ModelId::qdm04_92, "message_servers index=\"2\" value.messages=\"-1\"", 156,
+         2 * sizeof(MessageServerRecord) + offsetof(MessageServerRecord, messages), {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Settings s(c.model);
+        std::vector<std::string> skipped;
+        const std::string root = settingsfile::RootName(c.model);
+        ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, "<" + c.element + "/>"), root, &skipped),
+                  kLoadOk);
+        EXPECT_TRUE(skipped.empty());
+        ASSERT_LE(c.offset + c.bytes.size(), s.image.FieldSize(c.id));
+        EXPECT_EQ(std::vector<std::uint8_t>(s.Field(c.id) + c.offset, s.Field(c.id) + c.offset + c.bytes.size()),
+                  c.bytes);
+        EXPECT_TRUE(s.marks.IsSettingPresent(c.id));
     }
 }
 

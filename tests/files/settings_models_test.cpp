@@ -3,7 +3,9 @@
 // way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
@@ -48,11 +50,14 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
+// Any value of the attribute's field, the extremes included.
 std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
     switch (attr.kind) {
     case AttrKind::Text: return HostileText(random, attr.limit);
-    case AttrKind::Bits: return std::to_string(random() & 0xFF);
+    case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));
     case AttrKind::Int:
+        if (attr.size < 4) return std::to_string(random() & ((1u << (8 * attr.size)) - 1));
+        return std::to_string(static_cast<std::int32_t>(random()));
     case AttrKind::IPv4: return std::to_string(static_cast<std::int32_t>(random()));
     }
     return "0";
@@ -157,14 +162,17 @@ INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::ValuesIn(models::kAllMod
 
 // ----------------------------------------------------------------- lists
 
-TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWhole) {
+TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWholeAndNamed) {
     for (const char* index : {"-1", "10", "4294967296", "x9"}) {
         Settings s(ModelId::qdm04);
-        ASSERT_EQ(s.Read(Document("QDM04", std::string("<quib_sos_event index=\"") + index +
-                                               "\" value.event_type=\"3\" value.name=\"n\"/>")),
+        std::vector<std::string> skipped;
+        ASSERT_EQ(ReadSettings(s.Subject(),
+                               Document("QDM04", std::string("<quib_sos_event index=\"") + index +
+                                                     "\" value.event_type=\"3\" value.name=\"n\"/>"),
+                               "QDM04", &skipped),
                   kLoadOk);
-        const bool entry0 = std::string(index) == "x9";  // not a number: entry 0
-        EXPECT_EQ(s.marks.HasPendingSettings(), entry0) << index;
+        EXPECT_FALSE(s.marks.HasPendingSettings()) << index;
+        EXPECT_EQ(skipped, std::vector<std::string>{"quib_sos_event"}) << index;
     }
     Settings s(ModelId::qdm04);
     ASSERT_EQ(s.Read(Document("QDM04", "<quib_sos_event index=\"9\" value.event_type=\"3\"/>")), kLoadOk);
@@ -195,6 +203,72 @@ TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountFollowsTheHig
     EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, 3);
     EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->Port(), 8080);
     EXPECT_FALSE(s.marks.IsSettingPresent(172)) << "no service number in the file";
+}
+
+// A message server left unread (a character the device cannot store, a
+// number beyond its field) keeps its place: its entry and its marks stay as
+// they were, and it never takes a server out of use or brings one into use;
+// the servers read set the count as always. The same in every model that
+// counts its servers.
+TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
+    struct Case {
+        const char* what;
+        int before;             // servers in use before the load
+        std::vector<int> read;  // the servers the file gives
+        int left;               // the server left unread (-1: none)
+        int after;
+    } cases[] = {
+        {"last", 2, {0}, 1, 2},
+        {"middle", 3, {0, 2}, 1, 3},
+        {"only", 2, {}, 0, 2},
+        {"first", 2, {1}, 0, 2},
+        {"only, not in use", 1, {}, 2, 1},
+        {"last, not in use", 1, {0}, 1, 1},
+        {"none left: the file's servers count", 3, {0}, -1, 1},
+    };
+    const std::string reasons[] = {"value.server_url=\"a&#8364;\"", "value.server_url=\"Ha&#255;\"",
+                                   "value.server_portnum=\"70000\""};
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        for (const Case& c : cases) {
+            for (const std::string& reason : reasons) {
+                SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what + ", " + reason);
+                Settings s(model);
+                for (int i = 0; i < 4; ++i) {
+                    auto* server = s.image.Entry<MessageServerRecord>(156, i);
+                    std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
+                    server->SetPort(static_cast<std::uint16_t>(100 + i));
+                    s.marks.MarkSettingReceived(156, i);  // as the device gave them
+                }
+                s.image.Entry<MessageServerRecord>(156, 0)->index_max = static_cast<std::uint8_t>(c.before);
+                const MessageServerRecord keep = *s.image.Entry<MessageServerRecord>(156, std::max(c.left, 0));
+
+                std::string body;
+                for (int i = 0; i < 4; ++i) {
+                    const bool read = std::find(c.read.begin(), c.read.end(), i) != c.read.end();
+                    if (!read && i != c.left) continue;
+                    body += "<message_servers index=\"" + std::to_string(i) + "\" value.format=\"1\" " +
+                            (read ? "value.server_url=\"new\"" : reason) + "/>";
+                }
+                std::vector<std::string> skipped;
+                const std::string root = settingsfile::RootName(model);
+                ASSERT_EQ(ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
+
+                EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
+                for (int i : c.read) EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
+                if (c.left < 0) {
+                    EXPECT_TRUE(skipped.empty());
+                    continue;
+                }
+                EXPECT_EQ(skipped, std::vector<std::string>{"message_servers"});
+                const auto* left = s.image.Entry<MessageServerRecord>(156, c.left);
+                EXPECT_EQ(std::memcmp(left, &keep, sizeof keep), 0) << "the entry left unread is as it was";
+                EXPECT_TRUE(s.marks.IsEntryPresent(156, c.left));
+                EXPECT_FALSE(s.marks.IsSettingPending(156, c.left));
+                // What the window shows and saves is what it held.
+                EXPECT_EQ(CountOf(s.Print(), "<message_servers "), static_cast<std::size_t>(std::min(c.after, 3)));
+            }
+        }
+    }
 }
 
 // qdm03 keeps its three servers whatever entry 0's count says: all three are
@@ -288,12 +362,17 @@ TEST(SettingsFileLists, AssistanceTextsAndTypesTravelTogether) {
 
 TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
     Settings s(ModelId::qdm04);
-    ASSERT_EQ(s.Read(Document("QDM04", "<ui_button_function.button_function index=\"0\" value=\"3\"/>"
-                                       "<ui_button_function.num_of_buttons value=\"255\"/>"
-                                       "<ui_button_function.button_function index=\"1\" value=\"4\"/>"
-                                       "<ui_button_function.button_function index=\"2\" value=\"5\"/>"
-                                       "<ui_button_function.num_of_buttons value=\"1\"/>")),
+    std::vector<std::string> skipped;
+    ASSERT_EQ(ReadSettings(s.Subject(),
+                           Document("QDM04", "<ui_button_function.button_function index=\"0\" value=\"3\"/>"
+                                             "<ui_button_function.num_of_buttons value=\"255\"/>"
+                                             "<ui_button_function.button_function index=\"1\" value=\"4\"/>"
+                                             "<ui_button_function.button_function index=\"2\" value=\"5\"/>"
+                                             "<ui_button_function.num_of_buttons value=\"1\"/>"),
+                           "QDM04", &skipped),
               kLoadOk);
+    EXPECT_EQ(skipped, std::vector<std::string>{"ui_button_function.button_function"})
+        << "the keys before the count and beyond the model's are named";
     ASSERT_EQ(s.image.UiKeyCount(), codec::ListEntryCount(ModelId::qdm04, 181));
     EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count is skipped";
     EXPECT_EQ(s.image.UiKeys()[1], 4);
@@ -340,7 +419,7 @@ TEST(SettingsFileModels, StatusMessagePartsAbsentAreKeptOrClearedByModel) {
         EXPECT_EQ(s.Field(14)[0], c.expected) << root;
         EXPECT_TRUE(s.marks.IsSettingPending(14, 0));
         s.Field(14)[0] = 0;
-        ASSERT_EQ(s.Read(Document(root, "<status_messages value.low_battery=\"6\" value.mandown_prealarm=\"3\"/>")),
+        ASSERT_EQ(s.Read(Document(root, "<status_messages value.low_battery=\"2\" value.mandown_prealarm=\"1\"/>")),
                   kLoadOk);
         const bool hasPreAlarm = c.model == ModelId::qdm04 || c.model == ModelId::qdm04_93 ||
                                  c.model == ModelId::qdm04_92;
@@ -360,16 +439,16 @@ TEST(SettingsFileModels, ReaderRulesOfSingleValues) {
         {ModelId::qdm04_92, "QS_activation_method_timeout value=\"1\"", 16, 1},
         {ModelId::qdm01, "QS_activation_method_timeout value=\"1\"", 16, 1},
         {ModelId::qdm04_92, "Show_beacon_name value=\"5\"", 177, 1},
-        {ModelId::qdm04, "QS_MD_freefall_en value=\"-3\"", 166, 1},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 1},
         {ModelId::qdm05_94, "MD_prealarm_cancel value=\"0\"", 180, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"3\"", 197, 0},
-        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"-1\"", 197, 0},
+        {ModelId::qdm04_92, "ui_battery_warning_mode value=\"255\"", 197, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"2\"", 197, 2},
         // The AGNSS mode is taken as it stands, also beyond its labels.
         {ModelId::qdm01, "AGPS_usage value=\"5\"", 120, 5},
         {ModelId::qdm04_93, "AGPS_usage value=\"2\"", 120, 2},
         {ModelId::qdm04_92, "AGPS_usage value=\"3\"", 120, 3},
-        {ModelId::qdm03, "AGPS_usage value=\"-1\"", 120, 255},
+        {ModelId::qdm03, "AGPS_usage value=\"255\"", 120, 255},
         {ModelId::qdm04_93, "amber_alert value.mode=\"2\"", 131, 2 << 2},  // all four mode bits
         {ModelId::qdm04, "amber_alert value.mode=\"15\" value.ack_needed=\"1\"", 131, 0x3D},
         {ModelId::qdm04_93, "ble_beacon_scan_enable value=\"7\"", 194, 7},
@@ -439,15 +518,48 @@ TEST(SettingsFileModels, AnOlderModelsFileIsReadUnderItsRootWithTheReadersKeys) 
     EXPECT_FALSE(s.marks.IsSettingPresent(139));
 }
 
+// An older model's file read under its root follows the same rules: what
+// does not fit the reading model is left and named, the rest is read.
+TEST(SettingsFileModels, AnOlderModelsFileLeavesAndNamesWhatDoesNotFit) {
+    Settings s(ModelId::qdm04);
+    bytes::PutLE16(s.Field(30), 7);
+    std::vector<std::string> skipped;
+    ASSERT_EQ(ReadSettings(s.Subject(),
+                           Document("QDM01", "<call_timeout value=\"70000\"/><white_list index=\"99\"/>"
+                                             "<GPRS_APN value=\"Ha&#255;\"/><generic_sound_level value=\"999\"/>"
+                                             "<lost_GSM_beep value=\"9\"/>"),
+                           "QDM01", &skipped),
+              kLoadOk);
+    EXPECT_EQ(skipped, (std::vector<std::string>{"call_timeout", "white_list", "GPRS_APN"}))
+        << "a key the reading model lacks is not named";
+    EXPECT_EQ(bytes::GetLE16(s.Field(30)), 7);
+    EXPECT_FALSE(s.marks.IsSettingPresent(30));
+    EXPECT_FALSE(s.marks.IsSettingPresent(59));
+    EXPECT_TRUE(s.marks.IsSettingPending(6, 0));
+}
+
+// The setting an element name stands for, as the model's table has it.
+TEST(SettingsFileModels, ElementNamesGiveTheirSetting) {
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "call_timeout"), 30);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "message_servers"), 156);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "ui_button_function.num_of_buttons"), 181);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "ui_button_function.button_function"), 181);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm01, "generic_sound_level"), 5);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "generic_sound_level"), -1) << "qdm01 only";
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04_93, "amber_alert_automatimodetime"), -1);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm05_94, "AGPS_file_server_portnum"), 152);
+    EXPECT_EQ(SettingIdOfElement(ModelId::qdm04, "no_such_key"), -1);
+}
+
 TEST(SettingsFileModels, ExtraServerKeysAreReadByAllAndWrittenByNone) {
     for (ModelId model : models::kAllModels) {
         Settings s(model);
         ASSERT_EQ(s.Read(Document(settingsfile::RootName(model),
-                                  "<AGPS_file_server_url value=\"u\"/><AGPS_file_server_portnum value=\"70000\"/>"
+                                  "<AGPS_file_server_url value=\"u\"/><AGPS_file_server_portnum value=\"65535\"/>"
                                   "<AGPS_file_name value=\"n\"/><AGPS_serverpass/>")),
                   kLoadOk);
         EXPECT_EQ(s.TextOf(151), "u");
-        EXPECT_EQ(bytes::GetLE16(s.Field(152)), 4464);
+        EXPECT_EQ(bytes::GetLE16(s.Field(152)), 65535);
         for (int id : {151, 152, 153}) EXPECT_TRUE(s.marks.IsSettingPending(id, 0)) << id;
         EXPECT_FALSE(s.marks.IsSettingPresent(154)) << "a text without value";
         EXPECT_EQ(s.Print().find("AGPS_file"), std::string::npos);

@@ -214,6 +214,28 @@ TEST_F(ImportFlowTest, ImportLoadsKnownKeysMarksThemAndLeavesTheRest) {
     EXPECT_EQ(model.Image().Number(6), 33u);
 }
 
+// An imported file follows the rules of every load: an element the device
+// could not hold as it stands (a number beyond its field, an index beyond
+// its list, U+00FF) is left as it was and named for the window.
+TEST_F(ImportFlowTest, WhatTheModelCannotHoldIsLeftAndNamed) {
+    WriteFile(In("odd.quib"), SettingsDocument("QDM03",
+                                               "        <call_timeout value=\"70000\" />\n"
+                                               "        <white_list index=\"99\" value.white_number=\"1\" />\n"
+                                               "        <GPRS_APN value=\"Ha&#255;-les-Roses\" />\n"
+                                               "        <lost_GSM_beep value=\"9\" />\n"));
+    Recording<qdm04_92> model;
+    model.Image().SetNumber(30, 33);
+    ScriptImportWindow(wxID_OK, [](ImportFileDialog& window) { Select(window, wxS("odd.quib")); });
+    EXPECT_EQ(RunImportDialog(parent.get(), model), 0);
+    ASSERT_EQ(model.loads.size(), 1u);
+    EXPECT_EQ(model.Image().Number(30), 33u);
+    EXPECT_FALSE(model.IsSettingPending(30, 0));
+    EXPECT_FALSE(model.IsSettingPending(49, 0));
+    EXPECT_FALSE(model.IsSettingPresent(59));
+    EXPECT_TRUE(model.IsSettingPending(6, 0));
+    EXPECT_EQ(model.fileNotes.skipped, (std::vector<std::string>{"call_timeout", "white_list", "GPRS_APN"}));
+}
+
 // A qdm01 file into qdm04: qdm01's own keys are dropped.
 TEST_F(ImportFlowTest, FirstFamilyOnlyKeysAreDropped) {
     WriteFile(In("first.quib"), SettingsDocument("QDM01",

@@ -191,6 +191,29 @@ TEST_F(WifiScanTest, SelectionCarriesTheChosenAccessPointAndItsPassPhrase) {
     }
 }
 
+// A pass phrase the device cannot store is refused with "Error!" and asked
+// for again: a character beyond ISO-8859-1, and U+00FF, which the device
+// would read as the end of the text.
+TEST_F(WifiScanTest, APassPhraseTheDeviceCannotStoreIsAskedForAgain) {
+    WifiScanDialog::defaultTiming = kIdleTiming;
+    for (const char* typed : {"caf\xc3\xbf", "\xe2\x82\xac"}) {
+        SCOPED_TRACE(typed);
+        WifiScanDialog window(nullptr, nullptr);
+        window.StartScan();
+        Deliver(window, Record("home", 1, 5));
+        testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxString::FromUTF8(typed)));
+        testsupport::ExpectModal(
+            sessionrig::ExpectBox(_("The pass phrase holds characters that the device cannot store."), _("Error!")));
+        testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("s3cret")));
+        sessionrig::Click(window, WifiScanDialog::ID_BUTTON2);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(window.GetReturnCode(), wxID_OK);
+        WifiApSelection selection;
+        window.GetApSelection(selection);
+        EXPECT_EQ(std::string(selection.passPhrase), "s3cret");
+    }
+}
+
 TEST_F(WifiScanTest, AHeadingClickOnAnEmptyListChoosesAnUnknownRecord) {
     WifiScanDialog::defaultTiming = kIdleTiming;
     WifiScanDialog window(nullptr, nullptr);
