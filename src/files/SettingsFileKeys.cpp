@@ -340,4 +340,9 @@ const KeyRow* FindKey(ModelId model, const char* key) {
     return nullptr;
 }
 
+int SettingIdOfElement(ModelId model, const std::string& name) {
+    const KeyRow* row = FindKey(model, name.c_str());
+    return row ? row->setting : -1;
+}
+
 }  // namespace settingsfile

@@ -10,6 +10,7 @@
 // (SettingsFileFormat) are driven by these rows only.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "codec/ModelId.h"
 
@@ -100,5 +101,9 @@ KeyTable AllKeys();
 
 // The row of a key in a model; null when the model does not know the key.
 const KeyRow* FindKey(ModelId model, const char* key);
+
+// The setting (for a list: the list) an element of a model's settings file
+// stands for; -1 when the model does not know the element.
+int SettingIdOfElement(ModelId model, const std::string& name);
 
 }  // namespace settingsfile
