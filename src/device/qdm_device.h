@@ -28,8 +28,8 @@ enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings 
 
 // What the last settings-file load or save has to tell beyond its result.
 struct SettingsFileNotes {
-    // Elements the load left as they were: the file gives them characters
-    // that a device cannot hold.
+    // Elements the load left as they were: the file gives them values
+    // (characters, numbers, list indexes) that a device cannot hold.
     std::vector<std::string> skipped;
     // Why the save failed: the system's error number (errno), 0 when unknown.
     int saveError = 0;

@@ -104,8 +104,8 @@ KeyTable AllKeys();
 // The row of a key in a model; null when the model does not know the key.
 const KeyRow* FindKey(ModelId model, const char* key);
 
-// The setting (for a list: the list) that an element of the model stands
-// for, as the names that a load reports are; -1 when the model has no such element.
+// The setting (for a list: the list) an element of a model's settings file
+// stands for; -1 when the model does not know the element.
 int SettingIdOfElement(ModelId model, const std::string& name);
 
 }  // namespace settingsfile

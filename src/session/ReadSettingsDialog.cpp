@@ -2,6 +2,8 @@
 #include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
+#include "session/ListMessageBox.h"
+#include "session/SettingNames.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -125,14 +127,7 @@ bool ReadSettingsDialog::BeginNextPass() {
         // Not a lost answer any more, or not only: the device may not have
         // these settings at all. The read ends with what arrived, and says
         // that it is incomplete.
-        wxString ids;
-        for (std::size_t i = 0; i < askAgain.size() && i < kListedIds; ++i)
-            ids << (i ? wxS(", ") : wxS("")) << static_cast<int>(askAgain[i]);
-        if (askAgain.size() > kListedIds) ids << wxS(", ...");
-        wxMessageBox(wxString::Format(_("These settings did not arrive from the device, even when asked again: %s. "
-                                        "The read is incomplete unless the device does not have them."),
-                                      ids),
-                     _("Error!"), wxOK | wxICON_WARNING | wxCENTRE, this);
+        ReportNotArrived();
         Finish(wxID_OK);
         return false;
     }
@@ -141,6 +136,12 @@ bool ReadSettingsDialog::BeginNextPass() {
     askedAgain = 0;
     SetBar(0);
     return true;
+}
+
+void ReadSettingsDialog::ReportNotArrived() {
+    ShowListMessage(this, _("These settings did not arrive from the device, even when asked again:"),
+                    NamedSettings(*model, askAgain), _("Error!"), wxICON_WARNING,
+                    _("The read is incomplete unless the device does not have them."));
 }
 
 void ReadSettingsDialog::SetBar(std::uint32_t percent) {

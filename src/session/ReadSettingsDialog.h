@@ -29,8 +29,6 @@ public:
     // Passes over the settings: the two ranges, then at most two passes over
     // what did not arrive. A setting the device never sends costs two requests.
     static constexpr int kPasses = 3;
-    // Setting ids a message names at most.
-    static constexpr std::size_t kListedIds = 12;
 
     struct Timing {
         int firstTickMs = 100;  // first request after construction
@@ -69,6 +67,8 @@ private:
     void AdvanceInPass();
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
+    // Names every setting of `askAgain` in a box: they never arrived.
+    void ReportNotArrived();
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);
 

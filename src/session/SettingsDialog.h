@@ -235,7 +235,7 @@ private:
     // LoadSettingsFile); false for any other result.
     static bool ReportLoadFailure(int result, wxWindow* parent);
     // Names the elements that the last load left unread because the file
-    // gives them characters a device cannot hold; nothing when there were none.
+    // gives them values a device cannot hold; nothing when there were none.
     void ReportSkippedElements();
 
     DeviceEntry deviceEntry;

@@ -7,6 +7,8 @@
 
 #include "device/qdm_device.h"
 #include "session/ImportDialog.h"
+#include "session/ListMessageBox.h"
+#include "session/SettingNames.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -82,12 +84,10 @@ void SettingsDialog::ReportSkippedElements() {
     // Taken, so that a later import that loads nothing does not repeat it.
     const std::vector<std::string> skipped = std::exchange(model->fileNotes.skipped, {});
     if (skipped.empty()) return;
-    wxString names;
-    for (const std::string& name : skipped) names += wxS("\n") + wxString(name.c_str(), wxConvISO8859_1);
-    wxMessageBox(wxString::Format(_("These settings were left as they were: the file gives them characters "
-                                    "that the device cannot store.\n%s"),
-                                  names),
-                 _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE, this);
+    ShowListMessage(this,
+                    _("These settings were left as they were: the file gives them values "
+                      "that the device cannot store."),
+                    NamedFileElements(*model, skipped), _("Notice!"), wxICON_WARNING);
 }
 
 void SettingsDialog::ShowLoadedSettings() {

@@ -1,5 +1,8 @@
 #include "device/SettingCatalogue.h"
+#include "tree/SettingLabel.h"
 #include "tree/TreeRows.h"
+
+#include <wx/intl.h>
 
 namespace tree {
 namespace {
@@ -49,6 +52,40 @@ LabelList LabelsOf(const SettingCatalogue& c, Labels set) {
     case Labels::LowBatteryWarnings: return ListOf(c.lowBatteryWarningWords);
     }
     return {nullptr, 0};
+}
+
+namespace {
+
+// The first row of the model's tree that keeps its item in the slot of `id`.
+const TreeRow* OwnItemRow(ModelId model, int id) {
+    for (const RowSpan& span : AllRowSpans())
+        for (std::size_t i = 0; i < span.count; ++i)
+            if (span.rows[i].slot == id && ModelIn(model, span.rows[i].models)) return &span.rows[i];
+    return nullptr;
+}
+
+// The first part row of the model's tree that shows setting `id`.
+const TreeRow* PartRow(ModelId model, int id) {
+    for (const RowSpan& span : AllRowSpans())
+        for (std::size_t i = 0; i < span.count; ++i) {
+            const TreeRow& row = span.rows[i];
+            if (row.text == TextForm::Part && row.id == id && ModelIn(model, row.models)) return &row;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+wxString SettingLabel(const SettingCatalogue& names, ModelId model, int id) {
+    if (id < 0 || id >= SettingCatalogue::kSettingCount) return wxString();
+    // A setting's own item: a list's group shows its caption; every other
+    // item (a value, a heading, a text of its own) starts with the name.
+    if (const TreeRow* row = OwnItemRow(model, id))
+        if (row->text == TextForm::Caption) return wxString(wxGetTranslation(row->caption)).Trim(false).Trim(true);
+    if (!names.settingNames[id].empty()) return names.settingNames[id];
+    // A setting the tree shows only as a part of another's item.
+    if (const TreeRow* row = PartRow(model, id)) return LabelsOf(names, row->partNames).At(row->part);
+    return wxString();
 }
 
 }  // namespace tree

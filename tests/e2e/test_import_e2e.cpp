@@ -1,5 +1,6 @@
 // Import end to end: a qdm03 settings file taken over by a qdm04_93 window
 // on an emulated device, then written to the device.
+#include "ListBoxAnswer.h"
 #include "e2e_fixture.h"
 
 #include "session/ImportDialog.h"
@@ -42,9 +43,11 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
     ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_93, std::string(), u"QDM04_93", "qdm04.pkts"));
     OpenReady(ModelId::qdm04_93);
     // A qdm04's settings lack the beacon scan of a qdm04_93: the read names them.
-    testsupport::ExpectModal(e2e::Box(wxS("These settings did not arrive from the device, even when asked again: "
-                                          "194, 195, 196. The read is incomplete unless the device does not have them."),
-                                      wxS("Error!")));
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("These settings did not arrive from the device, even when asked again:"),
+        {wxS("BLE beacon scan enabled (194)"), wxS("Wi-Fi AP scan enabled (195)"),
+         wxS("Filtering by beacon name (196)")},
+        wxS("Error!"), wxS("The read is incomplete unless the device does not have them.")));
     ReadAll();
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     ASSERT_FALSE(Model().HasPendingSettings());

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "ListBoxAnswer.h"
 #include "TestSupport.h"
 #include "files_support.h"
 #include "device/qdm_device.h"
@@ -130,12 +131,17 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     euro = Replace(euro, "<call_timeout value=\"0\"", "<call_timeout value=\"5\"");
     const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(GetParam()) + "-euro.quib");
     std::ofstream(path.fn_str(), std::ios::binary) << euro;
-    const wxString message = wxS("These settings were left as they were: the file gives them characters that the "
-                                 "device cannot store.\n\nGPRS_id\nGPRS_APN");
+    testsupport::ModalAnswer named = testsupport::ListBox(
+        wxS("These settings were left as they were: the file gives them values that the device cannot store."),
+        {wxS("Id (45)"), wxS("APN (49)")}, wxS("Notice!"));
+    named.inspect = [this, check = named.inspect](wxDialog* dialog) {
+        check(dialog);
+        EXPECT_EQ(dialog->GetParent(), window.get());
+    };
 
     // "Open File": said once the window is up.
     window = new D(nullptr, path, NoDeviceEntry());
-    testsupport::ExpectModal(Box(message, wxS("Notice!")));
+    testsupport::ExpectModal(named);
     window->Show();
     ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }));
     EXPECT_EQ(Model().Image().Text(49), wxS("")) << "left as a new model holds it";
@@ -145,7 +151,7 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     dialogs.Choose(plain);
     Click(D::ID_BUTTON6);
     dialogs.Choose(path);
-    testsupport::ExpectModal(Box(message, wxS("Notice!")));
+    testsupport::ExpectModal(named);
     Click(D::ID_BUTTON6);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(Model().Image().Text(49), wxS("plain.apn"));

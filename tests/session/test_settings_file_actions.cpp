@@ -1,5 +1,6 @@
 // The settings window's file actions: "Save to file", "Read from file", a
 // file window's own file, and the tree root's "Import" menu.
+#include "ListBoxAnswer.h"
 #include "settings_window_rig.h"
 #include "test_transfer_rig.h"
 
@@ -454,9 +455,9 @@ TEST_F(FileActions, ImportNamesTheSettingsItLeftForCharactersTheDeviceCannotHold
     std::unique_ptr<wxMenu> menu = window->MakeImportMenu(root);
     ASSERT_NE(menu, nullptr);
     testsupport::ExpectModal(importWindow(wxID_OK));
-    testsupport::ExpectModal(Box(wxS("These settings were left as they were: the file gives them characters that "
-                                     "the device cannot store.\n\nGPRS_APN"),
-                                 wxS("Notice!")));
+    testsupport::ExpectModal(testsupport::ListBox(wxS("These settings were left as they were: the file gives them "
+                                                      "values that the device cannot store."),
+                                                  {wxS("APN (49)")}, wxS("Notice!")));
     Pick(*menu, D::kMenuImport);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(fileProbe->Image().Text(49), wxS("kept"));

@@ -3,9 +3,11 @@
 #include "test_transfer_rig.h"
 
 #include "FixturePackets.h"
+#include "ListBoxAnswer.h"
 
 #include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
+#include "session/SettingNames.h"
 #include "session/WriteSettingsDialog.h"
 
 #include "models/QuibModel.h"
@@ -158,9 +160,13 @@ TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
             Open(config);
             LoadDevice();
             testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-            wxString named;
-            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
-                if (auto* box = dynamic_cast<wxMessageDialog*>(d)) named = box->GetMessage();
+            std::vector<wxString> named;
+            bool boxShown = false;
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named, &boxShown](wxDialog* d) {
+                auto* box = dynamic_cast<ListMessageDialog*>(d);
+                ASSERT_NE(box, nullptr);
+                boxShown = true;
+                named = testsupport::ShownLines(*box);
             }));
             EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
             testsupport::ClearModalAnswers();
@@ -170,11 +176,10 @@ TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
             EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 138), ExpectedReadOrder());
             const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
             if (missing.empty()) {
-                EXPECT_TRUE(named.empty()) << "a complete read says nothing";
+                EXPECT_FALSE(boxShown) << "a complete read says nothing";
             } else {
-                wxString list;
-                for (std::uint8_t id : missing) list << (list.empty() ? "" : ", ") << static_cast<int>(id);
-                EXPECT_TRUE(named.Contains(wxS(": ") + list + wxS(". "))) << named;
+                const wxArrayString names = NamedSettings(*model, missing);
+                EXPECT_EQ(named, std::vector<wxString>(names.begin(), names.end()));
             }
             ExpectModelHoldsTheDevice(sessionrig::ReadFixture("qdm04.pkts"), missing);
             testsupport::ClearRealModal();
@@ -191,16 +196,43 @@ TEST_F(TransferTest, SettingsTheDeviceNeverSendsAreAskedForTwiceMoreThenNamed) {
     const std::string fixture = FixtureWithout({181, 187});
     LoadDevice(fixture);
     testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-    testsupport::ExpectModal(sessionrig::ExpectBox(
-        wxS("These settings did not arrive from the device, even when asked again: 181, 187. "
-            "The read is incomplete unless the device does not have them."),
-        wxS("Error!")));
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("These settings did not arrive from the device, even when asked again:"),
+        {wxS("UI keys (181)"), wxS("Mute button tone (187)")}, wxS("Error!"),
+        wxS("The read is incomplete unless the device does not have them.")));
     EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     std::vector<int> expected = ExpectedReadOrder();
     for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), {181, 187});
     EXPECT_EQ(Requested(), expected);
     ExpectModelHoldsTheDevice(fixture);
+}
+
+// Many settings missing: the box names every one of them as the tree does,
+// none cut off.
+TEST_F(TransferTest, EverySettingThatNeverCameIsNamedHoweverMany) {
+    Open();
+    std::vector<int> leftOut;
+    // The qdm04 fixture's settings from 4 on, but for the lists and those it does not have.
+    for (int id = 4; leftOut.size() < 40; ++id)
+        if (id != 5 && id != 22 && id != 23 && id != 24 && id != 28 && id != 47 && id != 48) leftOut.push_back(id);
+    ASSERT_EQ(leftOut.size(), 40u);
+    LoadDevice(FixtureWithout(leftOut));
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+    std::vector<wxString> named;
+    testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
+        auto* box = dynamic_cast<ListMessageDialog*>(d);
+        ASSERT_NE(box, nullptr);
+        named = testsupport::ShownLines(*box);
+    }));
+    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    ASSERT_EQ(named.size(), leftOut.size());
+    for (std::size_t i = 0; i < leftOut.size(); ++i)
+        EXPECT_TRUE(named[i].EndsWith(wxString::Format(" (%d)", leftOut[i]))) << named[i];
+    EXPECT_EQ(named.front(), wxS("PIN code (4)"));
+    EXPECT_EQ(named[20], wxS("Event start delay (29)"));
+    EXPECT_EQ(named.back(), wxS("User name (50)"));
 }
 
 TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {

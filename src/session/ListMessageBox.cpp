@@ -1,0 +1,79 @@
+#include "session/ListMessageBox.h"
+
+#include "session/OwnedModal.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMessageWrapPx = 420;
+constexpr int kListMinWidthPx = 260;
+constexpr int kListMaxWidthPx = 520;
+
+wxArtID IconOf(long style) {
+    if (style & wxICON_ERROR) return wxART_ERROR;
+    if (style & wxICON_WARNING) return wxART_WARNING;
+    if (style & wxICON_INFORMATION) return wxART_INFORMATION;
+    return wxArtID();
+}
+
+}  // namespace
+
+ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, const wxArrayString& lines,
+                                     const wxString& caption, long style, const wxString& note)
+    : message_(message), lines_(lines), note_(note) {
+    Create(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("ListMessageDialog"));
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const wxArtID icon = IconOf(style);
+    if (!icon.empty())
+        row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0,
+                 wxALL | wxALIGN_TOP, 10);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* text = new wxStaticText(this, wxID_ANY, message);
+    text->Wrap(FromDIP(kMessageWrapPx));
+    column->Add(text, 0, wxBOTTOM, 8);
+
+    list_ = new wxTextCtrl(this, wxID_ANY, wxJoin(lines, wxS('\n'), wxS('\0')), wxDefaultPosition,
+                           wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    // Wide enough for the longest name, high enough for a few of them; the
+    // rest scrolls.
+    int width = 0;
+    for (const wxString& line : lines) width = std::max(width, list_->GetTextExtent(line).GetWidth());
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    width = std::clamp(width + scrollBar + FromDIP(24), FromDIP(kListMinWidthPx), FromDIP(kListMaxWidthPx));
+    const int shown = std::clamp(static_cast<int>(lines.size()), 3, kVisibleLines);
+    list_->SetMinSize(wxSize(width, list_->GetCharHeight() * shown + FromDIP(16)));
+    column->Add(list_, 1, wxEXPAND);
+
+    if (!note.empty()) {
+        auto* after = new wxStaticText(this, wxID_ANY, note);
+        after->Wrap(FromDIP(kMessageWrapPx));
+        column->Add(after, 0, wxTOP, 8);
+    }
+    row->Add(column, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 10);
+
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(row, 1, wxEXPAND | wxLEFT, 10);
+    all->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
+    SetEscapeId(wxID_OK);
+    SetSizerAndFit(all);
+    if (wxWindow* ok = FindWindow(wxID_OK)) ok->SetFocus();
+    CentreOnParent();
+}
+
+void ShowListMessage(wxWindow* parent, const wxString& message, const wxArrayString& lines,
+                     const wxString& caption, long style, const wxString& note) {
+    RunOwnedModal<ListMessageDialog>(parent, message, lines, caption, style, note);
+}

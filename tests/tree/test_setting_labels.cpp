@@ -1,0 +1,77 @@
+// What windows call a setting (tree::SettingLabel) is what the tree shows:
+// the text before " = " of the setting's item, or the whole text of an item
+// without a value (a list's group, a heading).
+#include "TreeRig.h"
+
+#include "tree/SettingLabel.h"
+#include "tree/TreeRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using treerig::TreeRig;
+
+// The label part of an item's text: the text before " = ", without the
+// spaces a caption may carry.
+wxString LabelPartOf(wxString text) {
+    const int equals = text.Find(wxS(" = "));
+    if (equals != wxNOT_FOUND) text = text.Left(equals);
+    return text.Trim(false).Trim(true);
+}
+
+TEST(SettingLabels, AreWhatTheTreeShowsForEverySettingItemOfEveryModel) {
+    for (ModelId id : models::kAllModels) {
+        SCOPED_TRACE(ModelName(id));
+        TreeRig rig(id);
+        rig.SetIdentity("KR4B.01.065.0000");
+        rig.LoadFixture();
+        rig.Build();
+        int compared = 0;
+        for (int setting = 0; setting < SettingCatalogue::kSettingCount; ++setting) {
+            const wxTreeItemId item = rig.Slot(setting);
+            if (!item.IsOk()) continue;
+            EXPECT_EQ(tree::SettingLabel(*rig.model, id, setting), LabelPartOf(rig.Text(item)))
+                << "setting " << setting << ": " << rig.Text(item).utf8_string();
+            ++compared;
+        }
+        EXPECT_GT(compared, 40);
+        // A setting shown only as a part of another's item goes by the part's name.
+        if (rig.Slot(tree::kRipcordReplugSlot).IsOk()) {
+            EXPECT_EQ(tree::SettingLabel(*rig.model, id, 169), LabelPartOf(rig.Text(rig.Slot(tree::kRipcordReplugSlot))));
+        }
+    }
+}
+
+TEST(SettingLabels, NameListsByTheirGroupAndFollowTheModelsCatalogue) {
+    struct Case {
+        ModelId model;
+        int setting;
+        const char* label;
+    };
+    const Case cases[] = {
+        {ModelId::qdm04, 29, "Event start delay"},
+        {ModelId::qdm04, 24, "SOS Events"},            // a list: its group's caption
+        {ModelId::qdm04, 58, "Assistance Numbers"},
+        {ModelId::qdm04, 59, "White List"},
+        {ModelId::qdm04, 156, "IP Servers"},
+        {ModelId::qdm04, 157, "Environment"},
+        {ModelId::qdm04, 144, "Internal RSLP Commands"},
+        {ModelId::qdm01, 144, "Internal RSLP Commands"},
+        {ModelId::qdm01, 28, "QUIB Button wireless alarms"},  // the caption's leading space dropped
+        {ModelId::qdm04, 28, "Wireless remote unit"},         // the second family's own name
+        {ModelId::qdm01, 157, "Environments"},                // no group in qdm01: the setting's name
+        {ModelId::qdm04, 169, "Replug cancellation enabled"},
+        {ModelId::qdm04, 131, "Amber alert"},
+        {ModelId::qdm04, 60, ""},                             // no item, no name
+        {ModelId::qdm04, 199, ""},
+        {ModelId::qdm04, -1, ""},
+    };
+    for (const Case& c : cases) {
+        TreeRig rig(c.model);
+        EXPECT_EQ(tree::SettingLabel(*rig.model, c.model, c.setting), wxString::FromUTF8(c.label))
+            << ModelName(c.model) << " " << c.setting;
+    }
+}
+
+}  // namespace
