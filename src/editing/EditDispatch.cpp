@@ -57,7 +57,7 @@ bool EditListEntry(QuibModel& model, const wxTreeItemId& item, bool& changed) {
     // A setting that is no list (the environments' tones, 159, travel as one
     // value) is written by its entry 0: mark that, or it would stay pending
     // and never be sent.
-    for (int id : dialog->MarkedSettings()) model.MarkSettingChanged(id, model.ListEntryCount(id) > 0 ? index : 0);
+    for (int id : dialog->MarkedSettings()) model.MarkSettingChanged(id, EntryMarkOf(model, id, index));
     changed = true;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "device/qdm_device.h"
 #include "models/QuibModel.h"
+#include "tree/TreeBuilder.h"
 #include "tree/TreeTraits.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
@@ -142,14 +143,16 @@ int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
     // A write cut short (a lost link, Cancel, failures) wrote part of the
-    // changes: what reached the device is no longer changed, and a rebuild
-    // shows as changed only what is still pending. The first family's tree
-    // paints an item only when it is edited, so there a rebuild would hide
-    // what is still pending: its tree stays as it is.
+    // changes: what reached the device is no longer changed, and the tree
+    // shows as changed only what is still pending. A rebuild does that where
+    // it paints pending items; the first family's rebuild paints nothing, so
+    // there the tree stays and its items are painted afresh from the marks.
     if (result == wxID_OK || RebuildShowsPending(*model)) {
         editButton->Disable();
         model->BuildSettingsTree();
         editButton->Enable();
+    } else if (auto* quib = dynamic_cast<QuibModel*>(model.get())) {
+        tree::RepaintPendingItems(*quib);
     }
     if (result == wxID_OK) {
         saveButton->Enable();

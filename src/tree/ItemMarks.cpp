@@ -1,6 +1,7 @@
 #include "tree/ItemMarks.h"
 
 #include "device/qdm_device.h"
+#include "listdialogs/ListEntryDialog.h"
 
 #include <wx/treectrl.h>
 
@@ -20,4 +21,13 @@ void UpdateItemMark(qdm_device& model, const wxTreeItemId& item, int id, int ent
 
 void UpdateScalarItemMark(qdm_device& model, const wxTreeItemId& item, int id) {
     UpdateItemMark(model, item, id, 0);
+}
+
+int EntryMarkOf(qdm_device& model, int id, int index) { return model.ListEntryCount(id) > 0 ? index : 0; }
+
+bool IsEntryPending(qdm_device& model, const ListEntryDialog& dialog) {
+    const int index = dialog.GetIndex() & 0xFF;
+    for (int id : dialog.MarkedSettings())
+        if (model.IsSettingPending(id, EntryMarkOf(model, id, index))) return true;
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <wx/colour.h>
 #include <wx/treebase.h>
 
+class ListEntryDialog;
 class qdm_device;
 class wxTreeCtrl;
 
@@ -20,3 +21,11 @@ void MarkItemModified(wxTreeCtrl& tree, const wxTreeItemId& item);
 void UpdateItemMark(qdm_device& model, const wxTreeItemId& item, int id, int entry);
 // The same for bit 0: a single setting, or a part item that follows it.
 void UpdateScalarItemMark(qdm_device& model, const wxTreeItemId& item, int id);
+
+// The entry under which an accepted edit of list entry `index` marks setting
+// `id`: the index in a list, 0 for a setting that is no list (the
+// environments' tones travel as one value).
+int EntryMarkOf(qdm_device& model, int id, int index);
+// Whether anything the entry's dialog edits is pending (each setting it marks,
+// under EntryMarkOf).
+bool IsEntryPending(qdm_device& model, const ListEntryDialog& dialog);

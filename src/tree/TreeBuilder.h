@@ -75,6 +75,13 @@ private:
 // that build has ended.
 void BuildSettingsTree(QuibModel& model);
 
+// Paints every item of the model's tree afresh from the marks, without a
+// rebuild: an item is painted when anything it shows (a setting, a part of
+// one, a list entry) is pending, or when one of its children is painted; every
+// other item takes the plain colour. The bold look stays as it is. For a tree
+// whose rebuild paints nothing (the first family), after a write cut short.
+void RepaintPendingItems(QuibModel& model);
+
 // While one lives, builds of the model's tree wait (a list-entry dialog runs
 // its modal loop over an item of the tree); the last one to go runs the build
 // that was asked for meanwhile.

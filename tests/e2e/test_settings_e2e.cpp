@@ -122,23 +122,46 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
 
 // A write cut off by unplugging: the settings that reached the device are no
 // longer shown as changed; the tree's red items are exactly the pending ones
-// and their ancestors.
-TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteTheTreeShowsOnlyWhatIsStillPending) {
-    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04, e2e::kAllGroups));
+// and their ancestors. The 04 family's tree is rebuilt; the first family's
+// stays and is painted afresh from the marks.
+class UnpluggedDuringAWrite : public SettingsEndToEnd, public ::testing::WithParamInterface<ModelId> {};
+
+TEST_P(UnpluggedDuringAWrite, TheTreeShowsOnlyWhatIsStillPending) {
+    const ModelId model = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(model, e2e::kAllGroups));
     std::vector<std::pair<int, int>> changed;  // (setting, entry)
-    for (int id : {7, 9, 10, 11, 15, 16, 18, 19, 21, 29, 31, 33})
+    for (int id : {7, 9, 10, 11, 14, 15, 16, 18, 19, 21, 29, 31, 33})
         if (Model().settingItem[id].IsOk()) changed.emplace_back(id, 0);
-    changed.insert(changed.end(), {{59, 2}, {59, 5}});
-    ASSERT_GE(changed.size(), 10u);
-    for (const auto& [id, entry] : changed) Model().MarkSettingChanged(id, entry);
-    Model().BuildSettingsTree();  // as the editors leave it: every change red
-    auto itemOf = [this](int id, int entry) {
-        return codec::ListEntryCount(ModelId::qdm04, id) > 0 ? EntryItem(id, entry) : Model().settingItem[id];
+    changed.insert(changed.end(), {{24, 1}, {59, 2}, {59, 5}});
+    ASSERT_GE(changed.size(), 12u);
+    // The items that show a change: a list entry, or a setting's item with its
+    // parts (those of setting 14).
+    auto itemsOf = [this, model](int id, int entry) {
+        std::vector<wxTreeItemId> items;
+        if (codec::ListEntryCount(model, id) > 0) {
+            items.push_back(EntryItem(id, entry));
+            return items;
+        }
+        std::function<void(const wxTreeItemId&)> add = [&](const wxTreeItemId& item) {
+            items.push_back(item);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+                add(c);
+        };
+        add(Model().settingItem[id]);
+        return items;
     };
-    for (const auto& [id, entry] : changed) {
-        ASSERT_TRUE(itemOf(id, entry).IsOk()) << id << "/" << entry;
-        ASSERT_EQ(Tree().GetItemTextColour(itemOf(id, entry)), ModifiedItemColour()) << id << "/" << entry;
-    }
+    for (const auto& [id, entry] : changed) Model().MarkSettingChanged(id, entry);
+    // As the editors leave it: every change red.
+    Model().BuildSettingsTree();
+    for (const auto& [id, entry] : changed)
+        for (const wxTreeItemId& item : itemsOf(id, entry)) {
+            ASSERT_TRUE(item.IsOk()) << id << "/" << entry;
+            MarkItemModified(Tree(), item);
+        }
+    const std::size_t itemsBefore = Tree().GetCount();
+    ASSERT_GT(Model().settingItem[14].IsOk() ? Tree().GetChildrenCount(Model().settingItem[14], false) : 0u, 0u)
+        << "setting 14 shows its parts";
 
     auto writes = [this] {
         int n = 0;
@@ -146,25 +169,27 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteTheTreeShowsOnlyWhatIsStillPending
         return n;
     };
     const int writesBefore = writes();
-    ReplugDuringNextWaitWindow();
+    ReplugDuringNextWaitWindow(static_cast<std::uint16_t>(ProductIdOf(model)));
     Trigger unplug([&] { return writes() >= writesBefore + 5; }, [this] { emu::Unplug(device); });
     Click(D::ID_BUTTON2);
     ASSERT_TRUE(SessionEnded());
     EXPECT_TRUE(unplug.Fired());
     ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(Tree().GetCount(), itemsBefore);
 
     // Red: the pending items and every ancestor of one; nothing else.
     std::set<void*> expected;
     int pending = 0;
     for (const auto& [id, entry] : changed) {
-        const wxTreeItemId item = itemOf(id, entry);
-        ASSERT_TRUE(item.IsOk()) << id << "/" << entry;
-        if (!Model().IsSettingPending(id, entry)) {
-            EXPECT_NE(Tree().GetItemTextColour(item), ModifiedItemColour()) << id << "/" << entry << " was written";
-            continue;
+        for (const wxTreeItemId& item : itemsOf(id, entry)) {
+            ASSERT_TRUE(item.IsOk()) << id << "/" << entry;
+            if (!Model().IsSettingPending(id, entry)) {
+                EXPECT_NE(Tree().GetItemTextColour(item), ModifiedItemColour()) << id << "/" << entry << " was written";
+                continue;
+            }
+            for (wxTreeItemId at = item; at.IsOk(); at = Tree().GetItemParent(at)) expected.insert(at.GetID());
         }
-        ++pending;
-        for (wxTreeItemId at = item; at.IsOk(); at = Tree().GetItemParent(at)) expected.insert(at.GetID());
+        pending += Model().IsSettingPending(id, entry) ? 1 : 0;
     }
     EXPECT_GT(pending, 0);
     EXPECT_LT(pending, static_cast<int>(changed.size()));
@@ -178,5 +203,10 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteTheTreeShowsOnlyWhatIsStillPending
     walk(Tree().GetRootItem());
     EXPECT_EQ(red, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, UnpluggedDuringAWrite, ::testing::Values(ModelId::qdm04, ModelId::qdm01, ModelId::qdm03),
+                         [](const ::testing::TestParamInfo<ModelId>& info) {
+                             return std::string(InfoOf(info.param).className);
+                         });
 
 }  // namespace

@@ -2,12 +2,20 @@
 // outcomes, and a link that goes away or comes back meanwhile.
 #include "settings_window_rig.h"
 
+#include "listdialogs/ListEntryDialog.h"
+#include "models/QuibModel.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
+#include "tree/ItemMarks.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -131,6 +139,16 @@ protected:
     bool SessionEnded() {
         return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
     }
+    // Waits, without handling any event, until the worker has marked the
+    // link down (it does so before it posts the "link lost" event).
+    bool LinkMarkedDown() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
+        while (window->GetModel()->IsConnected()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 };
 
 TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
@@ -161,18 +179,78 @@ TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
 }
 
 // The first family's rebuilt tree paints nothing: a write cut short keeps the
-// tree, so that what is still pending stays red.
-TEST_F(DeviceSession, FirstFamilyKeepsItsTreeAfterAWriteCutShort) {
-    Plug(7);
-    OpenReady(7);
-    ReadOnce();
-    for (int result : {2, static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_ABORT)}) {
-        SCOPED_TRACE(result);
-        window->GetTree()->DeleteAllItems();
-        testsupport::ExpectModal(Answer(result));
-        Click(D::ID_BUTTON2);
-        ASSERT_TRUE(SessionEnded());
-        EXPECT_FALSE(window->GetTree()->GetRootItem().IsOk());
+// tree and paints its items afresh from the marks. Red are the items that
+// show something still pending (a setting, a part of one, a list entry) and
+// their ancestors; what was written, or never changed, takes the plain look.
+TEST_F(DeviceSession, FirstFamilyRepaintsItsTreeAfterAWriteCutShort) {
+    struct Change {
+        int id;
+        int entry;
+        bool written;
+    };
+    const std::vector<Change> changes{{20, 0, false}, {21, 0, true},  {16, 0, true},
+                                      {14, 0, false}, {24, 1, false}, {24, 0, true}};
+    for (std::uint16_t productId : {4, 7}) {
+        SCOPED_TRACE(productId);
+        CloseWindow();
+        emu::Reset();
+        Plug(productId);
+        OpenReady(productId);
+        ReadOnce();
+        auto& model = *static_cast<QuibModel*>(window->GetModel());
+        wxTreeCtrl& tree = *window->GetTree();
+        // The items that show a change: a list entry, or a setting's item with its parts.
+        auto itemsOf = [&](const Change& c) {
+            std::vector<wxTreeItemId> items;
+            const wxTreeItemId item = model.settingItem[c.id];
+            if (!item.IsOk()) return items;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+                 child = tree.GetNextChild(item, cookie)) {
+                auto* dialog = dynamic_cast<ListEntryDialog*>(tree.GetItemData(child));
+                if (!dialog || dialog->GetIndex() == c.entry) items.push_back(child);
+            }
+            if (model.ListEntryCount(c.id) == 0) items.push_back(item);
+            return items;
+        };
+        for (int result : {2, static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_ABORT)}) {
+            SCOPED_TRACE(result);
+            model.ClearPendingMarks();
+            for (const Change& c : changes) model.MarkSettingChanged(c.id, c.entry);
+            model.BuildSettingsTree();
+            // As the editors leave it: every change red. Then the write took some.
+            for (const Change& c : changes) {
+                const std::vector<wxTreeItemId> items = itemsOf(c);
+                ASSERT_FALSE(items.empty()) << c.id << "/" << c.entry;
+                for (const wxTreeItemId& item : items) MarkItemModified(tree, item);
+            }
+            ASSERT_GT(itemsOf(changes[3]).size(), 1u) << "setting 14 shows its parts";
+            const wxTreeItemId kept = tree.AppendItem(tree.GetRootItem(), wxS("kept"));
+            MarkItemModified(tree, kept);
+            std::set<void*> expected;
+            for (const Change& c : changes) {
+                if (c.written) model.MarkSettingReceived(c.id, c.entry);
+                for (const wxTreeItemId& item : itemsOf(c))
+                    for (wxTreeItemId at = item; !c.written && at.IsOk(); at = tree.GetItemParent(at))
+                        expected.insert(at.GetID());
+            }
+            const std::size_t count = tree.GetCount();
+
+            testsupport::ExpectModal(Answer(result));
+            Click(D::ID_BUTTON2);
+            ASSERT_TRUE(SessionEnded());
+            ASSERT_EQ(tree.GetCount(), count) << "the tree was rebuilt";
+            std::set<void*> red;
+            std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+                if (tree.GetItemTextColour(item) == ModifiedItemColour()) red.insert(item.GetID());
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk(); c = tree.GetNextChild(item, cookie))
+                    walk(c);
+            };
+            walk(tree.GetRootItem());
+            EXPECT_EQ(red, expected);
+            EXPECT_EQ(red.count(kept.GetID()), 0u) << "an item that shows nothing pending is plain";
+        }
     }
 }
 
@@ -193,23 +271,54 @@ TEST_F(DeviceSession, ReadWaitsForTheFirstInformationSequence) {
     EXPECT_EQ(CountSent({0x0D}), 2);
 }
 
+// The worker marks the link down before its "link lost" event arrives, so the
+// session's next step may run before or after that event: the test runs the
+// step itself, in each order. Either way the session ends at once and loses
+// nothing. When the event comes first the session decides and ends quietly;
+// when it comes after the session has ended it finds the window at rest and
+// opens the wait window, as any link lost at rest does.
 TEST_F(DeviceSession, LinkLostBeforeAccessEndsTheSessionAtOnce) {
-    Plug(8);
-    OpenReady(8);
-    window->GetModel()->MarkSettingChanged(20, 0);
-    emu::SetSilent(device, true);
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetTransferStep() == D::kStepPoll; }));
-    UnplugAndWait();
-    ASSERT_TRUE(SessionEnded());
-    EXPECT_EQ(probe->accessRequestPolls.size(), 1u);
-    EXPECT_EQ(waitWindows, 1) << "the session, not the link loss, decides; it ends quietly";
-    EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read, nothing is lost";
-    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
-
-    emu::SetSilent(device, false);
-    ReplugAndAnnounce();
-    ASSERT_TRUE(WaitUntilIdle());
+    for (bool stepFirst : {false, true}) {
+        SCOPED_TRACE(stepFirst ? "the session's step first" : "the link event first");
+        CloseWindow();
+        emu::Reset();
+        Plug(8);
+        OpenReady(8);
+        const int waitsBefore = waitWindows;
+        window->GetModel()->MarkSettingChanged(20, 0);
+        emu::SetSilent(device, true);
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetTransferStep() == D::kStepPoll; }));
+        // From here the session's steps run when the test says.
+        window->GetTransferTimer().Stop();
+        if (stepFirst) {
+            emu::SetSilent(device, false);
+            ReplugDuringNextWaitWindow();
+            awaitedLinkUps = linkUps + 1;
+            const int lossesBefore = linkLosses;
+            emu::Unplug(device);
+            // The worker's mark only: its event waits, unhandled, in the queue.
+            ASSERT_TRUE(LinkMarkedDown());
+            window->GetTransferTimer().Notify();
+            EXPECT_EQ(window->GetCurrentOperation(), D::kIdle);
+            EXPECT_EQ(linkLosses, lossesBefore);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return linkLosses > lossesBefore; }));
+            EXPECT_EQ(waitWindows, waitsBefore + 1) << "the late event finds the window at rest";
+        } else {
+            UnplugAndWait();
+            EXPECT_EQ(window->GetCurrentOperation(), D::kReading);
+            window->GetTransferTimer().Notify();
+            EXPECT_EQ(window->GetCurrentOperation(), D::kIdle);
+            EXPECT_EQ(waitWindows, waitsBefore) << "the session, not the link loss, decides; it ends quietly";
+            EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+            emu::SetSilent(device, false);
+            ReplugAndAnnounce();
+        }
+        EXPECT_EQ(probe->accessRequestPolls.size(), 1u);
+        EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read, nothing is lost";
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    }
 }
 
 TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
