@@ -215,9 +215,16 @@ TEST_F(TransferTest, SettingsTheDeviceNeverSendsAreAskedForTwiceMoreThenNamed) {
 
 // A device of any model and firmware variant that answers everything it
 // holds is read in the first pass: 138 requests, nothing missing, no message.
+// (Every variant of every model is decoded in tests/models; here each model
+// is read once for every variant whose device holds other settings.)
 TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
     for (ModelId m : models::kAllModels) {
+        const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
+        std::vector<std::string> walked;
         for (char variant : testsupport::kFirmwareVariants) {
+            const std::string answers = testsupport::FixtureOfVariant(fixture, m, variant);
+            if (std::find(walked.begin(), walked.end(), answers) != walked.end()) continue;
+            walked.push_back(answers);
             SCOPED_TRACE(std::string(ModelName(m)) + " variant " + variant);
             {
                 emu::DeviceConfig config;
@@ -226,8 +233,7 @@ TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
                 std::vector<std::uint8_t> lists;
                 for (int id = 0; id < 256; ++id)
                     if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
-                const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
-                ASSERT_TRUE(emu::LoadFixture(device, testsupport::FixtureOfVariant(fixture, m, variant), lists));
+                ASSERT_TRUE(emu::LoadFixture(device, answers, lists));
                 const Bytes identity = testsupport::IdentityPacket(variant);
                 model->DecodePacket(identity.data(), static_cast<int>(identity.size()));
                 testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
