@@ -349,24 +349,52 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
     switch (row.mark) {
     case ListMark::PerEntry: b_.marks->MarkSettingReceived(row.id, index); break;
     case ListMark::WholeOnLast:
-        if (index == count - 1) b_.marks->MarkSettingReceived(row.id, 0);
+    case ListMark::WholeOnLastOrShortVariant:
+        if (index == count - 1 || index == LastEntryOfWholeList(row)) b_.marks->MarkSettingReceived(row.id, 0);
         break;
     case ListMark::WholeEvery: b_.marks->MarkSettingReceived(row.id, 0); break;
-    case ListMark::ServerNibbles:
-        if (index + 1 == (indexByte & 0x0F) && index + 1 == (indexByte >> 4))
-            b_.marks->MarkSettingReceived(row.id, 0);
+    case ListMark::ServerNibbles: {
+        const int low = indexByte & 0x0F;
+        namedServers_ = low == (indexByte >> 4) ? low : -1;
+        if (index == LastEntryOfWholeList(row)) b_.marks->MarkSettingReceived(row.id, 0);
         break;
+    }
     case ListMark::EnvironmentAndTones:
         b_.marks->MarkSettingReceived(row.id, index);
         b_.marks->MarkSettingReceived(kEnvironmentTonesId, 0);
         break;
+    }
+}
+
+int SettingsCodec::LastEntryOfWholeList(const ListRow& row) const {
+    const int count = ListEntryCount(row.id);
+    switch (row.mark) {
     case ListMark::WholeOnLastOrShortVariant: {
         // Devices of the variants E and S have two entries only.
         const bool shortVariant = b_.identity && (b_.identity->IsVariantE() || b_.identity->IsVariantS());
-        if (index == count - 1 || (index == 1 && shortVariant)) b_.marks->MarkSettingReceived(row.id, 0);
-        break;
+        return shortVariant ? std::min(1, count - 1) : count - 1;
     }
+    case ListMark::ServerNibbles:
+        return namedServers_ >= 1 && namedServers_ <= count ? namedServers_ - 1 : -1;
+    case ListMark::PerEntry:
+    case ListMark::WholeOnLast:
+    case ListMark::WholeEvery:
+    case ListMark::EnvironmentAndTones: break;
     }
+    return count - 1;
+}
+
+bool SettingsCodec::ListArrived(const ListRow& row) const {
+    const std::uint32_t got = row.id < kArrivalIds ? arrived_[row.id] : 0u;
+    if (got == 0) return false;
+    // The UI keys and the mute button tones carry the list's count in every
+    // entry: the device sends all of them.
+    const bool countInEntries = row.form == ListForm::UiKey || row.form == ListForm::MuteButtonTone;
+    if (row.mark == ListMark::PerEntry && !countInEntries) return true;
+    const int last = LastEntryOfWholeList(row);
+    if (last < 0 || last >= SettingMarks::kEntryBits) return false;
+    const std::uint32_t whole = last == 31 ? ~0u : (2u << last) - 1u;
+    return (got & whole) == whole;
 }
 
 // --- what arrived ---
@@ -375,7 +403,10 @@ void SettingsCodec::RecordArrival(int id, int entry) {
     if (id >= 0 && id < kArrivalIds && entry >= 0 && entry < SettingMarks::kEntryBits) arrived_[id] |= 1u << entry;
 }
 
-void SettingsCodec::ForgetArrivals() { std::fill(std::begin(arrived_), std::end(arrived_), 0u); }
+void SettingsCodec::ForgetArrivals() {
+    std::fill(std::begin(arrived_), std::end(arrived_), 0u);
+    namedServers_ = -1;
+}
 
 bool SettingsCodec::HasArrived(int id, int entry) const {
     if (id < 0 || id >= kArrivalIds || entry < 0 || entry >= SettingMarks::kEntryBits) return false;
@@ -387,9 +418,8 @@ std::vector<std::uint8_t> SettingsCodec::SettingsNotArrived() const {
     for (int id = 0; id <= traits_.lastId; ++id) {
         if (proto::IsInformationCode(static_cast<std::uint8_t>(id))) continue;
         bool complete = true;
-        if (FindListRow(model_, id)) {
-            const int count = ListEntryCount(id);
-            for (int entry = 0; entry < count && complete; ++entry) complete = HasArrived(id, entry);
+        if (const ListRow* list = FindListRow(model_, id)) {
+            complete = ListArrived(*list);
         } else if (const ScalarRow* row = FindScalarRow(model_, id)) {
             const bool decoded = row->form != ScalarForm::Ignored && !(row->flags & kEncodeOnly);
             complete = !decoded || HasArrived(id, 0);

@@ -79,8 +79,9 @@ public:
     void ForgetArrivals();
     bool HasArrived(int id, int entry) const;
     // The settings the model decodes (not the ignored or encode-only ones)
-    // of which nothing, or not every list entry, has arrived since
-    // ForgetArrivals; in ascending order.
+    // that have not arrived whole since ForgetArrivals, in ascending order: a
+    // single setting that did not arrive, a list of which nothing or not every
+    // entry the device sends has arrived (ListArrived).
     std::vector<std::uint8_t> SettingsNotArrived() const;
 
     // The packet the writers would send, without sending it; empty when there
@@ -96,6 +97,17 @@ private:
     void DecodeListEntry(const codec::ListRow& row, const Packet& packet);
     bool DecodeEnvironmentTones(const Packet& packet);
     void MarkListEntry(const codec::ListRow& row, int index, std::uint8_t indexByte);
+    // The one rule of a whole list, which the present marks and the arrival
+    // check share: the entry whose arrival makes the list whole on this
+    // device, as far as it has told (-1: no entry does). The list's last
+    // entry; the second on a firmware variant with two assistance numbers
+    // (WholeOnLastOrShortVariant); the last of the servers the latest server
+    // entry names in both nibbles (ServerNibbles).
+    int LastEntryOfWholeList(const codec::ListRow& row) const;
+    // Every entry up to that one has arrived; for a list marked per entry
+    // without a count in its packets (a device leaves out the assistance
+    // numbers, texts and service numbers it does not hold) any entry.
+    bool ListArrived(const codec::ListRow& row) const;
     void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
                            std::size_t available) const;
     void ShowInfo(InfoLabel label, const wxString& text) const;
@@ -109,4 +121,5 @@ private:
     CodecBindings b_;
     static constexpr int kArrivalIds = 256;  // every id a packet can name
     std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
+    int namedServers_ = -1;  // servers the latest server entry named in both nibbles; -1: none
 };

@@ -13,6 +13,8 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 
+#include <algorithm>
+
 const long ReadSettingsDialog::ID_GAUGE1 = wxNewId();
 const long ReadSettingsDialog::ID_STATICLINE1 = wxNewId();
 const long ReadSettingsDialog::ID_BUTTON1 = wxNewId();
@@ -24,8 +26,12 @@ ReadSettingsDialog::Timing ReadSettingsDialog::defaultTiming;
 ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel, wxWindowID id,
                                        const wxPoint&, const wxSize&)
     : model(deviceModel), timing(defaultTiming) {
-    // What arrives from now on belongs to this read.
-    if (model) model->ForgetArrivals();
+    // What arrives from now on belongs to this read; the model decodes
+    // every setting that has not arrived yet.
+    if (model) {
+        model->ForgetArrivals();
+        decoded = model->SettingsNotArrived();
+    }
     Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
     SetClientSize(wxDLG_UNIT(parent, wxSize(238, 67)));
@@ -67,8 +73,14 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         Finish(wxID_ABORT);
         return;
     }
-    // The answers to the last request had a tick to arrive.
-    if (passDone && !BeginNextPass()) return;
+    if (passDone) {
+        // The answers to the pass's last requests may still be on their way.
+        if (!PassMayBeJudged()) {
+            timer.StartOnce(timing.tickMs);
+            return;
+        }
+        if (!BeginNextPass()) return;
+    }
     const std::uint8_t id = phase == kAskingAgain ? askAgain[askedAgain] : static_cast<std::uint8_t>(nextId);
     if (model->RequestSetting(id) != 0) {
         // The link is gone or gave the request up: what arrived so far is an
@@ -103,7 +115,11 @@ void ReadSettingsDialog::AdvanceInRanges() {
         ++nextId;
     } else {
         // The last id of the ranges: the bar stays where it is.
-        passDone = true;
+        lastAnswered = 0;
+        for (std::uint8_t id : decoded)
+            if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))
+                lastAnswered = id;
+        EndPass();
         return;
     }
     ++progress;
@@ -113,7 +129,25 @@ void ReadSettingsDialog::AdvanceInRanges() {
 void ReadSettingsDialog::AdvanceInPass() {
     ++askedAgain;
     SetBar(static_cast<std::uint32_t>(askedAgain * 100u / askAgain.size()));
-    passDone = askedAgain == askAgain.size();
+    if (askedAgain == askAgain.size()) {
+        lastAnswered = askAgain.back();
+        EndPass();
+    }
+}
+
+void ReadSettingsDialog::EndPass() {
+    passDone = true;
+    passSent = std::chrono::steady_clock::now();
+}
+
+bool ReadSettingsDialog::PassMayBeJudged() const {
+    if (!model->IsConnected()) return true;  // nothing more comes
+    const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
+    if (missing.empty()) return true;
+    // The device answers in order: once the answer to the last request has
+    // arrived, what is still missing was lost.
+    if (lastAnswered != 0 && std::find(missing.begin(), missing.end(), lastAnswered) == missing.end()) return true;
+    return std::chrono::steady_clock::now() - passSent >= std::chrono::milliseconds(timing.answerWaitMs);
 }
 
 bool ReadSettingsDialog::BeginNextPass() {

@@ -5,9 +5,20 @@
 // two id ranges it asks once more for every setting that did not arrive (an
 // answer lost on the way), and a last time for what is still missing; what
 // never arrives is named in a message before the window ends.
+//
+// The device answers a request after it has acknowledged it, so the answer
+// to a pass's last request may still be on its way, or waiting in the event
+// queue, when that request returns. A pass is therefore judged only once
+// nothing it asked for is missing, the answer to its last request that the
+// model decodes has arrived (the device answers in order), the answer time
+// has run out, or the link is down.
+#include "link/CommunicationThread.h"
+#include "link/LinkCore.h"
+
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,9 +41,14 @@ public:
     // what did not arrive. A setting the device never sends costs two requests.
     static constexpr int kPasses = 3;
 
+    // How long the device may take to answer a request it acknowledged: as
+    // long as the link gives it for an acknowledgement.
+    static constexpr int kAnswerWaitMs = kAckIdleCycles * LinkTiming{}.readTimeoutMs;
+
     struct Timing {
         int firstTickMs = 100;  // first request after construction
         int tickMs = 20;        // pause after each request returned
+        int answerWaitMs = kAnswerWaitMs;  // the longest wait for a pass's last answers
     };
     // Timing of windows built from now on (tests shorten it).
     static Timing defaultTiming;
@@ -65,6 +81,10 @@ private:
     void Finish(int code);
     void AdvanceInRanges();
     void AdvanceInPass();
+    // The pass's last request has returned.
+    void EndPass();
+    // True once the pass that ended may be judged (see above).
+    bool PassMayBeJudged() const;
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
     // Names every setting of `askAgain` in a box: they never arrived.
@@ -84,8 +104,11 @@ private:
     const std::uint32_t scale = kProgressScale;
     bool finished = false;
     int pass = 1;
-    bool passDone = false;                 // the next tick looks at what arrived
+    bool passDone = false;                 // the pass's requests are sent; it waits to be judged
+    std::chrono::steady_clock::time_point passSent;  // when its last request returned
+    std::uint8_t lastAnswered = 0;         // its last request the model decodes (0: none)
     std::vector<std::uint8_t> askAgain;    // this pass's settings
     std::size_t askedAgain = 0;            // of them, requests sent
+    std::vector<std::uint8_t> decoded;     // the settings the model decodes, ascending
     static constexpr std::uint32_t kAskingAgain = 2;
 };

@@ -92,8 +92,8 @@ TEST(ModelRows, EveryModelHasItsRowInEveryTable) {
         const std::string source = QUIB_SOURCE_DIR;
         EXPECT_TRUE(wxFileName::FileExists(source + "/tests/data/tree/" + name + ".outline")) << "tree outline";
         EXPECT_TRUE(wxFileName::FileExists(source + "/tests/data/fixtures/" + name + ".pkts")) << "device fixture";
-        EXPECT_NE(ReadText(source + "/scripts/run-emulated.sh").find("  " + name + ")"), std::string::npos)
-            << "scripts/run-emulated.sh";
+        EXPECT_NE(ReadText(source + "/scripts/emulated-env.sh").find("  " + name + ")"), std::string::npos)
+            << "scripts/emulated-env.sh";
     }
 }
 

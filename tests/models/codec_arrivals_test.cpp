@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "DeviceVariants.h"
 #include "codec_rig.h"
 #include "codec/SettingTables.h"
 
@@ -33,6 +35,76 @@ TEST(CodecArrivals, EveryAnswerOfEachModelsDeviceLeavesNothingMissing) {
         CodecRig rig(m);
         for (const Bytes& p : FixturePackets(m)) rig.Decode(p);
         EXPECT_EQ(rig.codec.SettingsNotArrived(), Ids{});
+    }
+}
+
+// The arrival check follows the rules by which the marks call a list whole:
+// a device of any model and any firmware variant that sends everything it
+// holds leaves nothing to ask for again, and each of its lists is present.
+TEST(CodecArrivals, ADeviceOfEveryModelAndVariantThatSendsWhatItHasLeavesNothingMissing) {
+    for (ModelId m : models::kAllModels) {
+        for (char variant : testsupport::kFirmwareVariants) {
+            SCOPED_TRACE(std::string(ModelName(m)) + " variant " + variant);
+            CodecRig rig(m);
+            rig.Decode(testsupport::IdentityPacket(variant));
+            ASSERT_EQ(std::string(rig.identity.firmwareVersion), testsupport::FirmwareOfVariant(variant));
+            for (const Bytes& p : FixturePackets(m))
+                if (!testsupport::VariantLacks(m, variant, p)) rig.Decode(p);
+            EXPECT_EQ(rig.codec.SettingsNotArrived(), Ids{});
+            for (int id = 0; id < 256; ++id) {
+                if (codec::FindListRow(m, id)) {
+                    EXPECT_TRUE(rig.marks.IsSettingPresent(id)) << id;
+                }
+            }
+        }
+    }
+}
+
+// Devices that hold fewer entries than the list has, and what is missing
+// when one of the entries they hold is lost.
+TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreWholeByTheMarksRules) {
+    struct Case {
+        const char* what;
+        ModelId model;
+        char variant;
+        std::function<bool(const Bytes&)> leftOut;  // packets the device does not send
+        std::function<void(Bytes&)> edit;           // how the device's packets differ from the fixture
+        Ids missing;
+        int list;          // a list whose present mark is checked
+        bool listPresent;
+    } cases[] = {
+        {"a qdm03 of variant S with two assistance numbers", ModelId::qdm03, 'S',
+         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && p[1] >= 2; }, nullptr, {}, 58, true},
+        {"the same losing its second", ModelId::qdm03, 'E',
+         [](const Bytes& p) { return (p[0] == 58 && p[1] >= 1) || (p[0] == 173 && p[1] >= 2); }, nullptr, {58}, 58,
+         false},
+        {"a qdm03 of variant B that sends two assistance numbers", ModelId::qdm03, 'B',
+         [](const Bytes& p) { return p[0] == 58 && p[1] >= 2; }, nullptr, {58}, 58, false},
+        {"a qdm04 that leaves out assistance numbers 1 and 3", ModelId::qdm04, 'B',
+         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && (p[1] == 1 || p[1] == 3); }, nullptr, {}, 58,
+         true},
+        {"a qdm05_94 without assistance numbers", ModelId::qdm05_94, 'B',
+         [](const Bytes& p) { return p[0] == 58 || p[0] == 173; }, nullptr, {58, 173}, 58, false},
+        {"a qdm04_92 with two message servers", ModelId::qdm04_92, 'B',
+         [](const Bytes& p) { return (p[0] == 156 || p[0] == 172) && p[1] >= 2; },
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {}, 156, true},
+        {"the same losing its first server", ModelId::qdm04_92, 'B',
+         [](const Bytes& p) { return (p[0] == 156 && p[1] != 1) || (p[0] == 172 && p[1] >= 2); },
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {156}, 156, true},
+        {"a qdm04_93 whose server entries name no count in both nibbles", ModelId::qdm04_93, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {156}, 156, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodecRig rig(c.model);
+        rig.Decode(testsupport::IdentityPacket(c.variant));
+        for (Bytes p : FixturePackets(c.model)) {
+            if (p.size() < 2 || (c.leftOut && c.leftOut(p))) continue;
+            if (c.edit) c.edit(p);
+            rig.Decode(p);
+        }
+        EXPECT_EQ(rig.codec.SettingsNotArrived(), c.missing);
+        EXPECT_EQ(rig.marks.IsSettingPresent(c.list), c.listPresent);
     }
 }
 

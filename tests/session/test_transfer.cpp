@@ -2,6 +2,7 @@
 // their requests and writes, their progress, and how they end.
 #include "test_transfer_rig.h"
 
+#include "DeviceVariants.h"
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
 
@@ -149,7 +150,7 @@ TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
 
 // Answers corrupted on the way are dropped by the link; the read asks for
 // what did not arrive again, in two more passes. What arrived is exactly the
-// device's, and what still has not arrived after the third pass (an answer
+// device's (but for the lists a device may hold in part), and what still has not arrived after the third pass (an answer
 // lost three times: about 0.1% of them at 10%, 2.7% at 30%) is named.
 TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
     for (const double corrupted : {0.1, 0.3}) {
@@ -181,7 +182,16 @@ TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
                 const wxArrayString names = NamedSettings(*model, missing);
                 EXPECT_EQ(named, std::vector<wxString>(names.begin(), names.end()));
             }
-            ExpectModelHoldsTheDevice(sessionrig::ReadFixture("qdm04.pkts"), missing);
+            // A device may leave out assistance numbers, their texts and
+            // service numbers: a lost entry of these lists cannot be told
+            // from one the device does not hold, and is not asked for again.
+            std::vector<std::uint8_t> incomplete = missing;
+            for (std::uint8_t id : {58, 172, 173})
+                for (int entry = 0; entry < model->ListEntryCount(id); ++entry)
+                    if (!model->IsEntryPresent(id, entry) &&
+                        std::find(incomplete.begin(), incomplete.end(), id) == incomplete.end())
+                        incomplete.push_back(id);
+            ExpectModelHoldsTheDevice(sessionrig::ReadFixture("qdm04.pkts"), incomplete);
             testsupport::ClearRealModal();
         }
         TearDown();
@@ -233,6 +243,81 @@ TEST_F(TransferTest, EverySettingThatNeverCameIsNamedHoweverMany) {
     EXPECT_EQ(named.front(), wxS("PIN code (4)"));
     EXPECT_EQ(named[20], wxS("Event start delay (29)"));
     EXPECT_EQ(named.back(), wxS("User name (50)"));
+}
+
+// A device of any model and firmware variant that answers everything it
+// holds is read in the first pass: 138 requests, nothing missing, no message.
+// (Every variant of every model is decoded in tests/models; here each model
+// is read once for every variant whose device holds other settings.)
+TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
+    for (ModelId m : models::kAllModels) {
+        const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
+        std::vector<std::string> walked;
+        for (char variant : testsupport::kFirmwareVariants) {
+            const std::string answers = testsupport::FixtureOfVariant(fixture, m, variant);
+            if (std::find(walked.begin(), walked.end(), answers) != walked.end()) continue;
+            walked.push_back(answers);
+            SCOPED_TRACE(std::string(ModelName(m)) + " variant " + variant);
+            {
+                emu::DeviceConfig config;
+                config.productId = static_cast<std::uint16_t>(ProductIdOf(m));
+                Open(config);
+                std::vector<std::uint8_t> lists;
+                for (int id = 0; id < 256; ++id)
+                    if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+                ASSERT_TRUE(emu::LoadFixture(device, answers, lists));
+                const Bytes identity = testsupport::IdentityPacket(variant);
+                model->DecodePacket(identity.data(), static_cast<int>(identity.size()));
+                testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+                EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+                EXPECT_EQ(Requested(), ExpectedReadOrder());
+                EXPECT_EQ(model->SettingsNotArrived(), std::vector<std::uint8_t>{});
+                testsupport::ClearRealModal();
+            }
+            TearDown();
+        }
+    }
+}
+
+// The device answers a request after acknowledging it. The pass is judged
+// only once the answer to its last request has arrived, whether that answer
+// is still with the device or already read by the link but not yet decoded
+// when the window's timer fires: it is counted, not asked for again.
+TEST_F(TransferTest, AnswersStillOnTheirWayWhenThePassEndsAreWaitedForAndCounted) {
+    Open();
+    LoadDevice();
+    ReadSettingsDialog::defaultTiming = {600000, 600000, 600000};  // ticks by hand, the answer time never runs out
+    ReadSettingsDialog dialog(owner, model.get());
+    wxTimerEvent tick(dialog.GetTimer());
+    while (dialog.GetNextId() != 197) dialog.OnTimer(tick);
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
+        return !missing.empty() && missing.front() >= 197;
+    }));
+    emu::HoldAnswers(device, true);
+    for (int i = 0; i < 3; ++i) dialog.OnTimer(tick);  // 197, 198 and 199: the last requests of the pass
+    ASSERT_EQ(Requested(), ExpectedReadOrder());
+
+    // The answer to 197 is still with the device.
+    testsupport::PumpFor(5);
+    dialog.OnTimer(tick);
+    EXPECT_FALSE(dialog.IsFinished());
+    EXPECT_EQ(dialog.GetPass(), 1);
+    EXPECT_EQ(Requested().size(), 138u) << "nothing asked again while the answer may come";
+
+    // The link has read it, but it waits in the event queue, undecoded.
+    emu::HoldAnswers(device, false);
+    for (int i = 0; i < testsupport::kPatienceMs && emu::PendingReports(device) > 0; ++i) wxMilliSleep(1);
+    ASSERT_EQ(emu::PendingReports(device), 0);
+    dialog.OnTimer(tick);
+    EXPECT_FALSE(dialog.IsFinished());
+    EXPECT_EQ(Requested().size(), 138u);
+
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return model->SettingsNotArrived().empty(); }));
+    dialog.OnTimer(tick);
+    EXPECT_TRUE(dialog.IsFinished());
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_EQ(Requested().size(), 138u) << "a complete read costs no request more";
 }
 
 TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {

@@ -56,6 +56,8 @@ struct Device {
     std::map<std::pair<std::uint8_t, std::uint8_t>, Bytes> seedEntries;
     std::set<std::uint8_t> listIds;
     std::deque<Report> outgoing;
+    bool holdAnswers = false;
+    std::vector<Bytes> heldAnswers;  // answers kept back while held
     std::vector<Bytes> received;
     std::unique_ptr<frame::Receiver> receiver;
 };
@@ -120,6 +122,7 @@ void ChangePlug(Device& d, bool plugged) {
         d.rebooting = false;
     } else {
         d.outgoing.clear();
+        d.heldAnswers.clear();
         d.authorised = false;
         d.unplugAfterFrames = 0;
     }
@@ -166,6 +169,10 @@ bool Present(Device& d) {
 // Queues a frame for the tool; `corruptRate` is the share sent with a bad
 // check value (by default that of the device's answers).
 void QueueFrame(Device& d, const Bytes& payload, double corruptRate = -1) {
+    if (d.holdAnswers && !(payload.size() == 1 && payload[0] == frame::kAckByte)) {
+        d.heldAnswers.push_back(payload);
+        return;
+    }
     Bytes bytes = frame::Build(payload.data(), static_cast<int>(payload.size()));
     if (bytes.empty()) return;
     if (Happens(d, corruptRate < 0 ? d.config.corruptRate : corruptRate)) bytes.back() ^= 0x01;
@@ -386,6 +393,16 @@ void SetFaultRates(int device, const FaultRates& rates) {
     WITH_DEVICE(device, static_cast<FaultRates&>(d->config) = rates)
 }
 void SetOpenable(int device, bool openable) { WITH_DEVICE(device, d->config.openable = openable) }
+void HoldAnswers(int device, bool hold) {
+    WITH_DEVICE(device, {
+        d->holdAnswers = hold;
+        if (!hold) {
+            std::vector<Bytes> held;
+            held.swap(d->heldAnswers);
+            for (const Bytes& answer : held) QueueFrame(*d, answer);
+        }
+    })
+}
 void SetInfoAnswer(int device, std::uint8_t code, const Bytes& packet) { WITH_DEVICE(device, d->infoAnswers[code] = packet) }
 void SetScanRecords(int device, const std::vector<Bytes>& packets) { WITH_DEVICE(device, d->scanRecords = packets) }
 void SetLearnedRadioId(int device, int id) { WITH_DEVICE(device, d->learnedId = id) }

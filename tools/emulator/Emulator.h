@@ -71,6 +71,9 @@ void SetSilent(int device, bool silent);          // neither acknowledges nor an
 void DropNextFrames(int device, int count);       // the next frames of the tool are lost
 void SwallowNextAcks(int device, int count);      // frames handled, but not acknowledged
 void SetOpenable(int device, bool openable);
+// While held, the device acknowledges the tool's frames but keeps its answers
+// back; they leave in their order once released.
+void HoldAnswers(int device, bool hold);
 // The random faults draw from a generator per device, seeded from the seed and
 // the device's place in the order of plugging since the last Reset: the same
 // seed, devices and traffic give the same faults. The seed starts random;

@@ -2,7 +2,9 @@
 // real program:
 //   QUIB_EMU_DEVICES   comma-separated devices, each pid:serial[:name[:password]]
 //                      (default "8:00012345:QDM04")
-//   QUIB_EMU_SETTINGS  answer packets to seed every device with (hex, one per line)
+//   QUIB_EMU_SETTINGS  answer packets to seed every device with (hex, one per line);
+//                      several files, comma-separated, seed the devices in their
+//                      order (the last file seeds the devices beyond the list)
 //   QUIB_EMU_LIST_IDS  comma-separated setting ids whose lines are list entries
 //   QUIB_EMU_STATE     file that receives the devices' stored settings at exit
 //   QUIB_EMU_DROP, QUIB_EMU_CORRUPT   fault rates between 0 and 1: the tool's
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <random>
@@ -211,13 +214,14 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
     std::vector<std::uint8_t> listIds;
     for (const std::string& id : Split(Env("QUIB_EMU_LIST_IDS"), ','))
         if (!id.empty()) listIds.push_back(static_cast<std::uint8_t>(std::atoi(id.c_str())));
-    std::string seed;
-    const std::string seedPath = Env("QUIB_EMU_SETTINGS");
-    if (!seedPath.empty()) {
-        std::ifstream in(seedPath);
+    std::vector<std::string> seeds;
+    for (const std::string& path : Split(Env("QUIB_EMU_SETTINGS"), ',')) {
+        if (path.empty()) continue;
+        std::ifstream in(path);
+        if (!in) std::fprintf(stderr, "quib emulator: cannot read the settings file %s\n", path.c_str());
         std::stringstream buffer;
         buffer << in.rdbuf();
-        seed = buffer.str();
+        seeds.push_back(buffer.str());
     }
     for (const std::string& device : Split(Env("QUIB_EMU_DEVICES", "8:00012345:QDM04"), ',')) {
         const std::vector<std::string> f = Split(device, ':');
@@ -233,7 +237,10 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         config.ackCorruptRate = Rate("QUIB_EMU_ACK_CORRUPT");
         const int id = emu::Plug(config);
         AnswerEveryInformationQuery(id);
-        if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
+        if (!seeds.empty()) {
+            const std::string& seed = seeds[std::min(Ids().size(), seeds.size() - 1)];
+            if (!seed.empty()) emu::LoadFixture(id, seed, listIds);
+        }
         Ids().push_back({id, Narrow(config.serial)});
     }
     const std::string logPath = Env("QUIB_EMU_LOG");
