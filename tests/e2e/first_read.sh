@@ -23,9 +23,14 @@ source "$source_dir/scripts/emulated-env.sh"
 # The environment each run starts from: drive_program.sh's, less its devices.
 base_env() { unset QUIB_EMU_DEVICES QUIB_EMU_LIST_IDS QUIB_EMU_SETTINGS; rm -f "$QUIB_EMU_LOG"; }
 
-# The program's shown windows.
-shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-names() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done; }
+# A step that fails on its own (not through fail) says where.
+trap 'echo "stopped at line $LINENO: $BASH_COMMAND"' ERR
+
+# The program's shown windows. A search finds nothing (and says so with its
+# exit status) while windows come and go: that is none shown, not a failure.
+window_ids() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
+shown() { window_ids | wc -l; }
+names() { window_ids | while read -r w; do xdotool getwindowname "$w" 2>/dev/null || true; done; }
 
 # Waits until exactly COUNT windows of the program are shown; more than
 # COUNT + 1 (a box over the reading window) fails at once.
@@ -59,7 +64,17 @@ read_device() {  # CONFIG ROW
   local settings="$window"
   wait_for_call '^packet 2b'
   local before requests
-  before="$(shown)"
+  # The windows shown before the read: at least the settings window, counted
+  # the same twice in a row (a search can miss a window while another goes).
+  before=0
+  for _ in $(seq 1 "$polls"); do
+    local again
+    again="$(shown)"
+    [ "$again" -gt 0 ] && [ "$again" -eq "$before" ] && break
+    before="$again"
+    sleep 0.1
+  done
+  [ "$before" -gt 0 ] || fail "the settings window is not shown"
   # Requests before the read (qdm01's window asks for the device's name).
   requests="$(calls '^packet 03')"
   # "Read from device", the first button after the tree; the device asks
