@@ -27,10 +27,13 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
                                        const wxPoint&, const wxSize&)
     : model(deviceModel), timing(defaultTiming) {
     // What arrives from now on belongs to this read; the model decodes
-    // every setting that has not arrived yet.
+    // every setting that has not arrived yet, and the ranges' last answer is
+    // the last of them that the ranges ask for.
     if (model) {
         model->ForgetArrivals();
-        decoded = model->SettingsNotArrived();
+        for (std::uint8_t id : model->SettingsNotArrived())
+            if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))
+                lastOfRanges = id;
     }
     Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
@@ -115,10 +118,7 @@ void ReadSettingsDialog::AdvanceInRanges() {
         ++nextId;
     } else {
         // The last id of the ranges: the bar stays where it is.
-        lastAnswered = 0;
-        for (std::uint8_t id : decoded)
-            if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))
-                lastAnswered = id;
+        lastAnswered = lastOfRanges;
         EndPass();
         return;
     }

@@ -109,6 +109,6 @@ private:
     std::uint8_t lastAnswered = 0;         // its last request the model decodes (0: none)
     std::vector<std::uint8_t> askAgain;    // this pass's settings
     std::size_t askedAgain = 0;            // of them, requests sent
-    std::vector<std::uint8_t> decoded;     // the settings the model decodes, ascending
+    std::uint8_t lastOfRanges = 0;         // the ranges' last request the model decodes (0: none)
     static constexpr std::uint32_t kAskingAgain = 2;
 };
