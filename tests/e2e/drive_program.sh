@@ -26,6 +26,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:detect_leaks=0"
 
 fail() {
   echo "$1"
+  echo "--- the program's error output (last lines)"
+  tail -n 20 "$work/stderr" 2>/dev/null || true
   echo "--- windows on the display"
   xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
     echo "$w $(xdotool getwindowname "$w" 2>/dev/null || true)"
@@ -35,9 +37,17 @@ fail() {
   exit 1
 }
 
+# The program's error output goes to $work/stderr, kept across starts.
 start_program() {
-  LD_PRELOAD="$preload" "$program" "$@" &
+  LD_PRELOAD="$preload" "$program" "$@" 2>>"$work/stderr" &
   pid=$!
+}
+
+# A toolkit critical (a widget used after it went) fails the run.
+check_toolkit_output() {
+  if grep -q -E -- '-CRITICAL \*\*' "$work/stderr" 2>/dev/null; then
+    fail "the toolkit reported criticals: $(grep -c -E -- '-CRITICAL \*\*' "$work/stderr")"
+  fi
 }
 
 # Lines of the emulator's call log that match.
@@ -75,6 +85,12 @@ wait_for_no_window() {
   fail "the window \"$1\" stayed"
 }
 
+# The program's shown windows. A search finds nothing (and says so with its
+# exit status) while windows come and go: that is none shown, not a failure.
+window_ids() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
+shown() { window_ids | wc -l; }
+names() { window_ids | while read -r w; do xdotool getwindowname "$w" 2>/dev/null || true; done; }
+
 # Gives a window the keyboard (there is no window manager to do it).
 focus() {
   timeout "$((patience_ms / 1000))" xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"
@@ -105,6 +121,7 @@ close_program() {
   [ "$ended" = 1 ] || fail "the program did not end when its windows were closed"
   wait "$pid" || true
   pid=""
+  check_toolkit_output
 }
 
 # A packet file as sorted, upper-case lines without comments.

@@ -26,12 +26,6 @@ base_env() { unset QUIB_EMU_DEVICES QUIB_EMU_LIST_IDS QUIB_EMU_SETTINGS; rm -f "
 # A step that fails on its own (not through fail) says where.
 trap 'echo "stopped at line $LINENO: $BASH_COMMAND"' ERR
 
-# The program's shown windows. A search finds nothing (and says so with its
-# exit status) while windows come and go: that is none shown, not a failure.
-window_ids() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
-shown() { window_ids | wc -l; }
-names() { window_ids | while read -r w; do xdotool getwindowname "$w" 2>/dev/null || true; done; }
-
 # Waits until exactly COUNT windows of the program are shown; more than
 # COUNT + 1 (a box over the reading window) fails at once.
 wait_for_shown() {
@@ -54,7 +48,7 @@ read_device() {  # CONFIG ROW
   entry="${entries[$((row - 1))]}"
   IFS=':' read -r _ serial name password <<<"$entry"
   echo "--- $1: ${name}@${serial}"
-  start_program 2>"$work/stderr"
+  start_program
   wait_for_window '^QUIB Configurator'
   wait_for_call '^enumerate [0-9a-f]*:000b'
   focus "$window"

@@ -27,7 +27,7 @@ control() {
   wait_for_call "^${1%% *} 00012345\$" "$2"
 }
 
-start_program 2>"$work/stderr"
+start_program
 wait_for_window '^QUIB Configurator'
 wait_for_call '^enumerate [0-9a-f]*:000b'
 grep -q '^quib emulator: QUIB_EMU_SEED=4711$' "$work/stderr" || fail "the emulator did not print its seed"

@@ -3,10 +3,20 @@
 // read and of a write.
 #include "e2e_fixture.h"
 
+#include "editing/DialogPromptService.h"
+#include "editing/PromptService.h"
+#include "listdialogs/ListEntryDialog.h"
 #include "tree/ItemMarks.h"
 
+#include <wx/choicdlg.h>
+
+#include <dlfcn.h>
+
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -203,6 +213,72 @@ TEST_P(UnpluggedDuringAWrite, TheTreeShowsOnlyWhatIsStillPending) {
     walk(Tree().GetRootItem());
     EXPECT_EQ(red, expected);
 }
+
+// Closing a window whose every kind of entry window was opened, after a real
+// change, answering "Yes" in the toolkit's own question box, and deleting the
+// window as the program does once its loop ends. The test main fails a test
+// on any toolkit critical, so this one fails on any that the close causes.
+class ClosingWithChangesPending : public SettingsEndToEnd, public ::testing::WithParamInterface<ModelId> {
+protected:
+    // The first entry item of each kind of entry window in the tree.
+    std::vector<wxTreeItemId> OneEntryOfEachKind() {
+        std::map<std::string, wxTreeItemId> first;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+            if (auto* dialog = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(item)))
+                first.emplace(typeid(*dialog).name(), item);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+                walk(c);
+        };
+        walk(Tree().GetRootItem());
+        std::vector<wxTreeItemId> items;
+        for (const auto& [kind, item] : first) items.push_back(item);
+        return items;
+    }
+};
+
+TEST_P(ClosingWithChangesPending, AnsweringYesLeavesNoToolkitCritical) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+    // Every kind of entry window runs its real loop once and is cancelled.
+    const std::vector<wxTreeItemId> entries = OneEntryOfEachKind();
+    EXPECT_GE(entries.size(), 3u);
+    for (const wxTreeItemId& item : entries) {
+        AnswerWith<ListEntryDialog>([](ListEntryDialog& dialog) { dialog.ClickCancel(); });
+        Activate(item);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+    // A real change: a status flag through the toolkit's single-choice prompt.
+    {
+        DialogPromptService real;
+        ScopedPromptService use(real);
+        testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(d);
+            ASSERT_NE(choice, nullptr);
+            choice->SetSelection(1 - choice->GetSelection());
+        }));
+        Activate(201);
+    }
+    ASSERT_TRUE(Model().HasPendingSettings());
+
+    // The question runs in the toolkit's own box, answered "Yes" there. The
+    // toolkit's headers are not installed; its function is in the process.
+    using Respond = void (*)(void*, int);
+    const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    ASSERT_NE(respond, nullptr);
+    constexpr int kToolkitYes = -8;
+    testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [respond](wxDialog* box) {
+        EXPECT_EQ(box->GetTitle(), wxS("Notice!"));
+        box->CallAfter([box, respond] { respond(box->GetHandle(), kToolkitYes); });
+    }));
+    Click(D::ID_BUTTON3);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    ASSERT_TRUE(window->IsClosing());
+    delete window.get();
+    testsupport::PumpFor(100);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, ClosingWithChangesPending, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Models, UnpluggedDuringAWrite, ::testing::Values(ModelId::qdm04, ModelId::qdm01, ModelId::qdm03),
                          [](const ::testing::TestParamInfo<ModelId>& info) {

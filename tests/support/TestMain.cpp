@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -106,6 +107,15 @@ public:
     bool OnInit() override { return true; }
 };
 
+// A toolkit critical (a widget used after it went, a call on a null model)
+// is a fault of the test that caused it, wherever it comes from; it is still
+// printed as the toolkit would.
+void ToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR))
+        ADD_FAILURE() << "toolkit critical (" << (domain ? domain : "") << "): " << (message ? message : "");
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
 void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
                      const wxString& msg) {
     ADD_FAILURE() << "wx assert " << file.utf8_string() << ":" << line << " " << func.utf8_string()
@@ -141,6 +151,7 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(testsupport::AssertToFailure);
+    g_log_set_default_handler(testsupport::ToolkitMessage, nullptr);
     testsupport::ScriptedModalHook hook;
     hook.Register();
 
