@@ -29,7 +29,7 @@ fail() {
   echo "--- the program's error output (last lines)"
   tail -n 20 "$work/stderr" 2>/dev/null || true
   echo "--- windows on the display"
-  xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+  search_windows --name '.' | while read -r w; do
     echo "$w $(xdotool getwindowname "$w" 2>/dev/null || true)"
   done
   echo "--- emulator calls (last lines)"
@@ -63,11 +63,23 @@ wait_for_call() {
   fail "the device never saw \"$1\" (${2:-1} times)"
 }
 
+# The shown windows that match xdotool's search options. A window that goes
+# while the search runs stops it with an X error, after only part of the
+# windows: such a search is done again.
+search_windows() {
+  local out=""
+  for _ in $(seq 1 50); do
+    out="$(xdotool search --onlyvisible "$@" 2>"$work/search.err" || true)"
+    grep -q 'X Error' "$work/search.err" || break
+  done
+  [ -z "$out" ] || echo "$out"
+}
+
 # Waits for a shown window whose title matches; its id goes to $window.
 window=""
 wait_for_window() {
   for _ in $(seq 1 "$polls"); do
-    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    window="$(search_windows --name "$1" | head -n 1)"
     if [ -n "$window" ]; then return 0; fi
     kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for the window \"$1\""
     sleep 0.1
@@ -78,16 +90,16 @@ wait_for_window() {
 # Waits until no shown window's title matches.
 wait_for_no_window() {
   for _ in $(seq 1 "$polls"); do
-    if [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; then return 0; fi
+    if [ -z "$(search_windows --name "$1")" ]; then return 0; fi
     kill -0 "$pid" 2>/dev/null || fail "the program ended while the window \"$1\" was still shown"
     sleep 0.1
   done
   fail "the window \"$1\" stayed"
 }
 
-# The program's shown windows. A search finds nothing (and says so with its
-# exit status) while windows come and go: that is none shown, not a failure.
-window_ids() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
+# The program's shown windows. A search that finds nothing says so with its
+# exit status: that is none shown, not a failure.
+window_ids() { search_windows --pid "$pid"; }
 shown() { window_ids | wc -l; }
 names() { window_ids | while read -r w; do xdotool getwindowname "$w" 2>/dev/null || true; done; }
 
