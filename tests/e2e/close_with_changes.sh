@@ -20,35 +20,18 @@ unset QUIB_EMU_DEVICES QUIB_EMU_LIST_IDS QUIB_EMU_SETTINGS
 emulated_environment "$source_dir" qdm03
 trap 'echo "stopped at line $LINENO: $BASH_COMMAND"' ERR
 
-# Waits until exactly COUNT windows of the program are shown.
-wait_for_count() {
-  for _ in $(seq 1 "$polls"); do
-    [ "$(shown)" -eq "$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  fail "$1 windows were expected: $(names | tr '\n' '|')"
-}
-
 start_program
 open_first_device '^QDM03@00000703, '
 settings="$window"
-# The windows shown before the read (the list and the settings window),
-# counted the same twice in a row.
-before=0
-for _ in $(seq 1 "$polls"); do
-  again="$(shown)"
-  [ "$again" -gt 0 ] && [ "$again" -eq "$before" ] && break
-  before="$again"
-  sleep 0.1
-done
+# The windows shown before the read (the list and the settings window).
+before="$(settled_count)"
 
 # "Read from device", the first button after the tree; the read ends when
 # its window goes.
 focus "$settings"
 xdotool key Tab space
 wait_for_call '^packet 03' 138
-wait_for_count "$before"
+wait_for_shown "$before"
 
 # The tree's root, then General Settings, then "OSM message tone", whose
 # prompt lists the tones; the second one is taken.

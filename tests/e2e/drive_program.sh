@@ -103,6 +103,33 @@ window_ids() { search_windows --pid "$pid"; }
 shown() { window_ids | wc -l; }
 names() { window_ids | while read -r w; do xdotool getwindowname "$w" 2>/dev/null || true; done; }
 
+# The number of the program's shown windows once it has settled: the same
+# count twice in a row, windows still coming; 0 when none is shown.
+settled_count() {
+  local count=0 again
+  for _ in $(seq 1 "$polls"); do
+    again="$(shown)"
+    [ "$again" -gt 0 ] && [ "$again" -eq "$count" ] && break
+    count="$again"
+    sleep 0.1
+  done
+  echo "$count"
+}
+
+# Waits until exactly COUNT windows of the program are shown; more than
+# COUNT + 1 (a box over the reading window) fails at once.
+wait_for_shown() {
+  local n
+  for _ in $(seq 1 "$polls"); do
+    n="$(shown)"
+    [ "$n" -gt $(( $1 + 1 )) ] && fail "a message box was shown: $(names | tr '\n' '|')"
+    [ "$n" -eq "$1" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during the read"
+    sleep 0.1
+  done
+  fail "the reading window stayed: $(names | tr '\n' '|')"
+}
+
 # Gives a window the keyboard (there is no window manager to do it).
 focus() {
   timeout "$((patience_ms / 1000))" xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"

@@ -26,20 +26,6 @@ base_env() { unset QUIB_EMU_DEVICES QUIB_EMU_LIST_IDS QUIB_EMU_SETTINGS; rm -f "
 # A step that fails on its own (not through fail) says where.
 trap 'echo "stopped at line $LINENO: $BASH_COMMAND"' ERR
 
-# Waits until exactly COUNT windows of the program are shown; more than
-# COUNT + 1 (a box over the reading window) fails at once.
-wait_for_shown() {
-  local n
-  for _ in $(seq 1 "$polls"); do
-    n="$(shown)"
-    [ "$n" -gt $(( $1 + 1 )) ] && fail "a message box was shown: $(names | tr '\n' '|')"
-    [ "$n" -eq "$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended during the read"
-    sleep 0.1
-  done
-  fail "the reading window stayed: $(names | tr '\n' '|')"
-}
-
 read_device() {  # CONFIG ROW
   base_env
   if [ "${1%%:*}" = default ]; then emulated_environment "$source_dir" || true; else emulated_environment "$source_dir" "$1"; fi
@@ -58,16 +44,8 @@ read_device() {  # CONFIG ROW
   local settings="$window"
   wait_for_call '^packet 2b'
   local before requests
-  # The windows shown before the read: at least the settings window, counted
-  # the same twice in a row (a search can miss a window while another goes).
-  before=0
-  for _ in $(seq 1 "$polls"); do
-    local again
-    again="$(shown)"
-    [ "$again" -gt 0 ] && [ "$again" -eq "$before" ] && break
-    before="$again"
-    sleep 0.1
-  done
+  # The windows shown before the read: at least the settings window.
+  before="$(settled_count)"
   [ "$before" -gt 0 ] || fail "the settings window is not shown"
   # Requests before the read (qdm01's window asks for the device's name).
   requests="$(calls '^packet 03')"

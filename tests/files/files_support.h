@@ -44,6 +44,18 @@ struct Settings {
     }
 };
 
+// The two hold the same image, known environments, keys and marks (the
+// images of one size).
+inline void ExpectSameSettings(const Settings& a, const Settings& b) {
+    EXPECT_EQ(std::memcmp(a.image.Data(), b.image.Data(), a.image.Size()), 0);
+    EXPECT_EQ(a.known, b.known);
+    EXPECT_EQ(a.image.UiKeyCount(), b.image.UiKeyCount());
+    for (int id = 0; id < SettingMarks::kIdCount; ++id)
+        for (int entry = 0; entry < SettingMarks::kEntryBits; ++entry)
+            ASSERT_EQ(a.marks.IsSettingPending(id, entry), b.marks.IsSettingPending(id, entry))
+                << "setting " << id << " entry " << entry;
+}
+
 // A document of `root` whose "Settings" holds `body`.
 inline std::string Document(const std::string& root, const std::string& body) {
     return "<?xml version=\"1.0\" standalone=\"no\" ?>\n<!-- Settings data -->\n<" + root + ">\n    <Settings>\n" +

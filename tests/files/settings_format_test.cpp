@@ -284,13 +284,7 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
                                              &skipped),
                   kLoadOk);
         EXPECT_EQ(skipped, std::vector<std::string>{NameOf(c.element)});
-        EXPECT_EQ(std::memcmp(s.image.Data(), expected.image.Data(), s.image.Size()), 0);
-        EXPECT_EQ(s.known, expected.known);
-        EXPECT_EQ(s.image.UiKeyCount(), expected.image.UiKeyCount());
-        for (int id = 0; id < SettingMarks::kIdCount; ++id)
-            for (int entry = 0; entry < SettingMarks::kEntryBits; ++entry)
-                ASSERT_EQ(s.marks.IsSettingPending(id, entry), expected.marks.IsSettingPending(id, entry))
-                    << "setting " << id << " entry " << entry;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(s, expected));
         EXPECT_TRUE(s.marks.IsSettingPending(38, 0)) << "the rest is read";
     }
 }

@@ -102,13 +102,7 @@ TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
     ASSERT_EQ(second.Read(saved), kLoadOk);
     EXPECT_EQ(second.Print(), saved);
     ASSERT_EQ(first.image.Size(), second.image.Size());
-    EXPECT_EQ(std::memcmp(first.image.Data(), second.image.Data(), first.image.Size()), 0);
-    EXPECT_EQ(first.known, second.known);
-    EXPECT_EQ(first.image.UiKeyCount(), second.image.UiKeyCount());
-    for (int id = 0; id < SettingMarks::kIdCount; ++id)
-        for (int entry = 0; entry < SettingMarks::kEntryBits; ++entry)
-            ASSERT_EQ(first.marks.IsSettingPending(id, entry), second.marks.IsSettingPending(id, entry))
-                << "setting " << id << " entry " << entry;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(first, second));
 
     // Every key the model writes is in the file, and loading marked it.
     const KeyTable keys = AllKeys();
