@@ -200,9 +200,9 @@ void CommunicationThread::RunClosedPass() {
             const std::wstring serial = ToWide(device.serialText);
             handle = hid_open(device.vendorId, device.productId, serial.c_str());
             if (handle) {
-                // The search is answered: a device lost later is looked for
-                // again only when asked, however soon it comes back.
-                searchRequested = false;
+                // The flag stays set: after a later loss the next pass looks
+                // for the device once, at once, and opens it again when it is
+                // there (a reboot, a read error while it stays on the bus).
                 link.OnDeviceOpened();
                 shared->connected = true;
                 Post(EVT_COMM_CONNECTED);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,7 @@ protected:
     }
     void TearDown() override {
         link.Stop();
+        emu::SetCallLog(nullptr);
         emu::Reset();
     }
     bool WaitFor(wxEventType t, int count = 1) {
@@ -119,12 +122,52 @@ TEST_F(WorkerTest, UnacknowledgedFrameFailsAndTheNextOneGoesThrough) {
     EXPECT_EQ(link.PostPayload(big.data(), 0), -1);
 }
 
-TEST_F(WorkerTest, LostDeviceFailsItsSenderAndIsFoundAgainOnSearch) {
+// The emulator's calls that find devices, as the call log names them.
+std::mutex g_callsMutex;
+std::vector<std::string> g_calls;
+void RecordCall(const char* line) {
+    std::lock_guard<std::mutex> lock(g_callsMutex);
+    g_calls.emplace_back(line);
+}
+bool SearchFoundNothing() {
+    std::lock_guard<std::mutex> lock(g_callsMutex);
+    for (const std::string& call : g_calls)
+        if (call.rfind("enumerate", 0) == 0 && call.size() > 4 && call.compare(call.size() - 4, 4, "-> 0") == 0)
+            return true;
+    return false;
+}
+
+// A device that drops off the link but stays on the bus (a reboot, a read
+// error) is looked for at once after the loss and opened again as soon as it
+// can be, with nobody asking for a search.
+TEST_F(WorkerTest, LostDeviceStillThereIsOpenedAgainWithoutASearchRequest) {
     ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), FastTiming()));
     ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    const Bytes reboot{0x16};
+    EXPECT_EQ(link.SendAndWaitAck(reboot.data(), 1), 0);
+    ASSERT_TRUE(WaitFor(EVT_COMM_DISCONNECTED, 2));
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED, 2)) << "found again once back, no search asked for";
+    const Bytes p{0x03, 0x10};
+    EXPECT_EQ(link.SendAndWaitAck(p.data(), 2), 0);
+    EXPECT_EQ(emu::OpenHandleCount(device), 1);
+}
+
+// A device that is gone when the worker looks after the loss is not looked
+// for again until a search is asked for; a sender waiting on it fails.
+TEST_F(WorkerTest, LostDeviceAbsentWhenLookedForWaitsForASearchRequest) {
+    ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), FastTiming()));
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        g_calls.clear();
+    }
+    emu::SetCallLog(&RecordCall);
     emu::Unplug(device);
     ASSERT_TRUE(WaitFor(EVT_COMM_DISCONNECTED, 2));
     EXPECT_FALSE(link.IsDeviceOpen());
+    // The worker's one look after the loss found nothing: it now waits.
+    ASSERT_TRUE(testsupport::PumpUntil(SearchFoundNothing));
+    emu::SetCallLog(nullptr);
     emu::Replug(device);
     testsupport::PumpFor(50);
     EXPECT_EQ(log.Count(EVT_COMM_CONNECTED), 1) << "no search without a request";
