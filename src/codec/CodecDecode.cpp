@@ -355,8 +355,8 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
     case ListMark::WholeEvery: b_.marks->MarkSettingReceived(row.id, 0); break;
     case ListMark::ServerNibbles: {
         const int low = indexByte & 0x0F;
-        namedServers_ = low == (indexByte >> 4) ? low : -1;
-        if (index == LastEntryOfWholeList(row)) b_.marks->MarkSettingReceived(row.id, 0);
+        serverCount_ = std::max(serverCount_, low);
+        if (index + 1 == low && low == (indexByte >> 4)) b_.marks->MarkSettingReceived(row.id, 0);
         break;
     }
     case ListMark::EnvironmentAndTones:
@@ -375,8 +375,17 @@ int SettingsCodec::LastEntryOfWholeList(const ListRow& row) const {
         return shortVariant ? std::min(1, count - 1) : count - 1;
     }
     case ListMark::ServerNibbles:
-        return namedServers_ >= 1 && namedServers_ <= count ? namedServers_ - 1 : -1;
+        // The servers in use, as the index bytes count them: none is a list
+        // that is whole as it is.
+        return std::min(serverCount_, count) - 1;
     case ListMark::PerEntry:
+        // Entries that are parts of another list's records (the assistance
+        // texts) are as many as that list has on this device.
+        if (row.storageId != row.id)
+            if (const ListRow* records = FindListRow(model_, row.storageId))
+                if (records->mark == ListMark::WholeOnLastOrShortVariant)
+                    return std::min(LastEntryOfWholeList(*records), count - 1);
+        break;
     case ListMark::WholeOnLast:
     case ListMark::WholeEvery:
     case ListMark::EnvironmentAndTones: break;
@@ -387,14 +396,27 @@ int SettingsCodec::LastEntryOfWholeList(const ListRow& row) const {
 bool SettingsCodec::ListArrived(const ListRow& row) const {
     const std::uint32_t got = row.id < kArrivalIds ? arrived_[row.id] : 0u;
     if (got == 0) return false;
+    const int last = LastEntryOfWholeList(row);
+    if (last < 0) return true;
+    if (last >= SettingMarks::kEntryBits) return false;
+    const std::uint32_t whole = last == 31 ? ~0u : (2u << last) - 1u;
+    return (got & whole) == whole;
+}
+
+bool SettingsCodec::MayHoldInPart(const ListRow& row) {
     // The UI keys and the mute button tones carry the list's count in every
     // entry: the device sends all of them.
     const bool countInEntries = row.form == ListForm::UiKey || row.form == ListForm::MuteButtonTone;
-    if (row.mark == ListMark::PerEntry && !countInEntries) return true;
-    const int last = LastEntryOfWholeList(row);
-    if (last < 0 || last >= SettingMarks::kEntryBits) return false;
-    const std::uint32_t whole = last == 31 ? ~0u : (2u << last) - 1u;
-    return (got & whole) == whole;
+    return row.mark == ListMark::PerEntry && !countInEntries;
+}
+
+std::vector<std::uint8_t> SettingsCodec::ListsArrivedInPart() const {
+    std::vector<std::uint8_t> lists;
+    for (int id = 0; id <= traits_.lastId && id < kArrivalIds; ++id)
+        if (const ListRow* row = FindListRow(model_, id))
+            if (MayHoldInPart(*row) && arrived_[id] != 0 && !ListArrived(*row))
+                lists.push_back(static_cast<std::uint8_t>(id));
+    return lists;
 }
 
 // --- what arrived ---
@@ -405,7 +427,7 @@ void SettingsCodec::RecordArrival(int id, int entry) {
 
 void SettingsCodec::ForgetArrivals() {
     std::fill(std::begin(arrived_), std::end(arrived_), 0u);
-    namedServers_ = -1;
+    serverCount_ = 0;
 }
 
 bool SettingsCodec::HasArrived(int id, int entry) const {

@@ -83,6 +83,10 @@ public:
     // single setting that did not arrive, a list of which nothing or not every
     // entry the device sends has arrived (ListArrived).
     std::vector<std::uint8_t> SettingsNotArrived() const;
+    // Of those, the lists a device may hold in part (MayHoldInPart) of which
+    // some entry has arrived: a missing entry may be one the device does not
+    // hold, or one lost on the way.
+    std::vector<std::uint8_t> ListsArrivedInPart() const;
 
     // The packet the writers would send, without sending it; empty when there
     // is none. Used by the writers, by tests and by the device emulator.
@@ -97,17 +101,19 @@ private:
     void DecodeListEntry(const codec::ListRow& row, const Packet& packet);
     bool DecodeEnvironmentTones(const Packet& packet);
     void MarkListEntry(const codec::ListRow& row, int index, std::uint8_t indexByte);
-    // The one rule of a whole list, which the present marks and the arrival
-    // check share: the entry whose arrival makes the list whole on this
-    // device, as far as it has told (-1: no entry does). The list's last
-    // entry; the second on a firmware variant with two assistance numbers
-    // (WholeOnLastOrShortVariant); the last of the servers the latest server
-    // entry names in both nibbles (ServerNibbles).
+    // The last entry a whole list has on this device, as far as it has told
+    // (-1: none, the list is whole with any entry): the list's last entry;
+    // the second on a firmware variant with two assistance numbers
+    // (WholeOnLastOrShortVariant, shared with the present marks); the last
+    // of the servers in use, as the highest low nibble of the server entries'
+    // index bytes counts them (ServerNibbles).
     int LastEntryOfWholeList(const codec::ListRow& row) const;
-    // Every entry up to that one has arrived; for a list marked per entry
-    // without a count in its packets (a device leaves out the assistance
-    // numbers, texts and service numbers it does not hold) any entry.
+    // Some entry and every entry up to that one have arrived.
     bool ListArrived(const codec::ListRow& row) const;
+    // A list marked per entry without a count in its packets: a device
+    // leaves out the assistance numbers, texts and service numbers it does
+    // not hold.
+    static bool MayHoldInPart(const codec::ListRow& row);
     void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
                            std::size_t available) const;
     void ShowInfo(InfoLabel label, const wxString& text) const;
@@ -121,5 +127,5 @@ private:
     CodecBindings b_;
     static constexpr int kArrivalIds = 256;  // every id a packet can name
     std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
-    int namedServers_ = -1;  // servers the latest server entry named in both nibbles; -1: none
+    int serverCount_ = 0;  // highest low nibble of the server entries' index bytes since ForgetArrivals
 };

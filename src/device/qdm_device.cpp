@@ -22,6 +22,11 @@ int qdm_device::LoadSettingsXml(const wxString&, const wxString&) { return kLoad
 bool qdm_device::HasCallNumberLimit() { return false; }
 bool qdm_device::CheckSosEventLimit() { return true; }
 
+void qdm_device::HandleDeliveredPacket(const std::uint8_t* payload, int length) {
+    ++packetsHandled;
+    if (payload && length > 0) DecodePacket(payload, length);
+}
+
 int qdm_device::RequestDeviceSearch() { return link.RequestDeviceSearch(); }
 
 int qdm_device::PostPayload(const std::uint8_t* payload, int length) {

@@ -84,6 +84,9 @@ public:
     // since (ascending ids).
     virtual void ForgetArrivals() = 0;
     virtual std::vector<std::uint8_t> SettingsNotArrived() = 0;
+    // Of those, the lists a device may hold in part (it leaves out the
+    // entries it does not hold) of which some entry has arrived.
+    virtual std::vector<std::uint8_t> ListsArrivedInPart() = 0;
 
     // The link to the device was lost: let go of what the device held open.
     virtual void OnLinkLost() {}
@@ -112,6 +115,14 @@ public:
 
     int GetResponseValue();
     void SetResponseValue(int value);
+
+    // Hands a packet the worker delivered to DecodePacket, counting it: a
+    // window waiting for the device's answers compares the count with the
+    // link's delivered packets to tell whether some still wait in the queue.
+    void HandleDeliveredPacket(const std::uint8_t* payload, int length);
+    std::uint32_t PacketsHandled() const { return packetsHandled; }
+    // What the worker has seen of the device (nothing without a worker).
+    LinkActivity GetLinkActivity() { return link.Shared().Activity(); }
 
     bool HasWorker() const { return link.HasWorker(); }
     bool IsLinkUp() const { return link.IsDeviceOpen(); }
@@ -146,4 +157,5 @@ protected:
 private:
     WorkerLink link;
     int responseValue = 0;  // under the link's device lock
+    std::uint32_t packetsHandled = 0;
 };

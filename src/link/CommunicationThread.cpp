@@ -17,6 +17,17 @@ std::wstring ToWide(const char16_t* text) {
 }
 }  // namespace
 
+LinkActivity LinkShared::Activity() const {
+    using Clock = LinkActivity::Clock;
+    LinkActivity a;
+    a.delivered = delivered.load();
+    a.damaged = damaged.load();
+    a.lastArrival = Clock::time_point(Clock::duration(lastArrival.load()));
+    a.lastSilence = Clock::time_point(Clock::duration(lastSilence.load()));
+    a.lastLook = Clock::time_point(Clock::duration(lastLook.load()));
+    return a;
+}
+
 void LinkShared::RequestStop() {
     {
         std::lock_guard<std::mutex> lock(stopMutex);
@@ -76,6 +87,9 @@ int CommunicationThread::WriteReport(const std::uint8_t* report) {
 }
 
 void CommunicationThread::DeliverData(const std::uint8_t* payload, int length) {
+    // Counted before it is queued: a reader that finds fewer packets
+    // handled than delivered knows that some still wait in the queue.
+    shared->delivered.fetch_add(1);
     Post(EVT_COMM_DATA, payload, length);
 }
 
@@ -161,6 +175,7 @@ void CommunicationThread::RunOpenPass() {
     // How long this pass may wait for the device (see LinkTiming).
     const bool sending = link.HasFrameToSend();
     const bool linkCycle = !sending && (link.AwaitsAck() || link.IsReceivingFrame());
+    const Clock::time_point lookedAt = Clock::now();
     const int n = hid_read_timeout(handle, reportBuffer, frame::kReportSize, linkCycle ? timing.readTimeoutMs : 0);
     if (n < 0) {  // a lost device shows as -1 from a read or a write
         LoseDevice();
@@ -169,7 +184,11 @@ void CommunicationThread::RunOpenPass() {
     if (n > 0) {
         lastTraffic = Clock::now();
         link.FeedReport(reportBuffer, n);
+        shared->lastArrival = lastTraffic.time_since_epoch().count();
+    } else {
+        shared->lastSilence = lookedAt.time_since_epoch().count();
     }
+    shared->lastLook = lookedAt.time_since_epoch().count();
     // Requests are framed before this pass's sending step, so that a
     // command to an idle link goes out at once.
     const bool tookRequest = TakeWaitingRequests(true);
@@ -182,6 +201,7 @@ void CommunicationThread::RunOpenPass() {
         }
     }
     if (linkCycle) link.EndCycle();
+    shared->damaged = link.DamagedFrames();
     if (n > 0 || tookRequest || link.HasFrameToSend() || link.AwaitsAck() || link.IsReceivingFrame()) return;
 
     // Nothing in flight: wait on the request queue, looking at the device

@@ -63,6 +63,18 @@ struct LinkTiming {
     int closedSleepMs = 100;   // pause between passes while the device is not open
 };
 
+// What the worker has seen of the device, for a window that waits for the
+// device's answers: times are the worker's own, taken as it looks, so a
+// worker held up by a busy machine reports no silence it did not see.
+struct LinkActivity {
+    using Clock = std::chrono::steady_clock;
+    std::uint32_t delivered = 0;    // data packets handed to the owner window
+    std::uint32_t damaged = 0;      // device frames thrown away as damaged
+    Clock::time_point lastArrival;  // the device's latest bytes
+    Clock::time_point lastSilence;  // start of the latest look that found the device silent
+    Clock::time_point lastLook;     // start of the latest look at the device
+};
+
 // What the model shares with its worker; the model keeps it alive until the
 // worker has ended (`threadAlive` back to 0).
 struct LinkShared {
@@ -71,6 +83,14 @@ struct LinkShared {
     AckBoard acks;
     std::uint8_t threadAlive = 0;  // under deviceLock
     std::atomic<bool> connected{false};  // the device is open; read without a lock
+
+    // Written by the worker only; read by the GUI thread (Activity).
+    std::atomic<std::uint32_t> delivered{0};
+    std::atomic<std::uint32_t> damaged{0};
+    std::atomic<LinkActivity::Clock::rep> lastArrival{0};
+    std::atomic<LinkActivity::Clock::rep> lastSilence{0};
+    std::atomic<LinkActivity::Clock::rep> lastLook{0};
+    LinkActivity Activity() const;
 
     // The worker is to end: set once by the owner, seen by every wait.
     void RequestStop();

@@ -40,6 +40,7 @@ int Receiver::FeedByte(std::uint8_t b) {
         sum_ = 0;
         check_ = 0;
         state_ = (b >= 1 && b <= kMaxPayload) ? 2 : 0;
+        if (state_ == 0) ++damaged_;
         return 0;
     case 2:
         buffer_[count_++] = b;
@@ -53,7 +54,10 @@ int Receiver::FeedByte(std::uint8_t b) {
     default:  // 4: check low byte; bit 7 of the high byte is not part of the check
         check_ = (check_ | b) & 0x7FFF;
         state_ = 0;
-        if (check_ == (sum_ & 0x7FFF) && deliver_) deliver_(buffer_, length_);
+        if (check_ != (sum_ & 0x7FFF))
+            ++damaged_;
+        else if (deliver_)
+            deliver_(buffer_, length_);
         return 0;
     }
 }

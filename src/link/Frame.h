@@ -36,8 +36,15 @@ public:
     int FeedByte(std::uint8_t b);
     // A report's link bytes: fed until a byte is refused, the rest is dropped.
     void FeedReport(const std::uint8_t* bytes, int count);
-    void Reset() { state_ = 0; }
+    // Forgets a frame begun; it counts as damaged.
+    void Reset() {
+        if (state_ != 0) ++damaged_;
+        state_ = 0;
+    }
     int State() const { return state_; }
+    // Frames thrown away so far: a bad check value, a length outside 1..127,
+    // or a frame begun and forgotten (Reset).
+    std::uint32_t Damaged() const { return damaged_; }
 
 private:
     Deliver deliver_;
@@ -47,6 +54,7 @@ private:
     int count_ = 0;
     std::uint32_t sum_ = 0;
     std::uint32_t check_ = 0;
+    std::uint32_t damaged_ = 0;
     std::uint8_t buffer_[256] = {};
 };
 

@@ -64,6 +64,9 @@ public:
     std::size_t QueuedFrames() const { return sendList.size(); }
     int RetryCount() const { return retryCount; }
     int ReceiveState() const { return receiver.State(); }
+    // The device's frames thrown away as damaged (bad check value, bad
+    // length, half received and forgotten) since the link was made.
+    std::uint32_t DamagedFrames() const { return receiver.Damaged(); }
 
 private:
     struct SendFrame {

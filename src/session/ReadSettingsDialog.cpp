@@ -31,6 +31,7 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
     // the last of them that the ranges ask for.
     if (model) {
         model->ForgetArrivals();
+        damagedBeforePass = model->GetLinkActivity().damaged;
         for (std::uint8_t id : model->SettingsNotArrived())
             if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))
                 lastOfRanges = id;
@@ -89,8 +90,8 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         // The link is gone or gave the request up: what arrived so far is an
         // incomplete read, never a finished one.
         if (model->IsConnected())
-            wxMessageBox(wxString::Format(_("The device did not answer the request for setting %d: reading failed."),
-                                          static_cast<int>(id)),
+            wxMessageBox(wxString::Format(_("The device did not answer the request for %s: reading failed."),
+                                          NamedSetting(*model, id)),
                          _("Error!"), wxOK | wxICON_ERROR | wxCENTRE, this);
         Finish(wxID_ABORT);
         return;
@@ -147,7 +148,12 @@ bool ReadSettingsDialog::PassMayBeJudged() const {
     // The device answers in order: once the answer to the last request has
     // arrived, what is still missing was lost.
     if (lastAnswered != 0 && std::find(missing.begin(), missing.end(), lastAnswered) == missing.end()) return true;
-    return std::chrono::steady_clock::now() - passSent >= std::chrono::milliseconds(timing.answerWaitMs);
+    const LinkActivity link = model->GetLinkActivity();
+    if (link.lastLook - passSent >= std::chrono::milliseconds(timing.answerWaitMs)) return true;
+    // Packets the worker delivered still wait in the event queue.
+    if (link.delivered != model->PacketsHandled()) return false;
+    const auto since = std::max(passSent, link.lastArrival);
+    return link.lastSilence - since >= std::chrono::milliseconds(timing.answerQuietMs);
 }
 
 bool ReadSettingsDialog::BeginNextPass() {
@@ -168,14 +174,23 @@ bool ReadSettingsDialog::BeginNextPass() {
     ++pass;
     phase = kAskingAgain;
     askedAgain = 0;
+    damagedBeforePass = model->GetLinkActivity().damaged;
     SetBar(0);
     return true;
 }
 
-void ReadSettingsDialog::ReportNotArrived() {
+bool ReadSettingsDialog::ReportNotArrived() {
+    std::vector<std::uint8_t> named = askAgain;
+    // A list the device may hold in part, with some entries here: when the
+    // last pass lost nothing on the way, the device sent every entry it
+    // holds.
+    if (model->GetLinkActivity().damaged == damagedBeforePass)
+        for (std::uint8_t id : model->ListsArrivedInPart()) named.erase(std::remove(named.begin(), named.end(), id), named.end());
+    if (named.empty()) return false;
     ShowListMessage(this, _("These settings did not arrive from the device, even when asked again:"),
-                    NamedSettings(*model, askAgain), _("Error!"), wxICON_WARNING,
+                    NamedSettings(*model, named), _("Error!"), wxICON_WARNING,
                     _("The read is incomplete unless the device does not have them."));
+    return true;
 }
 
 void ReadSettingsDialog::SetBar(std::uint32_t percent) {

@@ -10,8 +10,18 @@
 // to a pass's last request may still be on its way, or waiting in the event
 // queue, when that request returns. A pass is therefore judged only once
 // nothing it asked for is missing, the answer to its last request that the
-// model decodes has arrived (the device answers in order), the answer time
-// has run out, or the link is down.
+// model decodes has arrived (the device answers in order), or the link is
+// down; otherwise once every packet the worker delivered has been decoded and
+// the worker has found the device silent for a while after the request and
+// after its latest bytes (the worker's own looks, so a worker held up by a
+// busy machine never sees a silence that was not there). A device that keeps
+// talking is judged once the worker has looked for the full answer time.
+//
+// A device may leave out entries of some lists (assistance numbers, their
+// texts, service numbers). A list with a missing entry is asked for again
+// like any setting; after the last pass it is named only when none of its
+// entries arrived, or when the link threw away a damaged frame during that
+// pass, so that an entry lost on the way may be among the missing.
 #include "link/CommunicationThread.h"
 #include "link/LinkCore.h"
 
@@ -44,11 +54,15 @@ public:
     // How long the device may take to answer a request it acknowledged: as
     // long as the link gives it for an acknowledgement.
     static constexpr int kAnswerWaitMs = kAckIdleCycles * LinkTiming{}.readTimeoutMs;
+    // How long the device must stay silent, once its answers stopped, before
+    // a pass whose last answers are missing is judged: ten link cycles.
+    static constexpr int kAnswerQuietMs = 10 * LinkTiming{}.readTimeoutMs;
 
     struct Timing {
         int firstTickMs = 100;  // first request after construction
         int tickMs = 20;        // pause after each request returned
-        int answerWaitMs = kAnswerWaitMs;  // the longest wait for a pass's last answers
+        int answerQuietMs = kAnswerQuietMs;  // silence that ends the wait for a pass's last answers
+        int answerWaitMs = kAnswerWaitMs;    // the longest wait while the device keeps talking
     };
     // Timing of windows built from now on (tests shorten it).
     static Timing defaultTiming;
@@ -87,8 +101,9 @@ private:
     bool PassMayBeJudged() const;
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
-    // Names every setting of `askAgain` in a box: they never arrived.
-    void ReportNotArrived();
+    // Names in a box the settings that never arrived; false when there is
+    // nothing to name.
+    bool ReportNotArrived();
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);
 
@@ -106,6 +121,7 @@ private:
     int pass = 1;
     bool passDone = false;                 // the pass's requests are sent; it waits to be judged
     std::chrono::steady_clock::time_point passSent;  // when its last request returned
+    std::uint32_t damagedBeforePass = 0;   // the link's damaged frames when the pass began
     std::uint8_t lastAnswered = 0;         // its last request the model decodes (0: none)
     std::vector<std::uint8_t> askAgain;    // this pass's settings
     std::size_t askedAgain = 0;            // of them, requests sent

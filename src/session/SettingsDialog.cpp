@@ -303,7 +303,7 @@ int SettingsDialog::RunChildWindow(const std::function<int()>& run) {
 
 void SettingsDialog::OnPacketReceived(LinkEvent& event) {
     if (IsGone() || !model || event.payload.empty() || event.payload.size() > static_cast<std::size_t>(INT_MAX)) return;
-    model->DecodePacket(event.payload.data(), static_cast<int>(event.payload.size()));
+    model->HandleDeliveredPacket(event.payload.data(), static_cast<int>(event.payload.size()));
 }
 
 void SettingsDialog::OnLinkUp(LinkEvent&) {

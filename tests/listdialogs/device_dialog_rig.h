@@ -27,7 +27,7 @@ protected:
         // As the settings window does: every packet received reaches the model.
         owner->Bind(EVT_COMM_DATA, [this](LinkEvent& e) {
             if (model && !e.payload.empty())
-                model->DecodePacket(e.payload.data(), static_cast<int>(e.payload.size()));
+                model->HandleDeliveredPacket(e.payload.data(), static_cast<int>(e.payload.size()));
         });
     }
     void TearDown() override {

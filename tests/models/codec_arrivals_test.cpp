@@ -61,8 +61,12 @@ TEST(CodecArrivals, ADeviceOfEveryModelAndVariantThatSendsWhatItHasLeavesNothing
 }
 
 // Devices that hold fewer entries than the list has, and what is missing
-// when one of the entries they hold is lost.
-TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreWholeByTheMarksRules) {
+// when one of the entries they hold is lost. Assistance numbers, their texts
+// and service numbers a device may leave out: a missing entry is asked for
+// again like any other (it may have been lost on the way), and the list is
+// among those that arrived in part. The server list is whole once the
+// servers in use arrived, as the low nibble of the index bytes counts them.
+TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
     struct Case {
         const char* what;
         ModelId model;
@@ -70,29 +74,38 @@ TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreWholeByTheMarksRules) {
         std::function<bool(const Bytes&)> leftOut;  // packets the device does not send
         std::function<void(Bytes&)> edit;           // how the device's packets differ from the fixture
         Ids missing;
+        Ids inPart;
         int list;          // a list whose present mark is checked
         bool listPresent;
     } cases[] = {
-        {"a qdm03 of variant S with two assistance numbers", ModelId::qdm03, 'S',
-         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && p[1] >= 2; }, nullptr, {}, 58, true},
+        {"a qdm03 of variant S with two assistance numbers and texts", ModelId::qdm03, 'S',
+         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && p[1] >= 2; }, nullptr, {}, {}, 58, true},
         {"the same losing its second", ModelId::qdm03, 'E',
-         [](const Bytes& p) { return (p[0] == 58 && p[1] >= 1) || (p[0] == 173 && p[1] >= 2); }, nullptr, {58}, 58,
-         false},
+         [](const Bytes& p) { return (p[0] == 58 && p[1] >= 1) || (p[0] == 173 && p[1] >= 2); }, nullptr, {58}, {},
+         58, false},
         {"a qdm03 of variant B that sends two assistance numbers", ModelId::qdm03, 'B',
-         [](const Bytes& p) { return p[0] == 58 && p[1] >= 2; }, nullptr, {58}, 58, false},
+         [](const Bytes& p) { return p[0] == 58 && p[1] >= 2; }, nullptr, {58}, {}, 58, false},
+        {"a qdm03 of variant B that sends two assistance texts", ModelId::qdm03, 'B',
+         [](const Bytes& p) { return p[0] == 173 && p[1] >= 2; }, nullptr, {173}, {173}, 173, true},
         {"a qdm04 that leaves out assistance numbers 1 and 3", ModelId::qdm04, 'B',
-         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && (p[1] == 1 || p[1] == 3); }, nullptr, {}, 58,
-         true},
+         [](const Bytes& p) { return (p[0] == 58 || p[0] == 173) && (p[1] == 1 || p[1] == 3); }, nullptr, {58, 173},
+         {58, 173}, 58, true},
         {"a qdm05_94 without assistance numbers", ModelId::qdm05_94, 'B',
-         [](const Bytes& p) { return p[0] == 58 || p[0] == 173; }, nullptr, {58, 173}, 58, false},
+         [](const Bytes& p) { return p[0] == 58 || p[0] == 173; }, nullptr, {58, 173}, {}, 58, false},
         {"a qdm04_92 with two message servers", ModelId::qdm04_92, 'B',
          [](const Bytes& p) { return (p[0] == 156 || p[0] == 172) && p[1] >= 2; },
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {}, 156, true},
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {172}, {172}, 156, true},
         {"the same losing its first server", ModelId::qdm04_92, 'B',
          [](const Bytes& p) { return (p[0] == 156 && p[1] != 1) || (p[0] == 172 && p[1] >= 2); },
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {156}, 156, true},
-        {"a qdm04_93 whose server entries name no count in both nibbles", ModelId::qdm04_93, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {156}, 156, false},
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {156, 172}, {172}, 156, true},
+        {"a qdm04_93 whose server entries name the count in the low nibble only", ModelId::qdm04_93, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {}, {}, 156, false},
+        {"a qdm04 given back the index bytes the tool writes (low nibble only)", ModelId::qdm04, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {}, {}, 156, false},
+        {"the same losing its fourth server", ModelId::qdm04, 'B', [](const Bytes& p) { return p[0] == 156 && p[1] == 3; },
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {156}, {}, 156, false},
+        {"a qdm05_94 with no server in use", ModelId::qdm05_94, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x00; }, {}, {}, 156, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +117,7 @@ TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreWholeByTheMarksRules) {
             rig.Decode(p);
         }
         EXPECT_EQ(rig.codec.SettingsNotArrived(), c.missing);
+        EXPECT_EQ(rig.codec.ListsArrivedInPart(), c.inPart);
         EXPECT_EQ(rig.marks.IsSettingPresent(c.list), c.listPresent);
     }
 }

@@ -33,7 +33,7 @@ public:
     Receiver() : wxFrame(nullptr, wxID_ANY, wxT("receiver")) {
         Bind(EVT_COMM_DATA, [this](LinkEvent& e) {
             ++packets;
-            if (model) model->DecodePacket(e.payload.data(), static_cast<int>(e.payload.size()));
+            if (model) model->HandleDeliveredPacket(e.payload.data(), static_cast<int>(e.payload.size()));
         });
     }
     qdm_device* model = nullptr;

@@ -68,13 +68,14 @@ protected:
     // did not arrive.
     void ExpectModelHoldsTheDevice(const std::string& fixture, const std::vector<std::uint8_t>& notArrived = {}) {
         auto& read = dynamic_cast<QuibModel&>(*model);
-        QuibModel reference(ModelId::qdm04, nullptr, nullptr, DeviceEntry{});
+        const ModelId m = read.Model();
+        QuibModel reference(m, nullptr, nullptr, DeviceEntry{});
         for (const Bytes& p : testsupport::FixturePackets(fixture))
             reference.DecodePacket(p.data(), static_cast<int>(p.size()));
         // A setting that did not arrive, and the field that holds its entries.
         std::vector<int> skipped(notArrived.begin(), notArrived.end());
         for (std::uint8_t id : notArrived) {
-            if (const codec::ListRow* row = codec::FindListRow(ModelId::qdm04, id)) skipped.push_back(row->storageId);
+            if (const codec::ListRow* row = codec::FindListRow(m, id)) skipped.push_back(row->storageId);
             if (id == 159) skipped.push_back(157);  // the tones live in the environments' records
         }
         ASSERT_EQ(read.Image().Size(), reference.Image().Size());
@@ -149,49 +150,135 @@ TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
 }
 
 // Answers corrupted on the way are dropped by the link; the read asks for
-// what did not arrive again, in two more passes. What arrived is exactly the
-// device's (but for the lists a device may hold in part), and what still has not arrived after the third pass (an answer
-// lost three times: about 0.1% of them at 10%, 2.7% at 30%) is named.
-TEST_F(TransferTest, ReadAsksAgainForAnswersLostOnTheWayAndNamesWhatNeverCame) {
-    for (const double corrupted : {0.1, 0.3}) {
-        SCOPED_TRACE(corrupted);
+// what did not arrive again, in two more passes, lists with a missing entry
+// included. Whatever the loss, every setting and list entry the device holds
+// is in the model after the read, exactly as the device holds it, or the box
+// names its setting: nothing is dropped without a word. An answer lost three
+// times is about 0.1% of them at 10%, 2.7% at 30%.
+class LossyRead : public TransferTest, public ::testing::WithParamInterface<std::tuple<ModelId, double>> {};
+
+TEST_P(LossyRead, EverySettingTheDeviceHoldsArrivesOrIsNamed) {
+    const auto [m, corrupted] = GetParam();
+    const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
+    std::vector<std::uint8_t> lists;
+    for (int id = 0; id < 256; ++id)
+        if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+    bool askedAgain = false;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        SetUp();
         {
+            emu::SetSeed(seed);
             emu::DeviceConfig config;
+            config.productId = static_cast<std::uint16_t>(ProductIdOf(m));
             config.corruptRate = corrupted;
             Open(config);
-            LoadDevice();
+            ASSERT_TRUE(emu::LoadFixture(device, fixture, lists));
             testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
             std::vector<wxString> named;
-            bool boxShown = false;
-            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named, &boxShown](wxDialog* d) {
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
                 auto* box = dynamic_cast<ListMessageDialog*>(d);
                 ASSERT_NE(box, nullptr);
-                boxShown = true;
                 named = testsupport::ShownLines(*box);
             }));
             EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
             testsupport::ClearModalAnswers();
+            testsupport::ClearRealModal();
+            testsupport::PumpFor(5);
 
             const std::vector<int> ids = Requested();
-            ASSERT_GT(ids.size(), 138u) << "answers were lost and asked for again";
-            EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 138), ExpectedReadOrder());
-            const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
-            if (missing.empty()) {
-                EXPECT_FALSE(boxShown) << "a complete read says nothing";
-            } else {
-                const wxArrayString names = NamedSettings(*model, missing);
-                EXPECT_EQ(named, std::vector<wxString>(names.begin(), names.end()));
+            askedAgain = askedAgain || ids.size() > 138u;
+            EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + std::min<std::size_t>(ids.size(), 138)),
+                      ExpectedReadOrder());
+            auto isNamed = [&](std::uint8_t id) {
+                return std::find(named.begin(), named.end(), NamedSetting(*model, id)) != named.end();
+            };
+            // Missing and not named: only a list the device may hold in part.
+            const std::vector<std::uint8_t> inPart = model->ListsArrivedInPart();
+            std::vector<std::uint8_t> notArrived;
+            for (std::uint8_t id : model->SettingsNotArrived()) {
+                notArrived.push_back(id);
+                if (std::find(inPart.begin(), inPart.end(), id) == inPart.end()) {
+                    EXPECT_TRUE(isNamed(id)) << "setting " << int(id) << " missing without a word";
+                }
             }
-            // A device may leave out assistance numbers, their texts and
-            // service numbers: a lost entry of these lists cannot be told
-            // from one the device does not hold, and is not asked for again.
-            std::vector<std::uint8_t> incomplete = missing;
-            for (std::uint8_t id : {58, 172, 173})
-                for (int entry = 0; entry < model->ListEntryCount(id); ++entry)
-                    if (!model->IsEntryPresent(id, entry) &&
-                        std::find(incomplete.begin(), incomplete.end(), id) == incomplete.end())
-                        incomplete.push_back(id);
-            ExpectModelHoldsTheDevice(sessionrig::ReadFixture("qdm04.pkts"), incomplete);
+            // Every answer the device holds arrived, or its setting is named.
+            auto& codec = dynamic_cast<QuibModel&>(*model).Codec();
+            for (const Bytes& p : testsupport::FixturePackets(fixture)) {
+                const bool list = codec::ListEntryCount(m, p[0]) > 0;
+                const int entry = list && p.size() > 1 ? p[1] : 0;
+                EXPECT_TRUE(codec.HasArrived(p[0], entry) || isNamed(p[0]))
+                    << "setting " << int(p[0]) << " entry " << entry << " dropped without a word";
+            }
+            ExpectModelHoldsTheDevice(fixture, notArrived);
+        }
+        TearDown();
+    }
+    EXPECT_TRUE(askedAgain) << "answers were lost and asked for again";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, LossyRead,
+                         ::testing::Combine(::testing::ValuesIn(models::kAllModels), ::testing::Values(0.1, 0.3)),
+                         [](const auto& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) < 0.2 ? "_10" : "_30");
+                         });
+
+// A device that holds fewer assistance numbers, texts and service numbers
+// than the lists have reads clean: the entries it leaves out are asked for
+// twice more, then taken as not held, since nothing was lost on the way.
+TEST_F(TransferTest, ADeviceHoldingFewerListEntriesReadsCleanForTwoMoreRequestsEach) {
+    Open();
+    std::istringstream lines(sessionrig::ReadFixture("qdm04.pkts"));
+    std::string fixture, line;
+    while (std::getline(lines, line)) {
+        unsigned id = 0, index = 0;
+        if (std::sscanf(line.c_str(), "%x %x", &id, &index) == 2 &&
+            (((id == 58 || id == 173) && index >= 2) || (id == 172 && index == 3)))
+            continue;
+        fixture += line + "\n";
+    }
+    LoadDevice(fixture);
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    std::vector<int> expected = ExpectedReadOrder();
+    for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), {58, 172, 173});
+    EXPECT_EQ(Requested(), expected);
+    EXPECT_EQ(model->ListsArrivedInPart(), (std::vector<std::uint8_t>{58, 172, 173}));
+    ExpectModelHoldsTheDevice(fixture);
+}
+
+// The server list is whole once the servers in use arrived, as the low
+// nibble of the index bytes counts them: after the tool wrote a server back
+// (it sends the low nibble only), and on a device with no server in use.
+TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerAndWithNoServerInUse) {
+    for (const bool noServer : {false, true}) {
+        SCOPED_TRACE(noServer ? "no server in use" : "server 4 written");
+        SetUp();
+        {
+            Open();
+            std::string fixture = sessionrig::ReadFixture("qdm04.pkts");
+            if (noServer)
+                for (std::size_t at = fixture.find("9C 0"); at != std::string::npos; at = fixture.find("9C 0", at + 1))
+                    if (at == 0 || fixture[at - 1] == '\n') fixture.replace(at + 6, 2, "00");  // the index byte
+            LoadDevice(fixture);
+            testsupport::AllowRealModal([](wxDialog* d) {
+                return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
+            });
+            if (!noServer) {
+                ASSERT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+                Change(156, 3);
+                testsupport::ExpectModal(sessionrig::Answer(wxID_OK));  // "Writing successful!"
+                ASSERT_EQ(ShowWriteSettingsDialog(owner, *model), wxID_OK);
+                Bytes written;
+                ASSERT_TRUE(emu::GetEntry(device, 156, 3, written));
+                ASSERT_EQ(written.at(0), 0x04) << "the tool sends the low nibble back";
+                emu::ClearReceivedPackets(device);
+            }
+            EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(Requested(), ExpectedReadOrder()) << "nothing asked again, nothing named";
             testsupport::ClearRealModal();
         }
         TearDown();
@@ -286,7 +373,8 @@ TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
 TEST_F(TransferTest, AnswersStillOnTheirWayWhenThePassEndsAreWaitedForAndCounted) {
     Open();
     LoadDevice();
-    ReadSettingsDialog::defaultTiming = {600000, 600000, 600000};  // ticks by hand, the answer time never runs out
+    // Ticks by hand; the device's silence and the answer time never end the wait.
+    ReadSettingsDialog::defaultTiming = {600000, 600000, 600000, 600000};
     ReadSettingsDialog dialog(owner, model.get());
     wxTimerEvent tick(dialog.GetTimer());
     while (dialog.GetNextId() != 197) dialog.OnTimer(tick);
@@ -354,7 +442,8 @@ TEST_F(TransferTest, ReadFailsAndSaysSoWhenTheDeviceNeverAcknowledgesARequest) {
     emu::SwallowNextAcks(device, 3);
     testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
     testsupport::ExpectModal(sessionrig::ExpectBox(
-        wxS("The device did not answer the request for setting 3: reading failed."), wxS("Error!")));
+        wxS("The device did not answer the request for ") + NamedSetting(*model, 3) + wxS(": reading failed."),
+        wxS("Error!")));
     EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_ABORT);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(Requested(), (std::vector<int>{3, 3, 3})) << "no request after the failed one";

@@ -73,7 +73,7 @@ protected:
         owner = new wxFrame(nullptr, wxID_ANY, wxS("settings window"));
         owner->Bind(EVT_COMM_DATA, [this](LinkEvent& event) {
             if (model && !event.payload.empty())
-                model->DecodePacket(event.payload.data(), static_cast<int>(event.payload.size()));
+                model->HandleDeliveredPacket(event.payload.data(), static_cast<int>(event.payload.size()));
         });
         model = CreateModelForDevice(owner, nullptr, EntryFor(config.productId));
         ASSERT_TRUE(model);

@@ -4,12 +4,17 @@
 #include "FixturePackets.h"
 #include "link/Discovery.h"
 #include "quib_config.h"
+#include "session/ListMessageBox.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,3 +62,31 @@ bool PumpUntil(Done done, int timeoutMs = 5000) {
     }
     return true;
 }
+
+// Answers every box the program can show (message boxes and the box that
+// lists many names) at once with OK, and lets the windows `runForReal` names
+// (the progress windows) run. Any other window is closed at once and named
+// in `unanswered`: a benchmark that meets one fails instead of waiting for a
+// click that never comes.
+class AnswerEveryBox : public wxModalDialogHook {
+public:
+    explicit AnswerEveryBox(std::function<bool(wxDialog*)> runForReal = nullptr) : runForReal_(std::move(runForReal)) {}
+    int boxes = 0;          // boxes answered
+    std::string unanswered;  // the first window nobody answers, empty while none
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (runForReal_ && runForReal_(dialog)) return wxID_NONE;
+        if (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<ListMessageDialog*>(dialog)) {
+            ++boxes;
+            return wxID_OK;
+        }
+        if (unanswered.empty()) unanswered = wxString(dialog->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
+                                             dialog->GetTitle().utf8_string() + "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<bool(wxDialog*)> runForReal_;
+};

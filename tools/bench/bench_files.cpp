@@ -55,17 +55,10 @@ void LoadFullFile(benchmark::State& state, ModelId id) {
         if (model->LoadSettingsFile(path) != 0) state.SkipWithError("load failed");
 }
 
-// Answers any message box at once.
-class NoModal : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
-    void Exit(wxDialog*) override {}
-};
-
 void OpenFileToShownTree(benchmark::State& state, ModelId id) {
     const wxString path = BenchFile(id);
     if (FullModel(id)->SaveSettingsFile(path) != 0) state.SkipWithError("save failed");
-    NoModal hook;
+    AnswerEveryBox hook;
     hook.Register();
     for (auto _ : state) {
         auto* window = new SettingsDialog(nullptr, path, DeviceEntry{});
@@ -73,6 +66,7 @@ void OpenFileToShownTree(benchmark::State& state, ModelId id) {
         wxTheApp->ProcessPendingEvents();
         wxTreeCtrl* tree = window->GetTree();
         if (!tree || !tree->GetRootItem().IsOk() || !window->IsShown()) state.SkipWithError("no tree");
+        if (!hook.unanswered.empty()) state.SkipWithError(("a window nobody answers: " + hook.unanswered).c_str());
         state.PauseTiming();
         window->Destroy();
         wxTheApp->ProcessPendingEvents();

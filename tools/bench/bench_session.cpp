@@ -7,7 +7,9 @@
 // way, add to a read.
 #include "BenchSupport.h"
 #include "models/Models.h"
+#include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
+#include "session/WriteSettingsDialog.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
@@ -24,18 +26,16 @@
 
 namespace {
 
-// Progress windows run for real; message boxes are answered at once.
-class AnswerMessageBoxes : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override { return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_OK : wxID_NONE; }
-    void Exit(wxDialog*) override {}
-};
+// Progress windows run for real; every box is answered at once.
+bool IsProgressWindow(wxDialog* dialog) {
+    return dynamic_cast<ReadSettingsDialog*>(dialog) != nullptr || dynamic_cast<WriteSettingsDialog*>(dialog) != nullptr;
+}
 
 class Receiver : public wxFrame {
 public:
     Receiver() : wxFrame(nullptr, wxID_ANY, wxT("bench")) {
         Bind(EVT_COMM_DATA, [this](LinkEvent& e) {
-            if (model) model->DecodePacket(e.payload.data(), static_cast<int>(e.payload.size()));
+            if (model) model->HandleDeliveredPacket(e.payload.data(), static_cast<int>(e.payload.size()));
         });
     }
     qdm_device* model = nullptr;
@@ -89,7 +89,7 @@ struct Rig {
         emu::ClearReceivedPackets(device);
         return n;
     }
-    AnswerMessageBoxes hook;
+    AnswerEveryBox hook{IsProgressWindow};
     int device = 0;
     Receiver* window;
     std::unique_ptr<qdm04> model;
@@ -103,9 +103,11 @@ void Read(benchmark::State& state, const DeviceFaults& faults) {
     for (auto _ : state) {
         const int rc = ShowReadSettingsDialog(rig.window, *rig.model);
         if (rc != wxID_OK) state.SkipWithError("read did not complete");
+        if (!rig.hook.unanswered.empty()) state.SkipWithError(("a window nobody answers: " + rig.hook.unanswered).c_str());
         requests += rig.TakeRequests();
     }
     state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+    state.counters["boxes"] = benchmark::Counter(rig.hook.boxes, benchmark::Counter::kAvgIterations);
 }
 
 void ReadAllSettings(benchmark::State& state) { Read(state, DeviceFaults()); }
@@ -135,6 +137,7 @@ void WriteTwentySettings(benchmark::State& state) {
         state.ResumeTiming();
         const int rc = ShowWriteSettingsDialog(rig.window, *rig.model);
         if (rc != wxID_OK) state.SkipWithError("write did not complete");
+        if (!rig.hook.unanswered.empty()) state.SkipWithError(("a window nobody answers: " + rig.hook.unanswered).c_str());
     }
 }
 BENCHMARK(WriteTwentySettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
