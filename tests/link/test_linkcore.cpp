@@ -110,9 +110,11 @@ TEST(LinkCore, ReceivesFramesAcrossAndWithinReports) {
     f[4] |= 0x80;
     Feed(core, f);
     EXPECT_EQ(io.data.size(), 3u);
+    EXPECT_EQ(core.DamagedFrames(), 0u) << "frames received whole, and the zeros after them, are no damage";
     f[5] ^= 1;
     Feed(core, f);
     EXPECT_EQ(io.data.size(), 3u);
+    EXPECT_EQ(core.DamagedFrames(), 1u) << "a frame thrown away is counted";
 
     // Stray bytes, zero and oversized lengths: nothing delivered, next frame fine.
     Feed(core, {0x00, 0xBE, 0x02, 0x01, 0x02, 0x00, 0x03});
@@ -120,6 +122,7 @@ TEST(LinkCore, ReceivesFramesAcrossAndWithinReports) {
     ASSERT_EQ(io.data.size(), 4u);
     EXPECT_EQ(io.data[3], Bytes{0x00}) << "a lone 0x00 is data, not an acknowledgement";
     EXPECT_EQ(core.ReceiveState(), 0);
+    EXPECT_EQ(core.DamagedFrames(), 3u) << "the two bad lengths too; stray bytes begin no frame";
 }
 
 TEST(LinkCore, ForgetsAHalfFrameAfterTwoHundredQuietCycles) {
@@ -129,8 +132,10 @@ TEST(LinkCore, ForgetsAHalfFrameAfterTwoHundredQuietCycles) {
     Feed(core, {0xBE, 0x05, 0x01}, false);
     for (int i = 0; i < 201; ++i) core.EndCycle();
     EXPECT_NE(core.ReceiveState(), 0);
+    EXPECT_EQ(core.DamagedFrames(), 0u);
     core.EndCycle();
     EXPECT_EQ(core.ReceiveState(), 0);
+    EXPECT_EQ(core.DamagedFrames(), 1u) << "the forgotten frame is counted";
     Bytes p{0x10, 0x20};
     Feed(core, frame::Build(p.data(), 2));
     ASSERT_EQ(io.data.size(), 1u);
