@@ -408,6 +408,16 @@ TEST_F(TransferTest, AnswersStillOnTheirWayWhenThePassEndsAreWaitedForAndCounted
     EXPECT_EQ(Requested().size(), 138u) << "a complete read costs no request more";
 }
 
+// Windows stepped by hand that judge a pass once the device was silent for
+// 1 ms after it, and never because the answer time ran out.
+void ManualTicksJudgedOnSilence() {
+    ReadSettingsDialog::Timing timing;
+    timing.firstTickMs = timing.tickMs = 600000;
+    timing.answerQuietMs = 1;
+    timing.answerWaitMs = 600000;
+    ReadSettingsDialog::defaultTiming = timing;
+}
+
 // Once the device has been silent for a while after a pass's last request,
 // the pass is judged, however long the answer time: but never while packets
 // the worker delivered still wait in the event queue, however long the
@@ -415,54 +425,46 @@ TEST_F(TransferTest, AnswersStillOnTheirWayWhenThePassEndsAreWaitedForAndCounted
 TEST_F(TransferTest, APassIsJudgedOnceTheDeviceIsSilentAndEveryDeliveredPacketIsDecoded) {
     Open();
     LoadDevice();
-    ReadSettingsDialog::Timing timing;
-    timing.firstTickMs = timing.tickMs = 600000;  // ticks by hand
-    timing.answerQuietMs = 1;
-    timing.answerWaitMs = 600000;
-    ReadSettingsDialog::defaultTiming = timing;
-    {
-        ReadSettingsDialog dialog(owner, model.get());
-        wxTimerEvent tick(dialog.GetTimer());
-        while (dialog.GetNextId() != 197) dialog.OnTimer(tick);
-        ASSERT_TRUE(testsupport::PumpUntil([&] {
-            const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
-            return !missing.empty() && missing.front() >= 197;
-        }));
-        emu::HoldAnswers(device, true);
-        for (int i = 0; i < 3; ++i) dialog.OnTimer(tick);  // 197, 198 and 199
-        emu::HoldAnswers(device, false);
-        // The worker reads the answers and goes on looking at a silent
-        // device; nothing handles the event queue meanwhile.
-        for (int i = 0; i < testsupport::kPatienceMs && emu::PendingReports(device) > 0; ++i) wxMilliSleep(1);
-        ASSERT_EQ(emu::PendingReports(device), 0);
-        wxMilliSleep(20);
-        dialog.OnTimer(tick);
-        EXPECT_FALSE(dialog.IsFinished());
-        EXPECT_EQ(Requested().size(), 138u) << "nothing asked again while delivered answers wait to be decoded";
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return model->SettingsNotArrived().empty(); }));
-        dialog.OnTimer(tick);
-        EXPECT_TRUE(dialog.IsFinished());
-        EXPECT_EQ(Requested().size(), 138u);
-    }
+    ManualTicksJudgedOnSilence();
+    auto* dialog = new ReadSettingsDialog(owner, model.get());  // the owner frame destroys it
+    wxTimerEvent tick(dialog->GetTimer());
+    while (dialog->GetNextId() != 197) dialog->OnTimer(tick);
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
+        return !missing.empty() && missing.front() >= 197;
+    }));
+    emu::HoldAnswers(device, true);
+    for (int i = 0; i < 3; ++i) dialog->OnTimer(tick);  // 197, 198 and 199
+    emu::HoldAnswers(device, false);
+    // The worker reads the answers and goes on looking at a silent device;
+    // nothing handles the event queue meanwhile.
+    for (int i = 0; i < testsupport::kPatienceMs && emu::PendingReports(device) > 0; ++i) wxMilliSleep(1);
+    ASSERT_EQ(emu::PendingReports(device), 0);
+    wxMilliSleep(20);
+    dialog->OnTimer(tick);
+    EXPECT_FALSE(dialog->IsFinished());
+    EXPECT_EQ(Requested().size(), 138u) << "nothing asked again while delivered answers wait to be decoded";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return model->SettingsNotArrived().empty(); }));
+    dialog->OnTimer(tick);
+    EXPECT_TRUE(dialog->IsFinished());
+    EXPECT_EQ(Requested().size(), 138u);
+    dialog->Destroy();
 }
 
 // A device that lacks the pass's last setting: its silence ends the wait.
 TEST_F(TransferTest, ThePasssLastAnswerNeverComingIsAskedForAgainOnceTheDeviceIsSilent) {
     Open();
     LoadDevice(FixtureWithout({197}));
-    ReadSettingsDialog::Timing timing;
-    timing.firstTickMs = timing.tickMs = 600000;  // ticks by hand
-    timing.answerQuietMs = 1;
-    timing.answerWaitMs = 600000;
-    ReadSettingsDialog::defaultTiming = timing;
-    ReadSettingsDialog dialog(owner, model.get());
-    wxTimerEvent tick(dialog.GetTimer());
-    while (Requested().size() < 138u) dialog.OnTimer(tick);
+    ManualTicksJudgedOnSilence();
+    auto* dialog = new ReadSettingsDialog(owner, model.get());  // the owner frame destroys it
+    wxTimerEvent tick(dialog->GetTimer());
+    while (Requested().size() < 138u) dialog->OnTimer(tick);
     ASSERT_TRUE(testsupport::PumpUntil([&] {
-        dialog.OnTimer(tick);
-        return dialog.GetPass() == 2;
+        dialog->OnTimer(tick);
+        return dialog->GetPass() == 2;
     }));
     EXPECT_EQ(Requested().back(), 197) << "asked again once the device stayed silent";
+    dialog->Destroy();
 }
 
 TEST_F(TransferTest, ReadEndsWithAbortWhenTheLinkIsLostOrOnCancel) {
