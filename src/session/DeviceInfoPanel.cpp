@@ -1,18 +1,26 @@
 // The "Device Info" box of the settings window: the information queries sent
 // after every link-up, the labels the model's decoder fills, and the copy menu.
+// The sequence asks again, at most twice, for the answers that did not arrive,
+// and sends a query again whose frame the link gave up; when one cannot be
+// sent even then, it ends and says so, and "Read from device" runs it again.
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
+#include "session/OwnedModal.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -20,18 +28,23 @@ constexpr int kFirstQueryStep = 1;
 constexpr int kQueryCount = 6;
 constexpr int kCompletionStep = kFirstQueryStep + kQueryCount;
 
-// The information queries in the order they go out, one per tick.
-int SendInfoQuery(qdm_device& model, int query) {
-    switch (query) {
-    case 0: return model.QueryInfo0D();
-    case 1: return model.QueryInfo0E();
-    case 2: return model.QueryInfo13();
-    case 3: return model.QueryInfo0F();
-    case 4: return model.QueryInfo10();
-    case 5: return model.QueryInfo2B();
-    default: return -1;
-    }
-}
+// The information queries in the order they go out, one per tick, each with
+// the label that the device's answer fills.
+struct InfoQuery {
+    int (qdm_device::*send)();
+    InfoLabel answer;
+};
+constexpr InfoQuery kInfoQueries[kQueryCount] = {
+    {&qdm_device::QueryInfo0D, InfoLabel::DeviceFirmware},  // identity (packet 0)
+    {&qdm_device::QueryInfo0E, InfoLabel::Imei},            // packet 63
+    {&qdm_device::QueryInfo13, InfoLabel::SerialNumber},    // hardware code (packet 61)
+    {&qdm_device::QueryInfo0F, InfoLabel::GsmFirmware},     // modem revision (packet 64)
+    {&qdm_device::QueryInfo10, InfoLabel::GpsFirmware},     // packet 65
+    {&qdm_device::QueryInfo2B, InfoLabel::SrdFirmware},     // module information (packet 77)
+};
+
+unsigned AnswerBit(InfoLabel label) { return 1u << static_cast<unsigned>(label); }
+unsigned AnswerBitOf(int query) { return AnswerBit(kInfoQueries[query].answer); }
 
 bool StrictlyInside(const wxRect& r, const wxPoint& p) {
     return p.x > r.GetLeft() && p.x < r.GetRight() && p.y > r.GetTop() && p.y < r.GetBottom();
@@ -63,6 +76,8 @@ wxStaticText* SettingsDialog::GetInfoLabel(InfoLabel label) const {
 void SettingsDialog::SetInfoText(InfoLabel label, const wxString& text) {
     // Device texts are shown as they are: an '&' is no mnemonic.
     if (wxStaticText* target = GetInfoLabel(label)) target->SetLabelText(text);
+    infoArrived |= AnswerBit(label);
+    infoArrivedInPass |= AnswerBit(label);
     // The identity answer may arrive after the information sequence has
     // completed; a device of variant "N" is locked whenever it is known.
     if (label == InfoLabel::DeviceFirmware && model && model->IsVariantN() && !variantLocked) {
@@ -74,30 +89,102 @@ void SettingsDialog::SetInfoText(InfoLabel label, const wxString& text) {
 // --- the information sequence ---
 
 void SettingsDialog::StartInfoSequence() {
+    infoPass = 1;
+    infoPassQueries.clear();
+    for (int query = 0; query < kQueryCount; ++query) infoPassQueries.push_back(query);
+    infoPassAt = 0;
+    infoSendFailures = 0;
+    infoArrived = 0;
+    infoArrivedInPass = 0;
+    infoFailed = false;
     infoStep = kFirstQueryStep;
     infoTimer.StartOnce(timing.infoFirstMs);
 }
 
 void SettingsDialog::OnInfoTimer(wxTimerEvent&) {
-    if (closing || !model) return;
-    if (infoStep == kCompletionStep) {
-        CompleteInfoSequence();
-        return;
-    }
-    // Step 0: a query failed; the sequence waits for the next link-up.
-    if (infoStep < kFirstQueryStep || infoStep >= kCompletionStep) return;
-    // With the link gone a query could only wait out its time-out.
+    if (IsGone() || !model) return;
+    // Step 0: no sequence runs (it completed, or ended without completing;
+    // then a link-up or a click on "Read from device" runs it again).
+    if (infoStep < kFirstQueryStep || infoStep > kCompletionStep) return;
+    // With the link gone a query could only fail: the lost link's event
+    // follows, and the next link-up runs the sequence again.
     if (!model->IsConnected()) {
         infoStep = 0;
         return;
     }
-    const int result = SendInfoQuery(*model, infoStep - kFirstQueryStep);
-    infoStep = result == 0 ? infoStep + 1 : 0;
-    if (infoStep != 0 && !closing) infoTimer.StartOnce(timing.infoTickMs);
+    if (infoStep == kCompletionStep)
+        JudgeInfoPass();
+    else
+        SendInfoQuery();
+}
+
+void SettingsDialog::SendInfoQuery() {
+    const int query = infoPassQueries[infoPassAt];
+    const int result = (model.get()->*kInfoQueries[query].send)();
+    if (IsGone()) return;
+    if (result != 0) {
+        if (!model->IsConnected()) {
+            infoStep = 0;
+            return;
+        }
+        // The link gave the frame up: the same query goes out again.
+        if (++infoSendFailures < kInfoSendAttempts) {
+            infoTimer.StartOnce(timing.infoTickMs);
+            return;
+        }
+        FailInfoSequence();
+        return;
+    }
+    infoSendFailures = 0;
+    if (++infoPassAt < infoPassQueries.size()) {
+        infoStep = kFirstQueryStep + infoPassQueries[infoPassAt];
+    } else {
+        infoStep = kCompletionStep;
+        infoPassSent = std::chrono::steady_clock::now();
+    }
+    infoTimer.StartOnce(timing.infoTickMs);
+}
+
+bool SettingsDialog::InfoPassMayBeJudged() const {
+    // The device answers its queries in order: once the answer to a query
+    // has arrived, a missing answer to an earlier one was lost. A missing
+    // answer after the last that arrived may still be on its way.
+    for (auto it = infoPassQueries.rbegin(); it != infoPassQueries.rend(); ++it) {
+        const unsigned bit = AnswerBitOf(*it);
+        if (infoArrivedInPass & bit) return true;
+        if (!(infoArrived & bit))
+            return std::chrono::steady_clock::now() - infoPassSent >=
+                   std::chrono::milliseconds(timing.infoAnswerWaitMs);
+    }
+    return true;
+}
+
+void SettingsDialog::JudgeInfoPass() {
+    if (!InfoPassMayBeJudged()) {
+        infoTimer.StartOnce(timing.infoTickMs);
+        return;
+    }
+    std::vector<int> missing;
+    for (int query : infoPassQueries)
+        if (!(infoArrived & AnswerBitOf(query))) missing.push_back(query);
+    // What still has not arrived after the last pass is what the device
+    // does not tell: the labels keep their texts.
+    if (missing.empty() || infoPass >= kInfoPasses) {
+        CompleteInfoSequence();
+        return;
+    }
+    ++infoPass;
+    infoPassQueries = missing;
+    infoPassAt = 0;
+    infoArrivedInPass = 0;
+    infoStep = kFirstQueryStep + infoPassQueries.front();
+    infoTimer.StartOnce(timing.infoTickMs);
 }
 
 void SettingsDialog::CompleteInfoSequence() {
     infoTimer.Stop();
+    infoStep = 0;
+    infoFailed = false;
     // A device of firmware variant "N" is not to be worked on; the lock holds
     // for the window's life, also across reconnections.
     if (model->IsVariantN()) variantLocked = true;
@@ -109,6 +196,38 @@ void SettingsDialog::CompleteInfoSequence() {
         controlButton->Enable();
     }
     if (currentOperation == kAwaitingDeviceInfo) currentOperation = kIdle;
+    // The read or write the user asked for meanwhile starts now.
+    const int wanted = pendingOperation;
+    pendingOperation = kIdle;
+    if ((wanted == kReading || wanted == kWriting) && !variantLocked) BeginSession(static_cast<Operation>(wanted));
+}
+
+void SettingsDialog::FailInfoSequence() {
+    infoTimer.Stop();
+    infoStep = 0;
+    infoFailed = true;
+    pendingOperation = kIdle;
+    GiveBackSessionButtons();
+    RunChildWindow([this] {
+        return RunOwnedModal<wxMessageDialog>(
+            this,
+            _("The device information could not be read: the device did not answer its query, even when asked "
+              "again.\n\"Read from device\" tries again."),
+            _("Error!"), wxOK | wxICON_ERROR | wxCENTRE);
+    });
+}
+
+bool SettingsDialog::AwaitDeviceInformation(Operation operation) {
+    if (variantLocked) return false;
+    readButton->Disable();
+    writeButton->Disable();
+    // With the link down the next link-up gives the buttons back and runs
+    // the sequence.
+    if (!model->IsConnected()) return false;
+    pendingOperation = operation;
+    // A sequence that ended without completing runs again.
+    if (infoStep == 0) StartInfoSequence();
+    return true;
 }
 
 // --- the copy menu ---

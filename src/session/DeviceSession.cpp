@@ -22,8 +22,13 @@ void SettingsDialog::OnReadFromDevice(wxCommandEvent&) { BeginSession(kReading);
 void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); }
 
 bool SettingsDialog::BeginSession(Operation operation) {
-    // Nothing before the first device-information sequence, nor during a session.
-    if (currentOperation != kIdle || IsGone() || !model) return false;
+    if (IsGone() || !model) return false;
+    // Before the device information is known (the first sequence has not
+    // completed, or the last one failed) the session waits for it.
+    const bool infoIncomplete = currentOperation == kAwaitingDeviceInfo || (currentOperation == kIdle && infoFailed);
+    if (IsDeviceWindow() && infoIncomplete) return AwaitDeviceInformation(operation);
+    // Nothing during a session.
+    if (currentOperation != kIdle) return false;
     readButton->Disable();
     writeButton->Disable();
     // With the link down the next link-up gives the buttons back.

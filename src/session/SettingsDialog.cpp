@@ -308,15 +308,19 @@ void SettingsDialog::OnPacketReceived(LinkEvent& event) {
 
 void SettingsDialog::OnLinkUp(LinkEvent&) {
     if (IsGone()) return;
+    controlButton->Enable();
+    GiveBackSessionButtons();
+    StartInfoSequence();
+}
+
+void SettingsDialog::GiveBackSessionButtons() {
     // A running session keeps both buttons until it ends; it enables them then.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
     if (!sessionRunning) {
         readButton->Enable();
         writeButton->Enable(writeEnabled != 0);
     }
-    controlButton->Enable();
     if (variantLocked) LockWorkButtons();
-    StartInfoSequence();
 }
 
 void SettingsDialog::OnLinkLost(LinkEvent&) {
@@ -327,6 +331,10 @@ void SettingsDialog::OnLinkLost(LinkEvent&) {
     writeButton->Disable();
     controlButton->Disable();
     infoTimer.Stop();
+    infoStep = 0;
+    // A read or write asked for before the device information was known is
+    // asked for again once the device is back.
+    pendingOperation = kIdle;
     // A running read or write deals with the lost link itself.
     if (currentOperation == kReading || currentOperation == kWriting) return;
     ShowWaitWindow();

@@ -14,14 +14,17 @@
 // Files: SettingsDialog.cpp (layout, link events, tree, closing).
 #include "device/InfoSink.h"
 #include "link/DeviceEntry.h"
+#include "session/ReadSettingsDialog.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LinkEvent;
 class UsbNoticeEvent;
@@ -63,6 +66,9 @@ public:
         int transferTickMs = 100;  // between two steps of a device session
         int infoFirstMs = 100;     // from a link-up to the first information query
         int infoTickMs = 50;       // from one information query's return to the next
+        // The longest wait for the answers to a pass of information queries,
+        // as long as the reading window waits for the answers to its requests.
+        int infoAnswerWaitMs = ReadSettingsDialog::kAnswerWaitMs;
     };
     static Timing timing;
 
@@ -70,6 +76,11 @@ public:
     // access request is sent again meanwhile.
     static constexpr int kSessionPollLimit = 100;
     static constexpr int kSessionResendEvery = 20;
+    // Passes of the device-information queries: all six, then at most two
+    // more for the answers that did not arrive. A query whose frame the link
+    // gives up is sent this many times before the sequence fails.
+    static constexpr int kInfoPasses = 3;
+    static constexpr int kInfoSendAttempts = 3;
     // Menu ids of the device-information copy menu.
     static constexpr int kMenuCopyOne = 5030;
     static constexpr int kMenuCopyAll = 5032;
@@ -150,6 +161,15 @@ public:
     int GetTransferStep() const { return transferStep; }
     int GetPollCount() const { return pollCount; }
     int GetInfoStep() const { return infoStep; }
+    // 1 while the six information queries go out, 2 and 3 while the ones
+    // whose answers did not arrive are sent again.
+    int GetInfoPass() const { return infoPass; }
+    // True once a query of the last information sequence could not be sent,
+    // until a sequence completes.
+    bool HasInfoSequenceFailed() const { return infoFailed; }
+    // The read or write a click asked for while the device information was
+    // still being read (kIdle: none); it starts once the sequence completes.
+    int GetPendingOperation() const { return pendingOperation; }
     bool IsWriteEnabled() const { return writeEnabled != 0; }
     bool IsImportEnabled() const { return importEnabled != 0; }
     bool IsVariantLocked() const { return variantLocked; }
@@ -181,6 +201,10 @@ private:
     void StartFileWindow(const wxString& path);
     void RequestOwnClose();
     void ShowWaitWindow();
+    // "Read from device" and "Write to device" as the link and the session
+    // leave them: both on unless a session runs (writing only once something
+    // was read), both off for a locked device.
+    void GiveBackSessionButtons();
     // The window stops its timers and its handlers do nothing any more.
     void BeginClosing();
     // True once the window began to close or is being destroyed.
@@ -218,7 +242,17 @@ private:
     // Device information (DeviceInfoPanel.cpp).
     void StartInfoSequence();
     void OnInfoTimer(wxTimerEvent& event);
+    void SendInfoQuery();
+    // After a pass: asks again for what did not arrive, or completes.
+    void JudgeInfoPass();
+    bool InfoPassMayBeJudged() const;
     void CompleteInfoSequence();
+    // A query could not be sent even when sent again: the sequence ends and
+    // says so.
+    void FailInfoSequence();
+    // A session asked for before the device information is complete: it
+    // waits for the information sequence (run again when it had failed).
+    bool AwaitDeviceInformation(Operation operation);
     void OnInfoContextMenu(wxContextMenuEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
 
@@ -263,7 +297,21 @@ private:
     wxTimer transferTimer;
 
     int currentOperation = kAwaitingDeviceInfo;
-    int infoStep = 0;
+    int infoStep = 0;  // 1 to 7 while the sequence runs, 0 otherwise
+    // The information sequence: its pass, the queries of the pass (indexes
+    // in the order of the six) and how far it got, the failed sends of the
+    // current query, the answers decoded since the sequence began and since
+    // the pass began (one bit per InfoLabel), and when the pass's last query
+    // returned.
+    int infoPass = 0;
+    std::vector<int> infoPassQueries;
+    std::size_t infoPassAt = 0;
+    int infoSendFailures = 0;
+    unsigned infoArrived = 0;
+    unsigned infoArrivedInPass = 0;
+    std::chrono::steady_clock::time_point infoPassSent;
+    bool infoFailed = false;
+    int pendingOperation = kIdle;
     int transferStep = 0;
     int pollCount = 0;
     std::uint8_t writeEnabled = 0;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -128,6 +129,47 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
     WriteAll();
     for (const auto& [id, value] : changes) EXPECT_EQ(Stored(id), Bytes{value}) << id;
     EXPECT_FALSE(Model().HasPendingSettings());
+}
+
+// A qdm03 whose device does not answer the first identity query.
+class Qdm03LosingItsFirstIdentityAnswer : public qdm03 {
+public:
+    using qdm03::qdm03;
+    int SendAndWaitAck(const std::uint8_t* payload, int length) override {
+        if (length == 1 && payload[0] == 0x0D) emu::SetInfoAnswer(emulated, 0x0D, ++asked == 1 ? Bytes() : identity);
+        return qdm03::SendAndWaitAck(payload, length);
+    }
+    int emulated = 0;
+    Bytes identity;
+    int asked = 0;
+};
+
+// The firmware decides how many entries some lists have: a device of variant
+// E holds two assistance numbers (list 58). Its identity is asked for again
+// when the answer was lost, and the read then finds every setting.
+TEST_F(SettingsEndToEnd, AnIdentityAnswerLostOnTheWayIsAskedForAgainAndTheReadIsWhole) {
+    Plug(7, std::string(), u"QDM03");
+    std::istringstream lines(e2e::Fixture("qdm03.pkts"));
+    std::string fixture, line;
+    while (std::getline(lines, line))
+        if (line.rfind("3A 02", 0) != 0 && line.rfind("3A 03", 0) != 0) fixture += line + "\n";
+    ASSERT_TRUE(emu::LoadFixture(device, fixture, e2e::ListIds(ModelId::qdm03)));
+    SettingsDialog::createDeviceModel = [this](wxWindow* owner, wxTreeCtrl* tree, const DeviceEntry& entry) {
+        auto model = std::make_unique<Qdm03LosingItsFirstIdentityAnswer>(owner, tree, entry);
+        model->emulated = device;
+        model->identity = settingsrig::IdentityAnswer("KR4E.01.045.0000");
+        return std::unique_ptr<qdm_device>(std::move(model));
+    };
+    OpenReady(7);
+    EXPECT_EQ(CountSent({0x0D}), 2);
+    EXPECT_EQ(window->GetInfoLabel(InfoLabel::DeviceFirmware)->GetLabel(), wxS("KR4E.01.045.0000"));
+    ASSERT_TRUE(Model().IsVariantE());
+
+    // A setting that did not arrive would be named in a box the test does not expect.
+    ReadAll();
+    EXPECT_TRUE(Model().SettingsNotArrived().empty());
+    EXPECT_TRUE(Model().IsSettingPresent(58));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the read completed";
 }
 
 // A write cut off by unplugging: the settings that reached the device are no

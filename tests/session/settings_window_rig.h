@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ using Bytes = std::vector<std::uint8_t>;
 using testsupport::ActiveEventLoop;
 
 // A qdm04 that records the access requests (with the window's poll count at
-// each), counts edits, and can fail one command once.
+// each), counts edits, can fail one command once, and lets a test act before
+// each command goes out.
 class ProbeModel : public qdm04 {
 public:
     using qdm04::qdm04;
@@ -50,6 +52,7 @@ public:
         return 0;
     }
     int SendAndWaitAck(const std::uint8_t* payload, int length) override {
+        if (beforeSend) beforeSend(Bytes(payload, payload + length));
         if (!failOnce.empty() && length == static_cast<int>(failOnce.size()) &&
             std::equal(failOnce.begin(), failOnce.end(), payload)) {
             failOnce.clear();
@@ -61,12 +64,46 @@ public:
     std::vector<int> accessRequestPolls;
     std::vector<wxTreeItemId> edited;
     Bytes failOnce;
+    std::function<void(const Bytes& payload)> beforeSend;
 };
 
 // The identity answer of a device with the given firmware version.
 inline Bytes IdentityAnswer(const std::string& firmware) {
     const std::string text = std::string("\0KXV94EU\0A\0B\0C\0", 15) + firmware + std::string("\0" "01\0", 4);
     return Bytes(text.begin(), text.end());
+}
+
+// A hardware code that names no optional part (no positioning, sensor or
+// short-range radio): the settings trees are those of an unknown code.
+constexpr const char* kPlainHardwareCode = "QDMX000A0021000012345678";
+
+// The answer packet `code` with a text field of `width` bytes after `skip`
+// unused bytes.
+inline Bytes InfoTextAnswer(std::uint8_t code, const std::string& text, std::size_t width, std::size_t skip = 0) {
+    Bytes packet{code};
+    packet.insert(packet.end(), skip, 0x00);
+    packet.insert(packet.end(), text.begin(), text.end());
+    packet.resize(1 + skip + width, 0x00);
+    return packet;
+}
+
+// What a device answers to each information query (by query code):
+// identity, IMEI, hardware code, modem revision, positioning firmware and
+// module information.
+inline std::map<std::uint8_t, Bytes> InformationAnswers(const std::string& firmware = "KR4B.01.045.0000") {
+    return {
+        {0x0D, IdentityAnswer(firmware)},
+        {0x0E, InfoTextAnswer(63, "356938035643809", 16)},
+        {0x13, InfoTextAnswer(61, kPlainHardwareCode, 24)},
+        {0x0F, InfoTextAnswer(64, "REVISION 12.04", 26)},
+        {0x10, InfoTextAnswer(65, "GSD4e_4.1.2", 26, 1)},
+        {0x2B, InfoTextAnswer(77, "SRD1", 23)},
+    };
+}
+
+// The device answers every information query.
+inline void AnswerEveryInformationQuery(int device, const std::string& firmware = "KR4B.01.045.0000") {
+    for (const auto& [code, answer] : InformationAnswers(firmware)) emu::SetInfoAnswer(device, code, answer);
 }
 
 using testsupport::Answer;
@@ -89,6 +126,7 @@ protected:
             if (!useProbe || entry.productId != 8) return CreateModelForDevice(owner, tree, entry);
             auto model = std::make_unique<ProbeModel>(owner, tree, entry);
             model->failOnce = probeFailOnce;
+            model->beforeSend = probeBeforeSend;
             probe = model.get();
             return model;
         };
@@ -120,7 +158,7 @@ protected:
         config.password = password;
         config.productName = name;
         device = emu::Plug(config);
-        emu::SetInfoAnswer(device, 0x0D, IdentityAnswer("KR4B.01.045.0000"));
+        AnswerEveryInformationQuery(device);
         return device;
     }
 
@@ -226,6 +264,7 @@ protected:
     bool useProbe = true;
     ProbeModel* probe = nullptr;
     Bytes probeFailOnce;  // a command the next probe model fails once
+    std::function<void(const Bytes&)> probeBeforeSend;  // runs before each command of the next probe model
     bool realWaitWindows = true;
     int linkUps = 0;         // link-ups the window has received
     int linkLosses = 0;      // lost links the window has received

@@ -1,10 +1,16 @@
 // The "Device Info" box: the labels the decoder fills and the copy menu.
 #include "settings_window_rig.h"
 
+#include "session/ReadSettingsDialog.h"
+
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -54,7 +60,8 @@ TEST_F(DeviceInfoBox, CopyMenuOffersTheLabelUnderTheCursorAndAllFields) {
     EXPECT_NE(menu->FindItem(SettingsDialog::kMenuCopyAll), nullptr);
     EXPECT_EQ(window->GetCopyText(), wxString());
     Choose(*menu, SettingsDialog::kMenuCopyAll);
-    EXPECT_EQ(Clipboard(), wxS("KR4B.01.045.0000\r\nN/A\r\n356938035643809\r\nN/A\r\nN/A\r\nN/A\r\n"));
+    EXPECT_EQ(Clipboard(),
+              wxS("KR4B.01.045.0000\r\nQDMX0000345678\r\n356938035643809\r\nRev  12.04\r\n-\r\nNo module\r\n"));
 
     // Outside the box: no menu at all.
     EXPECT_FALSE(window->MakeInfoMenu(CentreOf(window->GetTree())));
@@ -71,6 +78,255 @@ TEST_F(DeviceInfoBox, DeviceTextsAreShownLiterally) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(window->GetCopyText(), wxS("Tab\there"));
     EXPECT_EQ(menu->FindItem(SettingsDialog::kMenuCopyOne)->GetItemLabelText(), wxS("'Tab here'"));
+}
+
+}  // namespace
+
+// The information sequence: answers that do not arrive are asked for again,
+// queries whose frames the link gives up are sent again, and a sequence that
+// cannot be completed says so and leaves "Read from device" working.
+namespace {
+
+using settingsrig::Answer;
+using settingsrig::Bytes;
+using D = SettingsDialog;
+
+const wxString kInfoFailure = wxS(
+    "The device information could not be read: the device did not answer its query, even when asked again.\n"
+    "\"Read from device\" tries again.");
+
+InfoLabel LabelAnswering(std::uint8_t query) {
+    switch (query) {
+    case 0x0D: return InfoLabel::DeviceFirmware;
+    case 0x0E: return InfoLabel::Imei;
+    case 0x13: return InfoLabel::SerialNumber;
+    case 0x0F: return InfoLabel::GsmFirmware;
+    case 0x10: return InfoLabel::GpsFirmware;
+    default: return InfoLabel::SrdFirmware;
+    }
+}
+
+// The device keeps back its answer to one query the first `lost` times it is
+// asked (kNever: every time).
+struct LostAnswerCase {
+    std::uint8_t query;
+    int lost;
+};
+constexpr int kNever = 1000;
+// The step at which the window waits for a pass's answers.
+constexpr int kJudgeStep = 7;
+void PrintTo(const LostAnswerCase& c, std::ostream* os) {
+    *os << "query 0x" << std::hex << int(c.query) << std::dec << (c.lost == kNever ? " never answered" : " lost ")
+        << (c.lost == kNever ? "" : std::to_string(c.lost));
+}
+
+class LostInformationAnswer : public settingsrig::SettingsWindowTest,
+                              public ::testing::WithParamInterface<LostAnswerCase> {};
+
+TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
+    const LostAnswerCase& c = GetParam();
+    Plug(8);
+    const Bytes answer = settingsrig::InformationAnswers()[c.query];
+    const bool last = c.query == proto::kInfoQueries[5];
+    // The window waits as long as it takes for an answer that may still be
+    // on its way; the test cuts the wait short where the answer will not come.
+    SettingsDialog::timing.infoAnswerWaitMs = testsupport::kPatienceMs;
+    int asked = 0;
+    probeBeforeSend = [&, this](const Bytes& payload) {
+        if (payload != Bytes{c.query}) return;
+        ++asked;
+        const bool loses = asked <= c.lost;
+        emu::SetInfoAnswer(device, c.query, loses ? Bytes() : answer);
+        // Asked again, the query goes out alone: nothing else can come.
+        SettingsDialog::timing.infoAnswerWaitMs = loses && asked > 1 ? 0 : testsupport::kPatienceMs;
+    };
+    Open(8);
+    if (last) {
+        // The last query's answer is waited for once every other has come.
+        ASSERT_TRUE(testsupport::PumpUntil([this] {
+            if (window->GetInfoPass() != 1 || window->GetInfoStep() != kJudgeStep) return false;
+            for (std::uint8_t other : proto::kInfoQueries)
+                if (other != proto::kInfoQueries[5] &&
+                    window->GetInfoLabel(LabelAnswering(other))->GetLabel() == wxS("N/A"))
+                    return false;
+            return true;
+        }));
+        SettingsDialog::timing.infoAnswerWaitMs = 0;
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+
+    EXPECT_EQ(CountSent({c.query}), std::min(c.lost + 1, D::kInfoPasses));
+    const wxString shown = window->GetInfoLabel(LabelAnswering(c.query))->GetLabel();
+    EXPECT_EQ(shown == wxS("N/A"), c.lost == kNever) << shown.utf8_string();
+    // Every other answer came at once and is not asked for again.
+    for (std::uint8_t other : proto::kInfoQueries) {
+        if (other != c.query) {
+            EXPECT_EQ(CountSent({other}), 1) << int(other);
+            EXPECT_NE(window->GetInfoLabel(LabelAnswering(other))->GetLabel(), wxS("N/A")) << int(other);
+        }
+    }
+    if (c.query == 0x0D && c.lost != kNever) {
+        EXPECT_EQ(shown, wxS("KR4B.01.045.0000"));
+        EXPECT_STREQ(window->GetModel()->firmwareVersion, "KR4B.01.045.0000");
+        EXPECT_STREQ(window->GetModel()->productCode, "KXV94EU");
+    }
+    EXPECT_FALSE(window->HasInfoSequenceFailed());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a missing answer is no failure";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, LostInformationAnswer,
+    ::testing::Values(LostAnswerCase{0x0D, 1}, LostAnswerCase{0x0D, 2}, LostAnswerCase{0x0E, 1},
+                      LostAnswerCase{0x13, 1}, LostAnswerCase{0x0F, 1}, LostAnswerCase{0x10, 1},
+                      LostAnswerCase{0x2B, 1}, LostAnswerCase{0x2B, 2}, LostAnswerCase{0x0D, kNever},
+                      LostAnswerCase{0x2B, kNever}),
+    [](const ::testing::TestParamInfo<LostAnswerCase>& info) {
+        char name[32];
+        if (info.param.lost == kNever)
+            std::snprintf(name, sizeof name, "Query%02XNeverAnswered", info.param.query);
+        else
+            std::snprintf(name, sizeof name, "Query%02XLost%d", info.param.query, info.param.lost);
+        return std::string(name);
+    });
+
+class InformationSequence : public settingsrig::SettingsWindowTest {
+protected:
+    // The link gives up the frames of the first `attempts` sends of `query`
+    // (each of its three transmissions is lost).
+    void LoseFramesOf(std::uint8_t query, int attempts) {
+        probeBeforeSend = [this, query, attempts, sent = 0](const Bytes& payload) mutable {
+            if (payload == Bytes{query} && sent++ < attempts) emu::DropNextFrames(device, 3);
+        };
+    }
+    static testsupport::ModalAnswer InfoFailureBox() {
+        return Answer(wxID_OK, [](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage(), kInfoFailure);
+            EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+        });
+    }
+    static testsupport::ModalAnswer ReadingWindow(int code = wxID_OK) {
+        return Answer(code, [](wxDialog* dialog) { EXPECT_NE(dynamic_cast<ReadSettingsDialog*>(dialog), nullptr); });
+    }
+};
+
+TEST_F(InformationSequence, AQueryTheLinkGaveUpIsSentAgain) {
+    for (int attempts : {1, D::kInfoSendAttempts - 1}) {
+        SCOPED_TRACE(attempts);
+        CloseWindow();
+        emu::Reset();
+        Plug(8);
+        LoseFramesOf(0x10, attempts);
+        OpenReady(8);
+        EXPECT_EQ(CountSent({0x10}), 1) << "handled once, when its frame got through";
+        EXPECT_EQ(CountSent({0x2B}), 1) << "the sequence went on";
+        EXPECT_NE(window->GetInfoLabel(InfoLabel::GpsFirmware)->GetLabel(), wxS("N/A"));
+        EXPECT_FALSE(window->HasInfoSequenceFailed());
+    }
+}
+
+TEST_F(InformationSequence, AQueryThatCannotBeSentEndsTheSequenceWithAMessageAndReadRunsItAgain) {
+    Plug(8);
+    LoseFramesOf(0x10, D::kInfoSendAttempts);
+    testsupport::ExpectModal(InfoFailureBox());
+    Open(8);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->HasInfoSequenceFailed(); }));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the failure was not reported";
+    EXPECT_EQ(window->GetInfoStep(), 0);
+    EXPECT_FALSE(window->GetInfoTimer().IsRunning());
+    EXPECT_EQ(CountSent({0x2B}), 0) << "the sequence ended at the query that failed";
+    EXPECT_EQ(window->GetCurrentOperation(), D::kAwaitingDeviceInfo);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON7));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON3));
+
+    // "Read from device" runs the sequence again, then the read.
+    testsupport::ExpectModal(ReadingWindow());
+    Click(D::ID_BUTTON5);
+    EXPECT_FALSE(Enabled(D::ID_BUTTON5));
+    EXPECT_FALSE(Enabled(D::ID_BUTTON2));
+    EXPECT_TRUE(window->GetInfoTimer().IsRunning());
+    EXPECT_EQ(window->GetPendingOperation(), D::kReading);
+    ASSERT_TRUE(testsupport::PumpUntil([this] {
+        return testsupport::PendingModalAnswers() == 0 && window->GetCurrentOperation() == D::kIdle;
+    }));
+    EXPECT_EQ(CountSent({0x0D}), 2);
+    EXPECT_EQ(CountSent({0x2B}), 1);
+    EXPECT_FALSE(window->HasInfoSequenceFailed());
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the read completed";
+}
+
+TEST_F(InformationSequence, AFailedSequenceAfterAReconnectIsRunAgainBeforeTheNextRead) {
+    Plug(8);
+    OpenReady(8);
+    ASSERT_EQ(window->GetCurrentOperation(), D::kIdle);
+    emu::ClearReceivedPackets(device);
+    // The device comes back, and a query of the new sequence cannot be sent.
+    probe->beforeSend = [this, sent = 0](const Bytes& payload) mutable {
+        if (payload == Bytes{0x0E} && sent++ < D::kInfoSendAttempts) emu::DropNextFrames(device, 3);
+    };
+    testsupport::ExpectModal(InfoFailureBox());
+    ReplugDuringNextWaitWindow();
+    UnplugAndWait();
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return window->HasInfoSequenceFailed(); }));
+    EXPECT_EQ(window->GetCurrentOperation(), D::kIdle);
+    ASSERT_TRUE(Enabled(D::ID_BUTTON5));
+
+    testsupport::ExpectModal(ReadingWindow());
+    Click(D::ID_BUTTON5);
+    EXPECT_EQ(window->GetPendingOperation(), D::kReading);
+    ASSERT_TRUE(testsupport::PumpUntil([this] {
+        return testsupport::PendingModalAnswers() == 0 && window->GetCurrentOperation() == D::kIdle;
+    }));
+    EXPECT_EQ(CountSent({0x0D}), 2) << "the sequence ran again before the read";
+    EXPECT_FALSE(window->HasInfoSequenceFailed());
+}
+
+// With half of the tool's frames lost, whatever the seed: every click on
+// "Read from device" starts the information sequence or the read at once,
+// and a sequence that cannot be completed says so.
+TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        CloseWindow();
+        emu::Reset();
+        testsupport::ClearModalAnswers();
+        emu::SetSeed(seed);
+        Plug(8);
+        emu::FaultRates rates;
+        rates.dropRate = 0.5;
+        emu::SetFaultRates(device, rates);
+        int readingWindows = 0;
+        std::vector<wxString> boxes;
+        for (int i = 0; i < 30; ++i)
+            testsupport::ExpectModal(Answer(wxID_OK, [&](wxDialog* dialog) {
+                if (dynamic_cast<ReadSettingsDialog*>(dialog)) ++readingWindows;
+                else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+                    boxes.push_back(box->GetTitle() + wxS(": ") + box->GetMessage());
+                else
+                    ADD_FAILURE() << "unexpected window " << dialog->GetTitle().utf8_string();
+            }));
+        Open(8);
+        const auto atRest = [this] {
+            return linkUps >= 1 && window->GetModel()->IsConnected() && !window->GetInfoTimer().IsRunning() &&
+                   !window->GetTransferTimer().IsRunning();
+        };
+        int clicks = 0;
+        while (readingWindows == 0 && clicks < 10) {
+            ASSERT_TRUE(testsupport::PumpUntil(atRest));
+            ASSERT_TRUE(Enabled(D::ID_BUTTON5)) << "after " << clicks << " clicks";
+            Click(D::ID_BUTTON5);
+            ++clicks;
+            EXPECT_FALSE(Enabled(D::ID_BUTTON5)) << "click " << clicks << " went unanswered";
+            EXPECT_TRUE(window->GetInfoTimer().IsRunning() || window->GetTransferTimer().IsRunning())
+                << "click " << clicks << " started nothing";
+        }
+        ASSERT_TRUE(testsupport::PumpUntil(atRest));
+        EXPECT_GE(readingWindows, 1) << "no read after " << clicks << " clicks";
+        for (const wxString& box : boxes) EXPECT_EQ(box, wxS("Error!: ") + kInfoFailure);
+    }
 }
 
 }  // namespace

@@ -254,21 +254,34 @@ TEST_F(DeviceSession, FirstFamilyRepaintsItsTreeAfterAWriteCutShort) {
     }
 }
 
-TEST_F(DeviceSession, ReadWaitsForTheFirstInformationSequence) {
+// A click before the first information sequence has completed is not lost:
+// the read starts once the sequence completes.
+TEST_F(DeviceSession, ReadAskedForDuringTheFirstInformationSequenceStartsOnceItCompletes) {
     Plug(8);
-    probeFailOnce = {0x13};  // the third query of the first sequence fails
+    // The device keeps its answers back: the sequence waits for them.
+    emu::HoldAnswers(device, true);
+    SettingsDialog::timing.infoAnswerWaitMs = testsupport::kPatienceMs;
     Open(8);
-    // Whatever the buttons say, nothing starts before the sequence completes.
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return Enabled(D::ID_BUTTON5) && window->GetInfoStep() == 0; }));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return Enabled(D::ID_BUTTON5) && CountSent({0x2B}) == 1; }));
     EXPECT_EQ(window->GetCurrentOperation(), D::kAwaitingDeviceInfo);
+    EXPECT_TRUE(window->GetInfoTimer().IsRunning());
+
+    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* d) {
+        EXPECT_NE(dynamic_cast<ReadSettingsDialog*>(d), nullptr);
+    }));
     Click(D::ID_BUTTON5);
-    EXPECT_FALSE(window->GetTransferTimer().IsRunning());
+    EXPECT_FALSE(Enabled(D::ID_BUTTON5));
+    EXPECT_FALSE(Enabled(D::ID_BUTTON2));
+    EXPECT_FALSE(window->GetTransferTimer().IsRunning()) << "nothing starts before the sequence completes";
+    EXPECT_EQ(window->GetPendingOperation(), D::kReading);
+
+    emu::HoldAnswers(device, false);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(probe->accessRequestPolls.size(), 1u);
+    EXPECT_EQ(CountSent({0x0D}), 1) << "every answer came: nothing was asked again";
     EXPECT_TRUE(Enabled(D::ID_BUTTON5));
-    // Another link-up runs the sequence from the start.
-    ReplugDuringNextWaitWindow();
-    UnplugAndWait();
-    ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(CountSent({0x0D}), 2);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the read completed";
 }
 
 // The worker marks the link down before its "link lost" event arrives, so the

@@ -49,7 +49,8 @@ TEST_F(SettingsWindowBasics, DeviceWindowOpensLockedThenTheLinkUpEnablesTheDevic
         return window->GetInfoLabel(InfoLabel::Imei)->GetLabel() == wxS("356938035643809");
     }));
     EXPECT_EQ(window->GetInfoLabel(InfoLabel::DeviceFirmware)->GetLabel(), wxS("KR4B.01.045.0000"));
-    EXPECT_EQ(window->GetInfoLabel(InfoLabel::GpsFirmware)->GetLabel(), wxS("N/A"));
+    // The hardware code names no positioning part.
+    EXPECT_EQ(window->GetInfoLabel(InfoLabel::GpsFirmware)->GetLabel(), wxS("-"));
 }
 
 TEST_F(SettingsWindowBasics, EachProductIdGetsItsModelImportChoiceAndFileName) {
