@@ -6,6 +6,7 @@
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
+#include "session/AnswerWait.h"
 #include "session/OwnedModal.h"
 
 #include <wx/button.h>
@@ -153,8 +154,7 @@ bool SettingsDialog::InfoPassMayBeJudged() const {
         const unsigned bit = AnswerBitOf(*it);
         if (infoArrivedInPass & bit) return true;
         if (!(infoArrived & bit))
-            return std::chrono::steady_clock::now() - infoPassSent >=
-                   std::chrono::milliseconds(timing.infoAnswerWaitMs);
+            return AnswersSettled(*model, infoPassSent, AnswerWait{timing.infoAnswerQuietMs, timing.infoAnswerWaitMs});
     }
     return true;
 }

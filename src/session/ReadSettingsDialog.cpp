@@ -2,6 +2,7 @@
 #include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
+#include "session/AnswerWait.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
 
@@ -148,12 +149,7 @@ bool ReadSettingsDialog::PassMayBeJudged() const {
     // The device answers in order: once the answer to the last request has
     // arrived, what is still missing was lost.
     if (lastAnswered != 0 && std::find(missing.begin(), missing.end(), lastAnswered) == missing.end()) return true;
-    const LinkActivity link = model->GetLinkActivity();
-    if (link.lastLook - passSent >= std::chrono::milliseconds(timing.answerWaitMs)) return true;
-    // Packets the worker delivered still wait in the event queue.
-    if (link.delivered != model->PacketsHandled()) return false;
-    const auto since = std::max(passSent, link.lastArrival);
-    return link.lastSilence - since >= std::chrono::milliseconds(timing.answerQuietMs);
+    return AnswersSettled(*model, passSent, AnswerWait{timing.answerQuietMs, timing.answerWaitMs});
 }
 
 bool ReadSettingsDialog::BeginNextPass() {

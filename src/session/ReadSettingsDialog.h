@@ -11,11 +11,7 @@
 // queue, when that request returns. A pass is therefore judged only once
 // nothing it asked for is missing, the answer to its last request that the
 // model decodes has arrived (the device answers in order), or the link is
-// down; otherwise once every packet the worker delivered has been decoded and
-// the worker has found the device silent for a while after the request and
-// after its latest bytes (the worker's own looks, so a worker held up by a
-// busy machine never sees a silence that was not there). A device that keeps
-// talking is judged once the worker has looked for the full answer time.
+// down; otherwise once the answers have settled (AnswerWait.h).
 //
 // A device may leave out entries of some lists (assistance numbers, their
 // texts, service numbers). A list with a missing entry is asked for again

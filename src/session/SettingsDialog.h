@@ -66,8 +66,10 @@ public:
         int transferTickMs = 100;  // between two steps of a device session
         int infoFirstMs = 100;     // from a link-up to the first information query
         int infoTickMs = 50;       // from one information query's return to the next
-        // The longest wait for the answers to a pass of information queries,
-        // as long as the reading window waits for the answers to its requests.
+        // The wait for the answers to a pass of information queries, as the
+        // reading window waits for the answers to its requests: until the
+        // device has been silent that long, at most the longest wait.
+        int infoAnswerQuietMs = ReadSettingsDialog::kAnswerQuietMs;
         int infoAnswerWaitMs = ReadSettingsDialog::kAnswerWaitMs;
     };
     static Timing timing;

@@ -130,7 +130,7 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
     const bool last = c.query == proto::kInfoQueries[5];
     // The window waits as long as it takes for an answer that may still be
     // on its way; the test cuts the wait short where the answer will not come.
-    SettingsDialog::timing.infoAnswerWaitMs = testsupport::kPatienceMs;
+    SettingsDialog::timing.infoAnswerWaitMs = SettingsDialog::timing.infoAnswerQuietMs = testsupport::kPatienceMs;
     int asked = 0;
     probeBeforeSend = [&, this](const Bytes& payload) {
         if (payload != Bytes{c.query}) return;
@@ -138,7 +138,8 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
         const bool loses = asked <= c.lost;
         emu::SetInfoAnswer(device, c.query, loses ? Bytes() : answer);
         // Asked again, the query goes out alone: nothing else can come.
-        SettingsDialog::timing.infoAnswerWaitMs = loses && asked > 1 ? 0 : testsupport::kPatienceMs;
+        const int wait = loses && asked > 1 ? 0 : testsupport::kPatienceMs;
+        SettingsDialog::timing.infoAnswerWaitMs = SettingsDialog::timing.infoAnswerQuietMs = wait;
     };
     Open(8);
     if (last) {
@@ -151,7 +152,7 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
                     return false;
             return true;
         }));
-        SettingsDialog::timing.infoAnswerWaitMs = 0;
+        SettingsDialog::timing.infoAnswerWaitMs = SettingsDialog::timing.infoAnswerQuietMs = 0;
     }
     ASSERT_TRUE(WaitUntilIdle());
 

@@ -260,7 +260,7 @@ TEST_F(DeviceSession, ReadAskedForDuringTheFirstInformationSequenceStartsOnceItC
     Plug(8);
     // The device keeps its answers back: the sequence waits for them.
     emu::HoldAnswers(device, true);
-    SettingsDialog::timing.infoAnswerWaitMs = testsupport::kPatienceMs;
+    SettingsDialog::timing.infoAnswerWaitMs = SettingsDialog::timing.infoAnswerQuietMs = testsupport::kPatienceMs;
     Open(8);
     ASSERT_TRUE(testsupport::PumpUntil([this] { return Enabled(D::ID_BUTTON5) && CountSent({0x2B}) == 1; }));
     EXPECT_EQ(window->GetCurrentOperation(), D::kAwaitingDeviceInfo);

@@ -1,0 +1,21 @@
+#pragma once
+// How long a window waits for the device's answers to the requests it sent
+// last. The device answers a request after it has acknowledged it, so when
+// the last request returns its answer may still be on its way, or read by
+// the worker and waiting in the event queue. The answers have settled once
+// every packet the worker delivered has been decoded and the worker has
+// found the device silent for a while after the request and after its
+// latest bytes. The worker's own looks count, so a worker held up by a busy
+// machine sees no silence that was not there. A device that keeps talking
+// is given up on once the worker has looked for the longest wait.
+#include <chrono>
+
+class qdm_device;
+
+struct AnswerWait {
+    int quietMs;    // silence that ends the wait
+    int longestMs;  // the longest wait while the device keeps talking
+};
+
+// True once nothing more can be expected for requests that returned at `sent`.
+bool AnswersSettled(qdm_device& model, std::chrono::steady_clock::time_point sent, const AnswerWait& wait);
