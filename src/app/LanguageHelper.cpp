@@ -7,7 +7,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/stdpaths.h>
 
 #include <libintl.h>
@@ -46,6 +48,26 @@ void LetGettextFollowLanguage() {
         std::setlocale(LC_MESSAGES, "C.UTF-8");
     GettextLanguageChanged();
 }
+
+// The choice of a language: the toolkit's single-choice dialog, centred, the
+// first entry selected, its list 200 x 150 device-independent pixels. The
+// toolkit's one-call choice ignores the size it is given and leaves the list
+// three rows high: too low for its scroll bars when GTK first lays the
+// dialog out, which GTK reports as a critical.
+class LanguageChoice : public wxSingleChoiceDialog {
+public:
+    explicit LanguageChoice(const wxArrayString& names)
+        : wxSingleChoiceDialog(nullptr, _("Select the language"), _("Language"), names) {
+        m_listbox->SetMinSize(FromDIP(wxSize(kListWidth, kListHeight)));
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+        SetSelection(0);
+    }
+
+private:
+    static constexpr int kListWidth = 200;
+    static constexpr int kListHeight = 150;
+};
 
 }  // namespace
 
@@ -163,9 +185,9 @@ void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
 bool LanguageHelper::ChooseLanguage(const wxArrayString& names, const std::vector<int>& ids) {
     // Nothing to choose from (the toolkit's choice cannot show an empty list).
     if (names.size() != ids.size() || names.empty()) return false;
-    const int choice = wxGetSingleChoiceIndex(_("Select the language"), _("Language"), names,
-                                              nullptr, wxDefaultCoord, wxDefaultCoord, true, 200,
-                                              150, 0);
+    LanguageChoice dialog(names);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const int choice = dialog.GetSelection();
     if (choice < 0 || static_cast<size_t>(choice) >= ids.size()) return false;
     InstallLocale(ids[choice], wxLOCALE_LOAD_DEFAULT);
     AddCatalogPrefixes();

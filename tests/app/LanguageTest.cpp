@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -149,6 +150,33 @@ TEST_F(LanguageTest, ChoiceFromTheMenuInstallsTheChosenLanguage) {
 
     helper.SaveLanguage();
     EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_GERMAN);
+}
+
+// The choice runs its real loop, with a single language and with more, and
+// is cancelled with its Cancel button: it changes nothing, and its list has
+// the room its scroll bars need (GTK reports a critical otherwise, which
+// fails the test).
+TEST_F(LanguageTest, TheChoiceShowsForRealAndCancelChangesNothing) {
+    StoreRawLanguage("0");
+    LanguageHelper helper(wxTheApp);
+    wxArrayString names;
+    std::vector<int> ids;
+    for (int language : {wxLANGUAGE_GERMAN, wxLANGUAGE_FRENCH}) {
+        names.push_back(wxLocale::GetLanguageName(language));
+        ids.push_back(language);
+        SCOPED_TRACE(names.size());
+        testsupport::ExpectModal(testsupport::Answer(testsupport::kRunModalForReal, [](wxDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Language");
+            dialog->CallAfter([dialog] {
+                auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+                ASSERT_NE(cancel, nullptr);
+                testsupport::Press(cancel);
+            });
+        }));
+        EXPECT_FALSE(helper.ChooseLanguage(names, ids));
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(helper.GetLocale(), nullptr);
+    }
 }
 
 TEST_F(LanguageTest, EmptyChoiceChangesNothing) {
