@@ -49,6 +49,9 @@ void LetGettextFollowLanguage() {
     GettextLanguageChanged();
 }
 
+// The language of the program's own texts: it needs no catalogue.
+constexpr int kBuiltInLanguage = wxLANGUAGE_ENGLISH;
+
 // The choice of a language: the toolkit's single-choice dialog, centred, the
 // first entry selected, its list 200 x 150 device-independent pixels. The
 // toolkit's one-call choice ignores the size it is given and leaves the list
@@ -139,7 +142,7 @@ bool LanguageHelper::LoadLanguage() {
         // the language as they do after a choice from the menu.
         InstallLocale(id, wxLOCALE_LOAD_DEFAULT);
         AddCatalogPrefixes();
-        if (AddProgramCatalog()) return true;
+        if (AddProgramCatalog() || id == kBuiltInLanguage) return true;
         // Without the program's catalogue the toolkit's texts stay as they are.
         InstallLocale(id, 0);
     }
@@ -152,15 +155,23 @@ void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids) 
     // starts it from anywhere is offered them too; a language already found
     // below the working directory is offered once.
     const wxString programDir = ProgramDirectory();
-    if (programDir.empty() || wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) return;
-    wxArrayString moreNames;
-    std::vector<int> moreIds;
-    ListLanguages(moreNames, moreIds, programDir);
-    for (size_t i = 0; i < moreIds.size(); ++i) {
-        if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
-        names.push_back(moreNames[i]);
-        ids.push_back(moreIds[i]);
+    if (!programDir.empty() && !wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) {
+        wxArrayString moreNames;
+        std::vector<int> moreIds;
+        ListLanguages(moreNames, moreIds, programDir);
+        for (size_t i = 0; i < moreIds.size(); ++i) {
+            if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
+            names.push_back(moreNames[i]);
+            ids.push_back(moreIds[i]);
+        }
     }
+    // The program's own language comes first, so that a choice of another
+    // can be undone; a catalogue of its own offers it already.
+    if (std::find(ids.begin(), ids.end(), kBuiltInLanguage) != ids.end()) return;
+    const wxLanguageInfo* builtIn = wxLocale::GetLanguageInfo(kBuiltInLanguage);
+    if (!builtIn) return;
+    names.insert(names.begin(), builtIn->Description);
+    ids.insert(ids.begin(), kBuiltInLanguage);
 }
 
 void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
