@@ -7,7 +7,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/stdpaths.h>
 
 #include <libintl.h>
@@ -46,6 +48,29 @@ void LetGettextFollowLanguage() {
         std::setlocale(LC_MESSAGES, "C.UTF-8");
     GettextLanguageChanged();
 }
+
+// The language of the program's own texts: it needs no catalogue.
+constexpr int kBuiltInLanguage = wxLANGUAGE_ENGLISH;
+
+// The choice of a language: the toolkit's single-choice dialog, centred, the
+// first entry selected, its list 200 x 150 device-independent pixels. The
+// toolkit's one-call choice ignores the size it is given and leaves the list
+// three rows high: too low for its scroll bars when GTK first lays the
+// dialog out, which GTK reports as a critical.
+class LanguageChoice : public wxSingleChoiceDialog {
+public:
+    explicit LanguageChoice(const wxArrayString& names)
+        : wxSingleChoiceDialog(nullptr, _("Select the language"), _("Language"), names) {
+        m_listbox->SetMinSize(FromDIP(wxSize(kListWidth, kListHeight)));
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+        SetSelection(0);
+    }
+
+private:
+    static constexpr int kListWidth = 200;
+    static constexpr int kListHeight = 150;
+};
 
 }  // namespace
 
@@ -117,7 +142,7 @@ bool LanguageHelper::LoadLanguage() {
         // the language as they do after a choice from the menu.
         InstallLocale(id, wxLOCALE_LOAD_DEFAULT);
         AddCatalogPrefixes();
-        if (AddProgramCatalog()) return true;
+        if (AddProgramCatalog() || id == kBuiltInLanguage) return true;
         // Without the program's catalogue the toolkit's texts stay as they are.
         InstallLocale(id, 0);
     }
@@ -130,15 +155,23 @@ void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids) 
     // starts it from anywhere is offered them too; a language already found
     // below the working directory is offered once.
     const wxString programDir = ProgramDirectory();
-    if (programDir.empty() || wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) return;
-    wxArrayString moreNames;
-    std::vector<int> moreIds;
-    ListLanguages(moreNames, moreIds, programDir);
-    for (size_t i = 0; i < moreIds.size(); ++i) {
-        if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
-        names.push_back(moreNames[i]);
-        ids.push_back(moreIds[i]);
+    if (!programDir.empty() && !wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) {
+        wxArrayString moreNames;
+        std::vector<int> moreIds;
+        ListLanguages(moreNames, moreIds, programDir);
+        for (size_t i = 0; i < moreIds.size(); ++i) {
+            if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
+            names.push_back(moreNames[i]);
+            ids.push_back(moreIds[i]);
+        }
     }
+    // The program's own language comes first, so that a choice of another
+    // can be undone; a catalogue of its own offers it already.
+    if (std::find(ids.begin(), ids.end(), kBuiltInLanguage) != ids.end()) return;
+    const wxLanguageInfo* builtIn = wxLocale::GetLanguageInfo(kBuiltInLanguage);
+    if (!builtIn) return;
+    names.insert(names.begin(), builtIn->Description);
+    ids.insert(ids.begin(), kBuiltInLanguage);
 }
 
 void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
@@ -163,9 +196,9 @@ void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
 bool LanguageHelper::ChooseLanguage(const wxArrayString& names, const std::vector<int>& ids) {
     // Nothing to choose from (the toolkit's choice cannot show an empty list).
     if (names.size() != ids.size() || names.empty()) return false;
-    const int choice = wxGetSingleChoiceIndex(_("Select the language"), _("Language"), names,
-                                              nullptr, wxDefaultCoord, wxDefaultCoord, true, 200,
-                                              150, 0);
+    LanguageChoice dialog(names);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const int choice = dialog.GetSelection();
     if (choice < 0 || static_cast<size_t>(choice) >= ids.size()) return false;
     InstallLocale(ids[choice], wxLOCALE_LOAD_DEFAULT);
     AddCatalogPrefixes();

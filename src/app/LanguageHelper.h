@@ -3,7 +3,8 @@
 //
 // Message catalogues ("quib_configure.mo") live in sub-directories named after
 // their language ("de", "de_DE", ...), looked up below the working directory
-// and then below the program's own directory.
+// and then below the program's own directory. English, the language of the
+// program's own texts, needs none and is always offered.
 #include <wx/arrstr.h>
 
 #include <memory>
@@ -27,16 +28,17 @@ public:
     LanguageHelper& operator=(const LanguageHelper&) = delete;
 
     // Installs the stored language. True when a stored language was installed
-    // together with the program's catalogue. Without a stored value the
+    // together with the program's catalogue, or is the built-in English. Without a stored value the
     // system's default language is installed with the toolkit's own catalogue
     // only, so the program's texts stay English for this run.
     bool LoadLanguage();
 
     // Fills `names` (language descriptions) and `ids` (toolkit language
     // identifiers) with the languages offered by sub-directories of `baseDir`
-    // that hold the program's catalogue. Without `baseDir`: those of the
-    // working directory, then the further ones of the program's directory
-    // (where the build puts the catalogues).
+    // that hold the program's catalogue. Without `baseDir`: English first,
+    // the program's built-in language (no catalogue needed), then those of
+    // the working directory, then the further ones of the program's
+    // directory (where the build puts the catalogues).
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids);
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids, const wxString& baseDir);
 

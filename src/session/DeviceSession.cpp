@@ -135,14 +135,15 @@ int SettingsDialog::RunReadingWindow() {
     return kStepEnd;
 }
 
-namespace {
-
-bool RebuildShowsPending(const qdm_device& model) {
-    const auto* quib = dynamic_cast<const QuibModel*>(&model);
+bool SettingsDialog::RebuildShowsPending() const {
+    const auto* quib = dynamic_cast<const QuibModel*>(model.get());
     return quib && tree::TreeTraitsOf(quib->Model()).paintsPending;
 }
 
-}  // namespace
+void SettingsDialog::PaintPendingItems() {
+    if (RebuildShowsPending()) return;
+    if (auto* quib = dynamic_cast<QuibModel*>(model.get())) tree::RepaintPendingItems(*quib);
+}
 
 int SettingsDialog::RunWritingWindow() {
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
@@ -152,12 +153,12 @@ int SettingsDialog::RunWritingWindow() {
     // shows as changed only what is still pending. A rebuild does that where
     // it paints pending items; the first family's rebuild paints nothing, so
     // there the tree stays and its items are painted afresh from the marks.
-    if (result == wxID_OK || RebuildShowsPending(*model)) {
+    if (result == wxID_OK || RebuildShowsPending()) {
         editButton->Disable();
         model->BuildSettingsTree();
         editButton->Enable();
-    } else if (auto* quib = dynamic_cast<QuibModel*>(model.get())) {
-        tree::RepaintPendingItems(*quib);
+    } else {
+        PaintPendingItems();
     }
     if (result == wxID_OK) {
         saveButton->Enable();

@@ -240,6 +240,12 @@ private:
     int RunReadingWindow();
     int RunWritingWindow();
     void EndDeviceSession();
+    // Whether a rebuild of the tree paints its pending items red (the 04
+    // family's rows do; the first family's rebuild leaves every item plain).
+    bool RebuildShowsPending() const;
+    // Paints the tree's pending items, with their ancestors, red from the
+    // marks where a rebuild does not (the first family); nothing elsewhere.
+    void PaintPendingItems();
 
     // Device information (DeviceInfoPanel.cpp).
     void StartInfoSequence();

@@ -93,6 +93,9 @@ void SettingsDialog::ReportSkippedElements() {
 void SettingsDialog::ShowLoadedSettings() {
     editButton->Disable();
     model->BuildSettingsTree();
+    // What was loaded waits for "Write to device" (or "Save to file"): every
+    // model shows it red, the first family's tree too.
+    PaintPendingItems();
     editButton->Enable();
     saveButton->Enable();
     if (IsDeviceWindow()) {

@@ -79,7 +79,8 @@ void BuildSettingsTree(QuibModel& model);
 // rebuild: an item is painted when anything it shows (a setting, a part of
 // one, a list entry) is pending, or when one of its children is painted; every
 // other item takes the plain colour. The bold look stays as it is. For a tree
-// whose rebuild paints nothing (the first family), after a write cut short.
+// whose rebuild paints nothing (the first family): after a write cut short,
+// and after a rebuild that shows a loaded or imported file.
 void RepaintPendingItems(QuibModel& model);
 
 // While one lives, builds of the model's tree wait (a list-entry dialog runs

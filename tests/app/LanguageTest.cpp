@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -59,10 +60,19 @@ TEST_F(LanguageTest, OffersSubdirectoriesThatNameALanguageAndHoldTheCatalogue) {
     EXPECT_EQ(names[0], names[1]);
     EXPECT_EQ(names[0], "German");
 
-    // The default is the working directory.
+    // The languages offered: English, the program's own, then those of the
+    // working directory.
     ScopedCwd cwd(dir_);
     LanguageHelper::ListLanguages(names, ids);
-    EXPECT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids, (std::vector<int>{wxLANGUAGE_ENGLISH, wxLANGUAGE_GERMAN, wxLANGUAGE_GERMAN}));
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "English");
+
+    // A catalogue of English offers it once.
+    ASSERT_TRUE(WriteFile(dir_ + "/en/quib_configure.mo", catalogue_));
+    LanguageHelper::ListLanguages(names, ids);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), static_cast<int>(wxLANGUAGE_ENGLISH)), 1);
+    EXPECT_EQ(ids.size(), 3u);
 }
 
 // What a start installs for each stored value, and what the end stores.
@@ -86,6 +96,7 @@ TEST_F(LanguageTest, StartInstallsTheStoredLanguage) {
         {"out of range", "2000000000", false, false, "File", wxLANGUAGE_UNKNOWN},
         {"German", wxString::Format("%d", wxLANGUAGE_GERMAN), true, true, "Datei",
          wxLANGUAGE_GERMAN},
+        {"English", wxString::Format("%d", wxLANGUAGE_ENGLISH), true, true, "File", wxLANGUAGE_ENGLISH},
         {"broken catalogue", wxString::Format("%d", wxLANGUAGE_FRENCH), false, true, "File",
          wxLANGUAGE_FRENCH},
     };
@@ -149,6 +160,73 @@ TEST_F(LanguageTest, ChoiceFromTheMenuInstallsTheChosenLanguage) {
 
     helper.SaveLanguage();
     EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_GERMAN);
+}
+
+// English, the program's own language, undoes a choice of German: the
+// texts are English again, and English is stored and comes back at the next
+// start.
+TEST_F(LanguageTest, ChoosingEnglishAfterGermanGivesTheProgramsOwnTextsBack) {
+    ScopedCwd cwd(dir_);
+    StoreRawLanguage("0");
+    wxArrayString names;
+    std::vector<int> ids;
+    LanguageHelper::ListLanguages(names, ids);
+    const auto indexOf = [&ids](int language) {
+        return static_cast<int>(std::find(ids.begin(), ids.end(), language) - ids.begin());
+    };
+    ASSERT_LT(indexOf(wxLANGUAGE_GERMAN), static_cast<int>(ids.size()));
+    ASSERT_LT(indexOf(wxLANGUAGE_ENGLISH), static_cast<int>(ids.size()));
+    const auto choose = [](int index) {
+        testsupport::ExpectModal(testsupport::Answer(wxID_OK, [index](wxDialog* dialog) {
+            static_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(index);
+        }));
+    };
+    {
+        LanguageHelper helper(wxTheApp);
+        choose(indexOf(wxLANGUAGE_GERMAN));
+        ASSERT_TRUE(helper.ChooseLanguage(names, ids));
+        EXPECT_EQ(_("File"), "Datei");
+        choose(indexOf(wxLANGUAGE_ENGLISH));
+        ASSERT_TRUE(helper.ChooseLanguage(names, ids));
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(_("File"), "File");
+        EXPECT_EQ(_("not found!"), "not found!");
+        ASSERT_NE(helper.GetLocale(), nullptr);
+        EXPECT_EQ(helper.GetLocale()->GetLanguage(), wxLANGUAGE_ENGLISH);
+    }
+    EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_ENGLISH);
+
+    LanguageHelper next(wxTheApp);
+    ASSERT_NE(next.GetLocale(), nullptr);
+    EXPECT_EQ(next.GetLocale()->GetLanguage(), wxLANGUAGE_ENGLISH);
+    EXPECT_EQ(_("File"), "File");
+}
+
+// The choice runs its real loop, with a single language and with more, and
+// is cancelled with its Cancel button: it changes nothing, and its list has
+// the room its scroll bars need (GTK reports a critical otherwise, which
+// fails the test).
+TEST_F(LanguageTest, TheChoiceShowsForRealAndCancelChangesNothing) {
+    StoreRawLanguage("0");
+    LanguageHelper helper(wxTheApp);
+    wxArrayString names;
+    std::vector<int> ids;
+    for (int language : {wxLANGUAGE_GERMAN, wxLANGUAGE_FRENCH}) {
+        names.push_back(wxLocale::GetLanguageName(language));
+        ids.push_back(language);
+        SCOPED_TRACE(names.size());
+        testsupport::ExpectModal(testsupport::Answer(testsupport::kRunModalForReal, [](wxDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Language");
+            dialog->CallAfter([dialog] {
+                auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+                ASSERT_NE(cancel, nullptr);
+                testsupport::Press(cancel);
+            });
+        }));
+        EXPECT_FALSE(helper.ChooseLanguage(names, ids));
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(helper.GetLocale(), nullptr);
+    }
 }
 
 TEST_F(LanguageTest, EmptyChoiceChangesNothing) {

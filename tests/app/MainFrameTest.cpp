@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
@@ -343,7 +345,8 @@ TEST_F(MainFrameTest, StoredGeometryOffTheScreenLeavesTheWindowUsable) {
 }
 
 // "Language" replaces the main window by one built in the chosen language;
-// the old one goes without storing its geometry.
+// the old one goes without storing its geometry. English, offered beside the
+// catalogues, undoes a choice of German; the last choice is stored.
 TEST_F(MainFrameTest, LanguageMenuRebuildsTheWindowInTheChosenLanguage) {
     const wxString dir = apptest::MakeTempSubdir("menu-language");
     ASSERT_TRUE(apptest::WriteFile(dir + "/de/quib_configure.mo",
@@ -366,23 +369,41 @@ TEST_F(MainFrameTest, LanguageMenuRebuildsTheWindowInTheChosenLanguage) {
         frame_->ProcessWindowEvent(language);
         EXPECT_EQ(wxTheApp->GetTopWindow(), frame_.get());
 
-        testsupport::ModalAnswer german;
-        german.code = wxID_OK;
-        testsupport::ExpectModal(german);
-        frame_->ProcessWindowEvent(language);
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-        wxWeakRef<qdm_configureFrame> old = frame_;
-        frame_ = dynamic_cast<qdm_configureFrame*>(wxTheApp->GetTopWindow());
-        ASSERT_TRUE(frame_);
-        EXPECT_NE(frame_.get(), old.get());
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return !old; }));
-        EXPECT_TRUE(frame_->GetTitle().StartsWith("QUIB Konfigurator, Version")) << frame_->GetTitle();
-        EXPECT_EQ(Button("ID_BUTTON1")->GetLabel(), "Konfigurieren");
-        EXPECT_FALSE(AppConfig::ReadWindowGeometry(WindowPlace::MainFrame));
+        // German, then back to English, each chosen by its name.
+        struct Step {
+            const char* name;
+            const char* title;
+            const char* configure;
+        };
+        for (const Step& step : {Step{"German", "QUIB Konfigurator, Version", "Konfigurieren"},
+                                 Step{"English", "QUIB Configurator, version", "Configure"}}) {
+            SCOPED_TRACE(step.name);
+            testsupport::ExpectModal(testsupport::Answer(wxID_OK, [&step](wxDialog* dialog) {
+                auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+                ASSERT_NE(choice, nullptr);
+                wxListBox* list = nullptr;
+                for (wxWindow* child : choice->GetChildren())
+                    if (!list) list = dynamic_cast<wxListBox*>(child);
+                ASSERT_NE(list, nullptr);
+                const int index = list->FindString(step.name, true);
+                ASSERT_NE(index, wxNOT_FOUND) << "not offered";
+                choice->SetSelection(index);
+            }));
+            frame_->ProcessWindowEvent(language);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            wxWeakRef<qdm_configureFrame> old = frame_;
+            frame_ = dynamic_cast<qdm_configureFrame*>(wxTheApp->GetTopWindow());
+            ASSERT_TRUE(frame_);
+            EXPECT_NE(frame_.get(), old.get());
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return !old; }));
+            EXPECT_TRUE(frame_->GetTitle().StartsWith(step.title)) << frame_->GetTitle();
+            EXPECT_EQ(Button("ID_BUTTON1")->GetLabel(), step.configure);
+            EXPECT_FALSE(AppConfig::ReadWindowGeometry(WindowPlace::MainFrame));
+        }
         frame_->Destroy();
         testsupport::PumpUntil([this] { return !frame_; });
     }
-    EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_GERMAN);
+    EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_ENGLISH);
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 // A settings window on an emulated qdm04, end to end: the real reading and
-// writing windows, a password, and the device unplugged in the middle of a
-// read and of a write.
+// writing windows, a password, the device unplugged in the middle of a read
+// and of a write, and what a file load shows red in every model.
 #include "e2e_fixture.h"
 
 #include "editing/DialogPromptService.h"
 #include "editing/PromptService.h"
 #include "listdialogs/ListEntryDialog.h"
 #include "tree/ItemMarks.h"
+#include "tree/TreeOutline.h"
 
 #include <wx/choicdlg.h>
 
 #include <dlfcn.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -37,6 +39,37 @@ protected:
             *field = value;
             Model().MarkSettingChanged(id, 0);
         }
+    }
+
+    // The items that show a setting or a list entry: the entry's item, or the
+    // setting's item with every item below it (the parts of setting 14).
+    std::vector<wxTreeItemId> ItemsShowing(int id, int entry) {
+        std::vector<wxTreeItemId> items;
+        if (codec::ListEntryCount(Model().Model(), id) > 0) {
+            items.push_back(EntryItem(id, entry));
+            return items;
+        }
+        std::function<void(const wxTreeItemId&)> add = [&](const wxTreeItemId& item) {
+            items.push_back(item);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+                add(c);
+        };
+        add(Model().settingItem[id]);
+        return items;
+    }
+
+    // The items of the tree painted red.
+    std::set<void*> RedItems() {
+        std::set<void*> red;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+            if (Tree().GetItemTextColour(item) == ModifiedItemColour()) red.insert(item.GetID());
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+                walk(c);
+        };
+        if (Tree().GetRootItem().IsOk()) walk(Tree().GetRootItem());
+        return red;
     }
 };
 
@@ -186,23 +219,7 @@ TEST_P(UnpluggedDuringAWrite, TheTreeShowsOnlyWhatIsStillPending) {
         if (Model().settingItem[id].IsOk()) changed.emplace_back(id, 0);
     changed.insert(changed.end(), {{24, 1}, {59, 2}, {59, 5}});
     ASSERT_GE(changed.size(), 12u);
-    // The items that show a change: a list entry, or a setting's item with its
-    // parts (those of setting 14).
-    auto itemsOf = [this, model](int id, int entry) {
-        std::vector<wxTreeItemId> items;
-        if (codec::ListEntryCount(model, id) > 0) {
-            items.push_back(EntryItem(id, entry));
-            return items;
-        }
-        std::function<void(const wxTreeItemId&)> add = [&](const wxTreeItemId& item) {
-            items.push_back(item);
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
-                add(c);
-        };
-        add(Model().settingItem[id]);
-        return items;
-    };
+    auto itemsOf = [this](int id, int entry) { return ItemsShowing(id, entry); };
     for (const auto& [id, entry] : changed) Model().MarkSettingChanged(id, entry);
     // As the editors leave it: every change red.
     Model().BuildSettingsTree();
@@ -245,15 +262,71 @@ TEST_P(UnpluggedDuringAWrite, TheTreeShowsOnlyWhatIsStillPending) {
     }
     EXPECT_GT(pending, 0);
     EXPECT_LT(pending, static_cast<int>(changed.size()));
-    std::set<void*> red;
-    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
-        if (Tree().GetItemTextColour(item) == ModifiedItemColour()) red.insert(item.GetID());
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
-            walk(c);
-    };
-    walk(Tree().GetRootItem());
-    EXPECT_EQ(red, expected);
+    EXPECT_EQ(RedItems(), expected);
+}
+
+// "Read from file" in a device window: every model shows in red what the
+// file left pending (the items that show it, with their ancestors) and
+// nothing else, the first family too, whose rebuilt tree would show nothing;
+// the write that sends it leaves every item plain again.
+class ReadFromFile : public SettingsEndToEnd, public ::testing::WithParamInterface<ModelId> {
+protected:
+    void SetUp() override {
+        SettingsEndToEnd::SetUp();
+        savedRunner = D::showFileDialog;
+        D::showFileDialog = [this](const D::FileDialogRequest&) { return chosen; };
+    }
+    void TearDown() override {
+        D::showFileDialog = savedRunner;
+        SettingsEndToEnd::TearDown();
+    }
+
+    // The model's settings file holding only the elements whose lines start
+    // with one of `kept` (after the indent), and `extra` lines.
+    wxString FileWith(const std::vector<std::string>& kept, const std::string& extra) {
+        const std::string path = testsupport::TempDir() + "/" + ModelName(GetParam()) + "-some.quib";
+        EXPECT_EQ(Model().SaveSettingsFile(wxString::FromUTF8(path)), 0);
+        std::ifstream in(path);
+        std::string text, line;
+        const std::string indent(8, ' ');
+        while (std::getline(in, line)) {
+            bool keep = line.compare(0, indent.size() + 1, indent + "<") != 0;
+            for (const std::string& k : kept) keep = keep || line.compare(0, indent.size() + k.size(), indent + k) == 0;
+            if (line == "    </Settings>") text += extra;
+            if (keep) text += line + "\n";
+        }
+        in.close();
+        std::ofstream(path, std::ios::trunc) << text;
+        return wxString::FromUTF8(path);
+    }
+
+    D::FileDialogRunner savedRunner;
+    wxString chosen;
+};
+
+TEST_P(ReadFromFile, ShowsWhatItLoadedInRedUntilItIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+    ASSERT_TRUE(RedItems().empty());
+    // A new APN, the status messages (a setting shown with parts) and SOS
+    // event 1 (a list entry).
+    chosen = FileWith({"<status_messages ", "<quib_sos_event index=\"1\" "},
+                      "        <GPRS_APN value=\"loaded.apn\" />\n");
+    const std::vector<std::pair<int, int>> loaded{{49, 0}, {14, 0}, {24, 1}};
+    Click(D::ID_BUTTON6);
+    std::set<void*> expected;
+    for (const auto& [id, entry] : loaded) {
+        EXPECT_TRUE(Model().IsSettingPending(id, entry)) << id << "/" << entry;
+        for (const wxTreeItemId& item : ItemsShowing(id, entry)) {
+            ASSERT_TRUE(item.IsOk()) << id << "/" << entry;
+            for (wxTreeItemId at = item; at.IsOk(); at = Tree().GetItemParent(at)) expected.insert(at.GetID());
+        }
+    }
+    EXPECT_EQ(RedItems(), expected) << tree::TreeOutline(Tree());
+
+    WriteAll();
+    EXPECT_FALSE(Model().HasPendingSettings());
+    EXPECT_EQ(TextAt(Stored(49), 0), "loaded.apn");
+    EXPECT_TRUE(RedItems().empty()) << tree::TreeOutline(Tree());
 }
 
 // Closing a window whose every kind of entry window was opened, after a real
@@ -320,6 +393,9 @@ TEST_P(ClosingWithChangesPending, AnsweringYesLeavesNoToolkitCritical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, ClosingWithChangesPending, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(AllModels, ReadFromFile, ::testing::ValuesIn(models::kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Models, UnpluggedDuringAWrite, ::testing::Values(ModelId::qdm04, ModelId::qdm01, ModelId::qdm03),

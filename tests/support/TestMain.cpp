@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -107,13 +108,25 @@ public:
     bool OnInit() override { return true; }
 };
 
-// A toolkit critical (a widget used after it went, a call on a null model)
-// is a fault of the test that caused it, wherever it comes from; it is still
-// printed as the toolkit would.
-void ToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+// The text of a field of a structured log message ("" when it has none).
+std::string LogField(const GLogField* fields, gsize count, const char* key) {
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, key) != 0 || !fields[i].value) continue;
+        const auto* text = static_cast<const char*>(fields[i].value);
+        return fields[i].length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(fields[i].length));
+    }
+    return std::string();
+}
+
+// A toolkit critical (a widget used after it went, a call on a null model, a
+// widget given less room than it needs) is a fault of the test that caused
+// it, wherever it comes from; it is still printed as the toolkit would. GTK
+// logs its own criticals structured; GLib hands the others to this writer too.
+GLogWriterOutput ToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
     if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR))
-        ADD_FAILURE() << "toolkit critical (" << (domain ? domain : "") << "): " << (message ? message : "");
-    g_log_default_handler(domain, level, message, nullptr);
+        ADD_FAILURE() << "toolkit critical (" << LogField(fields, count, "GLIB_DOMAIN")
+                      << "): " << LogField(fields, count, "MESSAGE");
+    return g_log_writer_default(level, fields, count, nullptr);
 }
 
 void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -151,7 +164,7 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(testsupport::AssertToFailure);
-    g_log_set_default_handler(testsupport::ToolkitMessage, nullptr);
+    g_log_set_writer_func(testsupport::ToolkitMessage, nullptr, nullptr);
     testsupport::ScriptedModalHook hook;
     hook.Register();
 
