@@ -10,6 +10,7 @@
 #include "device/PacketSender.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
+#include "device/SkippedElement.h"
 #include "link/DeviceEntry.h"
 #include "link/WorkerLink.h"
 
@@ -30,7 +31,7 @@ enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings 
 struct SettingsFileNotes {
     // Elements the load left as they were: the file gives them values
     // (characters, numbers, list indexes) that a device cannot hold.
-    std::vector<std::string> skipped;
+    std::vector<SkippedElement> skipped;
     // Why the save failed: the system's error number (errno), 0 when unknown.
     int saveError = 0;
 };

@@ -243,27 +243,27 @@ bool HoldsByteFF(const TiXmlElement& e) {
 // list changes and marks nothing, and its name is reported.
 class Reader {
 public:
-    Reader(const Subject& subject, std::vector<std::string>* skipped)
+    Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
           model_(subject.image.Model()), skipped_(skipped) {
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (first.bytes) serversBefore_ = first.bytes[offsetof(MessageServerRecord, index_max)];
     }
 
-    // An element of the model left unread: its name is reported once.
+    // An element of the model left unread: its name, with the list entry it
+    // gives, is reported once.
     void Skip(const TiXmlElement& e) {
         const KeyRow* key = FindKey(model_, e.Value());
         if (!key) return;
-        long long index = 0;
-        if (CountsServers(*key) &&
-            ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key->setting) - 1}, index)) {
+        const int entry = EntryOf(*key, e);
+        if (CountsServers(*key) && entry >= 0) {
             // The server keeps its place: a server in use stays in use.
-            highestSkipped_ = std::max(highestSkipped_, static_cast<int>(index));
+            highestSkipped_ = std::max(highestSkipped_, entry);
             CountServers();
         }
         if (!skipped_) return;
-        if (std::find(skipped_->begin(), skipped_->end(), e.ValueStr()) == skipped_->end())
-            skipped_->push_back(e.ValueStr());
+        const SkippedElement left(e.ValueStr(), entry);
+        if (std::find(skipped_->begin(), skipped_->end(), left) == skipped_->end()) skipped_->push_back(left);
     }
 
     void Element(const TiXmlElement& e) {
@@ -311,6 +311,16 @@ public:
     }
 
 private:
+    // The list entry an element gives: its index where it names one of the
+    // list's entries; -1 for an element of no list and for any other index.
+    int EntryOf(const KeyRow& key, const TiXmlElement& e) const {
+        const bool entries = key.shape == Shape::List || key.shape == Shape::UiKeyEntry || key.shape == Shape::MuteTone;
+        long long index = 0;
+        if (!entries || !ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key.setting) - 1}, index))
+            return -1;
+        return static_cast<int>(index);
+    }
+
     const AttrRow* FirstAttr(const KeyRow& key) const {
         for (int a = 0; a < key.attrCount; ++a)
             if (ModelIn(model_, key.attrs[a].models)) return &key.attrs[a];
@@ -418,7 +428,7 @@ private:
     SettingMarks& marks_;
     std::uint32_t& known_;
     const ModelId model_;
-    std::vector<std::string>* const skipped_;
+    std::vector<SkippedElement>* const skipped_;
     int serversBefore_ = 0;   // the servers in use before the load
     int highestRead_ = -1;    // the highest server read
     int highestSkipped_ = -1; // the highest server left unread
@@ -577,7 +587,7 @@ std::string PrintSettings(const Subject& subject) {
 }
 
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
-                 std::vector<std::string>* skipped) {
+                 std::vector<SkippedElement>* skipped) {
     // Characters beyond ISO-8859-1 are found by parsing a second copy with
     // other stand-ins: an element whose values differ between the two holds
     // one and is left unread.
@@ -616,7 +626,7 @@ int SaveSettingsFile(const Subject& subject, const wxString& path, int* error) {
 }
 
 int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
-                     std::vector<std::string>* skipped) {
+                     std::vector<SkippedElement>* skipped) {
     if (skipped) skipped->clear();
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return kLoadUnreadable;

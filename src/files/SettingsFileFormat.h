@@ -20,6 +20,7 @@
 #include <wx/string.h>
 
 #include "codec/ModelId.h"
+#include "device/SkippedElement.h"
 
 class SettingsImage;
 class SettingMarks;
@@ -47,12 +48,13 @@ std::string PrintSettings(const Subject& subject);
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
 // 2 the root's first child element is not "Settings". Nothing is changed
-// unless the result is 0. The names of the model's elements left unread (see
-// above) are added to `skipped`, each once, in file order; such an element
-// changes and marks nothing, and a message server left unread keeps the
-// count of servers in use as it was.
+// unless the result is 0. The model's elements left unread (see above) are
+// added to `skipped`, each once, in file order, by name and, for an element
+// that gives one entry of a list, with the entry its index names within the
+// list; such an element changes and marks nothing, and a message server left
+// unread keeps the count of servers in use as it was.
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
-                 std::vector<std::string>* skipped = nullptr);
+                 std::vector<SkippedElement>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.
 bool HasRoot(const std::string& text, const std::string& rootName);
 
@@ -64,7 +66,7 @@ bool HasRoot(const std::string& text, const std::string& rootName);
 // first (see ReadSettings).
 int SaveSettingsFile(const Subject& subject, const wxString& path, int* error = nullptr);
 int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
-                     std::vector<std::string>* skipped = nullptr);
+                     std::vector<SkippedElement>* skipped = nullptr);
 bool IsSettingsFile(const wxString& path, const char* rootName);
 
 // The file's bytes, or false when it cannot be read, is no regular file or is

@@ -21,9 +21,11 @@ constexpr int kTypeCount = 3;
 wxString FieldText(const char* field, std::size_t width) { return Latin1FieldToString(field, width); }
 
 // "Assistance Number 2 : "
-wxString Caption(int index) { return _("Assistance Number ") + wxString::Format("%d : ", index + 1); }
+wxString Caption(int index) { return AssistanceNumberCaption(index) + " : "; }
 
 }  // namespace
+
+wxString AssistanceNumberCaption(int index) { return _("Assistance Number ") + wxString::Format("%d", index + 1); }
 
 AssistanceDialogBase::AssistanceDialogBase(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
                                            int entryIndex)

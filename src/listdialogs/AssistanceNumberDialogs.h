@@ -79,6 +79,9 @@ private:
     wxChoice* typeChoice = nullptr;
 };
 
+// The entry's caption in the tree: "Assistance Number 1" for index 0.
+wxString AssistanceNumberCaption(int index);
+
 // "Assistance Number 1 : Call No:112, SMS No:-", or the caption and the
 // not-used text when both numbers are empty.
 wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog& dialog, const AssistanceNumberRecord& record,

@@ -34,7 +34,7 @@ int Shown(std::uint8_t volume) {
 EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, EnvironmentRecord* environment,
                                      int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
     : ListEntryDialog(parent, entryIndex), model(owner), record(environment) {
-    title = _("Environment") + wxS(" \"") + SettingCatalogue::LabelFor(model.profileNames, entryIndex) + wxS("\"");
+    title = _("Environment") + wxS(" \"") + EnvironmentCaption(model, entryIndex) + wxS("\"");
     for (const char* name : kToneNames) toneNames.Add(wxGetTranslation(name));
     // Profiles 0 and 1 have no tone of their own, nor has a profile stored
     // without one.
@@ -148,10 +148,14 @@ wxString EnvironmentDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatEnvironmentLabel(*this, *record, index, labelModel);
 }
 
+wxString EnvironmentCaption(const SettingCatalogue& names, int index) {
+    return SettingCatalogue::LabelFor(names.profileNames, index);
+}
+
 wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,
                                 qdm_device& model) {
     const auto& onOff = model.onOffWords;
-    wxString text = SettingCatalogue::LabelFor(model.profileNames, index) + wxS(": ");
+    wxString text = EnvironmentCaption(model, index) + wxS(": ");
     text << _("Earpiece Volume") << wxS(" = ") << static_cast<unsigned>(record.earp_volume);
     text << wxS(", ") << _("Tone Volume") << wxS(" = ") << static_cast<unsigned>(record.tone_volume);
     text << wxS(", ") << _("Light Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kLightBit) != 0];

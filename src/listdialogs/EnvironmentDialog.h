@@ -12,6 +12,7 @@
 
 #include <wx/arrstr.h>
 
+class SettingCatalogue;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -73,6 +74,9 @@ private:
     wxCheckBox* light = nullptr;
     wxCheckBox* mute = nullptr;
 };
+
+// The entry's caption in the tree: the profile's name ("SOS key" for index 2).
+wxString EnvironmentCaption(const SettingCatalogue& names, int index);
 
 // "SOS key: Earpiece Volume = 3, Tone Volume = 4, Light Mode = OFF, Vibra Mode = ON,
 // Mute button tone = OFF, Tone = Tone_6": the mute part where setting 187 is

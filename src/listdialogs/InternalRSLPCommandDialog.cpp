@@ -119,9 +119,13 @@ wxString InternalRSLPCommandDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatInternalCommandLabel(*this, record, index, labelModel);
 }
 
+wxString InternalCommandCaption(int index) {
+    return wxString::Format(wxS("%s %d"), _("Internal RSLP command"), index + 1);
+}
+
 wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog& dialog, const InternalCommandRecord& record,
                                     int index, qdm_device& model) {
-    wxString text = wxString::Format(wxS("%s %d: "), _("Internal RSLP command"), index + 1);
+    wxString text = InternalCommandCaption(index) + wxS(": ");
     if (record.mode == 0) return text + model.notUsedText;
     text << _("Mode") << wxS(":") << dialog.ModeName(record.mode);
     text << wxS(", ") << _("Phone No.") << wxS(":")

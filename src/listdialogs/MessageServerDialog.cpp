@@ -36,7 +36,7 @@ int Selectable(unsigned value, const wxArrayString& names) {
 // The text both label builders share.
 wxString FormatServerLabel(const MessageServerDialogBase& dialog, const MessageServerRecord& record,
                            std::uint8_t index, qdm_device& model, bool showSecurity, bool showBackup) {
-    wxString text = _("IP Servers") + wxS(" ") + MessageServerSlotName(index) + wxS(": ");
+    wxString text = MessageServerCaption(index) + wxS(": ");
     if (Latin1FieldLength(record.server_url, sizeof record.server_url) == 0) return text + model.notUsedText;
     text << _("URL") << wxS(": ") << Latin1FieldToString(record.server_url, sizeof record.server_url);
     text << wxS(", ") << _("Port") << wxS(": ") << static_cast<unsigned>(record.Port());
@@ -55,6 +55,8 @@ wxString MessageServerSlotName(unsigned index) {
     if (index < sizeof kSlotNames / sizeof kSlotNames[0]) return wxString::FromAscii(kSlotNames[index]);
     return wxString::Format(wxS("%u"), index);
 }
+
+wxString MessageServerCaption(unsigned index) { return _("IP Servers") + wxS(" ") + MessageServerSlotName(index); }
 
 MessageServerDialogBase::MessageServerDialogBase(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
                                                  const Options& chosen)

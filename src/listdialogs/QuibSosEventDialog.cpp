@@ -148,9 +148,13 @@ wxString QuibSosEventDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatSosEventLabel(*this, *record, index, labelModel);
 }
 
+wxString SosEventCaption(int index) {
+    return _("Event") + wxString::Format(" %u", static_cast<unsigned>((index + 1) & 0xFF));
+}
+
 wxString FormatSosEventLabel(const QuibSosEventDialog& dialog, const SosEventRecord& record, int index,
                              qdm_device& model) {
-    wxString text = _("Event") + wxString::Format(" %u: ", static_cast<unsigned>((index + 1) & 0xFF));
+    wxString text = SosEventCaption(index) + ": ";
     const wxString number = Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
     if (number.empty()) return text + model.notUsedText;
     const int position = SosEventTypeToChoice(record.eventType);

@@ -60,6 +60,9 @@ private:
     wxSpinCtrl* group = nullptr;
 };
 
+// The entry's caption in the tree: "Event 2" for index 1.
+wxString SosEventCaption(int index);
+
 // "Event 2: Phone No.:112, Name: Home, Type:Call, Retries:3, Group:0", or the
 // caption and the not-used text when the entry has no number.
 wxString FormatSosEventLabel(const QuibSosEventDialog& dialog, const SosEventRecord& record, int index,

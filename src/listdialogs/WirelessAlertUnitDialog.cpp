@@ -157,9 +157,12 @@ wxString WirelessAlertUnitDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatWirelessAlertUnitLabel(*this, unit->Get(), index, labelModel);
 }
 
+wxString WirelessUnitCaption(int index) {
+    return wxString::Format(wxS("%s %u"), _("Unit"), static_cast<unsigned>((index & 0xFFFF) + 1));
+}
+
 wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog&, std::uint16_t id, int index,
                                       qdm_device& model) {
-    const unsigned number = static_cast<unsigned>((index & 0xFFFF) + 1);
-    if (id != 0) return wxString::Format(wxS("%s %u :%04X"), _("Unit"), number, static_cast<unsigned>(id));
-    return wxString::Format(wxS("%s %u : "), _("Unit"), number) + model.notUsedText;
+    if (id != 0) return WirelessUnitCaption(index) + wxString::Format(wxS(" :%04X"), static_cast<unsigned>(id));
+    return WirelessUnitCaption(index) + wxS(" : ") + model.notUsedText;
 }

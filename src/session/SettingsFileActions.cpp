@@ -82,7 +82,7 @@ bool SettingsDialog::ReportLoadFailure(int result, wxWindow* parent) {
 void SettingsDialog::ReportSkippedElements() {
     if (!model || IsGone()) return;
     // Taken, so that a later import that loads nothing does not repeat it.
-    const std::vector<std::string> skipped = std::exchange(model->fileNotes.skipped, {});
+    const std::vector<SkippedElement> skipped = std::exchange(model->fileNotes.skipped, {});
     if (skipped.empty()) return;
     ShowListMessage(this,
                     _("These settings were left as they were: the file gives them values "

@@ -1,5 +1,6 @@
 // "General Settings" and "GSM": device settings, the status messages, and in
 // qdm04 and qdm04_93 the display settings with their "Clock" and the UI keys.
+#include "tree/SettingLabel.h"
 #include "tree/TreeBuilder.h"
 
 #include "models/QuibModel.h"
@@ -44,8 +45,7 @@ void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     const int count = std::min(image.UiKeyCount(), kFunctionKeySlotCount);
     for (int k = 0; k < count && keys; ++k) {
         const int function = std::min<int>(keys[k], 8);  // past the last function: the last one
-        const wxString text = _("Function key ") + wxString::Format("%u = ", static_cast<unsigned>(k + 1)) +
-                              LabelsOf(b.Model(), L::KeyFunctions).At(function);
+        const wxString text = FunctionKeyCaption(k) + " = " + LabelsOf(b.Model(), L::KeyFunctions).At(function);
         const wxTreeItemId item = b.Append(parent, text);
         b.SlotRef(kFunctionKeySlot + k) = item;
         b.ApplyMark(item, 181, kSecondFamily);

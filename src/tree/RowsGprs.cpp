@@ -31,8 +31,8 @@ void AddServers(TreeBuilder& b, const wxTreeItemId& group) {
 // Connection mode and reconnect interval hang under the first server entry
 // in the newer models.
 constexpr TreeRow kFirstServerChildren[] = {
-    Setting(57, kFirstServerEntry, V::Label, L::ConnectionModes),
-    Setting(56, kFirstServerEntry, V::Number),
+    Setting(57, kFirstServerEntry, V::Label, L::ConnectionModes).In(kSecondFamily),
+    Setting(56, kFirstServerEntry, V::Number).In(kSecondFamily),
 };
 
 // The newer models: the slots below the count the device reports in the first

@@ -119,7 +119,8 @@ TEST_P(FileWindow, OpensReadsAndSavesTheModelsFiles) {
 }
 
 // A file that gives settings characters beyond ISO-8859-1 ("&#8364;"): those
-// settings keep their values, and the window that loaded the file names them.
+// settings keep their values, and the window that loaded the file names them;
+// a list entry among entries that loaded goes by the entry.
 TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     const wxString plain = FileWith("-plain.quib", "plain.apn");
     const std::string text = Contents(plain);
@@ -129,11 +130,12 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     std::string euro = Replace(text, "plain.apn", "euro&#8364;.apn");
     euro = Replace(euro, "<GPRS_id value=\"\"", "<GPRS_id value=\"&#x20AC;\"");
     euro = Replace(euro, "<call_timeout value=\"0\"", "<call_timeout value=\"5\"");
+    euro = Replace(euro, "<white_list index=\"2\" value.white_number=\"", "<white_list index=\"2\" value.white_number=\"&#8364;");
     const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(GetParam()) + "-euro.quib");
     std::ofstream(path.fn_str(), std::ios::binary) << euro;
     testsupport::ModalAnswer named = testsupport::ListBox(
         wxS("These settings were left as they were: the file gives them values that the device cannot store."),
-        {wxS("Id (45)"), wxS("APN (49)")}, wxS("Notice!"));
+        {wxS("Id (45)"), wxS("APN (49)"), wxS("White List 3 (59)")}, wxS("Notice!"));
     named.inspect = [this, check = named.inspect](wxDialog* dialog) {
         check(dialog);
         EXPECT_EQ(dialog->GetParent(), window.get());
@@ -146,6 +148,8 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }));
     EXPECT_EQ(Model().Image().Text(49), wxS("")) << "left as a new model holds it";
     EXPECT_EQ(Model().Image().Number(30), 5u) << "the rest is read";
+    EXPECT_FALSE(Model().IsEntryPresent(59, 2));
+    EXPECT_TRUE(Model().IsEntryPresent(59, 3)) << "the list's other entries are read";
 
     // "Read from file": the APN read before stays.
     dialogs.Choose(plain);

@@ -137,7 +137,7 @@ TEST(SettingsFileFormat, ElementsWithCharactersBeyondLatin1AreLeftAndNamed) {
     struct Case {
         const char* what;
         std::string elements;
-        std::vector<std::string> skipped;
+        std::vector<SkippedElement> skipped;
         std::string apn;  // the APN after the load
     } cases[] = {
         {"euro sign", "<GPRS_APN value=\"A&#8364;B\"/>", {"GPRS_APN"}, "old"},
@@ -145,7 +145,7 @@ TEST(SettingsFileFormat, ElementsWithCharactersBeyondLatin1AreLeftAndNamed) {
         {"low byte NUL", "<GPRS_APN value=\"ab&#256;cd\"/>", {"GPRS_APN"}, "old"},
         {"low byte a digit", "<call_timeout value=\"1&#8240;\"/>", {"call_timeout"}, "old"},
         {"in an index", "<white_list index=\"&#8242;\" value.white_number=\"1\"/>", {"white_list"}, "old"},
-        {"in an entry", "<white_list index=\"2\" value.white_number=\"&#1633;\"/>", {"white_list"}, "old"},
+        {"in an entry", "<white_list index=\"2\" value.white_number=\"&#1633;\"/>", {{"white_list", 2}}, "old"},
         {"named once, in file order",
          "<call_timeout value=\"&#999999999999;\"/><GPRS_APN value=\"&#8364;\"/><call_timeout value=\"&#8364;\"/>",
          {"call_timeout", "GPRS_APN"}, "old"},
@@ -158,7 +158,7 @@ TEST(SettingsFileFormat, ElementsWithCharactersBeyondLatin1AreLeftAndNamed) {
         s.PutText(49, "old");
         bytes::PutLE16(s.Field(30), 7);
         std::strcpy(s.image.Entry<WhiteListRecord>(59, 2)->number, "555");
-        std::vector<std::string> skipped;
+        std::vector<SkippedElement> skipped;
         ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document("QDM04", c.elements + "<GPS_sleep_time value=\"5\"/>"),
                                              "QDM04", &skipped),
                   kLoadOk);
@@ -195,11 +195,12 @@ std::string NameOf(const std::string& element) { return element.substr(0, elemen
 // sign: bit parts, bytes and words unsigned, 32-bit fields signed or
 // unsigned), an index beyond its list, U+00FF in any value. The image, the
 // marks and the environments are as a load without it leaves them; the
-// element is named; the rest of the file is read.
+// element is named, with the list entry it gives; the rest of the file is read.
 TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
     struct Case {
         ModelId model;
         std::string element;
+        int entry = -1;  // the list entry the element gives, where its index is within the list
     } cases[] = {
         // Not a whole decimal number.
         {ModelId::qdm04, "call_timeout value=\"abc\""},
@@ -238,14 +239,14 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm05_94, "GPS_realtimepowermode value.enabled=\"1\" value.param2=\"4294967296\""},
         {ModelId::qdm05_94, "GPS_realtimepowermode value.enabled=\"256\""},
         // List entries: a record whose number does not fit keeps its texts too.
-        {ModelId::qdm04, "quib_sos_event index=\"3\" value.event_type=\"256\" value.name=\"new\""},
-        {ModelId::qdm04, "wireless_alert_unit index=\"1\" value=\"65536\""},
-        {ModelId::qdm04, "white_list index=\"2\" value.white_number=\"1\" value.actions_allowed.LOC=\"2\""},
-        {ModelId::qdm04, "internal_rslp_command index=\"0\" value.mode=\"abc\" value.command=\"c\""},
-        {ModelId::qdm04, "ass_number index=\"1\" value.ASS_text=\"t\" value.type=\"256\""},
-        {ModelId::qdm04_92, "message_servers index=\"0\" value.server_portnum=\"65536\""},
-        {ModelId::qdm04_92, "environment index=\"1\" value.tone=\"256\""},
-        {ModelId::qdm03, "environment index=\"1\" value.vibra_usage=\"2\""},
+        {ModelId::qdm04, "quib_sos_event index=\"3\" value.event_type=\"256\" value.name=\"new\"", 3},
+        {ModelId::qdm04, "wireless_alert_unit index=\"1\" value=\"65536\"", 1},
+        {ModelId::qdm04, "white_list index=\"2\" value.white_number=\"1\" value.actions_allowed.LOC=\"2\"", 2},
+        {ModelId::qdm04, "internal_rslp_command index=\"0\" value.mode=\"abc\" value.command=\"c\"", 0},
+        {ModelId::qdm04, "ass_number index=\"1\" value.ASS_text=\"t\" value.type=\"256\"", 1},
+        {ModelId::qdm04_92, "message_servers index=\"0\" value.server_portnum=\"65536\"", 0},
+        {ModelId::qdm04_92, "environment index=\"1\" value.tone=\"256\"", 1},
+        {ModelId::qdm03, "environment index=\"1\" value.vibra_usage=\"2\"", 1},
         // An index beyond the list, or no number.
         {ModelId::qdm04, "white_list index=\"99\" value.white_number=\"1\""},
         {ModelId::qdm04, "white_list index=\"16\" value.white_number=\"1\""},
@@ -256,16 +257,16 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04_92, "message_servers index=\"4\" value.format=\"1\""},
         {ModelId::qdm04, "environment_button_tone_mute index=\"7\" value=\"1\""},
         {ModelId::qdm05_94, "environment_button_tone_mute index=\"6\" value=\"1\""},
-        {ModelId::qdm04, "environment_button_tone_mute index=\"0\" value=\"256\""},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"0\" value=\"256\"", 0},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"256\""},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"two\""},
-        {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\""},  // no keys yet
+        {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\"", 0},  // no keys yet
         // U+00FF, as a reference or as a raw byte.
         {ModelId::qdm04, "GPRS_APN value=\"Ha&#255;-les-Roses\""},
         {ModelId::qdm04, "GPRS_APN value=\"Ha&#xff;\""},
         {ModelId::qdm04, "GPRS_APN value=\"Ha\xFF\""},
         {ModelId::qdm04, "pin_code value=\"12&#255;\""},
-        {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"&#255;\""},
+        {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"&#255;\"", 1},
         {ModelId::qdm04, "call_timeout value=\"4&#255;\""},
     };
     for (const Case& c : cases) {
@@ -279,11 +280,11 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
             w->PutText(49, "old");
         }
         ASSERT_EQ(expected.Read(Document(root, rest)), kLoadOk);
-        std::vector<std::string> skipped;
+        std::vector<SkippedElement> skipped;
         ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, "<" + c.element + "/>" + rest), root,
                                              &skipped),
                   kLoadOk);
-        EXPECT_EQ(skipped, std::vector<std::string>{NameOf(c.element)});
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement(NameOf(c.element), c.entry)});
         ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(s, expected));
         EXPECT_TRUE(s.marks.IsSettingPending(38, 0)) << "the rest is read";
     }
@@ -326,7 +327,7 @@ TEST(SettingsFileFormat, NumbersThatFitTheirFieldLoadAsTheyStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         Settings s(c.model);
-        std::vector<std::string> skipped;
+        std::vector<SkippedElement> skipped;
         const std::string root = settingsfile::RootName(c.model);
         ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, "<" + c.element + "/>"), root, &skipped),
                   kLoadOk);

@@ -159,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::ValuesIn(models::kAllMod
 TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWholeAndNamed) {
     for (const char* index : {"-1", "10", "4294967296", "x9"}) {
         Settings s(ModelId::qdm04);
-        std::vector<std::string> skipped;
+        std::vector<SkippedElement> skipped;
         ASSERT_EQ(ReadSettings(s.Subject(),
                                Document("QDM04", std::string("<quib_sos_event index=\"") + index +
                                                      "\" value.event_type=\"3\" value.name=\"n\"/>"),
                                "QDM04", &skipped),
                   kLoadOk);
         EXPECT_FALSE(s.marks.HasPendingSettings()) << index;
-        EXPECT_EQ(skipped, std::vector<std::string>{"quib_sos_event"}) << index;
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{"quib_sos_event"}) << index;
     }
     Settings s(ModelId::qdm04);
     ASSERT_EQ(s.Read(Document("QDM04", "<quib_sos_event index=\"9\" value.event_type=\"3\"/>")), kLoadOk);
@@ -243,7 +243,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                     body += "<message_servers index=\"" + std::to_string(i) + "\" value.format=\"1\" " +
                             (read ? "value.server_url=\"new\"" : reason) + "/>";
                 }
-                std::vector<std::string> skipped;
+                std::vector<SkippedElement> skipped;
                 const std::string root = settingsfile::RootName(model);
                 ASSERT_EQ(ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
 
@@ -253,7 +253,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                     EXPECT_TRUE(skipped.empty());
                     continue;
                 }
-                EXPECT_EQ(skipped, std::vector<std::string>{"message_servers"});
+                EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement("message_servers", c.left)});
                 const auto* left = s.image.Entry<MessageServerRecord>(156, c.left);
                 EXPECT_EQ(std::memcmp(left, &keep, sizeof keep), 0) << "the entry left unread is as it was";
                 EXPECT_TRUE(s.marks.IsEntryPresent(156, c.left));
@@ -356,7 +356,7 @@ TEST(SettingsFileLists, AssistanceTextsAndTypesTravelTogether) {
 
 TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
     Settings s(ModelId::qdm04);
-    std::vector<std::string> skipped;
+    std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM04", "<ui_button_function.button_function index=\"0\" value=\"3\"/>"
                                              "<ui_button_function.num_of_buttons value=\"255\"/>"
@@ -365,8 +365,9 @@ TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
                                              "<ui_button_function.num_of_buttons value=\"1\"/>"),
                            "QDM04", &skipped),
               kLoadOk);
-    EXPECT_EQ(skipped, std::vector<std::string>{"ui_button_function.button_function"})
-        << "the keys before the count and beyond the model's are named";
+    EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"ui_button_function.button_function", 0},
+                                                    "ui_button_function.button_function"}))
+        << "the keys before the count and beyond the model's are named: the first as the key it gives";
     ASSERT_EQ(s.image.UiKeyCount(), codec::ListEntryCount(ModelId::qdm04, 181));
     EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count is skipped";
     EXPECT_EQ(s.image.UiKeys()[1], 4);
@@ -517,14 +518,14 @@ TEST(SettingsFileModels, AnOlderModelsFileIsReadUnderItsRootWithTheReadersKeys) 
 TEST(SettingsFileModels, AnOlderModelsFileLeavesAndNamesWhatDoesNotFit) {
     Settings s(ModelId::qdm04);
     bytes::PutLE16(s.Field(30), 7);
-    std::vector<std::string> skipped;
+    std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM01", "<call_timeout value=\"70000\"/><white_list index=\"99\"/>"
                                              "<GPRS_APN value=\"Ha&#255;\"/><generic_sound_level value=\"999\"/>"
                                              "<lost_GSM_beep value=\"9\"/>"),
                            "QDM01", &skipped),
               kLoadOk);
-    EXPECT_EQ(skipped, (std::vector<std::string>{"call_timeout", "white_list", "GPRS_APN"}))
+    EXPECT_EQ(skipped, (std::vector<SkippedElement>{"call_timeout", "white_list", "GPRS_APN"}))
         << "a key the reading model lacks is not named";
     EXPECT_EQ(bytes::GetLE16(s.Field(30)), 7);
     EXPECT_FALSE(s.marks.IsSettingPresent(30));

@@ -43,7 +43,7 @@ TEST(SettingLabels, AreWhatTheTreeShowsForEverySettingItemOfEveryModel) {
     }
 }
 
-TEST(SettingLabels, NameListsByTheirGroupAndFollowTheModelsCatalogue) {
+TEST(SettingLabels, NameListsByTheirGroupPartsByTheirNameAndFollowTheModelsCatalogue) {
     struct Case {
         ModelId model;
         int setting;
@@ -60,7 +60,17 @@ TEST(SettingLabels, NameListsByTheirGroupAndFollowTheModelsCatalogue) {
         {ModelId::qdm01, 144, "Internal RSLP Commands"},
         {ModelId::qdm01, 28, "QUIB Button wireless alarms"},  // the caption's leading space dropped
         {ModelId::qdm04, 28, "Wireless remote unit"},         // the second family's own name
-        {ModelId::qdm01, 157, "Environments"},                // no group in qdm01: the setting's name
+        {ModelId::qdm01, 157, ""},                            // no group in qdm01: no label
+        {ModelId::qdm04_92, 164, ""},                         // its parts hang on an item the model lacks
+        {ModelId::qdm04, 34, "Use Google format"},            // its one part the tree shows
+        {ModelId::qdm04, 133, "QUIB Beacon location enabled"},
+        {ModelId::qdm04, 159, "Environment"},                 // shown in the environments' entries
+        {ModelId::qdm01, 159, ""},
+        {ModelId::qdm04, 190, "Display date"},                // edited from the date format
+        {ModelId::qdm04_92, 190, ""},
+        {ModelId::qdm04, 10, "Header translation"},           // set with setting 9
+        {ModelId::qdm04, 3, "Device name"},                   // the root
+        {ModelId::qdm04, 55, ""},                             // no item in any model
         {ModelId::qdm04, 169, "Replug cancellation enabled"},
         {ModelId::qdm04, 131, "Amber alert"},
         {ModelId::qdm04, 60, ""},                             // no item, no name
