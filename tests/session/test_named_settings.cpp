@@ -147,7 +147,9 @@ TEST(NamedSettings, EveryNameABoxGivesIsWhatTheModelsTreeShows) {
             } else if (split.number == wxString::Format("%d", id) && split.label.EndsWith(kNotShown)) {
                 EXPECT_FALSE(texts.slots.count(id)) << "the trees show it";
                 EXPECT_NE(split.label, kNotShown);
-                if (isHeld) EXPECT_TRUE(NotInTheTree(model, id)) << "a setting the model holds goes by the tree";
+                if (isHeld) {
+                    EXPECT_TRUE(NotInTheTree(model, id)) << "a setting the model holds goes by the tree";
+                }
             } else if (split.number == wxString::Format("%d", id)) {
                 EXPECT_TRUE(texts.labels.count(split.label)) << "a name the trees never show";
                 EXPECT_FALSE(isHeld && NotInTheTree(model, id));
