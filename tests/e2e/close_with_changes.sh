@@ -8,10 +8,7 @@
 #   close_with_changes.sh PROGRAM PRELOAD_LIBRARY CLOSE_WINDOWS SOURCE_DIR PATIENCE_MS
 # Each step waits for its event, at most PATIENCE_MS.
 set -euo pipefail
-if [ -z "${QUIB_CLOSE_DISPLAY:-}" ]; then
-  export QUIB_CLOSE_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh" QUIB_CLOSE_DISPLAY "$@"
 close_windows="$3"
 source_dir="$4"
 source "$(dirname "$0")/drive_program.sh" "$1" "$2" "${5:-30000}"

@@ -9,10 +9,7 @@
 # CONFIG is "default:ROW" (row ROW of the default devices) or a model name;
 # all of them without it. Each step waits for its event, at most PATIENCE_MS.
 set -euo pipefail
-if [ -z "${QUIB_FIRST_READ_DISPLAY:-}" ]; then
-  export QUIB_FIRST_READ_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh" QUIB_FIRST_READ_DISPLAY "$@"
 close_windows="$3"
 source_dir="$4"
 source "$(dirname "$0")/drive_program.sh" "$1" "$2" "${5:-30000}"

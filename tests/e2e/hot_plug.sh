@@ -9,12 +9,7 @@
 # was given.
 #   hot_plug.sh PROGRAM PRELOAD_LIBRARY CLOSE_WINDOWS SEED PATIENCE_MS
 set -euo pipefail
-# Windows are found by their titles and all closed at the end: on an X
-# display of its own.
-if [ -z "${QUIB_HOT_PLUG_DISPLAY:-}" ]; then
-  export QUIB_HOT_PLUG_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh" QUIB_HOT_PLUG_DISPLAY "$@"
 close_windows="$3"
 source "$(dirname "$0")/drive_program.sh" "$1" "$2" "${5:-30000}"
 export QUIB_EMU_SETTINGS="$4"

@@ -9,10 +9,7 @@
 #   language.sh PROGRAM PRELOAD_LIBRARY CLOSE_WINDOWS PATIENCE_MS
 # Each step waits for its event, at most PATIENCE_MS.
 set -euo pipefail
-if [ -z "${QUIB_LANGUAGE_DISPLAY:-}" ]; then
-  export QUIB_LANGUAGE_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_display.sh" QUIB_LANGUAGE_DISPLAY "$@"
 close_windows="$3"
 source "$(dirname "$0")/drive_program.sh" "$1" "$2" "${4:-30000}"
 trap 'echo "stopped at line $LINENO: $BASH_COMMAND"' ERR

@@ -9,13 +9,8 @@
 # Each step waits for its event (a window title, a line of the emulator's
 # call log), at most PATIENCE_MS; nothing depends on how fast the machine is.
 set -euo pipefail
-# The script works windows by their titles and closes every window it finds:
-# it gets an X display of its own, so that the windows of tests running
-# beside it are neither found nor closed.
-if [ -z "${QUIB_STATE_FILE_DISPLAY:-}" ]; then
-  export QUIB_STATE_FILE_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
-fi
+# The windows of tests running beside it are neither found nor closed.
+source "$(dirname "$0")/own_display.sh" QUIB_STATE_FILE_DISPLAY "$@"
 close_windows="$3"
 seed="$4"
 source "$(dirname "$0")/drive_program.sh" "$1" "$2" "${5:-30000}"
