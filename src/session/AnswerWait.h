@@ -8,9 +8,19 @@
 // latest bytes. The worker's own looks count, so a worker held up by a busy
 // machine sees no silence that was not there. A device that keeps talking
 // is given up on once the worker has looked for the longest wait.
+#include "link/CommunicationThread.h"
+#include "link/LinkCore.h"
+
 #include <chrono>
 
 class qdm_device;
+
+// How long the device may take to answer a request it acknowledged: as long
+// as the link gives it for an acknowledgement.
+constexpr int kAnswerWaitMs = kAckIdleCycles * LinkTiming{}.readTimeoutMs;
+// How long the device must stay silent, once its answers stopped, before the
+// answers missing are taken as lost: ten link cycles.
+constexpr int kAnswerQuietMs = 10 * LinkTiming{}.readTimeoutMs;
 
 struct AnswerWait {
     int quietMs;    // silence that ends the wait

@@ -2,7 +2,6 @@
 #include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
-#include "session/AnswerWait.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
 
@@ -175,18 +174,17 @@ bool ReadSettingsDialog::BeginNextPass() {
     return true;
 }
 
-bool ReadSettingsDialog::ReportNotArrived() {
+void ReadSettingsDialog::ReportNotArrived() {
     std::vector<std::uint8_t> named = askAgain;
     // A list the device may hold in part, with some entries here: when the
     // last pass lost nothing on the way, the device sent every entry it
     // holds.
     if (model->GetLinkActivity().damaged == damagedBeforePass)
         for (std::uint8_t id : model->ListsArrivedInPart()) named.erase(std::remove(named.begin(), named.end(), id), named.end());
-    if (named.empty()) return false;
+    if (named.empty()) return;
     ShowListMessage(this, _("These settings did not arrive from the device, even when asked again:"),
                     NamedSettings(*model, named), _("Error!"), wxICON_WARNING,
                     _("The read is incomplete unless the device does not have them."));
-    return true;
 }
 
 void ReadSettingsDialog::SetBar(std::uint32_t percent) {

@@ -18,8 +18,7 @@
 // like any setting; after the last pass it is named only when none of its
 // entries arrived, or when the link threw away a damaged frame during that
 // pass, so that an entry lost on the way may be among the missing.
-#include "link/CommunicationThread.h"
-#include "link/LinkCore.h"
+#include "session/AnswerWait.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -46,13 +45,6 @@ public:
     // Passes over the settings: the two ranges, then at most two passes over
     // what did not arrive. A setting the device never sends costs two requests.
     static constexpr int kPasses = 3;
-
-    // How long the device may take to answer a request it acknowledged: as
-    // long as the link gives it for an acknowledgement.
-    static constexpr int kAnswerWaitMs = kAckIdleCycles * LinkTiming{}.readTimeoutMs;
-    // How long the device must stay silent, once its answers stopped, before
-    // a pass whose last answers are missing is judged: ten link cycles.
-    static constexpr int kAnswerQuietMs = 10 * LinkTiming{}.readTimeoutMs;
 
     struct Timing {
         int firstTickMs = 100;  // first request after construction
@@ -97,9 +89,8 @@ private:
     bool PassMayBeJudged() const;
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
-    // Names in a box the settings that never arrived; false when there is
-    // nothing to name.
-    bool ReportNotArrived();
+    // Names in a box the settings that never arrived, if any.
+    void ReportNotArrived();
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);
 

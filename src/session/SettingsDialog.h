@@ -14,7 +14,7 @@
 // Files: SettingsDialog.cpp (layout, link events, tree, closing).
 #include "device/InfoSink.h"
 #include "link/DeviceEntry.h"
-#include "session/ReadSettingsDialog.h"
+#include "session/AnswerWait.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -69,8 +69,8 @@ public:
         // The wait for the answers to a pass of information queries, as the
         // reading window waits for the answers to its requests: until the
         // device has been silent that long, at most the longest wait.
-        int infoAnswerQuietMs = ReadSettingsDialog::kAnswerQuietMs;
-        int infoAnswerWaitMs = ReadSettingsDialog::kAnswerWaitMs;
+        int infoAnswerQuietMs = kAnswerQuietMs;
+        int infoAnswerWaitMs = kAnswerWaitMs;
     };
     static Timing timing;
 
