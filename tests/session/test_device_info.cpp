@@ -69,7 +69,9 @@ TEST_F(DeviceInfoBox, CopyMenuOffersTheLabelUnderTheCursorAndAllFields) {
 
 TEST_F(DeviceInfoBox, DeviceTextsAreShownLiterally) {
     Plug(8);
-    Open(8);
+    // The device's own answers fill the labels while the information
+    // sequence runs: the test's texts go in once it has completed.
+    OpenReady(8);
     window->SetInfoText(InfoLabel::GsmFirmware, wxS("R&D \xE9t\xE9"));
     EXPECT_EQ(window->GetInfoLabel(InfoLabel::GsmFirmware)->GetLabelText(), wxS("R&D \xE9t\xE9"));
     window->SetInfoText(InfoLabel::GsmFirmware, wxS("Tab\there"));
