@@ -23,15 +23,10 @@ constexpr int kEncodeBufferSize = 256;      // encoders build into a zeroed buff
 // Command codes of the computer's packets: device/DeviceCommands.h.
 
 // --- device to computer: information codes (byte 0) ---
-constexpr std::uint8_t kIdentity = 0;        // [0, fields separated by NUL]: product code, ..., firmware
-constexpr std::uint8_t kHardwareCode = 61;   // [61, 24 bytes]
-constexpr std::uint8_t kImei = 63;           // [63, 16 bytes of text]
-constexpr std::uint8_t kRevision = 64;       // [64, 26 bytes of text]
-constexpr std::uint8_t kGpsFirmware = 65;    // [65, unused, 26 bytes of text]; 0xFF first: none
-                                             // (qdm01: [65, flag, text after a prefix])
+// The answers to the computer's queries (kIdentity, kHardwareCode, kImei,
+// kRevision, kGpsFirmware, kAccessAnswer, kModuleInfo): device/DeviceCommands.h.
+// (qdm01's kGpsFirmware: [65, flag, text after a prefix].)
 constexpr std::uint8_t kResponseValue = 71;  // [71, value high, value low] (qdm01: low first)
-constexpr std::uint8_t kAccessAnswer = 76;   // [76, answer]: 0xFF granted, other: password required
-constexpr std::uint8_t kModuleInfo = 77;     // [77, 23 bytes]
 constexpr std::uint8_t kFileService = 79;    // [79, sub-command, ...]: 0 open, 1 append, 3 close
 constexpr std::uint8_t kWifiAccessPoint = 81;// [81, 44 bytes] (qdm05_94: [81, 0, 44 bytes])
 

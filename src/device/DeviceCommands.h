@@ -40,6 +40,33 @@ constexpr std::uint8_t kWifiScan = 0x31;         // [0x31, 0x01, channel]
 constexpr std::uint8_t kWifiScanStart = 0x01;
 constexpr std::uint8_t kWifiScanAllChannels = 255;
 
+// The device's answers to the queries above (byte 0 of its packets).
+constexpr std::uint8_t kIdentity = 0;        // [0, fields separated by NUL]: product code, ..., firmware
+constexpr std::uint8_t kHardwareCode = 61;   // [61, 24 bytes]
+constexpr std::uint8_t kImei = 63;           // [63, 16 bytes of text]
+constexpr std::uint8_t kRevision = 64;       // [64, 26 bytes of text]
+constexpr std::uint8_t kGpsFirmware = 65;    // [65, unused, 26 bytes of text]; 0xFF first: none
+constexpr std::uint8_t kAccessAnswer = 76;   // [76, answer]: 0xFF granted, other: password required
+constexpr std::uint8_t kModuleInfo = 77;     // [77, 23 bytes]
+
+// Byte 0 of the packet with which the device answers a computer packet, once
+// it has acknowledged it: a request's setting, a query's information code;
+// -1 for a packet the device answers with its acknowledgement alone.
+constexpr int AnswerCodeOf(const std::uint8_t* packet, int length) {
+    if (packet == nullptr || length < 1) return -1;
+    switch (packet[0]) {
+    case kRequestSetting: return length == 2 ? packet[1] : -1;
+    case kQueryIdentity: return kIdentity;
+    case kQueryImei: return kImei;
+    case kQueryHardwareCode: return kHardwareCode;
+    case kQueryRevision: return kRevision;
+    case kQueryGpsFirmware: return kGpsFirmware;
+    case kQueryModuleInfo: return kModuleInfo;
+    case kSession: return length == 2 && packet[1] == kSessionAccessRequest ? kAccessAnswer : -1;
+    default: return -1;
+    }
+}
+
 }  // namespace proto
 
 // The model's access state of the current session: no answer yet, access

@@ -38,8 +38,10 @@ int qdm_device::SendAndWaitAck(const std::uint8_t* payload, int length) {
     // once rather than freeze the window for the whole wait, and keep the
     // command from reaching the device later, when nobody waits for it.
     if (!link.IsDeviceOpen()) return -1;
-    return link.SendAndWaitAck(payload, length, ackWaitMs);
+    return link.SendAndWaitAck(payload, length, ackWaitMs, proto::AnswerCodeOf(payload, length));
 }
+
+void qdm_device::ForgetAnswerPace() { link.Shared().ForgetAnswerPace(); }
 
 int qdm_device::SendBytes(std::initializer_list<std::uint8_t> bytes) {
     return SendAndWaitAck(bytes.begin(), static_cast<int>(bytes.size()));

@@ -124,6 +124,9 @@ public:
     std::uint32_t PacketsHandled() const { return packetsHandled; }
     // What the worker has seen of the device (nothing without a worker).
     LinkActivity GetLinkActivity() { return link.Shared().Activity(); }
+    // The device's pace is measured afresh from now on (a read, the
+    // information sequence): the delays seen before no longer count.
+    void ForgetAnswerPace();
 
     bool HasWorker() const { return link.HasWorker(); }
     bool IsLinkUp() const { return link.IsDeviceOpen(); }

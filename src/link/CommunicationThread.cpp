@@ -17,7 +17,7 @@ std::wstring ToWide(const char16_t* text) {
 }
 }  // namespace
 
-LinkActivity LinkShared::Activity() const {
+LinkActivity LinkShared::Activity() {
     using Clock = LinkActivity::Clock;
     LinkActivity a;
     a.delivered = delivered.load();
@@ -25,7 +25,24 @@ LinkActivity LinkShared::Activity() const {
     a.lastArrival = Clock::time_point(Clock::duration(lastArrival.load()));
     a.lastSilence = Clock::time_point(Clock::duration(lastSilence.load()));
     a.lastLook = Clock::time_point(Clock::duration(lastLook.load()));
+    std::lock_guard<std::mutex> lock(paceMutex);
+    a.answerDelay = pace.Longest();
     return a;
+}
+
+void LinkShared::NoteAnswerAwaited(std::uint8_t code) {
+    std::lock_guard<std::mutex> lock(paceMutex);
+    pace.Acknowledged(code, AnswerPace::Clock::now());
+}
+
+void LinkShared::NoteArrival(std::uint8_t code) {
+    std::lock_guard<std::mutex> lock(paceMutex);
+    pace.Arrived(code, AnswerPace::Clock::now());
+}
+
+void LinkShared::ForgetAnswerPace() {
+    std::lock_guard<std::mutex> lock(paceMutex);
+    pace.Forget();
 }
 
 void LinkShared::RequestStop() {
@@ -87,6 +104,7 @@ int CommunicationThread::WriteReport(const std::uint8_t* report) {
 }
 
 void CommunicationThread::DeliverData(const std::uint8_t* payload, int length) {
+    if (length > 0) shared->NoteArrival(payload[0]);
     // Counted before it is queued: a reader that finds fewer packets
     // handled than delivered knows that some still wait in the queue.
     shared->delivered.fetch_add(1);
@@ -97,6 +115,8 @@ void CommunicationThread::ReleaseSender(std::uint32_t ticket, int result) {
     shared->acks.Release(ticket, result);
 }
 
+void CommunicationThread::AnswerAwaited(std::uint8_t answerCode) { shared->NoteAnswerAwaited(answerCode); }
+
 void CommunicationThread::TakeRequest(LinkRequest& request, bool deviceOpen, bool deviceBusy) {
     lastTraffic = Clock::now();
     if (request.type == kLinkSend && request.data) {
@@ -105,7 +125,8 @@ void CommunicationThread::TakeRequest(LinkRequest& request, bool deviceOpen, boo
             // wait for it, it fails at once. Payloads nobody waits for are
             // kept and go out once the device is open.
             shared->acks.Release(request.ticket, -1);
-        } else if (!link.FramePacket(request.data, request.length, request.ticket) && request.ticket) {
+        } else if (!link.FramePacket(request.data, request.length, request.ticket, request.answerCode) &&
+                   request.ticket) {
             shared->acks.Release(request.ticket, -1);  // refused payload: nothing will be sent
         }
     } else if (request.type == kLinkSearch && !deviceOpen) {

@@ -3,6 +3,7 @@
 // handle: it finds and opens the device, runs the link, takes work from the
 // model's request queue and tells the owner window what happens.
 #include "link/AckBoard.h"
+#include "link/AnswerPace.h"
 #include "link/DeviceEntry.h"
 #include "link/LinkCore.h"
 
@@ -25,6 +26,7 @@ struct LinkRequest {
     std::int32_t length = 0;      // payload length
     std::uint8_t* data = nullptr; // payload (new[]), freed by the worker; null for type 1
     std::uint32_t ticket = 0;     // sender waiting for this payload's release, 0 for none
+    int answerCode = -1;          // first byte of the device's answer to the payload, -1 for none
 };
 enum : std::int32_t { kLinkSend = 0, kLinkSearch = 1, kLinkWake = 2 };
 
@@ -73,6 +75,9 @@ struct LinkActivity {
     Clock::time_point lastArrival;  // the device's latest bytes
     Clock::time_point lastSilence;  // start of the latest look that found the device silent
     Clock::time_point lastLook;     // start of the latest look at the device
+    // The longest the device took from acknowledging a request to sending
+    // its answer since the pace was last forgotten; negative while unknown.
+    Clock::duration answerDelay{-1};
 };
 
 // What the model shares with its worker; the model keeps it alive until the
@@ -90,7 +95,13 @@ struct LinkShared {
     std::atomic<LinkActivity::Clock::rep> lastArrival{0};
     std::atomic<LinkActivity::Clock::rep> lastSilence{0};
     std::atomic<LinkActivity::Clock::rep> lastLook{0};
-    LinkActivity Activity() const;
+    LinkActivity Activity();
+
+    // The device's pace (AnswerPace): noted by the worker, forgotten by the
+    // owner when a new measure begins.
+    void NoteAnswerAwaited(std::uint8_t code);
+    void NoteArrival(std::uint8_t code);
+    void ForgetAnswerPace();
 
     // The worker is to end: set once by the owner, seen by every wait.
     void RequestStop();
@@ -99,6 +110,8 @@ struct LinkShared {
     void SleepUnlessStopped(int ms);
 
 private:
+    std::mutex paceMutex;
+    AnswerPace pace;  // under paceMutex
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool stopRequested = false;
@@ -125,6 +138,7 @@ private:
     int WriteReport(const std::uint8_t* report) override;
     void DeliverData(const std::uint8_t* payload, int length) override;
     void ReleaseSender(std::uint32_t ticket, int result) override;
+    void AnswerAwaited(std::uint8_t answerCode) override;
 
     using Clock = std::chrono::steady_clock;
 

@@ -63,8 +63,19 @@ int Receiver::FeedByte(std::uint8_t b) {
 }
 
 void Receiver::FeedReport(const std::uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i)
-        if (FeedByte(bytes[i]) != 0) break;
+    for (int i = 0; i < count; ++i) {
+        if (FeedByte(bytes[i]) == 0) continue;
+        // Refused: the rest of the report is dropped. Zeros after a frame are
+        // the report's padding; anything else was a frame (its start byte
+        // damaged, or a report that begins inside a frame whose start was
+        // lost), and a frame thrown away counts as damaged.
+        for (int j = i; j < count; ++j)
+            if (bytes[j] != 0) {
+                ++damaged_;
+                break;
+            }
+        break;
+    }
 }
 
 }  // namespace frame

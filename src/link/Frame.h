@@ -34,7 +34,8 @@ public:
 
     // One byte; -1 when it is not a start byte while no frame is being received.
     int FeedByte(std::uint8_t b);
-    // A report's link bytes: fed until a byte is refused, the rest is dropped.
+    // A report's link bytes: fed until a byte is refused, the rest is
+    // dropped (and counts as a damaged frame unless it is all padding zeros).
     void FeedReport(const std::uint8_t* bytes, int count);
     // Forgets a frame begun; it counts as damaged.
     void Reset() {
@@ -43,7 +44,8 @@ public:
     }
     int State() const { return state_; }
     // Frames thrown away so far: a bad check value, a length outside 1..127,
-    // or a frame begun and forgotten (Reset).
+    // a frame begun and forgotten (Reset), or a report refused for bytes
+    // that start no frame.
     std::uint32_t Damaged() const { return damaged_; }
 
 private:

@@ -3,10 +3,10 @@
 LinkCore::LinkCore(Io& ioRef)
     : io(ioRef), receiver([this](const std::uint8_t* p, int n) { DeliverPacket(p, n); }) {}
 
-bool LinkCore::FramePacket(const std::uint8_t* payload, int length, std::uint32_t ticket) {
+bool LinkCore::FramePacket(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode) {
     std::vector<std::uint8_t> bytes = frame::Build(payload, length);
     if (bytes.empty()) return false;
-    sendList.push_back(SendFrame{std::move(bytes), ticket});
+    sendList.push_back(SendFrame{std::move(bytes), ticket, answerCode});
     return true;
 }
 
@@ -76,9 +76,11 @@ void LinkCore::DeliverPacket(const std::uint8_t* payload, int length) {
         // for one; a late or duplicate one must not end a later command.
         if (maySend || sendList.empty()) return;
         const std::uint32_t ticket = sendList.front().ticket;
+        const int answerCode = sendList.front().answerCode;
         DropSentPacket();
         maySend = true;
         retryCount = 0;
+        if (answerCode >= 0 && answerCode <= 0xFF) io.AnswerAwaited(static_cast<std::uint8_t>(answerCode));
         if (ticket != 0) io.ReleaseSender(ticket, 0);
         return;
     }

@@ -30,14 +30,18 @@ public:
         // The sender of frame `ticket` may go on: 0 acknowledged, -1 failed
         // (given up after its last transmission, or discarded with the link).
         virtual void ReleaseSender(std::uint32_t ticket, int result) = 0;
+        // A frame the device answers was acknowledged: its answer, a packet
+        // beginning with `answerCode`, is on its way.
+        virtual void AnswerAwaited(std::uint8_t answerCode) {}
     };
 
     explicit LinkCore(Io& io);
 
     // Frames a payload and appends it to the send list. `ticket` names the
-    // sender to release (0: nobody waits). False, and nothing queued, when
-    // the length is outside 1..127.
-    bool FramePacket(const std::uint8_t* payload, int length, std::uint32_t ticket);
+    // sender to release (0: nobody waits); `answerCode` the first byte of the
+    // device's answer to it (-1: none). False, and nothing queued, when the
+    // length is outside 1..127.
+    bool FramePacket(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode = -1);
     // One sending step of an idle cycle. 0 when nothing waits to be sent,
     // 1 otherwise, -1 when writing the report failed.
     int PumpSend();
@@ -72,6 +76,7 @@ private:
     struct SendFrame {
         std::vector<std::uint8_t> bytes;
         std::uint32_t ticket;
+        int answerCode;
     };
     void DeliverPacket(const std::uint8_t* payload, int length);
     // Removes the first frame; its bytes (a password, perhaps) are wiped.

@@ -51,13 +51,14 @@ int WorkerLink::RequestDeviceSearch() {
     return shared_->requestQueue.Post(request) == wxMSGQUEUE_NO_ERROR ? 0 : -1;
 }
 
-int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t ticket) {
+int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode) {
     LinkRequest request;
     request.type = kLinkSend;
     request.length = length;
     request.data = new std::uint8_t[length];
     std::memcpy(request.data, payload, length);
     request.ticket = ticket;
+    request.answerCode = answerCode;
     if (shared_->requestQueue.Post(request) != wxMSGQUEUE_NO_ERROR) {
         delete[] request.data;
         return -1;
@@ -70,9 +71,9 @@ int WorkerLink::PostPayload(const std::uint8_t* payload, int length) {
     return Queue(payload, length, 0);
 }
 
-int WorkerLink::SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs) {
+int WorkerLink::SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs, int answerCode) {
     if (!running_ || payload == nullptr || length < 1 || length > frame::kMaxPayload) return -1;
     const std::uint32_t ticket = shared_->acks.NewTicket();
-    if (Queue(payload, length, ticket) != 0) return -1;
+    if (Queue(payload, length, ticket, answerCode) != 0) return -1;
     return shared_->acks.WaitForAck(ticket, timeoutMs);
 }

@@ -32,14 +32,16 @@ public:
     int PostPayload(const std::uint8_t* payload, int length);
     // Queues a payload and waits until the device acknowledged it (0), or it
     // failed, the link was lost or `timeoutMs` passed (-1). -1 at once when
-    // no worker runs or the length is outside 1..127.
-    int SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs = kAckWaitMs);
+    // no worker runs or the length is outside 1..127. `answerCode`: the first
+    // byte of the packet the device answers it with (-1: none), for the
+    // device's pace (LinkActivity::answerDelay).
+    int SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs = kAckWaitMs, int answerCode = -1);
 
     LinkShared& Shared() { return *shared_; }
     wxCriticalSection& DeviceLock() { return shared_->deviceLock; }
 
 private:
-    int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket);
+    int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode = -1);
 
     std::unique_ptr<LinkShared> shared_;
     CommunicationThread* thread_ = nullptr;  // owned; joined and deleted by Stop

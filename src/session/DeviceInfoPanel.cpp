@@ -99,6 +99,7 @@ void SettingsDialog::StartInfoSequence() {
     infoArrivedInPass = 0;
     infoFailed = false;
     infoStep = kFirstQueryStep;
+    model->ForgetAnswerPace();
     infoTimer.StartOnce(timing.infoFirstMs);
 }
 

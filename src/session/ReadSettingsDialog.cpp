@@ -31,6 +31,7 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
     // the last of them that the ranges ask for.
     if (model) {
         model->ForgetArrivals();
+        model->ForgetAnswerPace();
         damagedBeforePass = model->GetLinkActivity().damaged;
         for (std::uint8_t id : model->SettingsNotArrived())
             if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))

@@ -113,9 +113,10 @@ TEST_F(EmulatorFaults, EachFaultHitsItsOwnKindOfFrame) {
         int handled;          // the request reached the device
         const char* replies;  // what came back
     };
-    // Shares of: the tool's frames lost, answers corrupted, acknowledgements lost, corrupted.
-    auto rates = [](double drop, double corrupt, double ackDrop, double ackCorrupt) {
-        return emu::FaultRates{drop, corrupt, ackDrop, ackCorrupt};
+    // Shares of: the tool's frames lost, answers corrupted, acknowledgements
+    // lost, corrupted, answers sent with a damaged start byte.
+    auto rates = [](double drop, double corrupt, double ackDrop, double ackCorrupt, double startCorrupt = 0) {
+        return emu::FaultRates{drop, corrupt, ackDrop, ackCorrupt, startCorrupt};
     };
     const Case cases[] = {
         {"none", rates(0, 0, 0, 0), 1, "av"},
@@ -123,6 +124,7 @@ TEST_F(EmulatorFaults, EachFaultHitsItsOwnKindOfFrame) {
         {"answer corrupted", rates(0, 1, 0, 0), 1, "ax"},
         {"acknowledgement lost", rates(0, 0, 1, 0), 1, "v"},
         {"acknowledgement corrupted", rates(0, 0, 0, 1), 1, "xv"},
+        {"answer's start byte damaged", rates(0, 0, 0, 0, 1), 1, "ax"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +142,42 @@ TEST_F(EmulatorFaults, EachFaultHitsItsOwnKindOfFrame) {
     Bytes stored;
     ASSERT_TRUE(emu::GetScalar(device, kSetting, stored));
     EXPECT_EQ(stored, Bytes{9});
+}
+
+// A device that answers late acknowledges at once: the acknowledgement of a
+// later request overtakes an earlier request's answer, and the answers keep
+// their order. (The delay is long enough that no busy machine comes near it.)
+TEST_F(EmulatorFaults, LateAnswersAreOvertakenByAcknowledgements) {
+    emu::DeviceConfig config;
+    config.answerDelayMs = 3000;
+    device = emu::Plug(config);
+    emu::SetScalar(device, kSetting, {7});
+    emu::SetScalar(device, kSetting + 1, {8});
+    handle = hid_open(kFamilyVendorId, config.productId, L"00012345");
+    ASSERT_NE(handle, nullptr);
+    std::string order;
+    frame::Receiver receiver([&](const std::uint8_t* p, int n) {
+        order += n == 1 && p[0] == frame::kAckByte ? std::string("a") : "v" + std::to_string(p[1]);
+    });
+    auto send = [&](const Bytes& payload) {
+        const Bytes framed = frame::Build(payload.data(), static_cast<int>(payload.size()));
+        std::uint8_t report[frame::kReportSize] = {};
+        std::copy(framed.begin(), framed.end(), report + 1);
+        ASSERT_EQ(hid_write(handle, report, sizeof report), static_cast<int>(sizeof report));
+    };
+    auto take = [&] {
+        std::uint8_t bytes[frame::kReportDataSize] = {};
+        ASSERT_GT(hid_read_timeout(handle, bytes, sizeof bytes, kReadWait), 0);
+        receiver.FeedReport(bytes, sizeof bytes);
+    };
+    send({0x03, kSetting});
+    take();
+    send({0x03, kSetting + 1});
+    take();
+    EXPECT_EQ(order, "aa") << "the second acknowledgement came before the first answer";
+    take();
+    take();
+    EXPECT_EQ(order, "aav7v8");
 }
 
 TEST_F(EmulatorFaults, UnplugAndReplugAreAnnouncedOnceEach) {

@@ -122,7 +122,42 @@ TEST(LinkCore, ReceivesFramesAcrossAndWithinReports) {
     ASSERT_EQ(io.data.size(), 4u);
     EXPECT_EQ(io.data[3], Bytes{0x00}) << "a lone 0x00 is data, not an acknowledgement";
     EXPECT_EQ(core.ReceiveState(), 0);
-    EXPECT_EQ(core.DamagedFrames(), 3u) << "the two bad lengths too; stray bytes begin no frame";
+    EXPECT_EQ(core.DamagedFrames(), 4u) << "the two bad lengths and the refused report too";
+}
+
+// A report the link refuses, or whose rest it drops, held a frame that is
+// lost: it counts as damage, however the frame was hurt. Only the zeros that
+// pad a report after its frames are no damage.
+TEST(LinkCore, EveryReportRefusedOrCutShortCountsAsDamage) {
+    Bytes payload{0x3A, 0x00, 0x11, 0x22};
+    const Bytes whole = frame::Build(payload.data(), 4);
+    struct Case {
+        const char* what;
+        Bytes report;
+        std::uint32_t damaged;
+    };
+    Bytes badStart = whole;
+    badStart[0] ^= 0x01;
+    Bytes zeroStart = whole;
+    zeroStart[0] = 0x00;
+    Bytes junkAfter = whole;
+    junkAfter.insert(junkAfter.end(), {0x00, 0x00, 0x7E});
+    const Case cases[] = {
+        {"a frame whole, then padding", whole, 0},
+        {"a damaged start byte", badStart, 1},
+        {"a start byte lost to zero", zeroStart, 1},
+        {"a frame, then bytes that start none", junkAfter, 1},
+        {"a report of padding alone", Bytes{}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeIo io;
+        LinkCore core(io);
+        core.OnDeviceOpened();
+        Feed(core, c.report);
+        EXPECT_EQ(core.DamagedFrames(), c.damaged);
+        EXPECT_EQ(io.data.size(), c.report == whole || c.report == junkAfter ? 1u : 0u);
+    }
 }
 
 TEST(LinkCore, ForgetsAHalfFrameAfterTwoHundredQuietCycles) {

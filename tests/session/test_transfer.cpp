@@ -149,79 +149,170 @@ TEST_F(TransferTest, ReadProgressFollowsItsFixedScale) {
     EXPECT_EQ(Requested().size(), 138u) << "nothing after the end";
 }
 
-// Answers corrupted on the way are dropped by the link; the read asks for
-// what did not arrive again, in two more passes, lists with a missing entry
-// included. Whatever the loss, every setting and list entry the device holds
-// is in the model after the read, exactly as the device holds it, or the box
-// names its setting: nothing is dropped without a word. An answer lost three
-// times is about 0.1% of them at 10%, 2.7% at 30%.
-class LossyRead : public TransferTest, public ::testing::WithParamInterface<std::tuple<ModelId, double>> {};
+// The device of a model, with the given faults, seeded with the model's
+// fixture; its answers come `answerDelayMs` after their acknowledgements.
+class ReadUnderFaults : public TransferTest {
+protected:
+    void OpenDevice(ModelId m, const emu::FaultRates& faults, int answerDelayMs = 0) {
+        emu::DeviceConfig config;
+        config.productId = static_cast<std::uint16_t>(ProductIdOf(m));
+        static_cast<emu::FaultRates&>(config) = faults;
+        config.answerDelayMs = answerDelayMs;
+        Open(config);
+        fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
+        std::vector<std::uint8_t> lists;
+        for (int id = 0; id < 256; ++id)
+            if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+        ASSERT_TRUE(emu::LoadFixture(device, fixture, lists));
+    }
+
+    // Reads the device with the real window; the names its box gave the
+    // settings that did not arrive (none when it showed no box).
+    std::vector<wxString> ReadNamingWhatDidNotArrive() {
+        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+        std::vector<wxString> named;
+        testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
+            auto* box = dynamic_cast<ListMessageDialog*>(d);
+            ASSERT_NE(box, nullptr);
+            named = testsupport::ShownLines(*box);
+        }));
+        EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+        testsupport::ClearModalAnswers();
+        testsupport::ClearRealModal();
+        return named;
+    }
+
+    bool IsNamed(const std::vector<wxString>& named, std::uint8_t id) const {
+        return std::find(named.begin(), named.end(), NamedSetting(*model, id)) != named.end();
+    }
+
+    // Every setting and list entry the device holds is in the model, exactly
+    // as the device holds it, or the box named its setting: nothing is
+    // dropped without a word. Only a list the device may hold in part may
+    // miss entries unnamed, and only when no entry of it was lost on the way.
+    void ExpectNothingDroppedWithoutAWord(const std::vector<wxString>& named) {
+        const ModelId m = dynamic_cast<QuibModel&>(*model).Model();
+        const std::vector<std::uint8_t> inPart = model->ListsArrivedInPart();
+        std::vector<std::uint8_t> notArrived;
+        for (std::uint8_t id : model->SettingsNotArrived()) {
+            notArrived.push_back(id);
+            if (std::find(inPart.begin(), inPart.end(), id) == inPart.end()) {
+                EXPECT_TRUE(IsNamed(named, id)) << "setting " << int(id) << " missing without a word";
+            }
+        }
+        auto& codec = dynamic_cast<QuibModel&>(*model).Codec();
+        for (const Bytes& p : testsupport::FixturePackets(fixture)) {
+            const bool list = codec::ListEntryCount(m, p[0]) > 0;
+            const int entry = list && p.size() > 1 ? p[1] : 0;
+            EXPECT_TRUE(codec.HasArrived(p[0], entry) || IsNamed(named, p[0]))
+                << "setting " << int(p[0]) << " entry " << entry << " dropped without a word";
+        }
+        ExpectModelHoldsTheDevice(fixture, notArrived);
+    }
+
+    // Once the device has sent all it had to send and the model has decoded
+    // it: every setting the box named is still missing. Nothing named arrived
+    // after the box.
+    void ExpectNothingNamedArrivesLater(const std::vector<wxString>& named) {
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            return emu::PendingReports(device) == 0 && model->GetLinkActivity().delivered == model->PacketsHandled();
+        }));
+        std::vector<wxString> stillMissing;
+        for (std::uint8_t id : model->SettingsNotArrived()) stillMissing.push_back(NamedSetting(*model, id));
+        for (const wxString& name : named)
+            EXPECT_NE(std::find(stillMissing.begin(), stillMissing.end(), name), stillMissing.end())
+                << name.utf8_string() << " was named, then arrived";
+    }
+
+    std::string fixture;
+};
+
+// Answers damaged on the way are dropped by the link; the read asks for what
+// did not arrive again, in two more passes, lists with a missing entry
+// included. Whatever the loss, nothing is dropped without a word. An answer
+// lost three times is about 0.1% of them at 10%, 2.7% at 30%. The damage is
+// a bad check value, or a damaged start byte, which makes the link refuse the
+// whole report (the second family's lists that a device may hold in part are
+// the ones this tells apart).
+enum class Damage { CheckValue, StartByte };
+class LossyRead : public ReadUnderFaults, public ::testing::WithParamInterface<std::tuple<ModelId, double, Damage>> {};
 
 TEST_P(LossyRead, EverySettingTheDeviceHoldsArrivesOrIsNamed) {
-    const auto [m, corrupted] = GetParam();
-    const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
-    std::vector<std::uint8_t> lists;
-    for (int id = 0; id < 256; ++id)
-        if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+    const auto [m, rate, damage] = GetParam();
+    emu::FaultRates faults;
+    (damage == Damage::CheckValue ? faults.corruptRate : faults.startCorruptRate) = rate;
     bool askedAgain = false;
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         SetUp();
         {
             emu::SetSeed(seed);
-            emu::DeviceConfig config;
-            config.productId = static_cast<std::uint16_t>(ProductIdOf(m));
-            config.corruptRate = corrupted;
-            Open(config);
-            ASSERT_TRUE(emu::LoadFixture(device, fixture, lists));
-            testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-            std::vector<wxString> named;
-            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
-                auto* box = dynamic_cast<ListMessageDialog*>(d);
-                ASSERT_NE(box, nullptr);
-                named = testsupport::ShownLines(*box);
-            }));
-            EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
-            testsupport::ClearModalAnswers();
-            testsupport::ClearRealModal();
+            OpenDevice(m, faults);
+            const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
             testsupport::PumpFor(5);
-
             const std::vector<int> ids = Requested();
             askedAgain = askedAgain || ids.size() > 138u;
             EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + std::min<std::size_t>(ids.size(), 138)),
                       ExpectedReadOrder());
-            auto isNamed = [&](std::uint8_t id) {
-                return std::find(named.begin(), named.end(), NamedSetting(*model, id)) != named.end();
-            };
-            // Missing and not named: only a list the device may hold in part.
-            const std::vector<std::uint8_t> inPart = model->ListsArrivedInPart();
-            std::vector<std::uint8_t> notArrived;
-            for (std::uint8_t id : model->SettingsNotArrived()) {
-                notArrived.push_back(id);
-                if (std::find(inPart.begin(), inPart.end(), id) == inPart.end()) {
-                    EXPECT_TRUE(isNamed(id)) << "setting " << int(id) << " missing without a word";
-                }
-            }
-            // Every answer the device holds arrived, or its setting is named.
-            auto& codec = dynamic_cast<QuibModel&>(*model).Codec();
-            for (const Bytes& p : testsupport::FixturePackets(fixture)) {
-                const bool list = codec::ListEntryCount(m, p[0]) > 0;
-                const int entry = list && p.size() > 1 ? p[1] : 0;
-                EXPECT_TRUE(codec.HasArrived(p[0], entry) || isNamed(p[0]))
-                    << "setting " << int(p[0]) << " entry " << entry << " dropped without a word";
-            }
-            ExpectModelHoldsTheDevice(fixture, notArrived);
+            ExpectNothingDroppedWithoutAWord(named);
         }
         TearDown();
     }
     EXPECT_TRUE(askedAgain) << "answers were lost and asked for again";
 }
 
+std::string LossyReadName(const ::testing::TestParamInfo<std::tuple<ModelId, double, Damage>>& info) {
+    return std::string(ModelName(std::get<0>(info.param))) + (std::get<1>(info.param) < 0.2 ? "_10" : "_30") +
+           (std::get<2>(info.param) == Damage::StartByte ? "_start" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryModel, LossyRead,
-                         ::testing::Combine(::testing::ValuesIn(models::kAllModels), ::testing::Values(0.1, 0.3)),
+                         ::testing::Combine(::testing::ValuesIn(models::kAllModels), ::testing::Values(0.1, 0.3),
+                                            ::testing::Values(Damage::CheckValue)),
+                         LossyReadName);
+INSTANTIATE_TEST_SUITE_P(SecondFamily, LossyRead,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93,
+                                                              ModelId::qdm05_94),
+                                            ::testing::Values(0.1, 0.3), ::testing::Values(Damage::StartByte)),
+                         LossyReadName);
+
+// A device that answers late, each answer up to 900 ms after its
+// acknowledgement (the link gives a device a second): the read waits for
+// the answers at the device's own pace. On a sound link it asks for nothing
+// again and names nothing; with answers lost on the way, nothing is dropped
+// without a word, and nothing it names arrives after the box.
+class SlowDevice : public ReadUnderFaults, public ::testing::WithParamInterface<std::tuple<int, double>> {};
+
+TEST_P(SlowDevice, IsWaitedForAtItsOwnPace) {
+    const auto [delayMs, corrupted] = GetParam();
+    const std::vector<std::uint32_t> seeds = corrupted > 0 ? std::vector<std::uint32_t>{1, 2, 3} : std::vector<std::uint32_t>{1};
+    for (const std::uint32_t seed : seeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        SetUp();
+        {
+            emu::SetSeed(seed);
+            emu::FaultRates faults;
+            faults.corruptRate = corrupted;
+            OpenDevice(ModelId::qdm04, faults, delayMs);
+            const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
+            ExpectNothingNamedArrivesLater(named);
+            if (corrupted == 0) {
+                EXPECT_EQ(named, std::vector<wxString>{}) << "a sound link names nothing";
+                EXPECT_EQ(Requested(), ExpectedReadOrder()) << "a sound link asks for nothing again";
+                ExpectModelHoldsTheDevice(fixture);
+            } else {
+                ExpectNothingDroppedWithoutAWord(named);
+            }
+        }
+        TearDown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice,
+                         ::testing::Combine(::testing::Values(0, 150, 300, 600, 900), ::testing::Values(0.0, 0.1)),
                          [](const auto& info) {
-                             return std::string(ModelName(std::get<0>(info.param))) +
-                                    (std::get<1>(info.param) < 0.2 ? "_10" : "_30");
+                             return "answers_" + std::to_string(std::get<0>(info.param)) + "ms_late" +
+                                    (std::get<1>(info.param) > 0 ? "_10" : "");
                          });
 
 // A device that holds fewer assistance numbers, texts and service numbers

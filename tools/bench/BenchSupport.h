@@ -47,7 +47,8 @@ inline int PlugBenchDevice(std::uint16_t productId, double corruptRate = 0.0) {
     emu::DeviceConfig c;
     c.productId = productId;
     c.serial = u"777";
-    c.answerDelayMs = 1;  // the device answers within 1 ms
+    c.ackDelayMs = 1;  // the device acknowledges and answers within 1 ms
+    c.answerDelayMs = 0;
     c.corruptRate = corruptRate;
     return emu::Plug(c);
 }

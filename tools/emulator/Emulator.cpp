@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Report {
     Clock::time_point due;
-    Bytes bytes;  // up to 64 link bytes
+    Bytes bytes;         // up to 64 link bytes
+    bool starts = true;  // the first report of a frame (a frame's reports leave together)
 };
 
 struct Device {
@@ -166,32 +167,53 @@ bool Present(Device& d) {
     return d.plugged;
 }
 
-// Queues a frame for the tool; `corruptRate` is the share sent with a bad
-// check value (by default that of the device's answers).
-void QueueFrame(Device& d, const Bytes& payload, double corruptRate = -1) {
-    if (d.holdAnswers && !(payload.size() == 1 && payload[0] == frame::kAckByte)) {
+// Puts a frame's reports among those waiting for the tool, in the order in
+// which they are due: after every frame due as early or earlier, never inside
+// another frame.
+void QueueReports(Device& d, std::vector<Report> reports) {
+    if (reports.empty()) return;
+    auto at = d.outgoing.begin();
+    while (at != d.outgoing.end() && (!at->starts || at->due <= reports.front().due)) ++at;
+    d.outgoing.insert(at, std::make_move_iterator(reports.begin()), std::make_move_iterator(reports.end()));
+    g_changed.notify_all();
+}
+
+bool IsAck(const Bytes& payload) { return payload.size() == 1 && payload[0] == frame::kAckByte; }
+
+// Queues a frame for the tool. An acknowledgement leaves after the device's
+// acknowledgement delay and may be sent with a bad check value at the
+// acknowledgement's rate; anything else is an answer: it leaves its answer
+// delay later, and may be sent with a bad check value or a damaged start
+// byte at the answers' rates.
+void QueueFrame(Device& d, const Bytes& payload) {
+    const bool ack = IsAck(payload);
+    if (d.holdAnswers && !ack) {
         d.heldAnswers.push_back(payload);
         return;
     }
     Bytes bytes = frame::Build(payload.data(), static_cast<int>(payload.size()));
     if (bytes.empty()) return;
-    if (Happens(d, corruptRate < 0 ? d.config.corruptRate : corruptRate)) bytes.back() ^= 0x01;
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(d.config.answerDelayMs);
+    if (Happens(d, ack ? d.config.ackCorruptRate : d.config.corruptRate)) bytes.back() ^= 0x01;
+    if (!ack && Happens(d, d.config.startCorruptRate)) bytes.front() ^= 0x01;
+    const int delayMs = d.config.ackDelayMs + (ack ? 0 : d.config.answerDelayMs);
+    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
+    std::vector<Report> reports;
     for (std::size_t offset = 0; offset < bytes.size(); offset += frame::kReportDataSize) {
         Report r;
         r.due = due;
+        r.starts = offset == 0;
         r.bytes.assign(bytes.begin() + offset,
                        bytes.begin() + std::min(bytes.size(), offset + frame::kReportDataSize));
-        d.outgoing.push_back(std::move(r));
+        reports.push_back(std::move(r));
     }
-    g_changed.notify_all();
+    QueueReports(d, std::move(reports));
 }
 
 // The device acknowledges, then goes down a moment later.
 void DropLink(Device& d, bool reset) {
     d.rebootPending = true;
     d.resetPending = reset;
-    d.rebootAt = Clock::now() + std::chrono::milliseconds(d.config.answerDelayMs + 20);
+    d.rebootAt = Clock::now() + std::chrono::milliseconds(d.config.ackDelayMs + 20);
 }
 
 std::string PasswordField(const std::uint8_t* p) {
@@ -293,7 +315,7 @@ void OnFrameFromTool(Device& d, const std::uint8_t* p, int n) {
     if (d.swallowAcks > 0)
         --d.swallowAcks;
     else if (!Happens(d, d.config.ackDropRate))
-        QueueFrame(d, Bytes{frame::kAckByte}, d.config.ackCorruptRate);
+        QueueFrame(d, Bytes{frame::kAckByte});
     HandlePacket(d, p, n);
     // Pulled out right after taking the frame: its acknowledgement never leaves.
     if (d.unplugAfterFrames > 0 && --d.unplugAfterFrames == 0) ChangePlug(d, false);
@@ -419,7 +441,9 @@ void InjectReport(int device, const Bytes& linkBytes) {
         Report r;
         r.due = Clock::now();
         r.bytes.assign(linkBytes.begin(), linkBytes.begin() + std::min<std::size_t>(linkBytes.size(), 64));
-        d->outgoing.push_back(std::move(r));
+        std::vector<Report> reports;
+        reports.push_back(std::move(r));
+        QueueReports(*d, std::move(reports));
     })
 }
 void SendFromDevice(int device, const Bytes& packet) { WITH_DEVICE(device, QueueFrame(*d, packet)) }

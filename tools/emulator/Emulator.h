@@ -25,6 +25,7 @@ struct FaultRates {
     double corruptRate = 0.0;       // the device's answers sent with a bad check value
     double ackDropRate = 0.0;       // acknowledgements lost on the way
     double ackCorruptRate = 0.0;    // acknowledgements sent with a bad check value
+    double startCorruptRate = 0.0;  // the device's answers sent with a damaged start byte
 };
 
 struct DeviceConfig : FaultRates {
@@ -35,7 +36,8 @@ struct DeviceConfig : FaultRates {
     std::u16string productName = u"QDM04";
     bool openable = true;           // false: hid_open fails (device busy)
     std::string password;           // empty: access is granted without one
-    int answerDelayMs = 1;          // how long the device takes to answer
+    int ackDelayMs = 1;             // how long the device takes to acknowledge a frame
+    int answerDelayMs = 0;          // how long after its acknowledgement the device answers
     int rebootMs = 300;             // link down after a reboot or reset
 };
 

@@ -10,6 +10,10 @@
 //   QUIB_EMU_DROP, QUIB_EMU_CORRUPT   fault rates between 0 and 1: the tool's
 //                      frames lost, the device's answers corrupted
 //   QUIB_EMU_ACK_DROP, QUIB_EMU_ACK_CORRUPT   the same for acknowledgements
+//   QUIB_EMU_START_CORRUPT   share of the device's answers sent with a damaged
+//                      start byte (the link refuses the whole report)
+//   QUIB_EMU_ANSWER_DELAY_MS   how long after its acknowledgement the device
+//                      sends its answer (default 0)
 //   QUIB_EMU_SEED      seed of the random faults (default: a random one); the
 //                      seed of every run is printed to stderr
 //   QUIB_EMU_CONTROL   a FIFO (made when missing) that takes a command per
@@ -111,6 +115,12 @@ void SaveState() {
 }
 
 double Rate(const char* name) { return std::atof(Env(name, "0").c_str()); }
+
+// A delay in milliseconds between 0 and a minute; 0 when unset or not a number.
+int DelayMs(const char* name) {
+    const long ms = std::strtol(Env(name, "0").c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp(ms, 0L, 60000L));
+}
 
 // The seed of the random faults: QUIB_EMU_SEED, or a random one. Printed
 // either way, so that a run can be repeated.
@@ -235,6 +245,8 @@ __attribute__((constructor)) void ConfigureFromEnvironment() {
         config.corruptRate = Rate("QUIB_EMU_CORRUPT");
         config.ackDropRate = Rate("QUIB_EMU_ACK_DROP");
         config.ackCorruptRate = Rate("QUIB_EMU_ACK_CORRUPT");
+        config.startCorruptRate = Rate("QUIB_EMU_START_CORRUPT");
+        config.answerDelayMs = DelayMs("QUIB_EMU_ANSWER_DELAY_MS");
         const int id = emu::Plug(config);
         AnswerEveryInformationQuery(id);
         if (!seeds.empty()) {
