@@ -468,6 +468,10 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
         if (!identity || !packet.Has(1 + proto::kHardwareCodeBytes)) return;
         std::memcpy(identity->hardwareCode, p + 1, proto::kHardwareCodeBytes);
         ShowInfo(InfoLabel::SerialNumber, DeviceIdentity::CondenseVersionText(identity->hardwareCode));
+        // The texts that depend on the device's features, shown before its
+        // hardware code was known, are shown as they are now.
+        if (traits_.gpsText == GpsTextRule::InfoField) identity->ShowInfoTextAgain();
+        if (identity->moduleInfoKnown) ShowModuleText();
         return;
     case proto::kImei: {
         if (!identity) return;
@@ -512,8 +516,8 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
         std::memcpy(m.moduleVersion, p + 9, sizeof m.moduleVersion);
         m.firstLong = bytes::GetLE32(p + 16);
         m.secondLong = bytes::GetLE32(p + 20);
-        wxString text;
-        ShowInfo(InfoLabel::SrdFirmware, identity->FormatModuleId(text) ? text : _("No module"));
+        identity->moduleInfoKnown = true;
+        ShowModuleText();
         return;
     }
     case proto::kFileService:
@@ -539,6 +543,19 @@ void SettingsCodec::DecodeInformation(const Packet& packet) {
     }
     default: return;
     }
+}
+
+// The radio module's text: "No module" for hardware without one; "N/A"
+// while the hardware code, which tells, is not known.
+void SettingsCodec::ShowModuleText() const {
+    const DeviceIdentity* identity = b_.identity;
+    if (!identity) return;
+    wxString text;
+    if (!identity->HardwareCodeKnown())
+        text = _("N/A");
+    else if (!identity->FormatModuleId(text))
+        text = _("No module");
+    ShowInfo(InfoLabel::SrdFirmware, text);
 }
 
 // [65, flag, ...]: "-" when the flag byte is 0xFF. Otherwise the firmware

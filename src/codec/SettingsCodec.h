@@ -97,6 +97,7 @@ private:
     struct Packet;
     void DecodeInformation(const Packet& packet);
     void DecodeChipTaggedGpsText(const Packet& packet);
+    void ShowModuleText() const;
     void DecodeScalar(const codec::ScalarRow& row, const Packet& packet);
     void DecodeListEntry(const codec::ListRow& row, const Packet& packet);
     bool DecodeEnvironmentTones(const Packet& packet);

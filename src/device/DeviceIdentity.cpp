@@ -163,10 +163,21 @@ bool DeviceIdentity::FormatModuleId(wxString& output) const {
 }
 
 void DeviceIdentity::ShowInfoText(const std::uint8_t* field, std::size_t available) {
-    const std::size_t width = std::min(available, kInfoFieldBytes);
+    const std::size_t width = field ? std::min(available, kInfoFieldBytes) : 0;
+    if (width > 0) std::memcpy(gpsField, field, width);
+    gpsFieldLength = width;
+    gpsFieldKnown = true;
+    ShowInfoTextAgain();
+}
+
+void DeviceIdentity::ShowInfoTextAgain() {
+    if (!gpsFieldKnown) return;
     wxString text = "-";
-    if (field && width > 0 && field[0] != 0xFF && HasFeature(0)) {
-        text = Latin1FieldToString(field, width);
+    if (gpsFieldLength > 0 && gpsField[0] != 0xFF) {
+        if (!HardwareCodeKnown())
+            text = _("N/A");
+        else if (HasFeature(0))
+            text = Latin1FieldToString(gpsField, gpsFieldLength);
     }
     if (infoSink) infoSink->SetInfoText(InfoLabel::GpsFirmware, text);
 }

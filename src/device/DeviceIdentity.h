@@ -42,6 +42,7 @@ public:
     char revisionText[kRevisionChars + 1];          // e.g. "Rev A12"
     std::uint8_t hardwareCode[kHardwareCodeBytes];  // information packet 61; all zero until then
     ModuleInfo moduleInfo;                          // information packet 77; all zero until then
+    bool moduleInfoKnown = false;                   // packet 77 has arrived
     // Receiver of Wi-Fi access-point records; null unless a window registers
     // itself (and it must unregister before it is destroyed). Not owned.
     wxEvtHandler* scanResultWindow = nullptr;
@@ -57,6 +58,10 @@ public:
     // Whether the device has a feature of the given kind (kind 0: GPS/GNSS).
     // Each model answers from its hardware code.
     virtual bool HasFeature(unsigned int kind) = 0;
+    // True once the device's hardware code has arrived (it never begins with
+    // a NUL): until then its features, and the texts that depend on them,
+    // are not known.
+    bool HardwareCodeKnown() const { return hardwareCode[0] != 0; }
 
     // --- identity and firmware ---
 
@@ -97,9 +102,14 @@ public:
     // Shows the GPS firmware text (information packet 65) in the GPS label of
     // infoSink: the field's text (up to its first NUL or 0xFF), or "-" when the
     // field starts with 0xFF, is empty of bytes, or the device has no GPS
-    // (HasFeature(0) false). `available` bounds how many bytes of the field
-    // exist (at most 26 are used).
+    // (HasFeature(0) false); "N/A" while the hardware code, which tells
+    // whether it has, is not known. `available` bounds how many bytes of the
+    // field exist (at most 26 are used). The field is kept, so that the text
+    // can be shown again once the hardware code arrives (ShowInfoTextAgain).
     void ShowInfoText(const std::uint8_t* field, std::size_t available = kInfoFieldBytes);
+    // Shows the GPS text of the field kept by ShowInfoText again; nothing
+    // when none was shown.
+    void ShowInfoTextAgain();
 
     // Characters 0-5, 14-15 and 18-23 of the 24-byte hardware code, as text
     // (ends early at a NUL).
@@ -110,6 +120,12 @@ public:
     // shortened to "Rev ". Returns the stored text.
     wxString StoreRevisionText(const std::uint8_t* field, std::size_t available);
 
+private:
+    std::uint8_t gpsField[kInfoFieldBytes] = {};
+    std::size_t gpsFieldLength = 0;
+    bool gpsFieldKnown = false;
+
+public:
     // Hands a copy of the record to scanResultWindow. A window that implements
     // WifiApReceiver decides itself (PostApRecord); any other handler gets an
     // EVT_WIFI_AP_RECORD event queued. Nothing when no window is registered.

@@ -3,6 +3,8 @@
 // The sequence asks again, at most twice, for the answers that did not arrive,
 // and sends a query again whose frame the link gave up; when one cannot be
 // sent even then, it ends and says so, and "Read from device" runs it again.
+// Answers still missing after the last pass are named in a box; a missing
+// identity or hardware code is asked for again before a read.
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
@@ -47,6 +49,23 @@ constexpr InfoQuery kInfoQueries[kQueryCount] = {
 unsigned AnswerBit(InfoLabel label) { return 1u << static_cast<unsigned>(label); }
 unsigned AnswerBitOf(int query) { return AnswerBit(kInfoQueries[query].answer); }
 
+// The queries whose answers tell who the device is: its identity (firmware
+// and variant) and its hardware code (its features).
+constexpr int kIdentityQueries[] = {0, 2};
+
+// The caption of the box that shows a query's answer.
+wxString CaptionOf(int query) {
+    switch (kInfoQueries[query].answer) {
+    case InfoLabel::DeviceFirmware: return _("Device FW");
+    case InfoLabel::SerialNumber: return _("Device serial number");
+    case InfoLabel::Imei: return _("IMEI");
+    case InfoLabel::GsmFirmware: return _("GSM FW");
+    case InfoLabel::GpsFirmware: return _("GPS FW");
+    case InfoLabel::SrdFirmware: return _("SRD FW");
+    }
+    return wxString();
+}
+
 bool StrictlyInside(const wxRect& r, const wxPoint& p) {
     return p.x > r.GetLeft() && p.x < r.GetRight() && p.y > r.GetTop() && p.y < r.GetBottom();
 }
@@ -90,15 +109,35 @@ void SettingsDialog::SetInfoText(InfoLabel label, const wxString& text) {
 // --- the information sequence ---
 
 void SettingsDialog::StartInfoSequence() {
+    infoArrived = 0;
+    std::vector<int> all;
+    for (int query = 0; query < kQueryCount; ++query) all.push_back(query);
+    RunInfoSequence(all);
+}
+
+void SettingsDialog::AskForIdentityAgain() {
+    std::vector<int> missing;
+    for (int query : kIdentityQueries)
+        if (!(infoArrived & AnswerBitOf(query))) missing.push_back(query);
+    if (missing.empty()) return;
+    RunInfoSequence(missing);
+}
+
+bool SettingsDialog::IdentityMissing() const {
+    for (int query : kIdentityQueries)
+        if (!(infoArrived & AnswerBitOf(query))) return true;
+    return false;
+}
+
+void SettingsDialog::RunInfoSequence(const std::vector<int>& queries) {
     infoPass = 1;
-    infoPassQueries.clear();
-    for (int query = 0; query < kQueryCount; ++query) infoPassQueries.push_back(query);
+    infoPassQueries = queries;
     infoPassAt = 0;
     infoSendFailures = 0;
-    infoArrived = 0;
     infoArrivedInPass = 0;
     infoFailed = false;
-    infoStep = kFirstQueryStep;
+    infoStep = kFirstQueryStep + infoPassQueries.front();
+    // The device's pace is measured afresh for the sequence's answers.
     model->ForgetAnswerPace();
     infoTimer.StartOnce(timing.infoFirstMs);
 }
@@ -169,9 +208,9 @@ void SettingsDialog::JudgeInfoPass() {
     for (int query : infoPassQueries)
         if (!(infoArrived & AnswerBitOf(query))) missing.push_back(query);
     // What still has not arrived after the last pass is what the device
-    // does not tell: the labels keep their texts.
+    // does not tell: the labels keep their texts, and the window says which.
     if (missing.empty() || infoPass >= kInfoPasses) {
-        CompleteInfoSequence();
+        CompleteInfoSequence(missing);
         return;
     }
     ++infoPass;
@@ -182,7 +221,7 @@ void SettingsDialog::JudgeInfoPass() {
     infoTimer.StartOnce(timing.infoTickMs);
 }
 
-void SettingsDialog::CompleteInfoSequence() {
+void SettingsDialog::CompleteInfoSequence(const std::vector<int>& missing) {
     infoTimer.Stop();
     infoStep = 0;
     infoFailed = false;
@@ -197,10 +236,32 @@ void SettingsDialog::CompleteInfoSequence() {
         controlButton->Enable();
     }
     if (currentOperation == kAwaitingDeviceInfo) currentOperation = kIdle;
-    // The read or write the user asked for meanwhile starts now.
     const int wanted = pendingOperation;
     pendingOperation = kIdle;
-    if ((wanted == kReading || wanted == kWriting) && !variantLocked) BeginSession(static_cast<Operation>(wanted));
+    if (!missing.empty()) {
+        ReportMissingInformation(missing);
+        if (IsGone()) return;
+    }
+    // The read or write the user asked for meanwhile starts now.
+    if ((wanted == kReading || wanted == kWriting) && !variantLocked)
+        BeginSession(static_cast<Operation>(wanted), true);
+}
+
+void SettingsDialog::ReportMissingInformation(const std::vector<int>& missing) {
+    wxString names;
+    bool identity = false;
+    for (int query : missing) {
+        if (!names.empty()) names += wxS(", ");
+        names += CaptionOf(query);
+        for (int wanted : kIdentityQueries) identity = identity || query == wanted;
+    }
+    wxString message = wxString::Format(
+        _("The device did not give this information, even when asked again: %s."), names);
+    // A read goes by the device's identity: it asks for it again first.
+    if (identity) message += wxS("\n") + _("\"Read from device\" asks for the device's identity again before it reads.");
+    RunChildWindow([this, message] {
+        return RunOwnedModal<wxMessageDialog>(this, message, _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE);
+    });
 }
 
 void SettingsDialog::FailInfoSequence() {
@@ -218,7 +279,7 @@ void SettingsDialog::FailInfoSequence() {
     });
 }
 
-bool SettingsDialog::AwaitDeviceInformation(Operation operation) {
+bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool identityOnly) {
     if (variantLocked) return false;
     readButton->Disable();
     writeButton->Disable();
@@ -226,8 +287,14 @@ bool SettingsDialog::AwaitDeviceInformation(Operation operation) {
     // the sequence.
     if (!model->IsConnected()) return false;
     pendingOperation = operation;
-    // A sequence that ended without completing runs again.
-    if (infoStep == 0) StartInfoSequence();
+    // A sequence that ended without completing runs again; a missing
+    // identity alone is asked for again.
+    if (infoStep == 0) {
+        if (identityOnly)
+            AskForIdentityAgain();
+        else
+            StartInfoSequence();
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
 
@@ -21,12 +22,19 @@ void SettingsDialog::OnReadFromDevice(wxCommandEvent&) { BeginSession(kReading);
 
 void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); }
 
-bool SettingsDialog::BeginSession(Operation operation) {
+bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     if (IsGone() || !model) return false;
-    // Before the device information is known (the first sequence has not
-    // completed, or the last one failed) the session waits for it.
-    const bool infoIncomplete = currentOperation == kAwaitingDeviceInfo || (currentOperation == kIdle && infoFailed);
-    if (IsDeviceWindow() && infoIncomplete) return AwaitDeviceInformation(operation);
+    if (IsDeviceWindow() && !informationDone) {
+        // Before the device information is known (the first sequence has not
+        // completed, or the last one failed) the session waits for it.
+        const bool infoIncomplete =
+            currentOperation == kAwaitingDeviceInfo || (currentOperation == kIdle && infoFailed);
+        if (infoIncomplete) return AwaitDeviceInformation(operation);
+        // A read goes by the device's variant and features: an identity or
+        // a hardware code that never came is asked for again first.
+        if (operation == kReading && currentOperation == kIdle && IdentityMissing())
+            return AwaitDeviceInformation(operation, true);
+    }
     // Nothing during a session.
     if (currentOperation != kIdle) return false;
     readButton->Disable();
@@ -120,6 +128,7 @@ int SettingsDialog::RunReadingWindow() {
     const int result = RunChildWindow([this] { return ShowReadSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
     if (result == wxID_OK) {
+        readCutShort = false;
         model->ClearPendingMarks();
         editButton->Disable();
         model->BuildSettingsTree();
@@ -130,9 +139,26 @@ int SettingsDialog::RunReadingWindow() {
         // An incomplete read is nothing to write back or save.
         saveButton->Disable();
         writeEnabled = 0;
-        if (!model->IsConnected()) ShowWaitWindow();
+        if (!model->IsConnected()) {
+            // The device was lost: the read was cut short, and the window
+            // says so once the device is back.
+            readCutShort = true;
+            if (ShowWaitWindow() == wxID_OK && !IsGone() && model->IsConnected()) ReportReadCutShort();
+        }
     }
     return kStepEnd;
+}
+
+void SettingsDialog::ReportReadCutShort() {
+    if (!readCutShort || IsGone()) return;
+    readCutShort = false;
+    RunChildWindow([this] {
+        return RunOwnedModal<wxMessageDialog>(
+            this,
+            _("The device was lost during the read: the read was cut short and its settings are not shown.\n"
+              "\"Read from device\" reads them again."),
+            _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
+    });
 }
 
 bool SettingsDialog::RebuildShowsPending() const {

@@ -311,6 +311,10 @@ void SettingsDialog::OnLinkUp(LinkEvent&) {
     controlButton->Enable();
     GiveBackSessionButtons();
     StartInfoSequence();
+    // A read cut short while nobody waited for the device any more: now
+    // that it is back, the window says so. (While the read's own wait
+    // window runs, the read says it once that window has ended.)
+    if (readCutShort && currentOperation == kIdle) CallAfter(&SettingsDialog::ReportReadCutShort);
 }
 
 void SettingsDialog::GiveBackSessionButtons() {
@@ -340,10 +344,10 @@ void SettingsDialog::OnLinkLost(LinkEvent&) {
     ShowWaitWindow();
 }
 
-void SettingsDialog::ShowWaitWindow() {
-    if (IsGone() || !model) return;
+int SettingsDialog::ShowWaitWindow() {
+    if (IsGone() || !model) return wxID_CANCEL;
     qdm_device* deviceModel = model.get();
-    RunChildWindow([this, deviceModel] { return RunOwnedModal<WaitForPhoneDialog>(this, deviceModel); });
+    return RunChildWindow([this, deviceModel] { return RunOwnedModal<WaitForPhoneDialog>(this, deviceModel); });
 }
 
 void SettingsDialog::OnUsbNotice(UsbNoticeEvent& event) {

@@ -202,7 +202,8 @@ private:
     void StartDeviceWindow();
     void StartFileWindow(const wxString& path);
     void RequestOwnClose();
-    void ShowWaitWindow();
+    // The wait window's result: wxID_OK once the device is back.
+    int ShowWaitWindow();
     // "Read from device" and "Write to device" as the link and the session
     // leave them: both on unless a session runs (writing only once something
     // was read), both off for a locked device.
@@ -233,11 +234,16 @@ private:
     // Device session (DeviceSession.cpp).
     void OnReadFromDevice(wxCommandEvent& event);
     void OnWriteToDevice(wxCommandEvent& event);
-    bool BeginSession(Operation operation);
+    // `informationDone`: the information sequence the session waited for has
+    // just completed; it is not asked for again, whatever it lacks.
+    bool BeginSession(Operation operation, bool informationDone = false);
     void OnTransferTimer(wxTimerEvent& event);
     int PollSessionState();
     int AskForPassword();
     int RunReadingWindow();
+    // Says, once the device is back, that a read was cut short by its loss
+    // and that "Read from device" reads again; nothing when no read was.
+    void ReportReadCutShort();
     int RunWritingWindow();
     void EndDeviceSession();
     // Whether a rebuild of the tree paints its pending items red (the 04
@@ -248,19 +254,29 @@ private:
     void PaintPendingItems();
 
     // Device information (DeviceInfoPanel.cpp).
+    // Asks for all six answers (after a link-up).
     void StartInfoSequence();
+    // Asks again for the device's identity and hardware code where they
+    // have not arrived (before a read, whose variant rules need them).
+    void AskForIdentityAgain();
+    void RunInfoSequence(const std::vector<int>& queries);
+    // True while the identity or the hardware code has not arrived.
+    bool IdentityMissing() const;
     void OnInfoTimer(wxTimerEvent& event);
     void SendInfoQuery();
     // After a pass: asks again for what did not arrive, or completes.
     void JudgeInfoPass();
     bool InfoPassMayBeJudged() const;
-    void CompleteInfoSequence();
+    // `missing`: the queries whose answers never came (said in a box).
+    void CompleteInfoSequence(const std::vector<int>& missing);
+    void ReportMissingInformation(const std::vector<int>& missing);
     // A query could not be sent even when sent again: the sequence ends and
     // says so.
     void FailInfoSequence();
     // A session asked for before the device information is complete: it
-    // waits for the information sequence (run again when it had failed).
-    bool AwaitDeviceInformation(Operation operation);
+    // waits for the information sequence (run again when it had failed, or
+    // only for the identity when that alone is missing).
+    bool AwaitDeviceInformation(Operation operation, bool identityOnly = false);
     void OnInfoContextMenu(wxContextMenuEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
 
@@ -332,6 +348,9 @@ private:
     bool closing = false;
     // Set when Destroy() came while windows of this one were running.
     bool destroyRequested = false;
+    // Set when a read was cut short by the device's loss, until the window
+    // has said so (once the device is back).
+    bool readCutShort = false;
     wxString defaultFileName;
     wxString copyText;
     UsbNotificationHandle* notificationHandle = nullptr;

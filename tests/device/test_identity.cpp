@@ -243,6 +243,7 @@ TEST(InfoTexts, ShowInfoTextFillsTheGpsLabel) {
         std::size_t available;
         bool gps;
         wxString expected;
+        bool codeKnown = true;  // the hardware code, which tells the features, has arrived
     } cases[] = {
         {&typical, 26, true, "GPS 1.2"},
         {&typical, 26, false, "-"},
@@ -250,17 +251,21 @@ TEST(InfoTexts, ShowInfoTextFillsTheGpsLabel) {
         {&full, 26, true, wxString('g', 26)},
         {&shortField, 2, true, "GP"},   // only what arrived is read
         {&shortField, 0, true, "-"},
+        {&typical, 26, false, "N/A", false},  // whether it has GPS is not known yet
+        {&unset, 26, true, "-", false},       // the device says it has none
     };
     for (const Case& c : cases) {
         Identity id;
         RecordingSink sink;
         id.infoSink = &sink;
         id.hasGps = c.gps;
+        if (c.codeKnown) std::memcpy(id.hardwareCode, "QDMX061A0021000012345678", 24);
         id.ShowInfoText(c.field->data(), c.available);
         EXPECT_EQ(sink.texts[InfoLabel::GpsFirmware], c.expected);
         EXPECT_EQ(sink.texts.size(), 1u);
     }
     Identity noSink;
+    std::memcpy(noSink.hardwareCode, "QDMX061A0021000012345678", 24);
     noSink.ShowInfoText(typical.data());   // no receiver: nothing to show, no crash
     EXPECT_EQ(noSink.lastKind, 0u);
 }

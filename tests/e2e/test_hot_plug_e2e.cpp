@@ -133,13 +133,17 @@ TEST_F(HotPlugEndToEnd, ReadCutOffWaitsForTheDeviceAndReadsAgainOnceItIsBack) {
 
     // The access request and 40 read requests reach the device, the last
     // one unanswered: the read stops and the window waits for the device,
-    // with nothing of the read kept, shown or offered to save or write.
+    // with nothing of the read kept, shown or offered to save or write. Once
+    // the device is back, the window says that the read was cut short.
+    testsupport::ExpectModal(settingsrig::ReadCutShortBox());
     ASSERT_NO_FATAL_FAILURE(CutOffAndBack(41, [this] { Click(D::ID_BUTTON5); }, [this] {
         EXPECT_EQ(ReadRequests(), 40);
         EXPECT_EQ(Tree().GetCount(), 0u);
         EXPECT_FALSE(Enabled(D::ID_BUTTON4));
         EXPECT_FALSE(window->IsWriteEnabled());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 1u) << "nothing said before the device is back";
     }));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the read cut short was not reported";
     EXPECT_EQ(Tree().GetCount(), 0u);
     EXPECT_FALSE(Enabled(D::ID_BUTTON4));
     EXPECT_FALSE(Enabled(D::ID_BUTTON2));

@@ -114,9 +114,11 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAReadThenReadAgain) {
     ReplugDuringNextWaitWindow();
     const int waitsBefore = waitWindows;
     Trigger unplug([this] { return CountSent({0x03, 40}) > 0; }, [this] { emu::Unplug(device); });
+    testsupport::ExpectModal(settingsrig::ReadCutShortBox());
     ReadAll();
     EXPECT_TRUE(unplug.Fired());
     EXPECT_EQ(waitWindows, waitsBefore + 1) << "the read ended with the link down";
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the read cut short was not reported";
     EXPECT_EQ(CountSent({0x03, 199}), 0);
     EXPECT_FALSE(Enabled(D::ID_BUTTON4));
     EXPECT_FALSE(window->IsWriteEnabled()) << "half a read is nothing to write back";

@@ -431,8 +431,44 @@ TEST(CodecModels, FirstFamilyInformationPackets) {
     // qdm03 shows the GPS text as qdm04 does; qdm01 does not ask for the GPS feature.
     CodecRig q03(ModelId::qdm03);
     q03.identity.features = false;
+    std::memcpy(q03.identity.hardwareCode, "QDMX000A0021000012345678", 24);
     q03.Decode(Cat({{65, 0}, Text("GSD4e 4.1", 26)}));
     EXPECT_EQ(q03.sink.texts[InfoLabel::GpsFirmware], "-");
+}
+
+// The GPS and module texts go by the device's features, which its hardware
+// code tells: before it has arrived they are not known ("N/A", never "-" or
+// "No module"), and once it arrives they are shown as they are.
+TEST(CodecModels, TextsThatGoByTheHardwareCodeWaitForIt) {
+    const Bytes module = Cat({{77, 0x02, 0x01}, Text("KELV", 4), {0x04, 0x03}, Text("1.2.3", 7),
+                              {1, 0, 0, 0, 2, 0, 0, 0}});
+    const Bytes gps = Cat({{65, 0}, Text("GSD4e 4.1", 26)});
+    struct Case {
+        const char* what;
+        const char* code;  // the hardware code that arrives last
+        bool gpsFeature;
+        const char* gpsShown;
+        const char* moduleShown;
+    } cases[] = {
+        {"no GPS, no module", "QDMX000A0021000012345678", false, "-", "No module"},
+        {"GPS and a module", "QDMX080A0001000012345678", true, "GSD4e 4.1", "KELV.1.2.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodecRig rig(ModelId::qdm04);
+        rig.identity.features = c.gpsFeature;
+        rig.Decode(gps);
+        rig.Decode(module);
+        EXPECT_EQ(rig.sink.texts[InfoLabel::GpsFirmware], "N/A");
+        EXPECT_EQ(rig.sink.texts[InfoLabel::SrdFirmware], "N/A");
+        rig.Decode(Cat({{61}, Text(c.code, 24)}));
+        EXPECT_EQ(rig.sink.texts[InfoLabel::GpsFirmware], c.gpsShown);
+        EXPECT_EQ(rig.sink.texts[InfoLabel::SrdFirmware], c.moduleShown);
+    }
+    // A device that says it has no GPS text needs no hardware code to say so.
+    CodecRig rig(ModelId::qdm04);
+    rig.Decode(Cat({{65, 0, 0xFF}, Text("x", 25)}));
+    EXPECT_EQ(rig.sink.texts[InfoLabel::GpsFirmware], "-");
 }
 
 // qdm01's GPS text: after 0xFF "-"; else from where the chip tag "GSD4"

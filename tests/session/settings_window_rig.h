@@ -108,6 +108,33 @@ inline void AnswerEveryInformationQuery(int device, const std::string& firmware 
 
 using testsupport::Answer;
 
+// The box that says, once the device is back, that a read was cut short by
+// its loss.
+inline testsupport::ModalAnswer ReadCutShortBox() {
+    return Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(box->GetMessage(),
+                  wxS("The device was lost during the read: the read was cut short and its settings are not shown.\n"
+                      "\"Read from device\" reads them again."));
+        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+    });
+}
+
+// The box that names the device information still missing after the
+// information sequence's last pass (`names` as the box lists them); it says
+// that a read asks again when the identity or the hardware code is missing.
+inline testsupport::ModalAnswer MissingInformationBox(const wxString& names, bool identity) {
+    return Answer(wxID_OK, [names, identity](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        wxString message = wxS("The device did not give this information, even when asked again: ") + names + wxS(".");
+        if (identity) message += wxS("\n\"Read from device\" asks for the device's identity again before it reads.");
+        EXPECT_EQ(box->GetMessage(), message);
+        EXPECT_EQ(box->GetTitle(), wxS("Notice!"));
+    });
+}
+
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -143,6 +143,14 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
         const int wait = loses && asked > 1 ? 0 : testsupport::kPatienceMs;
         SettingsDialog::timing.infoAnswerWaitMs = SettingsDialog::timing.infoAnswerQuietMs = wait;
     };
+    // An answer that never comes is named once the sequence has asked for it
+    // the last time.
+    const bool never = c.lost == kNever;
+    const wxString captions[] = {wxS("Device FW"), wxS("IMEI"), wxS("Device serial number"),
+                                 wxS("GSM FW"), wxS("GPS FW"), wxS("SRD FW")};
+    const int index = static_cast<int>(std::find(std::begin(proto::kInfoQueries), std::end(proto::kInfoQueries), c.query) -
+                                       std::begin(proto::kInfoQueries));
+    if (never) testsupport::ExpectModal(settingsrig::MissingInformationBox(captions[index], c.query == 0x0D));
     Open(8);
     if (last) {
         // The last query's answer is waited for once every other has come.
@@ -173,8 +181,8 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
         EXPECT_STREQ(window->GetModel()->firmwareVersion, "KR4B.01.045.0000");
         EXPECT_STREQ(window->GetModel()->productCode, "KXV94EU");
     }
-    EXPECT_FALSE(window->HasInfoSequenceFailed());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a missing answer is no failure";
+    EXPECT_FALSE(window->HasInfoSequenceFailed()) << "a missing answer is no failure";
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,8 +336,55 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
         }
         ASSERT_TRUE(testsupport::PumpUntil(atRest));
         EXPECT_GE(readingWindows, 1) << "no read after " << clicks << " clicks";
-        for (const wxString& box : boxes) EXPECT_EQ(box, wxS("Error!: ") + kInfoFailure);
+        // A sequence that cannot be completed says so; one that completed
+        // without some answers names them.
+        for (const wxString& box : boxes)
+            EXPECT_TRUE(box == wxS("Error!: ") + kInfoFailure ||
+                        box.StartsWith(wxS("Notice!: The device did not give this information, even when asked again: ")))
+                << box.utf8_string();
     }
+}
+
+// The texts that go by the device's hardware code (its GPS and its radio
+// module) are not known while the hardware code has not arrived: they say
+// "N/A", and the window names what never came. "Read from device" asks for
+// the missing hardware code again before it reads: still missing, it says so
+// again and reads; answered, the texts are shown as the device's features
+// make them.
+TEST_F(InformationSequence, AHardwareCodeThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
+    Plug(8);
+    emu::SetInfoAnswer(device, 0x13, {});
+    testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("Device serial number"), true));
+    OpenReady(8);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(CountSent({0x13}), D::kInfoPasses);
+    for (InfoLabel label : {InfoLabel::SerialNumber, InfoLabel::GpsFirmware, InfoLabel::SrdFirmware})
+        EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxS("N/A")) << static_cast<int>(label);
+
+    // Still missing: asked for again, said again, and the read goes on.
+    testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("Device serial number"), true));
+    testsupport::ExpectModal(ReadingWindow());
+    Click(D::ID_BUTTON5);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(CountSent({0x13}), 2 * D::kInfoPasses);
+    EXPECT_EQ(CountSent({0x0D}), 1) << "the identity had come: it is not asked for again";
+
+    // Answered now: asked for once before the read, and the texts follow it.
+    settingsrig::AnswerEveryInformationQuery(device);
+    testsupport::ExpectModal(ReadingWindow());
+    emu::ClearReceivedPackets(device);
+    Click(D::ID_BUTTON5);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), Bytes{0x13}) << "the hardware code is asked for before the access request";
+    EXPECT_EQ(CountSent({0x13}), 1);
+    EXPECT_EQ(CountSent({0x2C, 0xAA}), 1);
+    EXPECT_EQ(window->GetInfoLabel(InfoLabel::SerialNumber)->GetLabel(), wxS("QDMX0000345678"));
+    EXPECT_EQ(window->GetInfoLabel(InfoLabel::GpsFirmware)->GetLabel(), wxS("-"));
+    EXPECT_EQ(window->GetInfoLabel(InfoLabel::SrdFirmware)->GetLabel(), wxS("No module"));
 }
 
 }  // namespace

@@ -342,9 +342,13 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
         SCOPED_TRACE(operation);
         const int waitsBefore = waitWindows;
         testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
+        // A read cut short says so once the device is back; a write cut
+        // short keeps what it did not write pending, in red.
+        if (operation == D::kReading) testsupport::ExpectModal(settingsrig::ReadCutShortBox());
         ReplugDuringNextWaitWindow();
         Click(operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2);
         ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(waitWindows, waitsBefore + 1);
         ASSERT_TRUE(WaitUntilIdle());
         EXPECT_TRUE(Enabled(D::ID_BUTTON5));
@@ -352,6 +356,39 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
         EXPECT_EQ(Enabled(D::ID_BUTTON2), operation == D::kWriting);
         if (operation == D::kReading) ReadOnce();
     }
+}
+
+// A read cut short by the device's loss is said to be so once the device is
+// back, also when the user gave up waiting for it meanwhile: not before, and
+// only once.
+TEST_F(DeviceSession, AReadCutShortIsSaidOnceTheDeviceIsBackEvenAfterTheWaitWasGivenUp) {
+    Plug(8);
+    OpenReady(8);
+    testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
+    testsupport::ExpectModal(settingsrig::ReadCutShortBox());
+    onWaitWindow = [this](wxDialog* dialog) {
+        onWaitWindow = nullptr;
+        dialog->CallAfter([dialog] {
+            wxCommandEvent cancel;
+            static_cast<WaitForPhoneDialog*>(dialog)->OnCancel(cancel);
+        });
+    };
+    Click(D::ID_BUTTON5);
+    ASSERT_TRUE(SessionEnded());
+    testsupport::PumpFor(20);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 1u) << "nothing is said while the device is away";
+    EXPECT_FALSE(window->GetModel()->IsConnected());
+
+    ReplugAndAnnounce();
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }))
+        << "the read cut short was not reported once the device was back";
+    // Said once: a later loss and return at rest says nothing of it.
+    ReplugDuringNextWaitWindow();
+    UnplugAndWait();
+    ASSERT_TRUE(WaitUntilIdle());
+    testsupport::PumpFor(20);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
 }
 
 TEST_F(DeviceSession, ReconnectDuringAReadKeepsTheReadRunning) {
@@ -422,6 +459,10 @@ TEST_P(LateIdentity, StillLocksAVariantN) {
     emu::SetInfoAnswer(device, 0x0D, {});  // no answer to the identity query
     if (c.carrierQuery != 0)
         emu::SetInfoAnswer(device, c.carrierQuery, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
+    // What the device never answers is named; the identity only when it did
+    // not come in the sequence's time.
+    testsupport::ExpectModal(c.carrierQuery != 0 ? settingsrig::MissingInformationBox(wxS("GSM FW"), false)
+                                                 : settingsrig::MissingInformationBox(wxS("Device FW"), true));
     Open(8);
     // The device can only send once the window has it open.
     ASSERT_TRUE(WaitUntilIdle()) << "the window never completed its information sequence";

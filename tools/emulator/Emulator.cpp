@@ -331,13 +331,24 @@ Device& Make(const DeviceConfig& config) {
     Device* raw = d.get();
     d->receiver = std::make_unique<frame::Receiver>(
         [raw](const std::uint8_t* p, int n) { OnFrameFromTool(*raw, p, n); });
-    // Information answers a device gives out of the box.
+    // Information answers a device gives out of the box: every query is
+    // answered; the hardware code names no optional part (no positioning,
+    // sensor or short-range radio), so the settings trees are those of a
+    // plain device.
     static const std::uint8_t identity[] = "\0KXV94EU\0A\0B\0C\0KR4B.01.045.0000\0";
     d->infoAnswers[0x0D] = Bytes(identity, identity + sizeof identity);
-    Bytes imei{63};
-    for (char c : std::string("356938035643809")) imei.push_back(static_cast<std::uint8_t>(c));
-    imei.resize(17, 0x00);
-    d->infoAnswers[0x0E] = imei;
+    auto text = [](std::uint8_t code, const std::string& value, std::size_t width, std::size_t skip = 0) {
+        Bytes packet{code};
+        packet.insert(packet.end(), skip, 0x00);
+        packet.insert(packet.end(), value.begin(), value.end());
+        packet.resize(1 + skip + width, 0x00);
+        return packet;
+    };
+    d->infoAnswers[0x0E] = text(63, "356938035643809", 16);
+    d->infoAnswers[0x13] = text(61, "QDMX000A0021000012345678", 24);
+    d->infoAnswers[0x0F] = text(64, "REVISION 12.04", 26);
+    d->infoAnswers[0x10] = text(65, "GSD4e_4.1.2", 26, 1);
+    d->infoAnswers[0x2B] = text(77, "SRD1", 23);
     Devices().push_back(std::move(d));
     return *raw;
 }
