@@ -345,6 +345,53 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
     }
 }
 
+// With most of the device's answers damaged on the way, whatever the seed:
+// once the information sequence has completed and the device has said all
+// it had to say, every label shows the device's own text or "N/A", never a
+// text judged without the answer it goes by, and the labels left "N/A" are
+// exactly those the window named.
+TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
+    const std::pair<InfoLabel, wxString> truth[] = {
+        {InfoLabel::DeviceFirmware, wxS("KR4B.01.045.0000")}, {InfoLabel::SerialNumber, wxS("QDMX0000345678")},
+        {InfoLabel::Imei, wxS("356938035643809")},            {InfoLabel::GsmFirmware, wxS("Rev  12.04")},
+        {InfoLabel::GpsFirmware, wxS("-")},                   {InfoLabel::SrdFirmware, wxS("No module")},
+    };
+    const wxString captions[] = {wxS("Device FW"), wxS("Device serial number"), wxS("IMEI"),
+                                 wxS("GSM FW"),    wxS("GPS FW"),               wxS("SRD FW")};
+    int named = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        CloseWindow();
+        emu::Reset();
+        testsupport::ClearModalAnswers();
+        emu::SetSeed(seed);
+        Plug(8);
+        emu::FaultRates rates;
+        rates.corruptRate = 0.6;
+        emu::SetFaultRates(device, rates);
+        wxString box;
+        testsupport::ExpectModal(Answer(wxID_OK, [&box](wxDialog* dialog) {
+            auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+            ASSERT_NE(message, nullptr);
+            box = message->GetMessage();
+        }));
+        OpenReady(8);
+        ASSERT_TRUE(testsupport::PumpUntil([this] {
+            return emu::PendingReports(device) == 0 &&
+                   window->GetModel()->GetLinkActivity().delivered == window->GetModel()->PacketsHandled();
+        }));
+        named += !box.empty();
+        for (std::size_t i = 0; i < std::size(truth); ++i) {
+            const wxString shown = window->GetInfoLabel(truth[i].first)->GetLabel();
+            const bool missing = shown == wxS("N/A");
+            EXPECT_TRUE(missing || shown == truth[i].second) << captions[i].utf8_string() << ": " << shown.utf8_string();
+            const bool inBox = box.AfterFirst(':').Find(captions[i]) != wxNOT_FOUND;
+            EXPECT_EQ(inBox, missing) << captions[i].utf8_string() << " in \"" << box.utf8_string() << "\"";
+        }
+    }
+    EXPECT_GT(named, 0) << "some answers never came";
+}
+
 // The texts that go by the device's hardware code (its GPS and its radio
 // module) are not known while the hardware code has not arrived: they say
 // "N/A", and the window names what never came. "Read from device" asks for
