@@ -18,15 +18,12 @@ constexpr int kEnvironments = 157;
 constexpr int kSrdAlarmProfile = 3;     // "QUIB Button SRD wireless alarm"
 constexpr int kAmberAlertProfile = 5;   // "Amber alert"
 
-// The profiles the device has: the newer models show only those received
-// (or loaded); variant S devices have neither the SRD alarm nor the amber
-// alert; a device without the short-range radio has no SRD alarm profile.
+// The profiles shown: those the device has; the newer models show only
+// those received (or loaded).
 bool ShowsProfile(TreeBuilder& b, int i) {
     QuibModel& model = b.Model();
     if (ModelIn(model.Model(), kSecondFamily) && i < 32 && !(model.receivedEnvironments & (1u << i))) return false;
-    if (model.IsVariantS() && (i == kSrdAlarmProfile || i == kAmberAlertProfile)) return false;
-    if (i == kSrdAlarmProfile && !model.HasFeature(3)) return false;
-    return true;
+    return DeviceHasProfile(b, i);
 }
 
 void AddEnvironments(TreeBuilder& b, const wxTreeItemId& group) {
@@ -60,6 +57,15 @@ constexpr TreeRow kRows[] = {
 };
 
 }  // namespace
+
+// Variant S devices have neither the SRD alarm nor the amber alert; a device
+// without the short-range radio has no SRD alarm profile.
+bool DeviceHasProfile(TreeBuilder& b, int i) {
+    QuibModel& model = b.Model();
+    if (model.IsVariantS() && (i == kSrdAlarmProfile || i == kAmberAlertProfile)) return false;
+    if (i == kSrdAlarmProfile && !model.HasFeature(3)) return false;
+    return true;
+}
 
 RowSpan EnvironmentRows() { return SpanOf(kRows); }
 

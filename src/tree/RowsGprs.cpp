@@ -39,12 +39,11 @@ constexpr TreeRow kFirstServerChildren[] = {
 // record (read again before every entry), never past the list's end, without
 // the fourth slot (the device's own Outpost slot).
 void AddServersEx(TreeBuilder& b, const wxTreeItemId& group) {
-    constexpr int kHiddenSlot = 3;
     QuibModel& model = b.Model();
     const int count = model.ListEntryCount(kServers);
     const MessageServerRecord* first = model.Image().Entry<MessageServerRecord>(kServers, 0);
     for (int i = 0; first && i < first->index_max && i < count; ++i) {
-        if (i == kHiddenSlot) continue;
+        if (!ShowsServerSlot(b, i)) continue;
         MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
         if (!server) break;
         auto* dialog = new MessageServerDialogEx(b.DialogParent(), *server, static_cast<std::uint8_t>(i), model);
@@ -78,6 +77,11 @@ constexpr TreeRow kRows[] = {
 };
 
 }  // namespace
+
+bool ShowsServerSlot(TreeBuilder& b, int i) {
+    constexpr int kHiddenSlot = 3;
+    return !(ModelIn(b.Model().Model(), kSecondFamily) && i == kHiddenSlot);
+}
 
 RowSpan GprsRows() { return SpanOf(kRows); }
 RowSpan FirstServerRows() { return SpanOf(kFirstServerChildren); }

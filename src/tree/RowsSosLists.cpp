@@ -10,6 +10,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -54,7 +55,7 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     const AssistanceRule rule = b.Traits().assistance;
     const bool extended = rule == AssistanceRule::PresentExtended ||
                           (rule == AssistanceRule::ByTextSetting && model.IsSettingPresent(173));
-    for (int i = 0; i < model.ListEntryCount(58); ++i) {
+    for (int i = 0; i < AssistanceNumbersShown(b); ++i) {
         AssistanceNumberRecord* entry = model.Image().Entry<AssistanceNumberRecord>(58, i);
         if (!entry) break;
         if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i)) continue;
@@ -64,8 +65,6 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
         else
             dialog = new AssistanceNumberDialog(b.DialogParent(), model, entry, i);
         b.AppendEntry(group, dialog, 58, i);
-        // Devices of variants E and S have one assistance number.
-        if (rule == AssistanceRule::ByTextSetting && (model.IsVariantE() || model.IsVariantS())) break;
     }
 }
 
@@ -95,6 +94,14 @@ constexpr TreeRow kRows[] = {
 };
 
 }  // namespace
+
+int AssistanceNumbersShown(TreeBuilder& b) {
+    QuibModel& model = b.Model();
+    // Devices of variants E and S have one assistance number.
+    if (b.Traits().assistance == AssistanceRule::ByTextSetting && (model.IsVariantE() || model.IsVariantS()))
+        return std::min(1, model.ListEntryCount(58));
+    return model.ListEntryCount(58);
+}
 
 RowSpan SosListRows() { return SpanOf(kRows); }
 RowSpan WhiteListModeRows() { return SpanOf(kWhiteListMode); }

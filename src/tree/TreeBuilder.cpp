@@ -33,7 +33,8 @@ wxString LabelList::At(long index) const {
     return wxString::Format("%ld", index);
 }
 
-TreeBuilder::TreeBuilder(QuibModel& m) : model(m), tree(*m.GetTree()), traits(TreeTraitsOf(m.Model())) {}
+TreeBuilder::TreeBuilder(QuibModel& m, Presence p)
+    : model(m), tree(m.GetTree()), traits(TreeTraitsOf(m.Model())), presence(p) {}
 
 wxWindow* TreeBuilder::DialogParent() const { return model.GetOwner(); }
 
@@ -59,25 +60,29 @@ std::uint32_t TreeBuilder::Value(int id, int shift, int bits) const {
     return SettingValue(model.Image(), id, shift, bits);
 }
 
+bool TreeBuilder::IsPresent(int id) const {
+    return presence == Presence::EverySetting || model.IsSettingPresent(id);
+}
+
 std::uint32_t TreeBuilder::RowValue(const TreeRow& row) const {
     if (row.size == 0) return Value(row.id, row.shift, row.bits);
     return FieldValue(model.Image(), row.id, row.offset, row.size, row.shift, row.bits);
 }
 
 wxTreeItemId TreeBuilder::Append(const wxTreeItemId& parent, const wxString& text) {
-    const wxTreeItemId item = tree.AppendItem(parent, text);
-    tree.SetItemBold(item, true);
+    const wxTreeItemId item = tree->AppendItem(parent, text);
+    tree->SetItemBold(item, true);
     return item;
 }
 
 wxTreeItemId TreeBuilder::AppendEntry(const wxTreeItemId& parent, ListEntryDialog* dialog, int listId, int entry) {
     const wxString text = dialog->BuildLabel(model);
-    const wxTreeItemId item = tree.AppendItem(parent, text, -1, -1, dialog);
+    const wxTreeItemId item = tree->AppendItem(parent, text, -1, -1, dialog);
     dialog->item = item;
     if (traits.paintsPending)
         UpdateItemMark(model, item, listId, entry);
     else
-        tree.SetItemBold(item, true);
+        tree->SetItemBold(item, true);
     return item;
 }
 
@@ -85,12 +90,12 @@ void TreeBuilder::ApplyMark(const wxTreeItemId& item, int markId, ModelMask mark
     if (markId >= 0 && traits.paintsPending && ModelIn(model.Model(), markModels))
         UpdateScalarItemMark(model, item, markId);
     else
-        tree.SetItemBold(item, true);
+        tree->SetItemBold(item, true);
 }
 
 void TreeBuilder::EmptyTree() {
     // Deleting the items deletes the list-entry dialogs they own.
-    if (tree.GetRootItem().IsOk()) tree.DeleteAllItems();
+    if (tree->GetRootItem().IsOk()) tree->DeleteAllItems();
     model.rootItem = wxTreeItemId();
     for (wxTreeItemId& item : model.groupItems) item = wxTreeItemId();
     for (wxTreeItemId& item : model.settingItem) item = wxTreeItemId();
@@ -108,8 +113,8 @@ void TreeBuilder::AddRoot() {
                         kProductNameChars);
         text = Latin1FieldToString(name, kDeviceNameBytes);
     }
-    model.rootItem = tree.AddRoot(text);
-    tree.SetItemBold(model.rootItem, true);
+    model.rootItem = tree->AddRoot(text);
+    tree->SetItemBold(model.rootItem, true);
 }
 
 wxString TreeBuilder::ValueText(const TreeRow& row) const {
@@ -154,7 +159,7 @@ void TreeBuilder::AddRow(const TreeRow& row) {
     const wxTreeItemId parent = SlotItem(row.parent);
     // An item whose parent was not created is not created either.
     if (!parent.IsOk()) return;
-    if (row.present >= 0 && !model.IsSettingPresent(row.present)) return;
+    if (row.present >= 0 && !IsPresent(row.present)) return;
     if (row.gate && !row.gate(*this)) return;
     if (row.text == TextForm::Expand) {
         if (row.children) row.children(*this, parent);
@@ -206,7 +211,7 @@ wxString MaskedText(const wxString& text) { return text.empty() ? wxString() : w
 void TreeBuilder::UpdateEditableItems() {
     auto exists = [this](int slot) { return model.settingItem[slot].IsOk(); };
     auto setBold = [this, &exists](int slot, bool bold) {
-        if (exists(slot)) tree.SetItemBold(model.settingItem[slot], bold);
+        if (exists(slot)) tree->SetItemBold(model.settingItem[slot], bold);
     };
     // The acknowledgement part of the amber alert is editable in the
     // interactive mode only.
@@ -288,8 +293,8 @@ bool HasSrd(TreeBuilder& b) { return b.Model().HasFeature(3); }
 bool HasWifiBle(TreeBuilder& b) { return b.Model().HasFeature(6); }
 bool IsVariantA(TreeBuilder& b) { return b.Model().IsVariantA(); }
 bool IsNotVariantS(TreeBuilder& b) { return !b.Model().IsVariantS(); }
-bool HasUiKeys(TreeBuilder& b) { return b.Model().IsSettingPresent(181); }
-bool LacksUiKeys(TreeBuilder& b) { return !b.Model().IsSettingPresent(181); }
+bool HasUiKeys(TreeBuilder& b) { return b.IsPresent(181); }
+bool LacksUiKeys(TreeBuilder& b) { return !b.IsPresent(181); }
 bool HasManDownPreAlarmFirmware(TreeBuilder& b) { return b.Model().IsFirmwareAtLeast("KR4B.01.065.0000"); }
 
 }  // namespace tree

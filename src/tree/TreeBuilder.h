@@ -19,12 +19,19 @@ class wxWindow;
 
 namespace tree {
 
+// Which settings a builder's rows and gates count as present: those that
+// arrived (a build), or every one (judging where the device's tree shows a
+// setting whatever arrived so far: then only the model, the device's features,
+// variant and firmware decide; such a builder builds nothing and needs no tree).
+enum class Presence : std::uint8_t { AsArrived, EverySetting };
+
 class TreeBuilder {
 public:
-    explicit TreeBuilder(QuibModel& model);
+    explicit TreeBuilder(QuibModel& model, Presence presence = Presence::AsArrived);
 
     QuibModel& Model() { return model; }
-    wxTreeCtrl& Tree() { return tree; }
+    // The model's tree; only for a builder of a model that has one.
+    wxTreeCtrl& Tree() { return *tree; }
     const TreeTraits& Traits() const { return traits; }
     // The parent of every dialog the tree creates (the settings window).
     wxWindow* DialogParent() const;
@@ -38,6 +45,8 @@ public:
     std::uint32_t Value(int id, int shift = 0, int bits = 0) const;
     // The value a row shows.
     std::uint32_t RowValue(const TreeRow& row) const;
+    // True when setting `id` counts as present (see Presence).
+    bool IsPresent(int id) const;
     // Walks rows (a sub-table a children hook adds).
     void AddRows(const TreeRow* rows, std::size_t count);
 
@@ -64,8 +73,9 @@ private:
     wxString ValueText(const TreeRow& row) const;
 
     QuibModel& model;
-    wxTreeCtrl& tree;
+    wxTreeCtrl* tree;
     const TreeTraits& traits;
+    Presence presence;
     wxTreeItemId buildOnly[kSlotEnd - kSosTextsGroup];
     wxTreeItemId noSlot;
 };
@@ -116,6 +126,15 @@ bool IsNotVariantS(TreeBuilder& b);
 bool HasUiKeys(TreeBuilder& b);       // setting 181 present
 bool LacksUiKeys(TreeBuilder& b);
 bool HasManDownPreAlarmFirmware(TreeBuilder& b);  // firmware KR4B.01.065 or later
+
+// Which list entries the device's tree shows, whatever the entries hold.
+// The assistance numbers from the first: how many.
+int AssistanceNumbersShown(TreeBuilder& b);
+// Message server `slot` (the newer models keep the fourth, the device's own, out of the tree).
+bool ShowsServerSlot(TreeBuilder& b, int slot);
+// Environment profile `profile` (setting 157): true when the device has it
+// (the newer models show it only once it arrived or was loaded, too).
+bool DeviceHasProfile(TreeBuilder& b, int profile);
 
 // Secrets (the PIN code, the GPRS and AGNSS passwords) show as eight
 // asterisks in the tree, also after an edit, and are typed into hidden fields.

@@ -42,11 +42,13 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
 
     ASSERT_NO_FATAL_FAILURE(PlugModel(ModelId::qdm04_93, std::string(), u"QDM04_93", "qdm04.pkts"));
     OpenReady(ModelId::qdm04_93);
-    // A qdm04's settings lack the beacon scan of a qdm04_93: the read names them.
+    // A qdm04's settings lack the beacon scan of a qdm04_93: the read names
+    // them, as this device's tree (it has no Wi-Fi and BLE locations) does not show them.
     testsupport::ExpectModal(testsupport::ListBox(
         wxS("These settings did not arrive from the device, even when asked again:"),
-        {wxS("BLE beacon scan enabled (194)"), wxS("Wi-Fi AP scan enabled (195)"),
-         wxS("Filtering by beacon name (196)")},
+        {wxS("BLE beacon scan enabled, not shown in the tree (194)"),
+         wxS("Wi-Fi AP scan enabled, not shown in the tree (195)"),
+         wxS("Filtering by beacon name, not shown in the tree (196)")},
         wxS("Error!"), wxS("The read is incomplete unless the device does not have them.")));
     ReadAll();
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);

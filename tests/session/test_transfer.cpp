@@ -386,7 +386,7 @@ TEST_F(TransferTest, SettingsTheDeviceNeverSendsAreAskedForTwiceMoreThenNamed) {
     testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
     testsupport::ExpectModal(testsupport::ListBox(
         wxS("These settings did not arrive from the device, even when asked again:"),
-        {wxS("UI keys (181)"), wxS("Environment (187)")}, wxS("Error!"),
+        {wxS("UI keys (181)"), wxS("Environment, mute button tones (187)")}, wxS("Error!"),
         wxS("The read is incomplete unless the device does not have them.")));
     EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);

@@ -1,6 +1,7 @@
-// What windows call a setting (tree::SettingLabel) is what the tree shows:
+// What windows call a setting (tree::SettingLabels) is what the tree shows:
 // the text before " = " of the setting's item, or the whole text of an item
-// without a value (a list's group, a heading).
+// without a value (a list's group, a heading); where two items share that
+// text, it goes with the text of the item that holds it.
 #include "TreeRig.h"
 
 #include "tree/SettingLabel.h"
@@ -27,18 +28,22 @@ TEST(SettingLabels, AreWhatTheTreeShowsForEverySettingItemOfEveryModel) {
         rig.SetIdentity("KR4B.01.065.0000");
         rig.LoadFixture();
         rig.Build();
+        const tree::SettingLabels labels(*rig.model);
         int compared = 0;
         for (int setting = 0; setting < SettingCatalogue::kSettingCount; ++setting) {
             const wxTreeItemId item = rig.Slot(setting);
             if (!item.IsOk()) continue;
-            EXPECT_EQ(tree::SettingLabel(*rig.model, id, setting), LabelPartOf(rig.Text(item)))
-                << "setting " << setting << ": " << rig.Text(item).utf8_string();
+            const wxString label = LabelPartOf(rig.Text(item));
+            const wxString held = label + wxS(" in ") + LabelPartOf(rig.Text(rig.tree->GetItemParent(item)));
+            EXPECT_TRUE(labels.Shown(setting) == label || labels.Shown(setting) == held)
+                << "setting " << setting << ": " << rig.Text(item).utf8_string() << " named "
+                << labels.Shown(setting).utf8_string();
             ++compared;
         }
         EXPECT_GT(compared, 40);
         // A setting shown only as a part of another's item goes by the part's name.
         if (rig.Slot(tree::kRipcordReplugSlot).IsOk()) {
-            EXPECT_EQ(tree::SettingLabel(*rig.model, id, 169), LabelPartOf(rig.Text(rig.Slot(tree::kRipcordReplugSlot))));
+            EXPECT_EQ(labels.Shown(169), LabelPartOf(rig.Text(rig.Slot(tree::kRipcordReplugSlot))));
         }
     }
 }
@@ -64,12 +69,15 @@ TEST(SettingLabels, NameListsByTheirGroupPartsByTheirNameAndFollowTheModelsCatal
         {ModelId::qdm04_92, 164, ""},                         // its parts hang on an item the model lacks
         {ModelId::qdm04, 34, "Use Google format"},            // its one part the tree shows
         {ModelId::qdm04, 133, "QUIB Beacon location enabled"},
-        {ModelId::qdm04, 159, "Environment"},                 // shown in the environments' entries
+        {ModelId::qdm04, 159, "Environment, tones"},          // shown in the environments' entries
         {ModelId::qdm01, 159, ""},
-        {ModelId::qdm04, 190, "Display date"},                // edited from the date format
+        {ModelId::qdm04, 190, "Display date, easy mode status texts"},  // edited from the date format
         {ModelId::qdm04_92, 190, ""},
-        {ModelId::qdm04, 10, "Header translation"},           // set with setting 9
-        {ModelId::qdm04, 3, "Device name"},                   // the root
+        {ModelId::qdm04, 10, "Header translation, response headers"},  // set with setting 9
+        {ModelId::qdm04, 9, "Header translation"},
+        {ModelId::qdm04, 124, "Motion sensitivity in GPS/GNSS"},        // two items of one text
+        {ModelId::qdm04, 41, "Motion sensitivity in ManDown Alarm"},
+        {ModelId::qdm04, 3, "Name at the tree's root"},       // the root's whole text
         {ModelId::qdm04, 55, ""},                             // no item in any model
         {ModelId::qdm04, 169, "Replug cancellation enabled"},
         {ModelId::qdm04, 131, "Amber alert"},
@@ -79,7 +87,7 @@ TEST(SettingLabels, NameListsByTheirGroupPartsByTheirNameAndFollowTheModelsCatal
     };
     for (const Case& c : cases) {
         TreeRig rig(c.model);
-        EXPECT_EQ(tree::SettingLabel(*rig.model, c.model, c.setting), wxString::FromUTF8(c.label))
+        EXPECT_EQ(tree::SettingLabels(*rig.model).Shown(c.setting), wxString::FromUTF8(c.label))
             << ModelName(c.model) << " " << c.setting;
     }
 }
