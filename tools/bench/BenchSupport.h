@@ -42,13 +42,14 @@ inline DeviceEntry BenchEntry(std::uint16_t productId) {
     return e;
 }
 
-inline int PlugBenchDevice(std::uint16_t productId, double corruptRate = 0.0) {
+// A device that acknowledges within 1 ms and answers `answerDelayMs` later.
+inline int PlugBenchDevice(std::uint16_t productId, double corruptRate = 0.0, int answerDelayMs = 0) {
     emu::Reset();
     emu::DeviceConfig c;
     c.productId = productId;
     c.serial = u"777";
-    c.ackDelayMs = 1;  // the device acknowledges and answers within 1 ms
-    c.answerDelayMs = 0;
+    c.ackDelayMs = 1;
+    c.answerDelayMs = answerDelayMs;
     c.corruptRate = corruptRate;
     return emu::Plug(c);
 }

@@ -2,9 +2,11 @@
 // answers within 1 ms, through the real reading and writing windows and the
 // real worker timing. The floor is what the windows' own timers allow plus
 // the link's time per command (see bench_link): read = 100 ms + 138 requests
-// x (20 ms + link), write = 100 ms + 20 writes x link + 19 x 10 ms. Two more
-// reads show what settings a device never sends, and answers lost on the
-// way, add to a read.
+// x (20 ms + link), write = 100 ms + 20 writes x link + 19 x 10 ms. More
+// reads show what settings a device never sends, answers lost on the way,
+// and a device that answers 300 ms after its acknowledgements add to a read
+// (the late device's floor: the same plus 300 ms for each pass, whose last
+// answer comes that much after its request).
 #include "BenchSupport.h"
 #include "models/Models.h"
 #include "session/ReadSettingsDialog.h"
@@ -45,6 +47,7 @@ public:
 struct DeviceFaults {
     double corruptRate = 0.0;              // share of its answers sent with a bad check value
     std::vector<std::uint8_t> neverSends;  // settings its firmware does not have
+    int answerDelayMs = 0;                 // how long after acknowledging a request it answers
 };
 
 // The qdm04 fixture without the lines of the settings in `leftOut`.
@@ -62,7 +65,7 @@ std::string FixtureText(const std::vector<std::uint8_t>& leftOut) {
 
 struct Rig {
     explicit Rig(const DeviceFaults& faults = DeviceFaults()) {
-        device = PlugBenchDevice(8, faults.corruptRate);
+        device = PlugBenchDevice(8, faults.corruptRate, faults.answerDelayMs);
         qdm04 probe(nullptr, nullptr, DeviceEntry{});
         std::vector<std::uint8_t> lists;
         for (int id = 0; id < 200; ++id)
@@ -120,6 +123,10 @@ BENCHMARK(ReadFromDeviceWithoutTwoSettings)->Unit(benchmark::kMillisecond)->UseR
 // One answer in ten arrives corrupted.
 void ReadWithTenPercentCorruptAnswers(benchmark::State& state) { Read(state, DeviceFaults{0.1, {}}); }
 BENCHMARK(ReadWithTenPercentCorruptAnswers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Every answer comes 300 ms after its acknowledgement.
+void ReadFromADeviceAnswering300msLate(benchmark::State& state) { Read(state, DeviceFaults{0.0, {}, 300}); }
+BENCHMARK(ReadFromADeviceAnswering300msLate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void WriteTwentySettings(benchmark::State& state) {
     Rig rig;
