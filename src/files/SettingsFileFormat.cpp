@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kEnvironmentTones = 159;  // marked with every environment read
 constexpr int kMessageServers = 156;
+// A server's index byte: the count of servers in use (second family).
+constexpr std::size_t kIndexByte = offsetof(MessageServerRecord, index_max);
 
 // Bytes an attribute covers in its field or record.
 std::size_t AttrBytes(const AttrRow& attr) { return attr.kind == AttrKind::Bits ? 1 : attr.size; }
@@ -164,7 +166,7 @@ private:
         if (key.hook == ListHook::MessageServers && presentOnly) {
             // Every server in use: the count is kept in entry 0.
             const Block first = RecordBlock(image_, key.setting, 0);
-            count = first.bytes ? std::min<int>(count, first.bytes[offsetof(MessageServerRecord, index_max)]) : 0;
+            count = first.bytes ? std::min<int>(count, first.bytes[kIndexByte]) : 0;
         }
         for (int i = 0; i < count; ++i) {
             if (key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i))) continue;
@@ -247,7 +249,7 @@ public:
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
           model_(subject.image.Model()), skipped_(skipped) {
         const Block first = RecordBlock(image_, kMessageServers, 0);
-        if (first.bytes) serversBefore_ = first.bytes[offsetof(MessageServerRecord, index_max)];
+        if (first.bytes) serversBefore_ = first.bytes[kIndexByte];
     }
 
     // An element of the model left unread: its name, with the list entry it
@@ -264,6 +266,21 @@ public:
         if (!skipped_) return;
         const SkippedElement left(e.ValueStr(), entry);
         if (std::find(skipped_->begin(), skipped_->end(), left) == skipped_->end()) skipped_->push_back(left);
+    }
+
+    // Once every element is read: the servers in use give one count, the one
+    // the reader set in entry 0. A file whose own count stands (entry 0 gives
+    // the servers read, none left unread) keeps every index byte as it gives
+    // it; otherwise the servers in use, read or kept, all take the count.
+    void Finish() {
+        const Block first = RecordBlock(image_, kMessageServers, 0);
+        if (highestRead_ < 0 || !first.bytes) return;
+        const int count = first.bytes[kIndexByte];
+        if (highestSkipped_ < 0 && fileCount_ == count) return;
+        for (int i = 1; i < count; ++i) {
+            const Block server = RecordBlock(image_, kMessageServers, i);
+            if (server.bytes) server.bytes[kIndexByte] = static_cast<std::uint8_t>(count);
+        }
     }
 
     void Element(const TiXmlElement& e) {
@@ -339,7 +356,7 @@ private:
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (highestRead_ < 0 || !first.bytes) return;
         const int count = std::max(highestRead_ + 1, std::min(serversBefore_, highestSkipped_ + 1));
-        first.bytes[offsetof(MessageServerRecord, index_max)] = static_cast<std::uint8_t>(count);
+        first.bytes[kIndexByte] = static_cast<std::uint8_t>(count);
     }
 
     void Scalar(const KeyRow& key, const TiXmlElement& e) {
@@ -360,6 +377,7 @@ private:
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
         if (CountsServers(key)) {
+            if (i == 0) fileCount_ = record.bytes[kIndexByte];
             highestRead_ = std::max(highestRead_, i);
             CountServers();
         }
@@ -432,6 +450,7 @@ private:
     int serversBefore_ = 0;   // the servers in use before the load
     int highestRead_ = -1;    // the highest server read
     int highestSkipped_ = -1; // the highest server left unread
+    int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.
@@ -607,6 +626,7 @@ int ReadSettings(const Subject& subject, const std::string& text, const std::str
         else reader.Element(*e);
         if (other) other = other->NextSiblingElement();
     }
+    reader.Finish();
     return kLoadOk;
 }
 

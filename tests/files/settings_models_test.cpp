@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -231,9 +233,9 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                     auto* server = s.image.Entry<MessageServerRecord>(156, i);
                     std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
                     server->SetPort(static_cast<std::uint16_t>(100 + i));
+                    server->index_max = static_cast<std::uint8_t>(c.before);  // every server gives the count
                     s.marks.MarkSettingReceived(156, i);  // as the device gave them
                 }
-                s.image.Entry<MessageServerRecord>(156, 0)->index_max = static_cast<std::uint8_t>(c.before);
                 const MessageServerRecord keep = *s.image.Entry<MessageServerRecord>(156, std::max(c.left, 0));
 
                 std::string body;
@@ -261,6 +263,75 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 // What the window shows and saves is what it held.
                 EXPECT_EQ(CountOf(s.Print(), "<message_servers "), static_cast<std::size_t>(std::min(c.after, 3)));
             }
+        }
+    }
+}
+
+// The index bytes of the servers a text holds, in their order.
+std::vector<int> ServerIndexBytes(const std::string& text) {
+    std::vector<int> bytes;
+    const std::string attribute = "value.index_max=\"";
+    for (std::size_t at = text.find("<message_servers "); at != std::string::npos;
+         at = text.find("<message_servers ", at + 1)) {
+        const std::size_t value = text.find(attribute, at);
+        bytes.push_back(value == std::string::npos ? -1 : std::atoi(text.c_str() + value + attribute.size()));
+    }
+    return bytes;
+}
+
+// A file whose four servers all give four, one of them left unread (a
+// character beyond ISO-8859-1): the servers saved afterwards all give one
+// count, that of the servers the window keeps in use, and the saved file
+// loads back the same. qdm03 holds three servers (a fourth is beyond its
+// list) and keeps their index bytes as the file gives them.
+TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
+    struct Case {
+        const char* what;
+        int before;  // servers in use before the load (0: a window opened on the file)
+        int left;    // the server left unread
+        int count;   // servers in use after the load, in the models that count them
+    } cases[] = {
+        {"file window, fourth left", 0, 3, 3},
+        {"file window, second left", 0, 1, 4},
+        {"two in use, fourth left", 2, 3, 3},
+        {"four in use, fourth left", 4, 3, 4},
+    };
+    for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        const bool counts = ModelIn(model, models::kSecondFamily);
+        for (const Case& c : cases) {
+            if (!counts && &c != &cases[0]) continue;  // qdm03: a window opened on the file
+            SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what);
+            Settings s(model);
+            for (int i = 0; i < c.before; ++i) {
+                auto* server = s.image.Entry<MessageServerRecord>(156, i);
+                server->index_max = static_cast<std::uint8_t>(c.before);  // as the device gives them
+                std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
+                s.marks.MarkSettingReceived(156, i);
+            }
+            std::string body;
+            for (int i = 0; i < 4; ++i)
+                body += "<message_servers index=\"" + std::to_string(i) +
+                        "\" value.index_max=\"4\" value.format=\"1\" value.server_portnum=\"" +
+                        std::to_string(8000 + i) + "\" value.server_url=\"" +
+                        (i == c.left ? "new&#8364;" : "new" + std::to_string(i)) + "\"/>";
+            std::vector<SkippedElement> skipped;
+            const std::string root = settingsfile::RootName(model);
+            ASSERT_EQ(ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
+            ASSERT_EQ(skipped.size(), 1u);
+
+            const std::string saved = s.Print();
+            const int servers = counts ? c.count : 3;
+            const int count = counts ? c.count : 4;  // qdm03: as the file gives it
+            EXPECT_EQ(ServerIndexBytes(saved), std::vector<int>(servers, count));
+
+            Settings back(model);
+            ASSERT_EQ(back.Read(saved), kLoadOk);
+            for (int i = 0; i < servers; ++i)
+                EXPECT_EQ(std::memcmp(back.image.Entry<MessageServerRecord>(156, i),
+                                      s.image.Entry<MessageServerRecord>(156, i), sizeof(MessageServerRecord)),
+                          0)
+                    << "server " << i;
+            EXPECT_EQ(back.Print(), saved);
         }
     }
 }

@@ -129,6 +129,14 @@ void RecordCall(const char* line) {
     std::lock_guard<std::mutex> lock(g_callsMutex);
     g_calls.emplace_back(line);
 }
+// Records the emulator's calls from now on, and none before.
+void StartCallLog() {
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        g_calls.clear();
+    }
+    emu::SetCallLog(&RecordCall);
+}
 bool SearchFoundNothing() {
     std::lock_guard<std::mutex> lock(g_callsMutex);
     for (const std::string& call : g_calls)
@@ -136,17 +144,68 @@ bool SearchFoundNothing() {
             return true;
     return false;
 }
+// The searches and opens recorded, in order, each as its kind and result
+// ("enumerate -> 1", "open -> 0").
+std::vector<std::string> Looks() {
+    std::lock_guard<std::mutex> lock(g_callsMutex);
+    std::vector<std::string> looks;
+    for (const std::string& call : g_calls) {
+        const std::size_t space = call.find(' ');
+        const std::size_t arrow = call.find(" -> ");
+        const std::string kind = call.substr(0, space);
+        if ((kind == "enumerate" || kind == "open") && arrow != std::string::npos)
+            looks.push_back(kind + call.substr(arrow));
+    }
+    return looks;
+}
 
-// A device that drops off the link but stays on the bus (a reboot, a read
-// error) is looked for at once after the loss and opened again as soon as it
-// can be, with nobody asking for a search.
-TEST_F(WorkerTest, LostDeviceStillThereIsOpenedAgainWithoutASearchRequest) {
+// A device that drops off the link but stays on the bus and can be opened
+// (a read error) is looked for at once after the loss and opened at that
+// first look: one search of the bus and one open, with nobody asking for a
+// search.
+TEST_F(WorkerTest, LostDeviceStillOpenableIsOpenedAtTheFirstLookAfterTheLoss) {
     ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), FastTiming()));
     ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    StartCallLog();
+    emu::BreakOpenHandles(device);
+    ASSERT_TRUE(WaitFor(EVT_COMM_DISCONNECTED, 2));
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED, 2));
+    EXPECT_EQ(Looks(), (std::vector<std::string>{"enumerate -> 1", "open -> 1"}));
+    const Bytes p{0x03, 0x10};
+    EXPECT_EQ(link.SendAndWaitAck(p.data(), 2), 0);
+    EXPECT_EQ(emu::OpenHandleCount(device), 1);
+}
+
+// A device still rebooting when the worker looks after the loss is on the
+// bus but cannot be opened yet: the worker keeps looking and opens it once it
+// is back, with nobody asking for a search.
+TEST_F(WorkerTest, LostDeviceStillRebootingIsOpenedOnceBackWithoutASearchRequest) {
+    emu::Reset();
+    emu::DeviceConfig c;
+    c.productId = 8;
+    c.serial = u"00012345";
+    c.rebootMs = 600000;  // back only when plugged in again, below
+    device = emu::Plug(c);
+    ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), FastTiming()));
+    ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
+    StartCallLog();
     const Bytes reboot{0x16};
     EXPECT_EQ(link.SendAndWaitAck(reboot.data(), 1), 0);
     ASSERT_TRUE(WaitFor(EVT_COMM_DISCONNECTED, 2));
+    // Two looks, each finding the device and failing to open it.
+    ASSERT_TRUE(testsupport::PumpUntil([] { return Looks().size() >= 4; }));
+    std::vector<std::string> looks = Looks();
+    EXPECT_EQ(std::vector<std::string>(looks.begin(), looks.begin() + 4),
+              (std::vector<std::string>{"enumerate -> 1", "open -> 0", "enumerate -> 1", "open -> 0"}));
+    EXPECT_EQ(log.Count(EVT_COMM_CONNECTED), 1);
+
+    emu::Replug(device);  // the reboot is over
     ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED, 2)) << "found again once back, no search asked for";
+    looks = Looks();
+    ASSERT_GE(looks.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(looks.end() - 2, looks.end()),
+              (std::vector<std::string>{"enumerate -> 1", "open -> 1"}));
+    EXPECT_FALSE(SearchFoundNothing());
     const Bytes p{0x03, 0x10};
     EXPECT_EQ(link.SendAndWaitAck(p.data(), 2), 0);
     EXPECT_EQ(emu::OpenHandleCount(device), 1);
@@ -157,11 +216,7 @@ TEST_F(WorkerTest, LostDeviceStillThereIsOpenedAgainWithoutASearchRequest) {
 TEST_F(WorkerTest, LostDeviceAbsentWhenLookedForWaitsForASearchRequest) {
     ASSERT_TRUE(link.Start(&log, EntryFor(8, u"00012345"), FastTiming()));
     ASSERT_TRUE(WaitFor(EVT_COMM_CONNECTED));
-    {
-        std::lock_guard<std::mutex> lock(g_callsMutex);
-        g_calls.clear();
-    }
-    emu::SetCallLog(&RecordCall);
+    StartCallLog();
     emu::Unplug(device);
     ASSERT_TRUE(WaitFor(EVT_COMM_DISCONNECTED, 2));
     EXPECT_FALSE(link.IsDeviceOpen());

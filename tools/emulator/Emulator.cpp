@@ -46,6 +46,7 @@ struct Device {
     int swallowAcks = 0;
     int unplugAfterFrames = 0;    // > 0: unplugged once it has handled that many more frames
     int openHandles = 0;
+    int handleGeneration = 0;      // handles opened before the latest BreakOpenHandles fail
     int writtenReports = 0;
     bool authorised = false;
     int learnedId = -1;
@@ -65,6 +66,7 @@ struct Device {
 
 struct Handle {
     int device;
+    int generation = 0;  // the device's handle generation when it was opened
     bool lost = false;
 };
 
@@ -165,6 +167,12 @@ void Advance(Device& d) {
 bool Present(Device& d) {
     Advance(d);
     return d.plugged;
+}
+
+// True while a handle reaches its device: plugged, not rebooting, and not
+// broken since the handle was opened.
+bool Reaches(const Handle& h, Device* d) {
+    return d && !h.lost && Present(*d) && !d->rebooting && h.generation == d->handleGeneration;
 }
 
 // Puts a frame's reports among those waiting for the tool, in the order in
@@ -426,6 +434,7 @@ void SetFaultRates(int device, const FaultRates& rates) {
     WITH_DEVICE(device, static_cast<FaultRates&>(d->config) = rates)
 }
 void SetOpenable(int device, bool openable) { WITH_DEVICE(device, d->config.openable = openable) }
+void BreakOpenHandles(int device) { WITH_DEVICE(device, ++d->handleGeneration) }
 void HoldAnswers(int device, bool hold) {
     WITH_DEVICE(device, {
         d->holdAnswers = hold;
@@ -637,7 +646,7 @@ hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const 
         d->outgoing.clear();
         d->receiver->Reset();
         LogCall("open %04x:%04x -> %d", vendor_id, product_id, 1);
-        return reinterpret_cast<hid_device*>(new Handle{d->id});
+        return reinterpret_cast<hid_device*>(new Handle{d->id, d->handleGeneration});
     }
     LogCall("open %04x:%04x -> %d", vendor_id, product_id, 0);
     return nullptr;
@@ -658,7 +667,7 @@ int hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     std::unique_lock<std::mutex> lock(g_mutex);
     auto* h = reinterpret_cast<Handle*>(dev);
     Device* d = Find(h->device);
-    if (!d || h->lost || !Present(*d) || d->rebooting) {
+    if (!Reaches(*h, d)) {
         h->lost = true;
         return -1;
     }
@@ -676,7 +685,7 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
     for (;;) {
         Device* d = Find(h->device);
-        if (!d || h->lost || !Present(*d) || d->rebooting) {
+        if (!Reaches(*h, d)) {
             h->lost = true;
             return -1;
         }

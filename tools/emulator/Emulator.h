@@ -73,6 +73,9 @@ void SetSilent(int device, bool silent);          // neither acknowledges nor an
 void DropNextFrames(int device, int count);       // the next frames of the tool are lost
 void SwallowNextAcks(int device, int count);      // frames handled, but not acknowledged
 void SetOpenable(int device, bool openable);
+// The handles open on the device fail from their next read or write on, as
+// after a read error; the device stays on the bus and opens again at once.
+void BreakOpenHandles(int device);
 // While held, the device acknowledges the tool's frames but keeps its answers
 // back; they leave in their order once released.
 void HoldAnswers(int device, bool hold);
