@@ -259,9 +259,7 @@ void SettingsDialog::ReportMissingInformation(const std::vector<int>& missing) {
         _("The device did not give this information, even when asked again: %s."), names);
     // A read goes by the device's identity: it asks for it again first.
     if (identity) message += wxS("\n") + _("\"Read from device\" asks for the device's identity again before it reads.");
-    RunChildWindow([this, message] {
-        return RunOwnedModal<wxMessageDialog>(this, message, _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE);
-    });
+    RunMessageBox(message, _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE);
 }
 
 void SettingsDialog::FailInfoSequence() {
@@ -270,13 +268,9 @@ void SettingsDialog::FailInfoSequence() {
     infoFailed = true;
     pendingOperation = kIdle;
     GiveBackSessionButtons();
-    RunChildWindow([this] {
-        return RunOwnedModal<wxMessageDialog>(
-            this,
-            _("The device information could not be read: the device did not answer its query, even when asked "
-              "again.\n\"Read from device\" tries again."),
-            _("Error!"), wxOK | wxICON_ERROR | wxCENTRE);
-    });
+    RunMessageBox(_("The device information could not be read: the device did not answer its query, even when "
+                    "asked again.\n\"Read from device\" tries again."),
+                  _("Error!"), wxOK | wxICON_ERROR | wxCENTRE);
 }
 
 bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool identityOnly) {

@@ -152,13 +152,9 @@ int SettingsDialog::RunReadingWindow() {
 void SettingsDialog::ReportReadCutShort() {
     if (!readCutShort || IsGone()) return;
     readCutShort = false;
-    RunChildWindow([this] {
-        return RunOwnedModal<wxMessageDialog>(
-            this,
-            _("The device was lost during the read: the read was cut short and its settings are not shown.\n"
-              "\"Read from device\" reads them again."),
-            _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
-    });
+    RunMessageBox(_("The device was lost during the read: the read was cut short and its settings are not shown.\n"
+                    "\"Read from device\" reads them again."),
+                  _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
 }
 
 bool SettingsDialog::RebuildShowsPending() const {

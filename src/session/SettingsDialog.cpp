@@ -301,6 +301,11 @@ int SettingsDialog::RunChildWindow(const std::function<int()>& run) {
     return IsGone() ? wxID_CANCEL : code;
 }
 
+int SettingsDialog::RunMessageBox(const wxString& message, const wxString& caption, long style) {
+    return RunChildWindow(
+        [this, message, caption, style] { return RunOwnedModal<wxMessageDialog>(this, message, caption, style); });
+}
+
 void SettingsDialog::OnPacketReceived(LinkEvent& event) {
     if (IsGone() || !model || event.payload.empty() || event.payload.size() > static_cast<std::size_t>(INT_MAX)) return;
     model->HandleDeliveredPacket(event.payload.data(), static_cast<int>(event.payload.size()));
@@ -390,10 +395,8 @@ void SettingsDialog::OnExit(wxCommandEvent&) { Close(false); }
 void SettingsDialog::OnClose(wxCloseEvent& event) {
     if (IsGone()) return;
     if (model && model->HasPendingSettings() && event.CanVeto()) {
-        const int answer = RunChildWindow([this] {
-            return RunOwnedModal<wxMessageDialog>(this, _("There are some changes in current data, quit anyway?"),
-                                                  _("Notice!"), wxYES_NO | wxICON_QUESTION | wxCENTRE);
-        });
+        const int answer = RunMessageBox(_("There are some changes in current data, quit anyway?"), _("Notice!"),
+                                         wxYES_NO | wxICON_QUESTION | wxCENTRE);
         if (IsGone()) return;
         if (answer != wxID_YES) {
             event.Veto();

@@ -215,6 +215,8 @@ private:
     // Runs a window of this one (through OwnedModal); when this window was
     // asked to go meanwhile, it goes now, and the result is wxID_CANCEL.
     int RunChildWindow(const std::function<int()>& run);
+    // A message box of this window, run as RunChildWindow runs a window.
+    int RunMessageBox(const wxString& message, const wxString& caption, long style);
     void LockWorkButtons();
 
     // Link events.

@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class InformationSequence : public settingsrig::SettingsWindowTest {
 protected:
+    // A fresh window's device, plugged anew with the faults of `rates` drawn
+    // from `seed`.
+    void PlugAnew(std::uint32_t seed, const emu::FaultRates& rates) {
+        CloseWindow();
+        emu::Reset();
+        testsupport::ClearModalAnswers();
+        emu::SetSeed(seed);
+        Plug(8);
+        emu::SetFaultRates(device, rates);
+    }
     // The link gives up the frames of the first `attempts` sends of `query`
     // (each of its three transmissions is lost).
     void LoseFramesOf(std::uint8_t query, int attempts) {
@@ -301,14 +311,9 @@ TEST_F(InformationSequence, AFailedSequenceAfterAReconnectIsRunAgainBeforeTheNex
 TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
-        CloseWindow();
-        emu::Reset();
-        testsupport::ClearModalAnswers();
-        emu::SetSeed(seed);
-        Plug(8);
         emu::FaultRates rates;
         rates.dropRate = 0.5;
-        emu::SetFaultRates(device, rates);
+        PlugAnew(seed, rates);
         int readingWindows = 0;
         std::vector<wxString> boxes;
         for (int i = 0; i < 30; ++i)
@@ -361,14 +366,9 @@ TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing
     int named = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
-        CloseWindow();
-        emu::Reset();
-        testsupport::ClearModalAnswers();
-        emu::SetSeed(seed);
-        Plug(8);
         emu::FaultRates rates;
         rates.corruptRate = 0.6;
-        emu::SetFaultRates(device, rates);
+        PlugAnew(seed, rates);
         wxString box;
         testsupport::ExpectModal(Answer(wxID_OK, [&box](wxDialog* dialog) {
             auto* message = dynamic_cast<wxMessageDialog*>(dialog);

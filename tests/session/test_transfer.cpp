@@ -96,6 +96,22 @@ protected:
     }
     // Marks `id` (and entry) changed in the model.
     void Change(int id, int entry = 0) { model->MarkSettingChanged(id, entry); }
+
+    // Reads the device with the real window; the names its box gave the
+    // settings that did not arrive (none when it showed no box).
+    std::vector<wxString> ReadNamingWhatDidNotArrive() {
+        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+        std::vector<wxString> named;
+        testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
+            auto* box = dynamic_cast<ListMessageDialog*>(d);
+            ASSERT_NE(box, nullptr);
+            named = testsupport::ShownLines(*box);
+        }));
+        EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+        testsupport::ClearModalAnswers();
+        testsupport::ClearRealModal();
+        return named;
+    }
 };
 
 std::vector<int> ExpectedReadOrder() {
@@ -164,22 +180,6 @@ protected:
         for (int id = 0; id < 256; ++id)
             if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
         ASSERT_TRUE(emu::LoadFixture(device, fixture, lists));
-    }
-
-    // Reads the device with the real window; the names its box gave the
-    // settings that did not arrive (none when it showed no box).
-    std::vector<wxString> ReadNamingWhatDidNotArrive() {
-        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-        std::vector<wxString> named;
-        testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
-            auto* box = dynamic_cast<ListMessageDialog*>(d);
-            ASSERT_NE(box, nullptr);
-            named = testsupport::ShownLines(*box);
-        }));
-        EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
-        testsupport::ClearModalAnswers();
-        testsupport::ClearRealModal();
-        return named;
     }
 
     bool IsNamed(const std::vector<wxString>& named, std::uint8_t id) const {
@@ -406,15 +406,7 @@ TEST_F(TransferTest, EverySettingThatNeverCameIsNamedHoweverMany) {
         if (id != 5 && id != 22 && id != 23 && id != 24 && id != 28 && id != 47 && id != 48) leftOut.push_back(id);
     ASSERT_EQ(leftOut.size(), 40u);
     LoadDevice(FixtureWithout(leftOut));
-    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
-    std::vector<wxString> named;
-    testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named](wxDialog* d) {
-        auto* box = dynamic_cast<ListMessageDialog*>(d);
-        ASSERT_NE(box, nullptr);
-        named = testsupport::ShownLines(*box);
-    }));
-    EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
     ASSERT_EQ(named.size(), leftOut.size());
     for (std::size_t i = 0; i < leftOut.size(); ++i)
         EXPECT_TRUE(named[i].EndsWith(wxString::Format(" (%d)", leftOut[i]))) << named[i];
