@@ -120,16 +120,16 @@ public:
     // shortened to "Rev ". Returns the stored text.
     wxString StoreRevisionText(const std::uint8_t* field, std::size_t available);
 
-private:
-    std::uint8_t gpsField[kInfoFieldBytes] = {};
-    std::size_t gpsFieldLength = 0;
-    bool gpsFieldKnown = false;
-
-public:
     // Hands a copy of the record to scanResultWindow. A window that implements
     // WifiApReceiver decides itself (PostApRecord); any other handler gets an
     // EVT_WIFI_AP_RECORD event queued. Nothing when no window is registered.
     void PostRecordEvent(const WifiApRecord& record);
+
+private:
+    // The GPS firmware field last shown, for ShowInfoTextAgain.
+    std::uint8_t gpsField[kInfoFieldBytes] = {};
+    std::size_t gpsFieldLength = 0;
+    bool gpsFieldKnown = false;
 };
 
 // --- text and value helpers (no device state) ---
