@@ -124,6 +124,10 @@ public:
     std::uint32_t PacketsHandled() const { return packetsHandled; }
     // What the worker has seen of the device (nothing without a worker).
     LinkActivity GetLinkActivity() { return link.Shared().Activity(); }
+    // How often the worker has lost the open device. A window keeps the count
+    // from before a command or a wait: a different count afterwards tells a
+    // lost device from a device that did not answer, even once it is back.
+    std::uint32_t LinkLosses() { return link.Shared().losses.load(); }
     // The device's pace is measured afresh from now on (a read, the
     // information sequence): the delays seen before no longer count.
     void ForgetAnswerPace();

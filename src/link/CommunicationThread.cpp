@@ -22,6 +22,7 @@ LinkActivity LinkShared::Activity() {
     LinkActivity a;
     a.delivered = delivered.load();
     a.damaged = damaged.load();
+    a.losses = losses.load();
     a.lastArrival = Clock::time_point(Clock::duration(lastArrival.load()));
     a.lastSilence = Clock::time_point(Clock::duration(lastSilence.load()));
     a.lastLook = Clock::time_point(Clock::duration(lastLook.load()));
@@ -154,6 +155,7 @@ void CommunicationThread::CloseDevice() {
 }
 
 void CommunicationThread::LoseDevice() {
+    ++shared->losses;
     CloseDevice();
     link.OnDeviceLost();
     Post(EVT_COMM_DISCONNECTED);

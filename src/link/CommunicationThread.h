@@ -72,6 +72,7 @@ struct LinkActivity {
     using Clock = std::chrono::steady_clock;
     std::uint32_t delivered = 0;    // data packets handed to the owner window
     std::uint32_t damaged = 0;      // device frames thrown away as damaged
+    std::uint32_t losses = 0;       // times the open device was lost
     Clock::time_point lastArrival;  // the device's latest bytes
     Clock::time_point lastSilence;  // start of the latest look that found the device silent
     Clock::time_point lastLook;     // start of the latest look at the device
@@ -92,6 +93,9 @@ struct LinkShared {
     // Written by the worker only; read by the GUI thread (Activity).
     std::atomic<std::uint32_t> delivered{0};
     std::atomic<std::uint32_t> damaged{0};
+    // Counted before the lost device's waiting commands are released, so a
+    // command that fails with the loss finds it counted.
+    std::atomic<std::uint32_t> losses{0};
     std::atomic<LinkActivity::Clock::rep> lastArrival{0};
     std::atomic<LinkActivity::Clock::rep> lastSilence{0};
     std::atomic<LinkActivity::Clock::rep> lastLook{0};

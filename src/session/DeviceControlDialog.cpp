@@ -149,7 +149,9 @@ void DeviceControlDialog::OnOk(wxCommandEvent&) {
         Finish(wxID_OK);
         return;
     }
+    const std::uint32_t lossesBefore = model->LinkLosses();
     const wxString name = TextCtrl1->GetValue();
+    bool nameLost = false;
     if (name != shownName) {
         // Nothing is stored, and nothing sent, when the device cannot hold the name.
         if (!model->SetDeviceName(name)) {
@@ -157,13 +159,23 @@ void DeviceControlDialog::OnOk(wxCommandEvent&) {
                          _("Error!"), wxOK | wxICON_ERROR, this);
             return;
         }
-        model->WriteSetting(kDeviceNameId, 0);
+        nameLost = model->WriteSetting(kDeviceNameId, 0) != 0 && DeviceLostSince(lossesBefore);
     }
     const int contrast = Slider1->GetValue();
+    bool contrastLost = false;
     if (contrast != shownContrast) {
         model->SetContrast(contrast & 0xFF);
-        model->WriteSetting(kContrastId, 0);
+        contrastLost = model->WriteSetting(kContrastId, 0) != 0 && DeviceLostSince(lossesBefore);
     }
+    if (nameLost && contrastLost)
+        SayCutShort(_("The device was lost while the new device name and display contrast were written: the device "
+                      "may not have them.\n\"Device control\" sets them again."));
+    else if (nameLost)
+        SayCutShort(_("The device was lost while the new device name was written: the device may not have it.\n"
+                      "\"Device control\" sets it again."));
+    else if (contrastLost)
+        SayCutShort(_("The device was lost while the new display contrast was written: the device may not have "
+                      "it.\n\"Device control\" sets it again."));
     Finish(wxID_OK);
 }
 
@@ -173,19 +185,28 @@ void DeviceControlDialog::OnCancel(wxCommandEvent&) {
 }
 
 void DeviceControlDialog::OnReboot(wxCommandEvent&) {
-    RestartDevice(_("Ok to reboot device?"), false, &qdm_device::RebootDevice);
+    RestartDevice(_("Ok to reboot device?"), false, &qdm_device::RebootDevice,
+                  _("The device was lost before it confirmed the reboot: it may not have rebooted."));
 }
 
 void DeviceControlDialog::OnFactoryReset(wxCommandEvent&) {
-    RestartDevice(_("Click OK to reset all settings to default?"), true, &qdm_device::ResetToDefaults);
+    RestartDevice(_("Click OK to reset all settings to default?"), true, &qdm_device::ResetToDefaults,
+                  _("The device was lost before it confirmed the factory reset: its settings may not have been "
+                    "reset.\n\"Factory reset\" in \"Device control\" resets them."));
 }
 
 void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFirst,
-                                        int (qdm_device::*command)()) {
+                                        int (qdm_device::*command)(), const wxString& cutShort) {
     if (wxMessageBox(question, _("Confirm"), wxOK | wxCANCEL | wxICON_QUESTION, this) != wxOK) return;
     previewTimer.Stop();
     if (disableFirst) Panel1->Disable();
-    if (model) (model->*command)();
+    // A device that confirmed the command leaves the link as it restarts; one
+    // lost before it confirmed may never have had it.
+    bool lost = false;
+    if (model) {
+        const std::uint32_t lossesBefore = model->LinkLosses();
+        lost = (model->*command)() != 0 && DeviceLostSince(lossesBefore);
+    }
     if (!disableFirst) Panel1->Disable();
     // The device leaves the link while it restarts; the settings window
     // learns of it from the worker as usual.
@@ -193,6 +214,7 @@ void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFi
         if (!model->IsConnected()) break;
         wxMilliSleep(static_cast<unsigned long>(timing.linkDropPollMs));
     }
+    if (lost) SayCutShort(cutShort);
     Finish(wxID_RESET);
 }
 
@@ -202,6 +224,7 @@ DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
         return PasswordOutcome::NotSendable;
     // The device answers the change with an access answer, decoded into the
     // session state while events run; until then the state stays "none".
+    const std::uint32_t lossesBefore = model->LinkLosses();
     model->ChangePassword(oldPassword, newPassword);
     {
         wxWindowDisabler noInput;
@@ -210,7 +233,7 @@ DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
     }
     switch (model->GetSessionState()) {
     case kSessionGranted: return PasswordOutcome::Changed;
-    case kSessionNone: return PasswordOutcome::NoAnswer;
+    case kSessionNone: return DeviceLostSince(lossesBefore) ? PasswordOutcome::Lost : PasswordOutcome::NoAnswer;
     default: return PasswordOutcome::Refused;
     }
 }
@@ -239,8 +262,24 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
         case PasswordOutcome::NoAnswer:
             wxMessageBox(_("The device did not answer the password change."), _("Error!"), wxOK, nullptr);
             return;
+        case PasswordOutcome::Lost:
+            SayCutShort(_("The device was lost during the password change: it may have kept its old password or "
+                          "taken the new one.\n\"Set password\" in \"Device control\" changes it again; when the "
+                          "old password is refused, the device took the new one."));
+            return;
         }
     }
+}
+
+bool DeviceControlDialog::DeviceLostSince(std::uint32_t lossesBefore) const {
+    return !model->IsConnected() || model->LinkLosses() != lossesBefore;
+}
+
+void DeviceControlDialog::SayCutShort(const wxString& notice) {
+    if (onCutShort)
+        onCutShort(notice);
+    else
+        wxMessageBox(notice, _("Error!"), wxOK | wxICON_WARNING, this);
 }
 
 void DeviceControlDialog::Finish(int code) {

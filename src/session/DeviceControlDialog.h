@@ -2,8 +2,15 @@
 // The window that shows the device's name and display contrast, renames the
 // device, sets its contrast with a live preview on the device's display,
 // reboots it, resets it to factory settings and changes its password.
+// A command that the device's loss cut short (the name or contrast written
+// by "OK", a password change, a reboot or reset the device did not confirm)
+// is told to `onCutShort` as a notice for the user; a contrast preview and
+// the values fetched on opening change nothing, so their loss says nothing.
 #include <wx/dialog.h>
 #include <wx/timer.h>
+
+#include <cstdint>
+#include <functional>
 
 class qdm_device;
 class wxButton;
@@ -32,7 +39,8 @@ public:
     static Timing defaultTiming;
 
     // What became of a password change.
-    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable };
+    // Lost: the device was lost before it gave its verdict.
+    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost };
 
     static const long ID_TEXTCTRL1;
     static const long ID_SLIDER1;
@@ -70,6 +78,9 @@ public:
     // device's verdict. Passwords the device cannot hold are not sent.
     PasswordOutcome ChangeDevicePassword(const wxString& oldPassword, const wxString& newPassword);
 
+    // Hears what the device's loss cut short; without it the window says it at once.
+    std::function<void(const wxString& notice)> onCutShort;
+
     wxPanel* GetPanel() const { return Panel1; }
     wxTextCtrl* GetNameField() const { return TextCtrl1; }
     wxSlider* GetSlider() const { return Slider1; }
@@ -79,7 +90,12 @@ private:
     void BuildLayout();
     // Asks `question`; on OK runs `command` (the panel disabled before or after
     // it, as given), waits for the device to leave the link and ends the window.
-    void RestartDevice(const wxString& question, bool disableFirst, int (qdm_device::*command)());
+    // `cutShort` is said when the device was lost before it confirmed the command.
+    void RestartDevice(const wxString& question, bool disableFirst, int (qdm_device::*command)(),
+                       const wxString& cutShort);
+    // True when the device was lost since the link's loss count was `lossesBefore`.
+    bool DeviceLostSince(std::uint32_t lossesBefore) const;
+    void SayCutShort(const wxString& notice);
     void Finish(int code);
 
     qdm_device* model;

@@ -3,8 +3,8 @@
 // The sequence asks again, at most twice, for the answers that did not arrive,
 // and sends a query again whose frame the link gave up; when one cannot be
 // sent even then, it ends and says so, and "Read from device" runs it again.
-// Answers still missing after the last pass are named in a box; a missing
-// identity or hardware code is asked for again before a read.
+// Answers still missing after the last pass are named in a box, and asked
+// for again before a read.
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
@@ -48,10 +48,6 @@ constexpr InfoQuery kInfoQueries[kQueryCount] = {
 
 unsigned AnswerBit(InfoLabel label) { return 1u << static_cast<unsigned>(label); }
 unsigned AnswerBitOf(int query) { return AnswerBit(kInfoQueries[query].answer); }
-
-// The queries whose answers tell who the device is: its identity (firmware
-// and variant) and its hardware code (its features).
-constexpr int kIdentityQueries[] = {0, 2};
 
 // The caption of the box that shows a query's answer.
 wxString CaptionOf(int query) {
@@ -115,18 +111,16 @@ void SettingsDialog::StartInfoSequence() {
     RunInfoSequence(all);
 }
 
-void SettingsDialog::AskForIdentityAgain() {
+std::vector<int> SettingsDialog::InformationMissing() const {
     std::vector<int> missing;
-    for (int query : kIdentityQueries)
+    for (int query = 0; query < kQueryCount; ++query)
         if (!(infoArrived & AnswerBitOf(query))) missing.push_back(query);
-    if (missing.empty()) return;
-    RunInfoSequence(missing);
+    return missing;
 }
 
-bool SettingsDialog::IdentityMissing() const {
-    for (int query : kIdentityQueries)
-        if (!(infoArrived & AnswerBitOf(query))) return true;
-    return false;
+void SettingsDialog::AskForMissingInformation() {
+    const std::vector<int> missing = InformationMissing();
+    if (!missing.empty()) RunInfoSequence(missing);
 }
 
 void SettingsDialog::RunInfoSequence(const std::vector<int>& queries) {
@@ -249,16 +243,15 @@ void SettingsDialog::CompleteInfoSequence(const std::vector<int>& missing) {
 
 void SettingsDialog::ReportMissingInformation(const std::vector<int>& missing) {
     wxString names;
-    bool identity = false;
     for (int query : missing) {
         if (!names.empty()) names += wxS(", ");
         names += CaptionOf(query);
-        for (int wanted : kIdentityQueries) identity = identity || query == wanted;
     }
-    wxString message = wxString::Format(
-        _("The device did not give this information, even when asked again: %s."), names);
-    // A read goes by the device's identity: it asks for it again first.
-    if (identity) message += wxS("\n") + _("\"Read from device\" asks for the device's identity again before it reads.");
+    // The answers were lost on the way or never sent: which, the link
+    // cannot tell. A read asks for them again first.
+    const wxString message =
+        wxString::Format(_("This information could not be read from the device, even when asked again: %s."), names) +
+        wxS("\n") + _("\"Read from device\" asks for it again before it reads.");
     RunMessageBox(message, _("Notice!"), wxOK | wxICON_WARNING | wxCENTRE);
 }
 
@@ -273,7 +266,7 @@ void SettingsDialog::FailInfoSequence() {
                   _("Error!"), wxOK | wxICON_ERROR | wxCENTRE);
 }
 
-bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool identityOnly) {
+bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool missingOnly) {
     if (variantLocked) return false;
     readButton->Disable();
     writeButton->Disable();
@@ -281,11 +274,11 @@ bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool identityOn
     // the sequence.
     if (!model->IsConnected()) return false;
     pendingOperation = operation;
-    // A sequence that ended without completing runs again; a missing
-    // identity alone is asked for again.
+    // A sequence that ended without completing runs again; after one that
+    // completed, what it lacked is asked for again.
     if (infoStep == 0) {
-        if (identityOnly)
-            AskForIdentityAgain();
+        if (missingOnly)
+            AskForMissingInformation();
         else
             StartInfoSequence();
     }

@@ -11,6 +11,7 @@
 #include "tree/TreeTraits.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
+#include "session/WaitForPhoneDialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -30,9 +31,10 @@ bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
         const bool infoIncomplete =
             currentOperation == kAwaitingDeviceInfo || (currentOperation == kIdle && infoFailed);
         if (infoIncomplete) return AwaitDeviceInformation(operation);
-        // A read goes by the device's variant and features: an identity or
-        // a hardware code that never came is asked for again first.
-        if (operation == kReading && currentOperation == kIdle && IdentityMissing())
+        // Information that never came (lost on the way, most likely) is
+        // asked for again before a read: the read goes by the device's
+        // variant and features, and the box shows the rest.
+        if (operation == kReading && currentOperation == kIdle && !InformationMissing().empty())
             return AwaitDeviceInformation(operation, true);
     }
     // Nothing during a session.
@@ -125,10 +127,10 @@ int SettingsDialog::AskForPassword() {
 }
 
 int SettingsDialog::RunReadingWindow() {
+    const std::uint32_t lossesBefore = model->LinkLosses();
     const int result = RunChildWindow([this] { return ShowReadSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
     if (result == wxID_OK) {
-        readCutShort = false;
         model->ClearPendingMarks();
         editButton->Disable();
         model->BuildSettingsTree();
@@ -139,22 +141,37 @@ int SettingsDialog::RunReadingWindow() {
         // An incomplete read is nothing to write back or save.
         saveButton->Disable();
         writeEnabled = 0;
-        if (!model->IsConnected()) {
-            // The device was lost: the read was cut short, and the window
-            // says so once the device is back.
-            readCutShort = true;
-            if (ShowWaitWindow() == wxID_OK && !IsGone() && model->IsConnected()) ReportReadCutShort();
-        }
+        // A read the device's loss cut short (in a request or in a wait for
+        // answers, even when the device is back already) says so once the
+        // device is back.
+        if (DeviceLostSince(lossesBefore))
+            CutShortByLoss(_("The device was lost during the read: the read was cut short and its settings are not "
+                             "shown.\n\"Read from device\" reads them again."));
     }
     return kStepEnd;
 }
 
-void SettingsDialog::ReportReadCutShort() {
-    if (!readCutShort || IsGone()) return;
-    readCutShort = false;
-    RunMessageBox(_("The device was lost during the read: the read was cut short and its settings are not shown.\n"
-                    "\"Read from device\" reads them again."),
-                  _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
+bool SettingsDialog::DeviceLostSince(std::uint32_t lossesBefore) const {
+    return !model->IsConnected() || model->LinkLosses() != lossesBefore;
+}
+
+void SettingsDialog::CutShortByLoss(const wxString& notice) {
+    if (IsGone()) return;
+    cutShortNotice = notice;
+    // The wait window runs while the device is away; the notice follows once
+    // it is back (or, when the wait is given up, at its return).
+    if (!model->IsConnected() && ShowWaitWindow() != wxID_OK) return;
+    SayWhatTheLossCutShort(true);
+}
+
+void SettingsDialog::SayWhatTheLossCutShort(bool fromSession) {
+    if (IsGone() || cutShortNotice.empty() || !model || !model->IsConnected()) return;
+    // A running read or write says it at its end; a wait window, once it returned.
+    if (!fromSession && (currentOperation == kReading || currentOperation == kWriting)) return;
+    if (WaitForPhoneDialog::OpenCount() > 0) return;
+    const wxString notice = cutShortNotice;
+    cutShortNotice.clear();
+    RunMessageBox(notice, _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
 }
 
 bool SettingsDialog::RebuildShowsPending() const {
@@ -168,6 +185,7 @@ void SettingsDialog::PaintPendingItems() {
 }
 
 int SettingsDialog::RunWritingWindow() {
+    const std::uint32_t lossesBefore = model->LinkLosses();
     const int result = RunChildWindow([this] { return ShowWriteSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
     // A write cut short (a lost link, Cancel, failures) wrote part of the
@@ -182,13 +200,18 @@ int SettingsDialog::RunWritingWindow() {
     } else {
         PaintPendingItems();
     }
+    writeEnabled = 1;
     if (result == wxID_OK) {
         saveButton->Enable();
+    } else if (result == wxID_ABORT && DeviceLostSince(lossesBefore)) {
+        // The settings not written stay pending for another try; once the
+        // device is back the window says so.
+        CutShortByLoss(_("The device was lost during the write: the write was cut short.\n"
+                         "The settings still shown in red were not written, or the device did not confirm them; "
+                         "\"Write to device\" sends them."));
     } else if (!model->IsConnected()) {
-        // The settings not written stay pending for another try.
         ShowWaitWindow();
     }
-    writeEnabled = 1;
     return kStepEnd;
 }
 

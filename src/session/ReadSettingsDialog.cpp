@@ -32,6 +32,7 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
     if (model) {
         model->ForgetArrivals();
         model->ForgetAnswerPace();
+        lossesAtStart = model->LinkLosses();
         damagedBeforePass = model->GetLinkActivity().damaged;
         for (std::uint8_t id : model->SettingsNotArrived())
             if ((id >= kFirstRangeStart && id <= kFirstRangeLast) || (id >= kSecondRangeStart && id <= kSecondRangeLast))
@@ -79,6 +80,18 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         return;
     }
     if (passDone) {
+        if (DeviceLost()) {
+            // Nothing more comes. What the device sent before it went is
+            // decoded first: a read that then has everything is complete;
+            // any other was cut short by the loss, never judged as if the
+            // device did not have what it lacks.
+            if (!LostDevicesAnswersDecoded()) {
+                timer.StartOnce(timing.tickMs);
+                return;
+            }
+            Finish(model->SettingsNotArrived().empty() ? wxID_OK : wxID_ABORT);
+            return;
+        }
         // The answers to the pass's last requests may still be on their way.
         if (!PassMayBeJudged()) {
             timer.StartOnce(timing.tickMs);
@@ -86,14 +99,17 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         }
         if (!BeginNextPass()) return;
     }
+    if (DeviceLost()) {
+        Finish(wxID_ABORT);
+        return;
+    }
     const std::uint8_t id = phase == kAskingAgain ? askAgain[askedAgain] : static_cast<std::uint8_t>(nextId);
     if (model->RequestSetting(id) != 0) {
         // The link is gone or gave the request up: what arrived so far is an
-        // incomplete read, never a finished one.
-        if (model->IsConnected())
-            wxMessageBox(wxString::Format(_("The device did not answer the request for %s: reading failed."),
-                                          NamedSetting(*model, id)),
-                         _("Error!"), wxOK | wxICON_ERROR | wxCENTRE, this);
+        // incomplete read, never a finished one. A lost device is no device
+        // that failed to answer: the settings window says what the loss did.
+        if (!DeviceLost())
+            wxMessageBox(RequestFailedMessage(id), _("Error!"), wxOK | wxICON_ERROR | wxCENTRE, this);
         Finish(wxID_ABORT);
         return;
     }
@@ -102,10 +118,36 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
     else
         AdvanceInRanges();
 
-    if (model->IsConnected())
-        timer.StartOnce(timing.tickMs);
-    else
+    if (DeviceLost())
         Finish(wxID_ABORT);
+    else
+        timer.StartOnce(timing.tickMs);
+}
+
+bool ReadSettingsDialog::DeviceLost() const { return !model->IsConnected() || model->LinkLosses() != lossesAtStart; }
+
+bool ReadSettingsDialog::LostDevicesAnswersDecoded() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!lossSeen) {
+        lossSeen = true;
+        lossSeenAt = now;
+    }
+    // The worker delivers nothing more; the packets it delivered before the
+    // loss wait in the event queue. A count that never meets is not waited
+    // for longer than the link gives a device to answer.
+    return model->GetLinkActivity().delivered == model->PacketsHandled() ||
+           now - lossSeenAt >= std::chrono::milliseconds(timing.answerWaitMs);
+}
+
+wxString ReadSettingsDialog::RequestFailedMessage(std::uint8_t id) const {
+    if (IsSettingOfModel(*model, id))
+        return wxString::Format(_("The device did not answer the request for %s: reading failed."),
+                                NamedSetting(*model, id));
+    // The read asks for every number of its ranges, settings of the model or not.
+    return wxString::Format(_("The device did not answer the request for number %d: reading failed.\n"
+                              "This model has no setting of that number, so nothing of the device is missing "
+                              "for it; but a device that does not answer a request cannot be read on."),
+                            static_cast<int>(id));
 }
 
 void ReadSettingsDialog::AdvanceInRanges() {
@@ -143,7 +185,6 @@ void ReadSettingsDialog::EndPass() {
 }
 
 bool ReadSettingsDialog::PassMayBeJudged() const {
-    if (!model->IsConnected()) return true;  // nothing more comes
     const std::vector<std::uint8_t> missing = model->SettingsNotArrived();
     if (missing.empty()) return true;
     // The device answers in order: once the answer to the last request has

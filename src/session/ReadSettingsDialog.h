@@ -77,6 +77,8 @@ public:
     std::uint32_t GetNextId() const { return nextId; }
     // 1 while the ranges are asked for, 2 and 3 while the missing settings are.
     int GetPass() const { return pass; }
+    // True while the pass's requests are all sent and it waits for their answers.
+    bool IsWaitingForAnswers() const { return passDone; }
 
 private:
     void BuildLayout();
@@ -87,6 +89,13 @@ private:
     void EndPass();
     // True once the pass that ended may be judged (see above).
     bool PassMayBeJudged() const;
+    // The device was lost since the read began (it may be back already).
+    bool DeviceLost() const;
+    // After a loss: true once the packets the worker delivered before it
+    // have been decoded (or the longest wait has passed).
+    bool LostDevicesAnswersDecoded();
+    // What the box says when the device did not answer request `id`.
+    wxString RequestFailedMessage(std::uint8_t id) const;
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
     // Names in a box the settings that never arrived, if any.
@@ -113,5 +122,8 @@ private:
     std::vector<std::uint8_t> askAgain;    // this pass's settings
     std::size_t askedAgain = 0;            // of them, requests sent
     std::uint8_t lastOfRanges = 0;         // the ranges' last request the model decodes (0: none)
+    std::uint32_t lossesAtStart = 0;       // the link's losses when the read began
+    bool lossSeen = false;                 // a loss was seen while a pass waited ...
+    std::chrono::steady_clock::time_point lossSeenAt;  // ... first at this time
     static constexpr std::uint32_t kAskingAgain = 2;
 };

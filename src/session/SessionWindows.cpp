@@ -9,6 +9,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 int ShowReadSettingsDialog(wxWindow* parent, qdm_device& model) {
     return RunOwnedModal<ReadSettingsDialog>(parent, &model, wxID_ANY);
 }
@@ -17,8 +19,10 @@ int ShowWriteSettingsDialog(wxWindow* parent, qdm_device& model) {
     return RunOwnedModal<WriteSettingsDialog>(parent, &model, wxID_ANY);
 }
 
-int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model) {
-    return RunOwnedModal<DeviceControlDialog>(parent, &model, wxID_ANY);
+int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model, std::function<void(const wxString&)> cutShort) {
+    OwnedModal<DeviceControlDialog> dialog(parent, &model, wxID_ANY);
+    dialog->onCutShort = std::move(cutShort);
+    return dialog.ShowModal();
 }
 
 void YieldToPendingEvents() {

@@ -1,6 +1,7 @@
 #pragma once
 // The windows the settings window opens for a device, each shown modally and
 // parented to the settings window. They work on the settings window's model.
+#include <wx/string.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -18,7 +19,9 @@ int ShowWriteSettingsDialog(wxWindow* parent, qdm_device& model);
 
 // Device name, contrast, reboot, factory reset and password change.
 // wxID_RESET after a reboot or factory reset; otherwise what the window ended with.
-int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model);
+// `cutShort` hears what the device's loss cut short there (a notice for the user).
+int ShowDeviceControlDialog(wxWindow* parent, qdm_device& model,
+                            std::function<void(const wxString& notice)> cutShort = {});
 
 // Lets the events already pending in the program run once (received packets
 // reach the model's decoder through the settings window meanwhile).

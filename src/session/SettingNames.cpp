@@ -1,5 +1,6 @@
 #include "session/SettingNames.h"
 
+#include "codec/SettingTables.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "models/QuibModel.h"
@@ -67,6 +68,12 @@ wxString NoSetting(int id) { return wxString::Format(_("Number %d, no setting of
 }  // namespace
 
 wxString NamedSetting(qdm_device& model, int id) { return Namer(model).Setting(id, NoSetting(id)); }
+
+bool IsSettingOfModel(qdm_device& model, int id) {
+    const auto* quib = dynamic_cast<const QuibModel*>(&model);
+    if (!quib) return id >= 0 && id < SettingCatalogue::kSettingCount;
+    return codec::FindScalarRow(quib->Model(), id) || codec::FindListRow(quib->Model(), id);
+}
 
 wxArrayString NamedSettings(qdm_device& model, const std::vector<std::uint8_t>& ids) {
     const Namer namer(model);

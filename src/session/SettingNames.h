@@ -19,6 +19,9 @@ class qdm_device;
 // no setting of the model says that: "Number 147, no setting of this model".
 wxString NamedSetting(qdm_device& model, int id);
 
+// True when `id` is a setting of the model: its packets carry it.
+bool IsSettingOfModel(qdm_device& model, int id);
+
 // Every id of `ids`, named, in order.
 wxArrayString NamedSettings(qdm_device& model, const std::vector<std::uint8_t>& ids);
 

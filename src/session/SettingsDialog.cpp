@@ -316,10 +316,10 @@ void SettingsDialog::OnLinkUp(LinkEvent&) {
     controlButton->Enable();
     GiveBackSessionButtons();
     StartInfoSequence();
-    // A read cut short while nobody waited for the device any more: now
-    // that it is back, the window says so. (While the read's own wait
-    // window runs, the read says it once that window has ended.)
-    if (readCutShort && currentOperation == kIdle) CallAfter(&SettingsDialog::ReportReadCutShort);
+    // What the device's loss cut short, while nobody waited for the device
+    // any more: now that it is back, the window says so. (A wait window
+    // still running says it once it has returned.)
+    if (!cutShortNotice.empty()) CallAfter([this] { SayWhatTheLossCutShort(); });
 }
 
 void SettingsDialog::GiveBackSessionButtons() {
@@ -346,7 +346,7 @@ void SettingsDialog::OnLinkLost(LinkEvent&) {
     pendingOperation = kIdle;
     // A running read or write deals with the lost link itself.
     if (currentOperation == kReading || currentOperation == kWriting) return;
-    ShowWaitWindow();
+    if (ShowWaitWindow() == wxID_OK) SayWhatTheLossCutShort();
 }
 
 int SettingsDialog::ShowWaitWindow() {
@@ -387,7 +387,14 @@ void SettingsDialog::OnEditItem(wxCommandEvent&) { EditIfEditable(tree->GetSelec
 
 void SettingsDialog::OnDeviceControl(wxCommandEvent&) {
     if (IsGone() || !model) return;
-    RunChildWindow([this] { return ShowDeviceControlDialog(this, *model); });
+    // What the device's loss cuts short there is said once the device is back.
+    RunChildWindow([this] {
+        return ShowDeviceControlDialog(this, *model, [this](const wxString& notice) {
+            if (IsGone()) return;
+            cutShortNotice = notice;
+            SayWhatTheLossCutShort();
+        });
+    });
 }
 
 void SettingsDialog::OnExit(wxCommandEvent&) { Close(false); }

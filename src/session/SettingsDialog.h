@@ -243,9 +243,17 @@ private:
     int PollSessionState();
     int AskForPassword();
     int RunReadingWindow();
-    // Says, once the device is back, that a read was cut short by its loss
-    // and that "Read from device" reads again; nothing when no read was.
-    void ReportReadCutShort();
+    // True when the device was lost since the link's loss count was
+    // `lossesBefore`, or is away now.
+    bool DeviceLostSince(std::uint32_t lossesBefore) const;
+    // A session the device's loss cut short: the wait window runs while the
+    // device is away, and `notice` is said once it is back.
+    void CutShortByLoss(const wxString& notice);
+    // Says the notice of what the device's loss cut short, once: only while
+    // the device is there, no wait window runs and, but `fromSession`, no
+    // read or write runs. Otherwise it is kept for a later call (a link-up,
+    // a wait window's return).
+    void SayWhatTheLossCutShort(bool fromSession = false);
     int RunWritingWindow();
     void EndDeviceSession();
     // Whether a rebuild of the tree paints its pending items red (the 04
@@ -258,12 +266,12 @@ private:
     // Device information (DeviceInfoPanel.cpp).
     // Asks for all six answers (after a link-up).
     void StartInfoSequence();
-    // Asks again for the device's identity and hardware code where they
-    // have not arrived (before a read, whose variant rules need them).
-    void AskForIdentityAgain();
+    // Asks again for every piece of the device information that has not
+    // arrived (before a read).
+    void AskForMissingInformation();
     void RunInfoSequence(const std::vector<int>& queries);
-    // True while the identity or the hardware code has not arrived.
-    bool IdentityMissing() const;
+    // The information queries whose answers have not arrived, in their order.
+    std::vector<int> InformationMissing() const;
     void OnInfoTimer(wxTimerEvent& event);
     void SendInfoQuery();
     // After a pass: asks again for what did not arrive, or completes.
@@ -277,8 +285,8 @@ private:
     void FailInfoSequence();
     // A session asked for before the device information is complete: it
     // waits for the information sequence (run again when it had failed, or
-    // only for the identity when that alone is missing).
-    bool AwaitDeviceInformation(Operation operation, bool identityOnly = false);
+    // only for what it lacked after it completed).
+    bool AwaitDeviceInformation(Operation operation, bool missingOnly = false);
     void OnInfoContextMenu(wxContextMenuEvent& event);
     void OnCopyToClipboard(wxCommandEvent& event);
 
@@ -350,9 +358,10 @@ private:
     bool closing = false;
     // Set when Destroy() came while windows of this one were running.
     bool destroyRequested = false;
-    // Set when a read was cut short by the device's loss, until the window
-    // has said so (once the device is back).
-    bool readCutShort = false;
+    // What the device's loss cut short (a read, a write, a command of the
+    // device-control window), until the window has said so once the device
+    // is back; empty when nothing was.
+    wxString cutShortNotice;
     wxString defaultFileName;
     wxString copyText;
     UsbNotificationHandle* notificationHandle = nullptr;

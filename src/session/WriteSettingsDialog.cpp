@@ -34,6 +34,7 @@ WriteSettingsDialog::WriteSettingsDialog(wxWindow* parent, qdm_device* deviceMod
     Bind(wxEVT_CLOSE_WINDOW, &WriteSettingsDialog::OnCloseWindow, this);
 
     initialPendingCount = model ? model->GetPendingCount() : 0;
+    lossesAtStart = model ? model->LinkLosses() : 0;
     Gauge1->SetRange(initialPendingCount);
 }
 
@@ -71,7 +72,7 @@ void WriteSettingsDialog::UpdateProgress() {
 
 void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
     if (finished) return;
-    if (!model || !model->IsConnected()) {
+    if (!model || DeviceLost()) {
         Finish(wxID_ABORT);
         return;
     }
@@ -86,6 +87,13 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         if (model->IsSettingPending(id, static_cast<int>(entry))) {
             const int result = count == 0 ? model->WriteScalarSetting(id)
                                           : model->WriteListEntry(id, static_cast<int>(entry));
+            if (result != 0 && DeviceLost()) {
+                // The device went: the write is cut short here, and what it
+                // did not write stays pending (the settings window says so).
+                UpdateProgress();
+                Finish(wxID_ABORT);
+                return;
+            }
             if (result != 0) {
                 // Not acknowledged: the mark stays, a later write sends it again.
                 ++failures;
@@ -121,6 +129,10 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
+}
+
+bool WriteSettingsDialog::DeviceLost() const {
+    return !model->IsConnected() || model->LinkLosses() != lossesAtStart;
 }
 
 void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The progress window that writes every changed setting back to the device:
 // it walks the setting ids and their list entries and writes one pending pair
-// per timer tick; a write the device acknowledged clears its mark.
+// per timer tick; a write the device acknowledged clears its mark. A device
+// lost during the write, even one back already, ends it (wxID_ABORT).
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -49,6 +50,8 @@ private:
     void BuildLayout();
     void UpdateProgress();
     void Finish(int code);
+    // The device was lost since the write began (it may be back already).
+    bool DeviceLost() const;
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
     void OnCloseWindow(wxCloseEvent& event);
 
@@ -61,6 +64,7 @@ private:
     std::uint32_t entry = 0;
     std::int32_t failures = 0;
     std::int32_t initialPendingCount = 0;
+    std::uint32_t lossesAtStart = 0;  // the link's losses when the write began
     int firstFailedId = -1;
     bool finished = false;
 };

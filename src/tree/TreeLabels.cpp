@@ -14,6 +14,7 @@
 
 #include <wx/intl.h>
 
+#include <set>
 #include <vector>
 
 namespace tree {
@@ -76,6 +77,8 @@ constexpr int kMuteTones = 187;
 // The lists whose entries the tree shows as items of their own.
 constexpr int kEntryLists[] = {24, 28, 58, 59, 144, kServers, kEnvironments, 181, kMuteTones};
 
+wxString RowLabel(const SettingCatalogue& names, const TreeRow& row);
+
 // Which items a model's tree has on one device: a row's item is there when
 // the model has the row, its gate holds (or, for a judge with every gate
 // open, on some device of the model) and its parent is there. Presence tests
@@ -106,6 +109,22 @@ public:
     // The first row of the tree that keeps its item in `slot`.
     const TreeRow* SlotRow(int slot) {
         return FirstRow([slot](const TreeRow& row) { return row.slot == slot; });
+    }
+
+    // How many value items (a label, " = ", a value) of the tree show each
+    // label: one per slot, and every row of no slot on its own.
+    std::map<wxString, int> ValueItemLabels(const SettingCatalogue& names) {
+        std::map<wxString, std::set<int>> slotsOf;
+        std::map<wxString, int> count;
+        for (const RowSpan& span : spans)
+            for (std::size_t i = 0; i < span.count; ++i) {
+                const TreeRow& row = span.rows[i];
+                if ((row.text != TextForm::Value && row.text != TextForm::Part) || !Shows(row)) continue;
+                const wxString label = RowLabel(names, row);
+                if (label.empty()) continue;
+                if (row.slot == kNoSlot || slotsOf[label].insert(row.slot).second) ++count[label];
+            }
+        return count;
     }
 
     // The first part row of the tree that shows setting `id`.
@@ -220,14 +239,20 @@ wxString HolderLabel(RowJudge& judge, const SettingCatalogue& names, int slot) {
     return row ? RowLabel(names, *row) : wxString();
 }
 
-// Labels that two or more share go by their text in the item that holds
-// them ("Motion sensitivity in GPS/GNSS"); one held by the root stays as it is.
-void TellApart(const std::vector<Placed*>& placed, RowJudge& judge, const SettingCatalogue& names) {
+// Labels that two or more share, or that two value items of the tree show,
+// go by their text in the item that holds them ("Motion sensitivity in
+// GPS/GNSS", "Mode in GPRS Settings"); one held by the root stays as it is.
+void TellApart(const std::vector<Placed*>& placed, RowJudge& judge, const SettingCatalogue& names,
+               const std::map<wxString, int>& valueItems = {}) {
     std::map<wxString, int> uses;
     for (const Placed* p : placed)
         if (!p->label.empty()) ++uses[p->label];
+    auto shared = [&](const wxString& label) {
+        const auto items = valueItems.find(label);
+        return uses[label] >= 2 || (items != valueItems.end() && items->second >= 2);
+    };
     for (Placed* p : placed) {
-        if (p->label.empty() || uses[p->label] < 2) continue;
+        if (p->label.empty() || !shared(p->label)) continue;
         const wxString holder = HolderLabel(judge, names, p->holder);
         if (!holder.empty()) p->label = wxString::Format(_("%s in %s"), p->label, holder);
     }
@@ -260,7 +285,7 @@ SettingLabels::SettingLabels(QuibModel& model) {
             all.push_back(&place);
         }
     }
-    TellApart(all, device, names);
+    TellApart(all, device, names, device.ValueItemLabels(names));
     for (int setting = 0; setting < SettingCatalogue::kSettingCount; ++setting) shown[setting] = settingPlaces[setting].label;
     for (const auto& [key, place] : entryPlaces) entries[key] = place.label;
 

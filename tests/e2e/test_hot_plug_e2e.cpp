@@ -171,8 +171,13 @@ TEST_F(HotPlugEndToEnd, WriteCutOffKeepsTheRestPendingAndEndsThroughLostAcknowle
 
     // The access request and 40 writes reach the device; the 40th is stored
     // but never acknowledged. No word of success; what was acknowledged is
-    // done, the rest stays pending.
-    ASSERT_NO_FATAL_FAILURE(CutOffAndBack(41, [this] { Click(D::ID_BUTTON2); }, [] {}));
+    // done, the rest stays pending, and once the device is back the window
+    // says that the write was cut short.
+    testsupport::ExpectModal(settingsrig::WriteCutShortBox());
+    ASSERT_NO_FATAL_FAILURE(CutOffAndBack(41, [this] { Click(D::ID_BUTTON2); }, [] {
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 1u) << "nothing said before the device is back";
+    }));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the write cut short was not reported";
     const std::set<Key> sent = Written();
     ASSERT_EQ(sent.size(), 40u);
     std::set<Key> pendingAfterCut = Pending();

@@ -144,10 +144,12 @@ TEST_F(SettingsEndToEnd, UnpluggedDuringAWriteKeepsTheUnwrittenChanges) {
     };
     ReplugDuringNextWaitWindow();
     Trigger unplug([&] { return writes() >= 2; }, [this] { emu::Unplug(device); });
+    testsupport::ExpectModal(settingsrig::WriteCutShortBox());
     Click(D::ID_BUTTON2);
     ASSERT_TRUE(SessionEnded());
     EXPECT_TRUE(unplug.Fired());
     ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the write cut short was said once the device was back";
 
     // Only acknowledged writes count as done: a change no longer pending is
     // on the device. (One the device took but could not acknowledge before
@@ -242,10 +244,12 @@ TEST_P(UnpluggedDuringAWrite, TheTreeShowsOnlyWhatIsStillPending) {
     const int writesBefore = writes();
     ReplugDuringNextWaitWindow(static_cast<std::uint16_t>(ProductIdOf(model)));
     Trigger unplug([&] { return writes() >= writesBefore + 5; }, [this] { emu::Unplug(device); });
+    testsupport::ExpectModal(settingsrig::WriteCutShortBox());
     Click(D::ID_BUTTON2);
     ASSERT_TRUE(SessionEnded());
     EXPECT_TRUE(unplug.Fired());
     ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the write cut short was said once the device was back";
     EXPECT_EQ(Tree().GetCount(), itemsBefore);
 
     // Red: the pending items and every ancestor of one; nothing else.

@@ -121,16 +121,29 @@ inline testsupport::ModalAnswer ReadCutShortBox() {
     });
 }
 
-// The box that names the device information still missing after the
-// information sequence's last pass (`names` as the box lists them); it says
-// that a read asks again when the identity or the hardware code is missing.
-inline testsupport::ModalAnswer MissingInformationBox(const wxString& names, bool identity) {
-    return Answer(wxID_OK, [names, identity](wxDialog* dialog) {
+// The box that says, once the device is back, that a write was cut short by
+// its loss.
+inline testsupport::ModalAnswer WriteCutShortBox() {
+    return Answer(wxID_OK, [](wxDialog* dialog) {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        wxString message = wxS("The device did not give this information, even when asked again: ") + names + wxS(".");
-        if (identity) message += wxS("\n\"Read from device\" asks for the device's identity again before it reads.");
-        EXPECT_EQ(box->GetMessage(), message);
+        EXPECT_EQ(box->GetMessage(),
+                  wxS("The device was lost during the write: the write was cut short.\n"
+                      "The settings still shown in red were not written, or the device did not confirm them; "
+                      "\"Write to device\" sends them."));
+        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+    });
+}
+
+// The box that names the device information still missing after the
+// information sequence's last pass (`names` as the box lists them); a read
+// asks for it again.
+inline testsupport::ModalAnswer MissingInformationBox(const wxString& names) {
+    return Answer(wxID_OK, [names](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(box->GetMessage(), wxS("This information could not be read from the device, even when asked again: ") +
+                                         names + wxS(".\n\"Read from device\" asks for it again before it reads."));
         EXPECT_EQ(box->GetTitle(), wxS("Notice!"));
     });
 }
@@ -184,6 +197,7 @@ protected:
         config.productId = productId;
         config.password = password;
         config.productName = name;
+        config.answerDelayMs = answerDelayMs;
         device = emu::Plug(config);
         AnswerEveryInformationQuery(device);
         return device;
@@ -287,6 +301,7 @@ protected:
     ActiveEventLoop loop;
     wxWeakRef<SettingsDialog> window;
     int device = 0;
+    int answerDelayMs = 0;  // how late the devices plugged from now on answer
     int ackWaitMs = kAckWaitMs;
     bool useProbe = true;
     ProbeModel* probe = nullptr;

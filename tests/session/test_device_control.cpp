@@ -287,6 +287,63 @@ TEST_F(DeviceControlTest, APasswordChangeWithoutAnswerIsReportedAsSuch) {
     EXPECT_EQ(model->GetSessionState(), kSessionNone);
 }
 
+// A command that the device's loss cuts short (pulled as it takes the
+// command's frame, before it confirms it) is said, neither taken for done
+// nor blamed on the device: the name and contrast written by "OK", a
+// password change, a reboot and a factory reset.
+TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
+    struct Case {
+        const char* what;
+        const char* name;  // what "OK" writes (nullptr: another command)
+        int contrast;
+        long button;       // the command's button (0: "OK")
+        const char* notice;
+    } cases[] = {
+        {"name", "Beta", 40, 0,
+         "The device was lost while the new device name was written: the device may not have it.\n"
+         "\"Device control\" sets it again."},
+        {"contrast", "Alpha", 70, 0,
+         "The device was lost while the new display contrast was written: the device may not have it.\n"
+         "\"Device control\" sets it again."},
+        {"name and contrast", "Beta", 70, 0,
+         "The device was lost while the new device name and display contrast were written: the device may not "
+         "have them.\n\"Device control\" sets them again."},
+        {"password", nullptr, 0, DeviceControlDialog::ID_BUTTON5,
+         "The device was lost during the password change: it may have kept its old password or taken the new "
+         "one.\n\"Set password\" in \"Device control\" changes it again; when the old password is refused, the "
+         "device took the new one."},
+        {"reboot", nullptr, 0, DeviceControlDialog::ID_BUTTON1,
+         "The device was lost before it confirmed the reboot: it may not have rebooted."},
+        {"factory reset", nullptr, 0, DeviceControlDialog::ID_BUTTON2,
+         "The device was lost before it confirmed the factory reset: its settings may not have been reset.\n"
+         "\"Factory reset\" in \"Device control\" resets them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OpenNamed(40, "secret");
+            DeviceControlDialog dialog(owner, model.get());
+            std::vector<wxString> notices;
+            dialog.onCutShort = [&notices](const wxString& notice) { notices.push_back(notice); };
+            dialog.FetchAndShowValues();
+            if (c.name) {
+                dialog.GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
+                dialog.GetSlider()->SetValue(c.contrast);
+            } else if (c.button == DeviceControlDialog::ID_BUTTON5) {
+                testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
+            } else {
+                testsupport::ExpectModal(Answer(wxID_OK));  // "Confirm"
+            }
+            emu::UnplugAfterFrames(device, 1);
+            Click(dialog, c.button ? c.button : DeviceControlDialog::ID_BUTTON3);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no box blames the device";
+            EXPECT_EQ(notices, std::vector<wxString>{wxString::FromUTF8(c.notice)});
+            EXPECT_FALSE(model->IsConnected());
+        }
+        TearDown();
+    }
+}
+
 TEST(PasswordWindow, AcceptsOnlyMatchingNewPasswords) {
     struct Case {
         const char* newPassword;

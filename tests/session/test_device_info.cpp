@@ -150,7 +150,7 @@ TEST_P(LostInformationAnswer, IsAskedForAgainAtMostTwice) {
                                  wxS("GSM FW"), wxS("GPS FW"), wxS("SRD FW")};
     const int index = static_cast<int>(std::find(std::begin(proto::kInfoQueries), std::end(proto::kInfoQueries), c.query) -
                                        std::begin(proto::kInfoQueries));
-    if (never) testsupport::ExpectModal(settingsrig::MissingInformationBox(captions[index], c.query == 0x0D));
+    if (never) testsupport::ExpectModal(settingsrig::MissingInformationBox(captions[index]));
     Open(8);
     if (last) {
         // The last query's answer is waited for once every other has come.
@@ -345,7 +345,7 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
         // without some answers names them.
         for (const wxString& box : boxes)
             EXPECT_TRUE(box == wxS("Error!: ") + kInfoFailure ||
-                        box.StartsWith(wxS("Notice!: The device did not give this information, even when asked again: ")))
+                        box.StartsWith(wxS("Notice!: This information could not be read from the device, even when asked again: ")))
                 << box.utf8_string();
     }
 }
@@ -392,46 +392,107 @@ TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing
     EXPECT_GT(named, 0) << "some answers never came";
 }
 
-// The texts that go by the device's hardware code (its GPS and its radio
-// module) are not known while the hardware code has not arrived: they say
-// "N/A", and the window names what never came. "Read from device" asks for
-// the missing hardware code again before it reads: still missing, it says so
-// again and reads; answered, the texts are shown as the device's features
-// make them.
-TEST_F(InformationSequence, AHardwareCodeThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
-    Plug(8);
-    emu::SetInfoAnswer(device, 0x13, {});
-    testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("Device serial number"), true));
-    OpenReady(8);
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    EXPECT_EQ(CountSent({0x13}), D::kInfoPasses);
-    for (InfoLabel label : {InfoLabel::SerialNumber, InfoLabel::GpsFirmware, InfoLabel::SrdFirmware})
-        EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxS("N/A")) << static_cast<int>(label);
+// Information that never came is said, and "Read from device" asks for it
+// again before it reads, whichever it is: still missing, it says so again
+// and reads; answered, its label shows it. The texts that go by the
+// device's hardware code (its GPS and its radio module) say "N/A" while the
+// hardware code has not come, and follow it once it has.
+TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
+    struct Case {
+        std::uint8_t query;
+        const char* caption;
+        std::vector<std::pair<InfoLabel, const char*>> shown;  // labels "N/A" until it comes, then these
+    } cases[] = {
+        {0x13, "Device serial number",
+         {{InfoLabel::SerialNumber, "QDMX0000345678"}, {InfoLabel::GpsFirmware, "-"}, {InfoLabel::SrdFirmware, "No module"}}},
+        {0x0E, "IMEI", {{InfoLabel::Imei, "356938035643809"}}},
+        {0x0F, "GSM FW", {{InfoLabel::GsmFirmware, "Rev  12.04"}}},
+        {0x2B, "SRD FW", {{InfoLabel::SrdFirmware, "No module"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CloseWindow();
+        emu::Reset();
+        Plug(8);
+        emu::SetInfoAnswer(device, c.query, {});
+        testsupport::ExpectModal(settingsrig::MissingInformationBox(wxString::FromUTF8(c.caption)));
+        OpenReady(8);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(CountSent({c.query}), D::kInfoPasses);
+        for (const auto& [label, text] : c.shown)
+            EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxS("N/A")) << static_cast<int>(label);
 
-    // Still missing: asked for again, said again, and the read goes on.
-    testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("Device serial number"), true));
-    testsupport::ExpectModal(ReadingWindow());
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    EXPECT_EQ(CountSent({0x13}), 2 * D::kInfoPasses);
-    EXPECT_EQ(CountSent({0x0D}), 1) << "the identity had come: it is not asked for again";
+        // Still missing: asked for again, said again, and the read goes on.
+        testsupport::ExpectModal(settingsrig::MissingInformationBox(wxString::FromUTF8(c.caption)));
+        testsupport::ExpectModal(ReadingWindow());
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(CountSent({c.query}), 2 * D::kInfoPasses);
+        for (std::uint8_t other : proto::kInfoQueries)
+            if (other != c.query) EXPECT_EQ(CountSent({other}), 1) << "had come: not asked for again " << int(other);
 
-    // Answered now: asked for once before the read, and the texts follow it.
-    settingsrig::AnswerEveryInformationQuery(device);
-    testsupport::ExpectModal(ReadingWindow());
-    emu::ClearReceivedPackets(device);
-    Click(D::ID_BUTTON5);
-    ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    const std::vector<Bytes> sent = Sent();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), Bytes{0x13}) << "the hardware code is asked for before the access request";
-    EXPECT_EQ(CountSent({0x13}), 1);
-    EXPECT_EQ(CountSent({0x2C, 0xAA}), 1);
-    EXPECT_EQ(window->GetInfoLabel(InfoLabel::SerialNumber)->GetLabel(), wxS("QDMX0000345678"));
-    EXPECT_EQ(window->GetInfoLabel(InfoLabel::GpsFirmware)->GetLabel(), wxS("-"));
-    EXPECT_EQ(window->GetInfoLabel(InfoLabel::SrdFirmware)->GetLabel(), wxS("No module"));
+        // Answered now: asked for once before the read, and its labels show it.
+        settingsrig::AnswerEveryInformationQuery(device);
+        testsupport::ExpectModal(ReadingWindow());
+        emu::ClearReceivedPackets(device);
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        const std::vector<Bytes> sent = Sent();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), Bytes{c.query}) << "asked for before the access request";
+        EXPECT_EQ(CountSent({c.query}), 1);
+        EXPECT_EQ(CountSent({0x2C, 0xAA}), 1);
+        for (const auto& [label, text] : c.shown)
+            EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxString::FromUTF8(text)) << static_cast<int>(label);
+    }
+}
+
+// With most of the device's answers damaged on the way, whatever the seed:
+// what the information sequence could not read is asked for again by the
+// next "Read from device", and on a sound link every label then shows the
+// device's own text.
+TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
+    const std::pair<InfoLabel, wxString> truth[] = {
+        {InfoLabel::DeviceFirmware, wxS("KR4B.01.045.0000")}, {InfoLabel::SerialNumber, wxS("QDMX0000345678")},
+        {InfoLabel::Imei, wxS("356938035643809")},            {InfoLabel::GsmFirmware, wxS("Rev  12.04")},
+        {InfoLabel::GpsFirmware, wxS("-")},                   {InfoLabel::SrdFirmware, wxS("No module")},
+    };
+    int lost = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        emu::FaultRates rates;
+        rates.corruptRate = 0.6;
+        PlugAnew(seed, rates);
+        bool named = false;
+        testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->GetMessage().StartsWith(
+                wxS("This information could not be read from the device, even when asked again: ")))
+                << box->GetMessage().utf8_string();
+            named = true;
+        }));
+        OpenReady(8);
+        ASSERT_TRUE(testsupport::PumpUntil([this] {
+            return emu::PendingReports(device) == 0 &&
+                   window->GetModel()->GetLinkActivity().delivered == window->GetModel()->PacketsHandled();
+        }));
+        if (!named) {
+            testsupport::ClearModalAnswers();
+            continue;
+        }
+        ++lost;
+        emu::SetFaultRates(device, emu::FaultRates());
+        testsupport::ExpectModal(ReadingWindow(wxID_ABORT));
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        for (const auto& [label, text] : truth)
+            EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), text) << static_cast<int>(label);
+    }
+    EXPECT_GT(lost, 0) << "some information was lost on the way";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
+#include "session/DeviceControlDialog.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
 #include "tree/ItemMarks.h"
@@ -11,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
@@ -342,9 +345,10 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
         SCOPED_TRACE(operation);
         const int waitsBefore = waitWindows;
         testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
-        // A read cut short says so once the device is back; a write cut
-        // short keeps what it did not write pending, in red.
-        if (operation == D::kReading) testsupport::ExpectModal(settingsrig::ReadCutShortBox());
+        // A read or write cut short says so once the device is back; a write
+        // keeps what it did not write pending, in red.
+        testsupport::ExpectModal(operation == D::kReading ? settingsrig::ReadCutShortBox()
+                                                          : settingsrig::WriteCutShortBox());
         ReplugDuringNextWaitWindow();
         Click(operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2);
         ASSERT_TRUE(SessionEnded());
@@ -389,6 +393,137 @@ TEST_F(DeviceSession, AReadCutShortIsSaidOnceTheDeviceIsBackEvenAfterTheWaitWasG
     ASSERT_TRUE(WaitUntilIdle());
     testsupport::PumpFor(20);
     EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+}
+
+// A read that loses the device while it waits for its last pass's answers
+// (a slow device on a lossy link needs three passes) ends as a read cut
+// short: no box blames the device for what the loss took, the tree is not
+// built from the partial read, nothing is offered for saving or writing, the
+// wait window comes, and once the device is back the window says so.
+TEST_F(DeviceSession, AReadThatLosesTheDeviceInItsLastWaitEndsCutShort) {
+    ReadSettingsDialog::defaultTiming = {1, 1};
+    answerDelayMs = 400;
+    wxWeakRef<ReadSettingsDialog> reading;
+    testsupport::AllowRealModal([&reading](wxDialog* dialog) {
+        auto* window = dynamic_cast<ReadSettingsDialog*>(dialog);
+        if (window) reading = window;
+        return window != nullptr;
+    });
+    for (const std::uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        CloseWindow();
+        emu::Reset();
+        emu::SetSeed(seed);
+        Plug(8);
+        OpenReady(8);
+        emu::FaultRates faults;
+        faults.corruptRate = 0.3;
+        emu::SetFaultRates(device, faults);
+        bool unplugged = false;
+        wxTimer watcher;
+        watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (unplugged || !reading || reading->GetPass() != ReadSettingsDialog::kPasses ||
+                !reading->IsWaitingForAnswers())
+                return;
+            unplugged = true;
+            emu::SetFaultRates(device, emu::FaultRates());  // the device comes back on a sound link
+            awaitedLinkUps = linkUps + 1;
+            emu::Unplug(device);
+        });
+        watcher.Start(1);
+        const int waitsBefore = waitWindows;
+        testsupport::ExpectModal(settingsrig::ReadCutShortBox());
+        ReplugDuringNextWaitWindow();
+        Click(D::ID_BUTTON5);
+        ASSERT_TRUE(SessionEnded());
+        watcher.Stop();
+        ASSERT_TRUE(unplugged) << "the read never waited after its last pass";
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the read cut short was not said";
+        EXPECT_EQ(waitWindows, waitsBefore + 1);
+        EXPECT_FALSE(window->GetTree()->GetRootItem().IsOk()) << "a tree built from a partial read";
+        EXPECT_FALSE(Enabled(D::ID_BUTTON4)) << "\"Save to file\" offered after a partial read";
+        EXPECT_FALSE(Enabled(D::ID_BUTTON2)) << "\"Write to device\" offered after a partial read";
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    }
+    ReadSettingsDialog::defaultTiming = ReadSettingsDialog::Timing();
+}
+
+// A write of 40 settings that the device's loss cuts short, early, midway or
+// late: the wait window comes, and once the device is back the window says
+// that the write was cut short. What the device did not take stays pending
+// (red in the tree), ready for "Write to device".
+TEST_F(DeviceSession, AWriteCutShortByTheDevicesLossIsSaidOnceTheDeviceIsBack) {
+    Plug(8);
+    OpenReady(8);
+    ReadOnce();
+    WriteSettingsDialog::defaultTiming = {1, 1};
+    auto& model = static_cast<QuibModel&>(*window->GetModel());
+    std::vector<int> ids;  // 40 settings the codec can write as they are
+    for (int id = 4; id <= 198 && ids.size() < 40; ++id)
+        if (model.ListEntryCount(id) == 0 && !model.Codec().EncodeScalar(id).empty()) ids.push_back(id);
+    ASSERT_EQ(ids.size(), 40u);
+    testsupport::AllowRealModal([](wxDialog* dialog) { return dynamic_cast<WriteSettingsDialog*>(dialog) != nullptr; });
+    for (const int frames : {5, 10, 25}) {
+        SCOPED_TRACE(testing::Message() << "lost at frame " << frames);
+        for (int id : ids) model.MarkSettingChanged(id, 0);
+        model.BuildSettingsTree();
+        emu::ClearReceivedPackets(device);
+        // The access request is the first frame; the device handles the
+        // last frame but is pulled before it confirms it.
+        emu::UnplugAfterFrames(device, frames);
+        awaitedLinkUps = linkUps + 1;
+        const int waitsBefore = waitWindows;
+        testsupport::ExpectModal(settingsrig::WriteCutShortBox());
+        ReplugDuringNextWaitWindow();
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the write cut short was not said";
+        EXPECT_EQ(waitWindows, waitsBefore + 1);
+        std::set<int> handled;
+        for (const Bytes& p : Sent())
+            if (p.size() >= 2 && p[0] == 0x01) handled.insert(p[1]);
+        EXPECT_EQ(handled.size(), static_cast<std::size_t>(frames - 1));
+        int pending = 0;
+        for (int id : ids) {
+            pending += model.IsSettingPending(id, 0);
+            if (!handled.count(id)) EXPECT_TRUE(model.IsSettingPending(id, 0)) << id << " not written, not pending";
+        }
+        EXPECT_EQ(pending, 40 - (frames - 2)) << "all but the unconfirmed last write were taken";
+        EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+    }
+    WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
+}
+
+// A device-control command that the device's loss cuts short is said once
+// the device is back: here the new name written by "OK".
+TEST_F(DeviceSession, ADeviceControlCommandCutShortIsSaidOnceTheDeviceIsBack) {
+    Plug(8);
+    OpenReady(8);
+    testsupport::ExpectModal(Answer(wxID_OK, [this](wxDialog* dialog) {
+        auto* control = dynamic_cast<DeviceControlDialog*>(dialog);
+        ASSERT_NE(control, nullptr);
+        control->GetNameField()->ChangeValue(wxS("Renamed"));
+        emu::UnplugAfterFrames(device, 1);
+        wxCommandEvent ok(wxEVT_BUTTON, DeviceControlDialog::ID_BUTTON3);
+        control->GetEventHandler()->ProcessEvent(ok);
+    }));
+    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetMessage(), wxS("The device was lost while the new device name was written: the device may "
+                                         "not have it.\n\"Device control\" sets it again."));
+        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+    }));
+    awaitedLinkUps = linkUps + 1;
+    const int waitsBefore = waitWindows;
+    ReplugDuringNextWaitWindow();
+    Click(D::ID_BUTTON7);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }))
+        << "the name cut short was not said once the device was back";
+    EXPECT_EQ(waitWindows, waitsBefore + 1);
 }
 
 TEST_F(DeviceSession, ReconnectDuringAReadKeepsTheReadRunning) {
@@ -461,8 +596,8 @@ TEST_P(LateIdentity, StillLocksAVariantN) {
         emu::SetInfoAnswer(device, c.carrierQuery, settingsrig::IdentityAnswer("KR4N.01.045.0000"));
     // What the device never answers is named; the identity only when it did
     // not come in the sequence's time.
-    testsupport::ExpectModal(c.carrierQuery != 0 ? settingsrig::MissingInformationBox(wxS("GSM FW"), false)
-                                                 : settingsrig::MissingInformationBox(wxS("Device FW"), true));
+    testsupport::ExpectModal(c.carrierQuery != 0 ? settingsrig::MissingInformationBox(wxS("GSM FW"))
+                                                 : settingsrig::MissingInformationBox(wxS("Device FW")));
     Open(8);
     // The device can only send once the window has it open.
     ASSERT_TRUE(WaitUntilIdle()) << "the window never completed its information sequence";

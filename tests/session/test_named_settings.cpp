@@ -34,12 +34,14 @@ wxString Trimmed(wxString text) { return text.Trim(false).Trim(true); }
 // " = ", and that label with its holder's ("Tilt angle in ManDown Alarm");
 // every list entry's caption (its text before the first ':') alone, after
 // its group's caption and with it ("SOS key in Environment"); the slots that
-// held an item.
+// held an item; how many value items (a label, " = ", a value) show each
+// label.
 struct TreeTexts {
     std::set<wxString> labels;
     std::set<wxString> held;
     std::set<wxString> entries;
     std::set<int> slots;
+    std::map<wxString, int> valueItems;
 };
 
 wxString LabelOf(const treerig::TreeRig& rig, const wxTreeItemId& item) {
@@ -53,6 +55,7 @@ void Gather(const treerig::TreeRig& rig, const wxTreeItemId& item, TreeTexts& te
     const wxTreeItemId parent = rig.tree->GetItemParent(item);
     texts.labels.insert(Trimmed(text));
     texts.labels.insert(LabelOf(rig, item));
+    if (text.Contains(wxS(" = "))) ++texts.valueItems[LabelOf(rig, item)];
     if (parent.IsOk()) texts.held.insert(LabelOf(rig, item) + wxS(" in ") + LabelOf(rig, parent));
     if (dynamic_cast<ListEntryDialog*>(rig.tree->GetItemData(item))) {
         const wxString caption = Trimmed(text.BeforeFirst(':'));
@@ -216,9 +219,13 @@ TEST(NamedSettings, EveryNameABoxGivesIsWhatTheDevicesTreeShows) {
             EXPECT_EQ(Vector(NamedSettings(*before.model, ids)), Vector(names));
 
             std::map<wxString, wxString> labels;  // label -> its name: no two share one
-            auto distinct = [&labels](const wxString& label, const wxString& name) {
+            auto distinct = [&labels, &texts](const wxString& label, const wxString& name) {
                 const auto [other, added] = labels.emplace(label, name);
                 EXPECT_TRUE(added) << name.utf8_string() << " and " << other->second.utf8_string() << " share a name";
+                // Nor does a name point at two items of the tree.
+                const auto items = texts.valueItems.find(label);
+                EXPECT_TRUE(items == texts.valueItems.end() || items->second < 2)
+                    << name.utf8_string() << ": " << items->second << " value items of the tree show this label";
             };
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 const int id = ids[i];
@@ -355,6 +362,8 @@ TEST(NamedSettings, SettingsWithoutAnItemGoByWhereTheTreeShowsThem) {
         {ModelId::qdm04, 10, "Header translation, response headers (10)"},    // set with setting 9
         {ModelId::qdm04, 9, "Header translation (9)"},
         {ModelId::qdm04, 42, "Tilt angle (42)"},
+        {ModelId::qdm04, 44, "Mode in GPRS Settings (44)"},  // Amber alert has a "Mode" too
+        {ModelId::qdm01, 44, "Mode in GPRS Settings (44)"},
         {ModelId::qdm04, 55, "Heartbeat interval, not shown in the tree (55)"},
         {ModelId::qdm04, 127, "Display contrast, not shown in the tree (127)"},
         {ModelId::qdm04, 175, "Wi-Fi network, not shown in the tree (175)"},

@@ -315,6 +315,39 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice,
                                     (std::get<1>(info.param) > 0 ? "_10" : "");
                          });
 
+// A device lost while the read waits for a pass's answers ends the read cut
+// short, whichever pass it was: a slow device (its answers come 400 ms after
+// their acknowledgements) on a lossy link (30% of them damaged) needs three
+// passes. Nothing is named as not having arrived from the device, since the
+// loss took it, and the window ends with wxID_ABORT, as after a loss during
+// a request.
+TEST_F(ReadUnderFaults, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort) {
+    for (const int lostIn : {1, 2, 3}) {
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << "lost in the wait after pass " << lostIn << ", seed " << seed);
+            SetUp();
+            {
+                emu::SetSeed(seed);
+                emu::FaultRates faults;
+                faults.corruptRate = 0.3;
+                OpenDevice(ModelId::qdm04, faults, 400);
+                auto* dialog = new ReadSettingsDialog(owner, model.get());  // the owner frame destroys it
+                ASSERT_TRUE(testsupport::PumpUntil([&] {
+                    return dialog->IsFinished() || (dialog->GetPass() == lostIn && dialog->IsWaitingForAnswers());
+                }));
+                ASSERT_FALSE(dialog->IsFinished()) << "the read ended before the pass";
+                emu::Unplug(device);
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->IsFinished(); }));
+                EXPECT_EQ(dialog->GetReturnCode(), wxID_ABORT) << "a read the loss cut short is no completed read";
+                EXPECT_FALSE(model->SettingsNotArrived().empty());
+                EXPECT_EQ(dialog->GetPass(), lostIn) << "no pass after the loss";
+                dialog->Destroy();
+            }
+            TearDown();
+        }
+    }
+}
+
 // A device that holds fewer assistance numbers, texts and service numbers
 // than the lists have reads clean: the entries it leaves out are asked for
 // twice more, then taken as not held, since nothing was lost on the way.
@@ -589,6 +622,29 @@ TEST_F(TransferTest, ReadFailsAndSaysSoWhenTheDeviceNeverAcknowledgesARequest) {
     EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_ABORT);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(Requested(), (std::vector<int>{3, 3, 3})) << "no request after the failed one";
+}
+
+// The read asks for every number of its ranges, 147 among them, which no
+// setting of a qdm04 has: a request for it that the device never
+// acknowledges says what was asked and why its failure matters.
+TEST_F(TransferTest, ARequestForANumberThatIsNoSettingSaysWhatFailed) {
+    Open();
+    LoadDevice();
+    Manual();
+    auto* dialog = new ReadSettingsDialog(owner, model.get());  // the owner frame destroys it
+    wxTimerEvent tick(dialog->GetTimer());
+    while (dialog->GetNextId() < 147) dialog->OnTimer(tick);
+    emu::SwallowNextAcks(device, 3);
+    testsupport::ExpectModal(sessionrig::ExpectBox(
+        wxS("The device did not answer the request for number 147: reading failed.\n"
+            "This model has no setting of that number, so nothing of the device is missing for it; but a device "
+            "that does not answer a request cannot be read on."),
+        wxS("Error!")));
+    dialog->OnTimer(tick);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_TRUE(dialog->IsFinished());
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_ABORT);
+    dialog->Destroy();
 }
 
 // ---- writing window ----
