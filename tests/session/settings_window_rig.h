@@ -108,31 +108,28 @@ inline void AnswerEveryInformationQuery(int device, const std::string& firmware 
 
 using testsupport::Answer;
 
-// The box that says, once the device is back, that a read was cut short by
-// its loss.
-inline testsupport::ModalAnswer ReadCutShortBox() {
-    return Answer(wxID_OK, [](wxDialog* dialog) {
+// A box captioned "Error!" that says `message`: what a lost device cut short,
+// said once it is back.
+inline testsupport::ModalAnswer CutShortBox(const wxString& message) {
+    return Answer(wxID_OK, [message](wxDialog* dialog) {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        EXPECT_EQ(box->GetMessage(),
-                  wxS("The device was lost during the read: the read was cut short and its settings are not shown.\n"
-                      "\"Read from device\" reads them again."));
+        EXPECT_EQ(box->GetMessage(), message);
         EXPECT_EQ(box->GetTitle(), wxS("Error!"));
     });
 }
 
-// The box that says, once the device is back, that a write was cut short by
-// its loss.
+inline testsupport::ModalAnswer ReadCutShortBox() {
+    return CutShortBox(
+        wxS("The device was lost during the read: the read was cut short and its settings are not shown.\n"
+            "\"Read from device\" reads them again."));
+}
+
 inline testsupport::ModalAnswer WriteCutShortBox() {
-    return Answer(wxID_OK, [](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        EXPECT_EQ(box->GetMessage(),
-                  wxS("The device was lost during the write: the write was cut short.\n"
-                      "The settings still shown in red were not written, or the device did not confirm them; "
-                      "\"Write to device\" sends them."));
-        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
-    });
+    return CutShortBox(
+        wxS("The device was lost during the write: the write was cut short.\n"
+            "The settings still shown in red were not written, or the device did not confirm them; "
+            "\"Write to device\" sends them."));
 }
 
 // The box that names the device information still missing after the

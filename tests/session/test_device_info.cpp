@@ -212,6 +212,17 @@ protected:
         Plug(8);
         emu::SetFaultRates(device, rates);
     }
+    // What the rig's device shows in each label once every answer came.
+    static constexpr std::pair<InfoLabel, const wchar_t*> kTruth[] = {
+        {InfoLabel::DeviceFirmware, L"KR4B.01.045.0000"}, {InfoLabel::SerialNumber, L"QDMX0000345678"},
+        {InfoLabel::Imei, L"356938035643809"},            {InfoLabel::GsmFirmware, L"Rev  12.04"},
+        {InfoLabel::GpsFirmware, L"-"},                   {InfoLabel::SrdFirmware, L"No module"},
+    };
+    // The device has sent all it had to say and the window has decoded it.
+    bool AnswersSettled() {
+        return emu::PendingReports(device) == 0 &&
+               window->GetModel()->GetLinkActivity().delivered == window->GetModel()->PacketsHandled();
+    }
     // The link gives up the frames of the first `attempts` sends of `query`
     // (each of its three transmissions is lost).
     void LoseFramesOf(std::uint8_t query, int attempts) {
@@ -356,11 +367,7 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
 // text judged without the answer it goes by, and the labels left "N/A" are
 // exactly those the window named.
 TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
-    const std::pair<InfoLabel, wxString> truth[] = {
-        {InfoLabel::DeviceFirmware, wxS("KR4B.01.045.0000")}, {InfoLabel::SerialNumber, wxS("QDMX0000345678")},
-        {InfoLabel::Imei, wxS("356938035643809")},            {InfoLabel::GsmFirmware, wxS("Rev  12.04")},
-        {InfoLabel::GpsFirmware, wxS("-")},                   {InfoLabel::SrdFirmware, wxS("No module")},
-    };
+    const auto& truth = kTruth;
     const wxString captions[] = {wxS("Device FW"), wxS("Device serial number"), wxS("IMEI"),
                                  wxS("GSM FW"),    wxS("GPS FW"),               wxS("SRD FW")};
     int named = 0;
@@ -376,10 +383,7 @@ TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing
             box = message->GetMessage();
         }));
         OpenReady(8);
-        ASSERT_TRUE(testsupport::PumpUntil([this] {
-            return emu::PendingReports(device) == 0 &&
-                   window->GetModel()->GetLinkActivity().delivered == window->GetModel()->PacketsHandled();
-        }));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return AnswersSettled(); }));
         named += !box.empty();
         for (std::size_t i = 0; i < std::size(truth); ++i) {
             const wxString shown = window->GetInfoLabel(truth[i].first)->GetLabel();
@@ -454,11 +458,7 @@ TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBefore
 // next "Read from device", and on a sound link every label then shows the
 // device's own text.
 TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
-    const std::pair<InfoLabel, wxString> truth[] = {
-        {InfoLabel::DeviceFirmware, wxS("KR4B.01.045.0000")}, {InfoLabel::SerialNumber, wxS("QDMX0000345678")},
-        {InfoLabel::Imei, wxS("356938035643809")},            {InfoLabel::GsmFirmware, wxS("Rev  12.04")},
-        {InfoLabel::GpsFirmware, wxS("-")},                   {InfoLabel::SrdFirmware, wxS("No module")},
-    };
+    const auto& truth = kTruth;
     int lost = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
@@ -475,10 +475,7 @@ TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
             named = true;
         }));
         OpenReady(8);
-        ASSERT_TRUE(testsupport::PumpUntil([this] {
-            return emu::PendingReports(device) == 0 &&
-                   window->GetModel()->GetLinkActivity().delivered == window->GetModel()->PacketsHandled();
-        }));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return AnswersSettled(); }));
         if (!named) {
             testsupport::ClearModalAnswers();
             continue;
@@ -490,7 +487,7 @@ TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
         ASSERT_TRUE(WaitUntilIdle());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         for (const auto& [label, text] : truth)
-            EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), text) << static_cast<int>(label);
+            EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxString(text)) << static_cast<int>(label);
     }
     EXPECT_GT(lost, 0) << "some information was lost on the way";
 }

@@ -509,13 +509,9 @@ TEST_F(DeviceSession, ADeviceControlCommandCutShortIsSaidOnceTheDeviceIsBack) {
         wxCommandEvent ok(wxEVT_BUTTON, DeviceControlDialog::ID_BUTTON3);
         control->GetEventHandler()->ProcessEvent(ok);
     }));
-    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetMessage(), wxS("The device was lost while the new device name was written: the device may "
-                                         "not have it.\n\"Device control\" sets it again."));
-        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
-    }));
+    testsupport::ExpectModal(settingsrig::CutShortBox(
+        wxS("The device was lost while the new device name was written: the device may not have it.\n"
+            "\"Device control\" sets it again.")));
     awaitedLinkUps = linkUps + 1;
     const int waitsBefore = waitWindows;
     ReplugDuringNextWaitWindow();
