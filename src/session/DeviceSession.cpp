@@ -137,6 +137,8 @@ int SettingsDialog::RunReadingWindow() {
         editButton->Enable();
         saveButton->Enable();
         writeEnabled = 1;
+        // Everything had arrived when the device went: the wait window still comes.
+        if (!model->IsConnected()) ShowWaitWindow();
     } else {
         // An incomplete read is nothing to write back or save.
         saveButton->Disable();
@@ -203,6 +205,7 @@ int SettingsDialog::RunWritingWindow() {
     writeEnabled = 1;
     if (result == wxID_OK) {
         saveButton->Enable();
+        if (!model->IsConnected()) ShowWaitWindow();
     } else if (result == wxID_ABORT && DeviceLostSince(lossesBefore)) {
         // The settings not written stay pending for another try; once the
         // device is back the window says so.

@@ -342,23 +342,28 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
     OpenReady(8);
     ReadOnce();
     for (D::Operation operation : {D::kReading, D::kWriting}) {
-        SCOPED_TRACE(operation);
-        const int waitsBefore = waitWindows;
-        testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
-        // A read or write cut short says so once the device is back; a write
-        // keeps what it did not write pending, in red.
-        testsupport::ExpectModal(operation == D::kReading ? settingsrig::ReadCutShortBox()
-                                                          : settingsrig::WriteCutShortBox());
-        ReplugDuringNextWaitWindow();
-        Click(operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2);
-        ASSERT_TRUE(SessionEnded());
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-        EXPECT_EQ(waitWindows, waitsBefore + 1);
-        ASSERT_TRUE(WaitUntilIdle());
-        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
-        // An aborted read leaves nothing to write; an aborted write may be tried again.
-        EXPECT_EQ(Enabled(D::ID_BUTTON2), operation == D::kWriting);
-        if (operation == D::kReading) ReadOnce();
+        // A window that ended as cut short by the loss, or that had done all
+        // its work when the device went.
+        for (int result : {static_cast<int>(wxID_ABORT), static_cast<int>(wxID_OK)}) {
+            SCOPED_TRACE(testing::Message() << operation << " ending with " << result);
+            const int waitsBefore = waitWindows;
+            testsupport::ExpectModal(Answer(result, [this](wxDialog*) { UnplugAndWait(); }));
+            // A read or write cut short says so once the device is back; a
+            // write keeps what it did not write pending, in red.
+            if (result == wxID_ABORT)
+                testsupport::ExpectModal(operation == D::kReading ? settingsrig::ReadCutShortBox()
+                                                                  : settingsrig::WriteCutShortBox());
+            ReplugDuringNextWaitWindow();
+            Click(operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2);
+            ASSERT_TRUE(SessionEnded());
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(waitWindows, waitsBefore + 1);
+            ASSERT_TRUE(WaitUntilIdle());
+            EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+            // An aborted read leaves nothing to write; an aborted write may be tried again.
+            EXPECT_EQ(Enabled(D::ID_BUTTON2), operation == D::kWriting || result == wxID_OK);
+            if (!Enabled(D::ID_BUTTON2)) ReadOnce();
+        }
     }
 }
 
