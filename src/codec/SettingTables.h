@@ -153,6 +153,8 @@ const ModelTraits& TraitsOf(ModelId model);
 // (or list) setting.
 const ScalarRow* FindScalarRow(ModelId model, int id);
 const ListRow* FindListRow(ModelId model, int id);
+// True when `id` is a setting of `model`: its packets carry it, alone or as a list.
+inline bool IsSetting(ModelId model, int id) { return FindScalarRow(model, id) || FindListRow(model, id); }
 
 // Part `part` of a setting's bit parts in a model (see BitRow); null when the
 // model has no such part.

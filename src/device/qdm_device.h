@@ -128,6 +128,9 @@ public:
     // from before a command or a wait: a different count afterwards tells a
     // lost device from a device that did not answer, even once it is back.
     std::uint32_t LinkLosses() { return link.Shared().losses.load(); }
+    // True when the device is away now, or was lost since the loss count was
+    // `lossesBefore` (it may be back already).
+    bool DeviceLostSince(std::uint32_t lossesBefore) { return !IsConnected() || LinkLosses() != lossesBefore; }
     // The device's pace is measured afresh from now on (a read, the
     // information sequence): the delays seen before no longer count.
     void ForgetAnswerPace();

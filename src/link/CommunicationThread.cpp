@@ -22,7 +22,6 @@ LinkActivity LinkShared::Activity() {
     LinkActivity a;
     a.delivered = delivered.load();
     a.damaged = damaged.load();
-    a.losses = losses.load();
     a.lastArrival = Clock::time_point(Clock::duration(lastArrival.load()));
     a.lastSilence = Clock::time_point(Clock::duration(lastSilence.load()));
     a.lastLook = Clock::time_point(Clock::duration(lastLook.load()));

@@ -72,7 +72,6 @@ struct LinkActivity {
     using Clock = std::chrono::steady_clock;
     std::uint32_t delivered = 0;    // data packets handed to the owner window
     std::uint32_t damaged = 0;      // device frames thrown away as damaged
-    std::uint32_t losses = 0;       // times the open device was lost
     Clock::time_point lastArrival;  // the device's latest bytes
     Clock::time_point lastSilence;  // start of the latest look that found the device silent
     Clock::time_point lastLook;     // start of the latest look at the device

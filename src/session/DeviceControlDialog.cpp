@@ -159,13 +159,13 @@ void DeviceControlDialog::OnOk(wxCommandEvent&) {
                          _("Error!"), wxOK | wxICON_ERROR, this);
             return;
         }
-        nameLost = model->WriteSetting(kDeviceNameId, 0) != 0 && DeviceLostSince(lossesBefore);
+        nameLost = model->WriteSetting(kDeviceNameId, 0) != 0 && model->DeviceLostSince(lossesBefore);
     }
     const int contrast = Slider1->GetValue();
     bool contrastLost = false;
     if (contrast != shownContrast) {
         model->SetContrast(contrast & 0xFF);
-        contrastLost = model->WriteSetting(kContrastId, 0) != 0 && DeviceLostSince(lossesBefore);
+        contrastLost = model->WriteSetting(kContrastId, 0) != 0 && model->DeviceLostSince(lossesBefore);
     }
     if (nameLost && contrastLost)
         SayCutShort(_("The device was lost while the new device name and display contrast were written: the device "
@@ -205,7 +205,7 @@ void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFi
     bool lost = false;
     if (model) {
         const std::uint32_t lossesBefore = model->LinkLosses();
-        lost = (model->*command)() != 0 && DeviceLostSince(lossesBefore);
+        lost = (model->*command)() != 0 && model->DeviceLostSince(lossesBefore);
     }
     if (!disableFirst) Panel1->Disable();
     // The device leaves the link while it restarts; the settings window
@@ -233,7 +233,7 @@ DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
     }
     switch (model->GetSessionState()) {
     case kSessionGranted: return PasswordOutcome::Changed;
-    case kSessionNone: return DeviceLostSince(lossesBefore) ? PasswordOutcome::Lost : PasswordOutcome::NoAnswer;
+    case kSessionNone: return model->DeviceLostSince(lossesBefore) ? PasswordOutcome::Lost : PasswordOutcome::NoAnswer;
     default: return PasswordOutcome::Refused;
     }
 }
@@ -269,10 +269,6 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
             return;
         }
     }
-}
-
-bool DeviceControlDialog::DeviceLostSince(std::uint32_t lossesBefore) const {
-    return !model->IsConnected() || model->LinkLosses() != lossesBefore;
 }
 
 void DeviceControlDialog::SayCutShort(const wxString& notice) {

@@ -9,7 +9,6 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include <cstdint>
 #include <functional>
 
 class qdm_device;
@@ -93,8 +92,6 @@ private:
     // `cutShort` is said when the device was lost before it confirmed the command.
     void RestartDevice(const wxString& question, bool disableFirst, int (qdm_device::*command)(),
                        const wxString& cutShort);
-    // True when the device was lost since the link's loss count was `lossesBefore`.
-    bool DeviceLostSince(std::uint32_t lossesBefore) const;
     void SayCutShort(const wxString& notice);
     void Finish(int code);
 

@@ -146,15 +146,11 @@ int SettingsDialog::RunReadingWindow() {
         // A read the device's loss cut short (in a request or in a wait for
         // answers, even when the device is back already) says so once the
         // device is back.
-        if (DeviceLostSince(lossesBefore))
+        if (model->DeviceLostSince(lossesBefore))
             CutShortByLoss(_("The device was lost during the read: the read was cut short and its settings are not "
                              "shown.\n\"Read from device\" reads them again."));
     }
     return kStepEnd;
-}
-
-bool SettingsDialog::DeviceLostSince(std::uint32_t lossesBefore) const {
-    return !model->IsConnected() || model->LinkLosses() != lossesBefore;
 }
 
 void SettingsDialog::CutShortByLoss(const wxString& notice) {
@@ -206,7 +202,7 @@ int SettingsDialog::RunWritingWindow() {
     if (result == wxID_OK) {
         saveButton->Enable();
         if (!model->IsConnected()) ShowWaitWindow();
-    } else if (result == wxID_ABORT && DeviceLostSince(lossesBefore)) {
+    } else if (result == wxID_ABORT && model->DeviceLostSince(lossesBefore)) {
         // The settings not written stay pending for another try; once the
         // device is back the window says so.
         CutShortByLoss(_("The device was lost during the write: the write was cut short.\n"

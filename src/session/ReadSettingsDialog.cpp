@@ -80,7 +80,7 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         return;
     }
     if (passDone) {
-        if (DeviceLost()) {
+        if (model->DeviceLostSince(lossesAtStart)) {
             // Nothing more comes. What the device sent before it went is
             // decoded first: a read that then has everything is complete;
             // any other was cut short by the loss, never judged as if the
@@ -99,7 +99,7 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         }
         if (!BeginNextPass()) return;
     }
-    if (DeviceLost()) {
+    if (model->DeviceLostSince(lossesAtStart)) {
         Finish(wxID_ABORT);
         return;
     }
@@ -108,7 +108,7 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
         // The link is gone or gave the request up: what arrived so far is an
         // incomplete read, never a finished one. A lost device is no device
         // that failed to answer: the settings window says what the loss did.
-        if (!DeviceLost())
+        if (!model->DeviceLostSince(lossesAtStart))
             wxMessageBox(RequestFailedMessage(id), _("Error!"), wxOK | wxICON_ERROR | wxCENTRE, this);
         Finish(wxID_ABORT);
         return;
@@ -118,13 +118,11 @@ void ReadSettingsDialog::OnTimer(wxTimerEvent&) {
     else
         AdvanceInRanges();
 
-    if (DeviceLost())
+    if (model->DeviceLostSince(lossesAtStart))
         Finish(wxID_ABORT);
     else
         timer.StartOnce(timing.tickMs);
 }
-
-bool ReadSettingsDialog::DeviceLost() const { return !model->IsConnected() || model->LinkLosses() != lossesAtStart; }
 
 bool ReadSettingsDialog::LostDevicesAnswersDecoded() {
     const auto now = std::chrono::steady_clock::now();

@@ -89,8 +89,6 @@ private:
     void EndPass();
     // True once the pass that ended may be judged (see above).
     bool PassMayBeJudged() const;
-    // The device was lost since the read began (it may be back already).
-    bool DeviceLost() const;
     // After a loss: true once the packets the worker delivered before it
     // have been decoded (or the longest wait has passed).
     bool LostDevicesAnswersDecoded();

@@ -72,7 +72,7 @@ wxString NamedSetting(qdm_device& model, int id) { return Namer(model).Setting(i
 bool IsSettingOfModel(qdm_device& model, int id) {
     const auto* quib = dynamic_cast<const QuibModel*>(&model);
     if (!quib) return id >= 0 && id < SettingCatalogue::kSettingCount;
-    return codec::FindScalarRow(quib->Model(), id) || codec::FindListRow(quib->Model(), id);
+    return codec::IsSetting(quib->Model(), id);
 }
 
 wxArrayString NamedSettings(qdm_device& model, const std::vector<std::uint8_t>& ids) {

@@ -243,9 +243,6 @@ private:
     int PollSessionState();
     int AskForPassword();
     int RunReadingWindow();
-    // True when the device was lost since the link's loss count was
-    // `lossesBefore`, or is away now.
-    bool DeviceLostSince(std::uint32_t lossesBefore) const;
     // A session the device's loss cut short: the wait window runs while the
     // device is away, and `notice` is said once it is back.
     void CutShortByLoss(const wxString& notice);

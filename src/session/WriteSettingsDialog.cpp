@@ -72,7 +72,7 @@ void WriteSettingsDialog::UpdateProgress() {
 
 void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
     if (finished) return;
-    if (!model || DeviceLost()) {
+    if (!model || model->DeviceLostSince(lossesAtStart)) {
         Finish(wxID_ABORT);
         return;
     }
@@ -87,7 +87,7 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         if (model->IsSettingPending(id, static_cast<int>(entry))) {
             const int result = count == 0 ? model->WriteScalarSetting(id)
                                           : model->WriteListEntry(id, static_cast<int>(entry));
-            if (result != 0 && DeviceLost()) {
+            if (result != 0 && model->DeviceLostSince(lossesAtStart)) {
                 // The device went: the write is cut short here, and what it
                 // did not write stays pending (the settings window says so).
                 UpdateProgress();
@@ -129,10 +129,6 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
-}
-
-bool WriteSettingsDialog::DeviceLost() const {
-    return !model->IsConnected() || model->LinkLosses() != lossesAtStart;
 }
 
 void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {

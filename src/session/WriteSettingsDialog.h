@@ -50,8 +50,6 @@ private:
     void BuildLayout();
     void UpdateProgress();
     void Finish(int code);
-    // The device was lost since the write began (it may be back already).
-    bool DeviceLost() const;
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
     void OnCloseWindow(wxCloseEvent& event);
 

@@ -270,7 +270,7 @@ SettingLabels::SettingLabels(QuibModel& model) {
     std::map<std::pair<int, int>, Placed> entryPlaces;
     std::vector<Placed*> all;
     for (int setting = 0; setting < SettingCatalogue::kSettingCount; ++setting) {
-        settings[setting] = codec::FindScalarRow(id, setting) || codec::FindListRow(id, setting);
+        settings[setting] = codec::IsSetting(id, setting);
         // The device name is the root's whole text.
         settingPlaces[setting] = setting == kDeviceName ? Placed{_("Name at the tree's root")}
                                                         : PlaceOf(device, names, id, setting);

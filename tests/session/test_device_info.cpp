@@ -212,6 +212,12 @@ protected:
         Plug(8);
         emu::SetFaultRates(device, rates);
     }
+    // Faults that damage a share `rate` of the device's answers.
+    static emu::FaultRates AnswersDamaged(double rate) {
+        emu::FaultRates rates;
+        rates.corruptRate = rate;
+        return rates;
+    }
     // What the rig's device shows in each label once every answer came.
     static constexpr std::pair<InfoLabel, const wchar_t*> kTruth[] = {
         {InfoLabel::DeviceFirmware, L"KR4B.01.045.0000"}, {InfoLabel::SerialNumber, L"QDMX0000345678"},
@@ -373,9 +379,7 @@ TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing
     int named = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
-        emu::FaultRates rates;
-        rates.corruptRate = 0.6;
-        PlugAnew(seed, rates);
+        PlugAnew(seed, AnswersDamaged(0.6));
         wxString box;
         testsupport::ExpectModal(Answer(wxID_OK, [&box](wxDialog* dialog) {
             auto* message = dynamic_cast<wxMessageDialog*>(dialog);
@@ -462,9 +466,7 @@ TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
     int lost = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
-        emu::FaultRates rates;
-        rates.corruptRate = 0.6;
-        PlugAnew(seed, rates);
+        PlugAnew(seed, AnswersDamaged(0.6));
         bool named = false;
         testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
             auto* box = dynamic_cast<wxMessageDialog*>(dialog);
