@@ -273,6 +273,8 @@ bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool missingOnl
     // With the link down the next link-up gives the buttons back and runs
     // the sequence.
     if (!model->IsConnected()) return false;
+    // A loss from here on stops the read or write before it starts.
+    sessionLosses = model->LinkLosses();
     pendingOperation = operation;
     // A sequence that ended without completing runs again; after one that
     // completed, what it lacked is asked for again.

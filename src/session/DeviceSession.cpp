@@ -25,6 +25,15 @@ void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); 
 
 bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     if (IsGone() || !model) return false;
+    if (informationDone) {
+        // The device went while the session waited for the information (a
+        // box about missing information may have been open meanwhile): what
+        // was asked for never starts on its own.
+        if (model->DeviceLostSince(sessionLosses)) {
+            CutShortByLoss(NotStartedNotice(operation));
+            return false;
+        }
+    }
     if (IsDeviceWindow() && !informationDone) {
         // Before the device information is known (the first sequence has not
         // completed, or the last one failed) the session waits for it.
@@ -43,22 +52,51 @@ bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     writeButton->Disable();
     // With the link down the next link-up gives the buttons back.
     if (!model->IsConnected()) return false;
+    // A loss from the click to the reading or writing window stops the
+    // session (and is said); one the session waited for the information
+    // through counts from the click too.
+    if (!informationDone) sessionLosses = model->LinkLosses();
     transferStep = kStepStart;
     currentOperation = operation;
-    // A read gives up the values held so far only once the device has granted
-    // access (see PollSessionState): a refused or silent device loses nothing.
+    // A read gives up the values held so far only as its window opens, on a
+    // device that has granted access and is still there (see
+    // RunReadingWindow): a refused, silent or lost device loses nothing.
     transferTimer.StartOnce(timing.transferTickMs);
     return true;
+}
+
+wxString SettingsDialog::NotStartedNotice(int operation) {
+    if (operation == kWriting)
+        return _("The device was lost before the write began: nothing was written.\n"
+                 "The settings shown in red are still to be written; \"Write to device\" sends them.");
+    return _("The device was lost before the read began: nothing was read, and the window shows what it "
+             "showed before.\n\"Read from device\" reads the device.");
+}
+
+bool SettingsDialog::LostBeforeTheSessionsWindow() {
+    return transferStep >= kStepStart && transferStep <= kStepWrite && model->DeviceLostSince(sessionLosses);
+}
+
+void SettingsDialog::EndSessionTheLossStopped() {
+    // Every further request could only wait out its time-out, and a device
+    // that came back is a new link that has granted nothing: the session
+    // ends, the wait window runs while the device is away, and once it is
+    // back the window says that the read or write did not start.
+    transferTimer.Stop();
+    CutShortByLoss(NotStartedNotice(currentOperation));
+    if (IsGone()) return;
+    EndDeviceSession();
 }
 
 void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
     if (IsGone() || !model) return;
     if (currentOperation != kReading && currentOperation != kWriting) return;
 
-    // Until the reading or writing window runs, a session whose link is gone
-    // ends at once: every further request could only wait out its time-out.
-    if (transferStep >= kStepStart && transferStep <= kStepPoll && !model->IsConnected()) {
-        EndDeviceSession();
+    // A device lost since the click, before the reading or writing window
+    // runs, stops the session, whichever came first: this tick or the lost
+    // link's event (which leaves a running session to deal with the loss).
+    if (LostBeforeTheSessionsWindow()) {
+        EndSessionTheLossStopped();
         return;
     }
 
@@ -90,19 +128,18 @@ void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
     }
     if (IsGone()) return;
     transferStep = next;
+    // Lost during the step (its request, the password prompt): at once.
+    if (LostBeforeTheSessionsWindow()) {
+        EndSessionTheLossStopped();
+        return;
+    }
     transferTimer.StartOnce(timing.transferTickMs);
 }
 
 int SettingsDialog::PollSessionState() {
     switch (model->GetSessionState()) {
     case kSessionGranted:
-        if (currentOperation == kReading) {
-            // The read replaces everything: no value is known or changed any more.
-            model->ClearSettingMarks();
-            tree->DeleteAllItems();
-            return kStepRead;
-        }
-        return kStepWrite;
+        return currentOperation == kReading ? kStepRead : kStepWrite;
     case kSessionPassword:
         return AskForPassword();
     default:
@@ -119,14 +156,23 @@ int SettingsDialog::AskForPassword() {
     OwnedModal<wxPasswordEntryDialog> prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
                                              wxOK | wxCANCEL | wxCENTRE);
     prompt->SetMaxLength(proto::kPasswordFieldBytes);
-    if (RunChildWindow([&prompt] { return prompt.ShowModal(); }) != wxID_OK) return kStepEnd;
-    if (IsGone() || !prompt || !model->IsConnected()) return kStepEnd;
+    const int answer = RunChildWindow([&prompt] { return prompt.ShowModal(); });
+    if (IsGone() || !prompt) return kStepEnd;
+    // The device went while the prompt was open: whatever the answer, no
+    // password goes out, to a device that is away or to one that came back
+    // on a new link. The access request's step finds the loss and stops.
+    if (model->DeviceLostSince(sessionLosses)) return kStepStart;
+    if (answer != wxID_OK) return kStepEnd;
     model->SendPassword(prompt->GetValue());
     // The access request goes out again; the device's new answer decides.
     return kStepStart;
 }
 
 int SettingsDialog::RunReadingWindow() {
+    // The device has granted access, and is still there: the read replaces
+    // everything, no value is known or changed any more.
+    model->ClearSettingMarks();
+    tree->DeleteAllItems();
     const std::uint32_t lossesBefore = model->LinkLosses();
     const int result = RunChildWindow([this] { return ShowReadSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
@@ -157,8 +203,12 @@ void SettingsDialog::CutShortByLoss(const wxString& notice) {
     if (IsGone()) return;
     cutShortNotice = notice;
     // The wait window runs while the device is away; the notice follows once
-    // it is back (or, when the wait is given up, at its return).
-    if (!model->IsConnected() && ShowWaitWindow() != wxID_OK) return;
+    // it is back (or, when the wait is given up, at its return). The lost
+    // link's event may still be on its way: the buttons go off now.
+    if (!model->IsConnected()) {
+        DisableDeviceButtons();
+        if (ShowWaitWindow() != wxID_OK) return;
+    }
     SayWhatTheLossCutShort(true);
 }
 

@@ -144,7 +144,7 @@ wxString ReadSettingsDialog::RequestFailedMessage(std::uint8_t id) const {
     // The read asks for every number of its ranges, settings of the model or not.
     return wxString::Format(_("The device did not answer the request for number %d: reading failed.\n"
                               "This model has no setting of that number, so nothing of the device is missing "
-                              "for it; but a device that does not answer a request cannot be read on."),
+                              "for it; but the read cannot go on when the device does not answer a request."),
                             static_cast<int>(id));
 }
 

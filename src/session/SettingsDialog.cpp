@@ -26,6 +26,7 @@
 #include <wx/utils.h>
 
 #include <climits>
+#include <utility>
 
 const long SettingsDialog::ID_TREECTRL1 = wxNewId();
 const long SettingsDialog::ID_STATICTEXT1 = wxNewId();
@@ -322,6 +323,10 @@ void SettingsDialog::OnLinkUp(LinkEvent&) {
     if (!cutShortNotice.empty()) CallAfter([this] { SayWhatTheLossCutShort(); });
 }
 
+void SettingsDialog::DisableDeviceButtons() {
+    for (wxButton* button : {readButton, writeButton, controlButton}) button->Disable();
+}
+
 void SettingsDialog::GiveBackSessionButtons() {
     // A running session keeps both buttons until it ends; it enables them then.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
@@ -336,14 +341,13 @@ void SettingsDialog::OnLinkLost(LinkEvent&) {
     // A window on its way out opens nothing more.
     if (IsGone()) return;
     if (model) model->OnLinkLost();
-    readButton->Disable();
-    writeButton->Disable();
-    controlButton->Disable();
+    DisableDeviceButtons();
     infoTimer.Stop();
     infoStep = 0;
-    // A read or write asked for before the device information was known is
-    // asked for again once the device is back.
-    pendingOperation = kIdle;
+    // A read or write that waited for the device information does not start:
+    // once the device is back the window says so, and the user asks again.
+    const int dropped = std::exchange(pendingOperation, static_cast<int>(kIdle));
+    if (dropped == kReading || dropped == kWriting) cutShortNotice = NotStartedNotice(dropped);
     // A running read or write deals with the lost link itself.
     if (currentOperation == kReading || currentOperation == kWriting) return;
     if (ShowWaitWindow() == wxID_OK) SayWhatTheLossCutShort();

@@ -208,6 +208,9 @@ private:
     // leave them: both on unless a session runs (writing only once something
     // was read), both off for a locked device.
     void GiveBackSessionButtons();
+    // "Read from device", "Write to device" and "Device control" off, as
+    // while the device is away.
+    void DisableDeviceButtons();
     // The window stops its timers and its handlers do nothing any more.
     void BeginClosing();
     // True once the window began to close or is being destroyed.
@@ -243,6 +246,14 @@ private:
     int PollSessionState();
     int AskForPassword();
     int RunReadingWindow();
+    // What is said once the device is back when it was lost between the
+    // click on "Read from device" or "Write to device" and its window.
+    static wxString NotStartedNotice(int operation);
+    // True when a session has not reached its reading or writing window and
+    // the device was lost since the click (it may be back already).
+    bool LostBeforeTheSessionsWindow();
+    // Ends such a session: the wait window, then its notice.
+    void EndSessionTheLossStopped();
     // A session the device's loss cut short: the wait window runs while the
     // device is away, and `notice` is said once it is back.
     void CutShortByLoss(const wxString& notice);
@@ -345,6 +356,9 @@ private:
     int pendingOperation = kIdle;
     int transferStep = 0;
     int pollCount = 0;
+    // The link's losses when "Read from device" or "Write to device" was
+    // clicked: a later count stops the session before its window.
+    std::uint32_t sessionLosses = 0;
     std::uint8_t writeEnabled = 0;
     std::uint8_t importEnabled = 0;
     // Set when the device turned out to be of firmware variant "N": every

@@ -72,16 +72,17 @@ void WriteSettingsDialog::UpdateProgress() {
 
 void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
     if (finished) return;
-    if (!model || model->DeviceLostSince(lossesAtStart)) {
+    // A device lost with writes still ahead cuts the write short. One lost
+    // after the last write was confirmed cuts nothing short: the walk finds
+    // nothing more to write and ends as the write it was.
+    if (!model || (model->DeviceLostSince(lossesAtStart) && WritesAhead())) {
         Finish(wxID_ABORT);
         return;
     }
 
     while (settingId <= kLastId) {
         const int id = static_cast<int>(settingId);
-        int count = model->ListEntryCount(id);
-        if (count < 0) count = 0;
-        if (count > kMaxEntries) count = kMaxEntries;
+        const int count = EntriesOf(id);
 
         bool wrote = false;
         if (model->IsSettingPending(id, static_cast<int>(entry))) {
@@ -129,6 +130,22 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
+}
+
+int WriteSettingsDialog::EntriesOf(int id) const {
+    const int count = model->ListEntryCount(id);
+    if (count < 0) return 0;
+    return count > kMaxEntries ? kMaxEntries : count;
+}
+
+bool WriteSettingsDialog::WritesAhead() const {
+    // The pairs the walk has not reached yet, as it walks them.
+    for (std::uint32_t id = settingId, from = entry; id <= kLastId; ++id, from = 0) {
+        const int count = EntriesOf(static_cast<int>(id));
+        for (int at = static_cast<int>(from); at < (count == 0 ? 1 : count); ++at)
+            if (model->IsSettingPending(static_cast<int>(id), at)) return true;
+    }
+    return false;
 }
 
 void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {

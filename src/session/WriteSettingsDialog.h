@@ -2,7 +2,8 @@
 // The progress window that writes every changed setting back to the device:
 // it walks the setting ids and their list entries and writes one pending pair
 // per timer tick; a write the device acknowledged clears its mark. A device
-// lost during the write, even one back already, ends it (wxID_ABORT).
+// lost during the write, even one back already, ends it (wxID_ABORT), unless
+// nothing was left to write: that write ends as it would have.
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -49,6 +50,10 @@ public:
 private:
     void BuildLayout();
     void UpdateProgress();
+    // The entries of setting `id` the walk visits (0: a single value).
+    int EntriesOf(int id) const;
+    // Whether a pending pair lies where the walk has not been yet.
+    bool WritesAhead() const;
     void Finish(int code);
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
     void OnCloseWindow(wxCloseEvent& event);

@@ -37,7 +37,7 @@ using testsupport::ActiveEventLoop;
 
 // A qdm04 that records the access requests (with the window's poll count at
 // each), counts edits, can fail one command once, and lets a test act before
-// each command goes out.
+// each command goes out and after each has returned.
 class ProbeModel : public qdm04 {
 public:
     using qdm04::qdm04;
@@ -58,13 +58,16 @@ public:
             failOnce.clear();
             return -1;
         }
-        return qdm04::SendAndWaitAck(payload, length);
+        const int result = qdm04::SendAndWaitAck(payload, length);
+        if (afterSend) afterSend(Bytes(payload, payload + length), result);
+        return result;
     }
 
     std::vector<int> accessRequestPolls;
     std::vector<wxTreeItemId> edited;
     Bytes failOnce;
     std::function<void(const Bytes& payload)> beforeSend;
+    std::function<void(const Bytes& payload, int result)> afterSend;
 };
 
 // The identity answer of a device with the given firmware version.
@@ -108,16 +111,19 @@ inline void AnswerEveryInformationQuery(int device, const std::string& firmware 
 
 using testsupport::Answer;
 
-// A box captioned "Error!" that says `message`: what a lost device cut short,
-// said once it is back.
-inline testsupport::ModalAnswer CutShortBox(const wxString& message) {
-    return Answer(wxID_OK, [message](wxDialog* dialog) {
+// A message box captioned `caption` that says `message`, answered with OK.
+inline testsupport::ModalAnswer MessageBoxSaying(const wxString& message, const wxString& caption) {
+    return Answer(wxID_OK, [message, caption](wxDialog* dialog) {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
         EXPECT_EQ(box->GetMessage(), message);
-        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+        EXPECT_EQ(box->GetTitle(), caption);
     });
 }
+
+// A box captioned "Error!" that says `message`: what a lost device cut short,
+// said once it is back.
+inline testsupport::ModalAnswer CutShortBox(const wxString& message) { return MessageBoxSaying(message, wxS("Error!")); }
 
 inline testsupport::ModalAnswer ReadCutShortBox() {
     return CutShortBox(
@@ -130,6 +136,20 @@ inline testsupport::ModalAnswer WriteCutShortBox() {
         wxS("The device was lost during the write: the write was cut short.\n"
             "The settings still shown in red were not written, or the device did not confirm them; "
             "\"Write to device\" sends them."));
+}
+
+// What a device lost between the click on "Read from device" or "Write to
+// device" and the reading or writing window leaves to say, once it is back.
+inline testsupport::ModalAnswer ReadNotStartedBox() {
+    return CutShortBox(
+        wxS("The device was lost before the read began: nothing was read, and the window shows what it showed "
+            "before.\n\"Read from device\" reads the device."));
+}
+
+inline testsupport::ModalAnswer WriteNotStartedBox() {
+    return CutShortBox(
+        wxS("The device was lost before the write began: nothing was written.\n"
+            "The settings shown in red are still to be written; \"Write to device\" sends them."));
 }
 
 // The box that names the device information still missing after the

@@ -287,55 +287,177 @@ TEST_F(DeviceSession, ReadAskedForDuringTheFirstInformationSequenceStartsOnceItC
     EXPECT_TRUE(Enabled(D::ID_BUTTON2)) << "the read completed";
 }
 
-// The worker marks the link down before its "link lost" event arrives, so the
-// session's next step may run before or after that event: the test runs the
-// step itself, in each order. Either way the session ends at once and loses
-// nothing. When the event comes first the session decides and ends quietly;
-// when it comes after the session has ended it finds the window at rest and
-// opens the wait window, as any link lost at rest does.
-TEST_F(DeviceSession, LinkLostBeforeAccessEndsTheSessionAtOnce) {
-    for (bool stepFirst : {false, true}) {
-        SCOPED_TRACE(stepFirst ? "the session's step first" : "the link event first");
-        CloseWindow();
-        emu::Reset();
-        Plug(8);
-        OpenReady(8);
-        const int waitsBefore = waitWindows;
-        window->GetModel()->MarkSettingChanged(20, 0);
-        emu::SetSilent(device, true);
-        Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetTransferStep() == D::kStepPoll; }));
-        // From here the session's steps run when the test says.
-        window->GetTransferTimer().Stop();
-        if (stepFirst) {
-            emu::SetSilent(device, false);
-            ReplugDuringNextWaitWindow();
+// Where the device goes between the click on "Read from device" or "Write
+// to device" and the reading or writing window.
+enum class LostAt {
+    AccessRequest,          // as the device takes the access request
+    AccessAnswerHeldBack,   // while the device holds back its answer to it
+    PasswordPromptOk,       // while the password prompt is open, then OK
+    PasswordPromptCancel,   // the same, then Cancel
+    InformationAskedAgain,  // while a read first asks again for the IMEI
+};
+
+struct LossBeforeWindowCase {
+    std::string name;
+    LostAt at;
+    D::Operation operation;
+    // The worker marks the link down before its "link lost" event arrives:
+    // the session's next step may run before the window has handled it.
+    bool stepFirst;
+};
+void PrintTo(const LossBeforeWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class LossBeforeTheWindow : public DeviceSession, public ::testing::WithParamInterface<LossBeforeWindowCase> {
+protected:
+    // The device goes, in the case's order: only the worker's mark (its
+    // event waits in the queue), or handled by the window too.
+    void LoseTheDevice() {
+        if (GetParam().stepFirst) {
             awaitedLinkUps = linkUps + 1;
             const int lossesBefore = linkLosses;
             emu::Unplug(device);
-            // The worker's mark only: its event waits, unhandled, in the queue.
             ASSERT_TRUE(LinkMarkedDown());
-            window->GetTransferTimer().Notify();
-            EXPECT_EQ(window->GetCurrentOperation(), D::kIdle);
-            EXPECT_EQ(linkLosses, lossesBefore);
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return linkLosses > lossesBefore; }));
-            EXPECT_EQ(waitWindows, waitsBefore + 1) << "the late event finds the window at rest";
+            EXPECT_EQ(linkLosses, lossesBefore) << "the window handled the lost link's event too early";
         } else {
             UnplugAndWait();
-            EXPECT_EQ(window->GetCurrentOperation(), D::kReading);
-            window->GetTransferTimer().Notify();
-            EXPECT_EQ(window->GetCurrentOperation(), D::kIdle);
-            EXPECT_EQ(waitWindows, waitsBefore) << "the session, not the link loss, decides; it ends quietly";
-            EXPECT_TRUE(Enabled(D::ID_BUTTON5));
-            emu::SetSilent(device, false);
-            ReplugAndAnnounce();
         }
-        EXPECT_EQ(probe->accessRequestPolls.size(), 1u);
-        EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read, nothing is lost";
-        ASSERT_TRUE(WaitUntilIdle());
-        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+        // The device comes back answering, every information query too.
+        emu::HoldAnswers(device, false);
+        settingsrig::AnswerEveryInformationQuery(device);
     }
+};
+
+// Wherever the loss falls, the wait window shows while the device is away
+// with the device buttons off, and once the device is back one box says that
+// the read or write did not start. Nothing starts again on its own, no
+// password goes out, and nothing the window showed or held is lost.
+TEST_P(LossBeforeTheWindow, IsSaidOnceTheDeviceIsBack) {
+    const LossBeforeWindowCase& c = GetParam();
+    const bool prompt = c.at == LostAt::PasswordPromptOk || c.at == LostAt::PasswordPromptCancel;
+    Plug(8, prompt ? "1234" : "");
+    if (c.at == LostAt::InformationAskedAgain) {
+        emu::SetInfoAnswer(device, 0x0E, {});
+        testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("IMEI")));
+    }
+    OpenReady(8);
+    if (c.operation == D::kWriting) {
+        if (prompt) testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("1234")));
+        ReadOnce();
+        // Access holds until the device goes: away and back, it asks again.
+        if (prompt) {
+            ReplugDuringNextWaitWindow();
+            UnplugAndWait();
+            ASSERT_TRUE(WaitUntilIdle());
+        }
+    }
+    window->GetModel()->BuildSettingsTree();
+    window->GetModel()->MarkSettingChanged(20, 0);
+    const bool writeOn = Enabled(D::ID_BUTTON2);
+    const std::size_t accessRequests = probe->accessRequestPolls.size();
+    emu::ClearReceivedPackets(device);
+
+    const int waitsBefore = waitWindows;
+    bool offWhileAway = false;
+    onWaitWindow = [this, &offWhileAway](wxDialog* dialog) {
+        onWaitWindow = nullptr;
+        offWhileAway = !window->GetModel()->IsConnected() && !Enabled(D::ID_BUTTON5) && !Enabled(D::ID_BUTTON2) &&
+                       !Enabled(D::ID_BUTTON7);
+        dialog->CallAfter([this] { ReplugAndAnnounce(); });
+    };
+    bool saidWhileThere = false;
+    testsupport::ModalAnswer box =
+        c.operation == D::kReading ? settingsrig::ReadNotStartedBox() : settingsrig::WriteNotStartedBox();
+    box.inspect = [inspect = box.inspect, this, &saidWhileThere](wxDialog* dialog) {
+        saidWhileThere = window->GetModel()->IsConnected();
+        inspect(dialog);
+    };
+    if (prompt)
+        testsupport::ExpectModal(Answer(
+            c.at == LostAt::PasswordPromptOk ? wxID_OK : wxID_CANCEL,
+            [this](wxDialog* dialog) {
+                EXPECT_TRUE(IsPasswordPrompt(dialog));
+                LoseTheDevice();
+            },
+            wxS("1234")));
+    testsupport::ExpectModal(box);
+
+    const long button = c.operation == D::kReading ? D::ID_BUTTON5 : D::ID_BUTTON2;
+    switch (c.at) {
+    case LostAt::AccessRequest:
+        // Taken in a blocked request: the session's step always comes first.
+        emu::UnplugAfterFrames(device, 1);
+        awaitedLinkUps = linkUps + 1;
+        Click(button);
+        break;
+    case LostAt::AccessAnswerHeldBack:
+        emu::HoldAnswers(device, true);
+        Click(button);
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            return window->GetTransferStep() == D::kStepPoll && probe->accessRequestPolls.size() > accessRequests;
+        }));
+        // From here the session's steps run when the test says.
+        window->GetTransferTimer().Stop();
+        LoseTheDevice();
+        EXPECT_EQ(waitWindows, waitsBefore) << "a running session deals with the loss itself";
+        window->GetTransferTimer().Notify();
+        break;
+    case LostAt::PasswordPromptOk:
+    case LostAt::PasswordPromptCancel:
+        Click(button);
+        break;
+    case LostAt::InformationAskedAgain:
+        Click(button);
+        ASSERT_EQ(window->GetPendingOperation(), D::kReading);
+        window->GetInfoTimer().Stop();
+        LoseTheDevice();
+        window->GetInfoTimer().Notify();
+        break;
+    }
+    ASSERT_TRUE(SessionEnded());
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }))
+        << "the read or write that did not start was not said";
+    EXPECT_TRUE(saidWhileThere) << "said while the device was away";
+    EXPECT_EQ(waitWindows, waitsBefore + 1);
+    EXPECT_TRUE(offWhileAway) << "a device button was on while the device was away";
+    EXPECT_EQ(probe->accessRequestPolls.size(), accessRequests + (c.at == LostAt::InformationAskedAgain ? 0 : 1))
+        << "the session started again on its own";
+    for (const Bytes& p : Sent()) EXPECT_FALSE(p.size() >= 2 && p[0] == 0x2C && p[1] == 0x55) << "a password was sent";
+    EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read or written, nothing is lost";
+    EXPECT_TRUE(window->GetTree()->GetRootItem().IsOk()) << "the tree went";
+    EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    EXPECT_EQ(Enabled(D::ID_BUTTON2), writeOn);
+    EXPECT_EQ(window->GetPendingOperation(), D::kIdle);
 }
+
+std::vector<LossBeforeWindowCase> LossBeforeWindowCases() {
+    struct Stage {
+        const char* name;
+        LostAt at;
+        bool readOnly;
+        bool bothOrders;
+    };
+    const Stage stages[] = {
+        {"AccessRequest", LostAt::AccessRequest, false, false},
+        {"AccessAnswerHeldBack", LostAt::AccessAnswerHeldBack, false, true},
+        {"PasswordPromptOk", LostAt::PasswordPromptOk, false, true},
+        {"PasswordPromptCancel", LostAt::PasswordPromptCancel, false, true},
+        {"InformationAskedAgain", LostAt::InformationAskedAgain, true, true},
+    };
+    std::vector<LossBeforeWindowCase> cases;
+    for (const Stage& stage : stages)
+        for (D::Operation operation : {D::kReading, D::kWriting})
+            for (bool stepFirst : {true, false}) {
+                if ((stage.readOnly && operation == D::kWriting) || (!stage.bothOrders && !stepFirst)) continue;
+                cases.push_back({std::string(operation == D::kReading ? "Read" : "Write") + stage.name +
+                                     (stepFirst ? "_StepFirst" : "_EventFirst"),
+                                 stage.at, operation, stepFirst});
+            }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LossBeforeTheWindow, ::testing::ValuesIn(LossBeforeWindowCases()),
+                         [](const ::testing::TestParamInfo<LossBeforeWindowCase>& info) { return info.param.name; });
 
 TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
     Plug(8);
@@ -498,6 +620,59 @@ TEST_F(DeviceSession, AWriteCutShortByTheDevicesLossIsSaidOnceTheDeviceIsBack) {
         EXPECT_EQ(pending, 40 - (frames - 2)) << "all but the unconfirmed last write were taken";
         EXPECT_TRUE(Enabled(D::ID_BUTTON2));
     }
+    WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
+}
+
+// A write that had written everything when the device went, right after
+// the last acknowledgement and before the writing window's next tick, was
+// not cut short: it ends as the write it was (its message, then the wait
+// window), also when a setting failed on the way, and no box says otherwise.
+TEST_F(DeviceSession, AWriteThatHadWrittenEverythingWhenTheDeviceWentEndsAsItWas) {
+    Plug(8);
+    OpenReady(8);
+    ReadOnce();
+    WriteSettingsDialog::defaultTiming = {1, 1};
+    auto& model = static_cast<QuibModel&>(*window->GetModel());
+    std::vector<int> ids;  // settings the codec can write as they are
+    for (int id = 4; id <= 198 && ids.size() < 8; ++id)
+        if (model.ListEntryCount(id) == 0 && !model.Codec().EncodeScalar(id).empty()) ids.push_back(id);
+    ASSERT_EQ(ids.size(), 8u);
+    const int failing = ids[3];
+    testsupport::AllowRealModal([](wxDialog* dialog) { return dynamic_cast<WriteSettingsDialog*>(dialog) != nullptr; });
+    for (const bool oneFails : {false, true}) {
+        SCOPED_TRACE(oneFails ? "one setting failed on the way" : "every setting written");
+        for (int id : ids) model.MarkSettingChanged(id, 0);
+        model.BuildSettingsTree();
+        // The device takes a frame without confirming it: a failure, no loss.
+        probe->beforeSend = [this, oneFails, failing](const Bytes& p) {
+            if (oneFails && p.size() >= 2 && p[0] == 0x01 && p[1] == failing) emu::SwallowNextAcks(device, 3);
+        };
+        // Pulled once the last setting is confirmed: the worker has marked the
+        // link down before the writing window looks again.
+        probe->afterSend = [this, last = ids.back()](const Bytes& p, int result) {
+            if (p.size() < 2 || p[0] != 0x01 || p[1] != last || result != 0) return;
+            probe->afterSend = nullptr;
+            awaitedLinkUps = linkUps + 1;
+            emu::Unplug(device);
+            EXPECT_TRUE(LinkMarkedDown());
+        };
+        const int waitsBefore = waitWindows;
+        testsupport::ExpectModal(
+            oneFails ? settingsrig::MessageBoxSaying(wxString::Format("Write errors occur at index %d", failing),
+                                                     wxS("Error!"))
+                     : settingsrig::MessageBoxSaying(wxS("Writing successful!"), wxS("Ok!")));
+        ReplugDuringNextWaitWindow();
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        ASSERT_TRUE(WaitUntilIdle());
+        testsupport::PumpFor(20);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(waitWindows, waitsBefore + 1);
+        for (int id : ids) EXPECT_EQ(model.IsSettingPending(id, 0), oneFails && id == failing) << id;
+        EXPECT_TRUE(Enabled(D::ID_BUTTON2));
+        EXPECT_TRUE(Enabled(D::ID_BUTTON5));
+    }
+    probe->beforeSend = nullptr;
     WriteSettingsDialog::defaultTiming = WriteSettingsDialog::Timing();
 }
 

@@ -637,8 +637,8 @@ TEST_F(TransferTest, ARequestForANumberThatIsNoSettingSaysWhatFailed) {
     emu::SwallowNextAcks(device, 3);
     testsupport::ExpectModal(sessionrig::ExpectBox(
         wxS("The device did not answer the request for number 147: reading failed.\n"
-            "This model has no setting of that number, so nothing of the device is missing for it; but a device "
-            "that does not answer a request cannot be read on."),
+            "This model has no setting of that number, so nothing of the device is missing for it; but the read "
+            "cannot go on when the device does not answer a request."),
         wxS("Error!")));
     dialog->OnTimer(tick);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
