@@ -138,18 +138,14 @@ inline testsupport::ModalAnswer WriteCutShortBox() {
             "\"Write to device\" sends them."));
 }
 
-// What a device lost between the click on "Read from device" or "Write to
-// device" and the reading or writing window leaves to say, once it is back.
-inline testsupport::ModalAnswer ReadNotStartedBox() {
-    return CutShortBox(
-        wxS("The device was lost before the read began: nothing was read, and the window shows what it showed "
-            "before.\n\"Read from device\" reads the device."));
-}
-
-inline testsupport::ModalAnswer WriteNotStartedBox() {
-    return CutShortBox(
-        wxS("The device was lost before the write began: nothing was written.\n"
-            "The settings shown in red are still to be written; \"Write to device\" sends them."));
+// What a device lost between the click on "Read from device" (or, `write`,
+// "Write to device") and the reading or writing window leaves to say, once
+// it is back.
+inline testsupport::ModalAnswer NotStartedBox(bool write) {
+    return CutShortBox(write ? wxS("The device was lost before the write began: nothing was written.\n"
+                                   "The settings shown in red are still to be written; \"Write to device\" sends them.")
+                             : wxS("The device was lost before the read began: nothing was read, and the window shows "
+                                   "what it showed before.\n\"Read from device\" reads the device."));
 }
 
 // The box that names the device information still missing after the

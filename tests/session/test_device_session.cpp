@@ -365,8 +365,7 @@ TEST_P(LossBeforeTheWindow, IsSaidOnceTheDeviceIsBack) {
         dialog->CallAfter([this] { ReplugAndAnnounce(); });
     };
     bool saidWhileThere = false;
-    testsupport::ModalAnswer box =
-        c.operation == D::kReading ? settingsrig::ReadNotStartedBox() : settingsrig::WriteNotStartedBox();
+    testsupport::ModalAnswer box = settingsrig::NotStartedBox(c.operation == D::kWriting);
     box.inspect = [inspect = box.inspect, this, &saidWhileThere](wxDialog* dialog) {
         saidWhileThere = window->GetModel()->IsConnected();
         inspect(dialog);
