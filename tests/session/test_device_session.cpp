@@ -142,6 +142,17 @@ protected:
     bool SessionEnded() {
         return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
     }
+    // A scripted reading or writing window that ends with `result` once the
+    // device is unplugged and the window has heard of it. The window's own
+    // walk does not run meanwhile: its first tick would find the device
+    // gone and end it by its own rules.
+    testsupport::ModalAnswer EndsOnceUnplugged(int result) {
+        return Answer(result, [this](wxDialog* dialog) {
+            if (auto* reading = dynamic_cast<ReadSettingsDialog*>(dialog)) reading->GetTimer().Stop();
+            if (auto* writing = dynamic_cast<WriteSettingsDialog*>(dialog)) writing->GetTimer().Stop();
+            UnplugAndWait();
+        });
+    }
     // Waits, without handling any event, until the worker has marked the
     // link down (it does so before it posts the "link lost" event).
     bool LinkMarkedDown() {
@@ -468,7 +479,7 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
         for (int result : {static_cast<int>(wxID_ABORT), static_cast<int>(wxID_OK)}) {
             SCOPED_TRACE(testing::Message() << operation << " ending with " << result);
             const int waitsBefore = waitWindows;
-            testsupport::ExpectModal(Answer(result, [this](wxDialog*) { UnplugAndWait(); }));
+            testsupport::ExpectModal(EndsOnceUnplugged(result));
             // A read or write cut short says so once the device is back; a
             // write keeps what it did not write pending, in red.
             if (result == wxID_ABORT)
@@ -494,7 +505,7 @@ TEST_F(DeviceSession, LinkLostInTheReadingOrWritingWindowShowsTheWaitWindow) {
 TEST_F(DeviceSession, AReadCutShortIsSaidOnceTheDeviceIsBackEvenAfterTheWaitWasGivenUp) {
     Plug(8);
     OpenReady(8);
-    testsupport::ExpectModal(Answer(wxID_ABORT, [this](wxDialog*) { UnplugAndWait(); }));
+    testsupport::ExpectModal(EndsOnceUnplugged(wxID_ABORT));
     testsupport::ExpectModal(settingsrig::ReadCutShortBox());
     onWaitWindow = [this](wxDialog* dialog) {
         onWaitWindow = nullptr;
