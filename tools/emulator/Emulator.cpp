@@ -146,10 +146,16 @@ void AnnounceDue(std::unique_lock<std::mutex>& lock) {
         for (const HotPlugNotice& notice : due) sink(notice);
 }
 
+// A device going down for a reboot goes once what it sent before, its
+// acknowledgement of the command among it, has left it.
+bool GoesDown(const Device& d, Clock::time_point now) {
+    return d.rebootPending && now >= d.rebootAt && d.outgoing.empty();
+}
+
 // Reboots end when their time has come.
 void Advance(Device& d) {
     const Clock::time_point now = Clock::now();
-    if (d.rebootPending && now >= d.rebootAt) {
+    if (GoesDown(d, now)) {
         d.rebootPending = false;
         d.rebooting = true;
         d.backAt = now + std::chrono::milliseconds(d.config.rebootMs);
@@ -217,7 +223,9 @@ void QueueFrame(Device& d, const Bytes& payload) {
     QueueReports(d, std::move(reports));
 }
 
-// The device acknowledges, then goes down a moment later.
+// The device acknowledges, then goes down a moment later, once the
+// acknowledgement has left it (see GoesDown): however late the tool reads,
+// it has the acknowledgement before the device goes.
 void DropLink(Device& d, bool reset) {
     d.rebootPending = true;
     d.resetPending = reset;
@@ -702,7 +710,7 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int mi
         auto wakeAt = deadline;
         if (!d->outgoing.empty()) wakeAt = std::min(wakeAt, d->outgoing.front().due);
         if (d->rebooting) wakeAt = std::min(wakeAt, d->backAt);
-        if (d->rebootPending) wakeAt = std::min(wakeAt, d->rebootAt);
+        if (d->rebootPending && d->outgoing.empty()) wakeAt = std::min(wakeAt, d->rebootAt);
         g_changed.wait_until(lock, wakeAt);
     }
 }
