@@ -163,5 +163,13 @@ close_program() {
   check_toolkit_output
 }
 
+# Sends a command to the emulator's control FIFO (QUIB_EMU_CONTROL) and waits
+# until the emulator has done it to the device of serial SERIAL, COUNT times
+# in all.
+control() {  # COMMAND COUNT SERIAL
+  echo "$1" >"$QUIB_EMU_CONTROL"
+  wait_for_call "^${1%% *} $3\$" "$2"
+}
+
 # A packet file as sorted, upper-case lines without comments.
 normalise() { sed 's/#.*//' | tr 'a-f' 'A-F' | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' | sort -u; }

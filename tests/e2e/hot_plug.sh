@@ -16,12 +16,6 @@ export QUIB_EMU_SETTINGS="$4"
 export QUIB_EMU_CONTROL="$work/control"
 export QUIB_EMU_SEED=4711
 
-# Sends a control command and waits until the emulator has done it.
-control() {
-  echo "$1" >"$QUIB_EMU_CONTROL"
-  wait_for_call "^${1%% *} 00012345\$" "$2"
-}
-
 start_program
 wait_for_window '^QUIB Configurator'
 wait_for_call '^enumerate [0-9a-f]*:000b'
@@ -29,9 +23,9 @@ grep -q '^quib emulator: QUIB_EMU_SEED=4711$' "$work/stderr" || fail "the emulat
 [ -p "$QUIB_EMU_CONTROL" ] || fail "the emulator made no control FIFO"
 
 # The device list hears of the device going and coming.
-control "unplug 1" 1
+control "unplug 1" 1 00012345
 wait_for_call '^enumerate 04d8:0008 -> 0'
-control "plug 1" 1
+control "plug 1" 1 00012345
 wait_for_call '^enumerate 04d8:0008 -> 1' 2
 
 # The settings window on the device: unplugged, it waits; plugged back, it
@@ -39,9 +33,9 @@ wait_for_call '^enumerate 04d8:0008 -> 1' 2
 open_first_device '^QDM04@00012345, '
 opens="$(calls '^open 04d8:0008 -> 1')"
 queries="$(calls '^packet 2b')"
-control "unplug 00012345" 2
+control "unplug 00012345" 2 00012345
 wait_for_window '^Waiting for device'
-control "plug 00012345" 2
+control "plug 00012345" 2 00012345
 wait_for_call '^open 04d8:0008 -> 1' $((opens + 1))
 wait_for_call '^packet 2b' $((queries + 1))
 wait_for_no_window '^Waiting for device'

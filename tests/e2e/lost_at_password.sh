@@ -14,12 +14,6 @@ export QUIB_EMU_DEVICES="10:00054321:QDM04_93:1234"
 export QUIB_EMU_SETTINGS="$4"
 export QUIB_EMU_CONTROL="$work/control"
 
-# Sends a control command and waits until the emulator has done it.
-control() {
-  echo "$1" >"$QUIB_EMU_CONTROL"
-  wait_for_call "^${1%% *} 00054321\$" "$2"
-}
-
 start_program
 open_first_device '^QDM04_93@00054321, '
 settings="$window"
@@ -33,14 +27,14 @@ wait_for_window '^Enter password$'
 prompt="$window"
 [ "$(calls '^packet 2c')" -eq $((access + 1)) ] || fail "the access request did not go out once"
 
-control "unplug 1" 1
+control "unplug 1" 1 00054321
 focus "$prompt"
 xdotool type --delay 20 1234
 xdotool key Return
 wait_for_window '^Waiting for device'
 [ -z "$(search_windows --name '^Error!$')" ] || fail "a box was shown while the device was away"
 
-control "plug 1" 1
+control "plug 1" 1 00054321
 wait_for_window '^Error!$'
 box="$window"
 wait_for_no_window '^Waiting for device'
