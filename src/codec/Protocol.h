@@ -36,7 +36,6 @@ constexpr int kRevisionBytes = 26;
 constexpr int kGpsFirmwareBytes = 26;
 constexpr int kModuleInfoLength = 24;        // whole packet 77
 constexpr int kWifiRecordBytes = 44;
-constexpr std::uint8_t kAccessGranted = 0xFF;
 
 // File-service sub-commands (packet 79 and its reply 0x30).
 constexpr std::uint8_t kFileOpen = 0;

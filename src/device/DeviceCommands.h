@@ -47,6 +47,7 @@ constexpr std::uint8_t kImei = 63;           // [63, 16 bytes of text]
 constexpr std::uint8_t kRevision = 64;       // [64, 26 bytes of text]
 constexpr std::uint8_t kGpsFirmware = 65;    // [65, unused, 26 bytes of text]; 0xFF first: none
 constexpr std::uint8_t kAccessAnswer = 76;   // [76, answer]: 0xFF granted, other: password required
+constexpr std::uint8_t kAccessGranted = 0xFF;
 constexpr std::uint8_t kModuleInfo = 77;     // [77, 23 bytes]
 
 // Byte 0 of the packet with which the device answers a computer packet, once

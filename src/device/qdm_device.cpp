@@ -24,6 +24,8 @@ bool qdm_device::CheckSosEventLimit() { return true; }
 
 void qdm_device::HandleDeliveredPacket(const std::uint8_t* payload, int length) {
     ++packetsHandled;
+    if (payload && length >= 2 && payload[0] == proto::kAccessAnswer && payload[1] == proto::kAccessGranted)
+        ++accessGrants;
     if (payload && length > 0) DecodePacket(payload, length);
 }
 

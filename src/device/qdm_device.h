@@ -122,6 +122,11 @@ public:
     // link's delivered packets to tell whether some still wait in the queue.
     void HandleDeliveredPacket(const std::uint8_t* payload, int length);
     std::uint32_t PacketsHandled() const { return packetsHandled; }
+    // How often the device has granted access (an access answer, also one
+    // to a password change): a window that sends a command more than once,
+    // as the link does when an acknowledgement is lost, sees a grant even
+    // when a later copy was refused.
+    std::uint32_t AccessGrants() const { return accessGrants; }
     // What the worker has seen of the device (nothing without a worker).
     LinkActivity GetLinkActivity() { return link.Shared().Activity(); }
     // How often the worker has lost the open device. A window keeps the count
@@ -131,6 +136,9 @@ public:
     // True when the device is away now, or was lost since the loss count was
     // `lossesBefore` (it may be back already).
     bool DeviceLostSince(std::uint32_t lossesBefore) { return !IsConnected() || LinkLosses() != lossesBefore; }
+    // How many frames the worker has sent again for want of their
+    // acknowledgement: a device may have handled a frame more than once.
+    std::uint32_t LinkRetransmissions() { return link.Shared().retransmissions.load(); }
     // The device's pace is measured afresh from now on (a read, the
     // information sequence): the delays seen before no longer count.
     void ForgetAnswerPace();
@@ -169,4 +177,5 @@ private:
     WorkerLink link;
     int responseValue = 0;  // under the link's device lock
     std::uint32_t packetsHandled = 0;
+    std::uint32_t accessGrants = 0;
 };

@@ -117,6 +117,8 @@ void CommunicationThread::ReleaseSender(std::uint32_t ticket, int result) {
 
 void CommunicationThread::AnswerAwaited(std::uint8_t answerCode) { shared->NoteAnswerAwaited(answerCode); }
 
+void CommunicationThread::Retransmitting() { shared->retransmissions.fetch_add(1); }
+
 void CommunicationThread::TakeRequest(LinkRequest& request, bool deviceOpen, bool deviceBusy) {
     lastTraffic = Clock::now();
     if (request.type == kLinkSend && request.data) {

@@ -95,6 +95,8 @@ struct LinkShared {
     // Counted before the lost device's waiting commands are released, so a
     // command that fails with the loss finds it counted.
     std::atomic<std::uint32_t> losses{0};
+    // Frames sent again because their acknowledgement did not come.
+    std::atomic<std::uint32_t> retransmissions{0};
     std::atomic<LinkActivity::Clock::rep> lastArrival{0};
     std::atomic<LinkActivity::Clock::rep> lastSilence{0};
     std::atomic<LinkActivity::Clock::rep> lastLook{0};
@@ -142,6 +144,7 @@ private:
     void DeliverData(const std::uint8_t* payload, int length) override;
     void ReleaseSender(std::uint32_t ticket, int result) override;
     void AnswerAwaited(std::uint8_t answerCode) override;
+    void Retransmitting() override;
 
     using Clock = std::chrono::steady_clock;
 

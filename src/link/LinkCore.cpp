@@ -43,6 +43,7 @@ int LinkCore::PumpSend() {
         idleCycles = 0;
         maySend = true;
         sendOffset = 0;
+        io.Retransmitting();
         return 1;
     }
     // Last transmission unanswered: give the frame up; its sender learns that

@@ -33,6 +33,9 @@ public:
         // A frame the device answers was acknowledged: its answer, a packet
         // beginning with `answerCode`, is on its way.
         virtual void AnswerAwaited(std::uint8_t answerCode) {}
+        // The frame at the head of the send list goes out once more: its
+        // acknowledgement did not come (the device may have handled it).
+        virtual void Retransmitting() {}
     };
 
     explicit LinkCore(Io& io);

@@ -151,7 +151,7 @@ void DeviceControlDialog::OnOk(wxCommandEvent&) {
     }
     const std::uint32_t lossesBefore = model->LinkLosses();
     const wxString name = TextCtrl1->GetValue();
-    bool nameLost = false;
+    bool nameFailed = false;
     if (name != shownName) {
         // Nothing is stored, and nothing sent, when the device cannot hold the name.
         if (!model->SetDeviceName(name)) {
@@ -159,24 +159,40 @@ void DeviceControlDialog::OnOk(wxCommandEvent&) {
                          _("Error!"), wxOK | wxICON_ERROR, this);
             return;
         }
-        nameLost = model->WriteSetting(kDeviceNameId, 0) != 0 && model->DeviceLostSince(lossesBefore);
+        nameFailed = model->WriteSetting(kDeviceNameId, 0) != 0;
     }
     const int contrast = Slider1->GetValue();
-    bool contrastLost = false;
+    bool contrastFailed = false;
     if (contrast != shownContrast) {
         model->SetContrast(contrast & 0xFF);
-        contrastLost = model->WriteSetting(kContrastId, 0) != 0 && model->DeviceLostSince(lossesBefore);
+        contrastFailed = model->WriteSetting(kContrastId, 0) != 0;
     }
-    if (nameLost && contrastLost)
-        SayCutShort(_("The device was lost while the new device name and display contrast were written: the device "
-                      "may not have them.\n\"Device control\" sets them again."));
-    else if (nameLost)
-        SayCutShort(_("The device was lost while the new device name was written: the device may not have it.\n"
-                      "\"Device control\" sets it again."));
-    else if (contrastLost)
-        SayCutShort(_("The device was lost while the new display contrast was written: the device may not have "
-                      "it.\n\"Device control\" sets it again."));
+    // What the device did not confirm: cut short by its loss, or given up
+    // by the link while it stayed (the frame went unanswered every time).
+    if (nameFailed || contrastFailed)
+        SayCutShort(NotConfirmedNotice(nameFailed, contrastFailed, model->DeviceLostSince(lossesBefore)));
     Finish(wxID_OK);
+}
+
+wxString DeviceControlDialog::NotConfirmedNotice(bool name, bool contrast, bool lost) {
+    if (lost) {
+        if (name && contrast)
+            return _("The device was lost while the new device name and display contrast were written: the device "
+                     "may not have them.\n\"Device control\" sets them again.");
+        if (name)
+            return _("The device was lost while the new device name was written: the device may not have it.\n"
+                     "\"Device control\" sets it again.");
+        return _("The device was lost while the new display contrast was written: the device may not have it.\n"
+                 "\"Device control\" sets it again.");
+    }
+    if (name && contrast)
+        return _("The device did not confirm the new device name and display contrast: it may not have them.\n"
+                 "\"Device control\" sets them again.");
+    if (name)
+        return _("The device did not confirm the new device name: it may not have it.\n"
+                 "\"Device control\" sets it again.");
+    return _("The device did not confirm the new display contrast: it may not have it.\n"
+             "\"Device control\" sets it again.");
 }
 
 void DeviceControlDialog::OnCancel(wxCommandEvent&) {
@@ -186,35 +202,44 @@ void DeviceControlDialog::OnCancel(wxCommandEvent&) {
 
 void DeviceControlDialog::OnReboot(wxCommandEvent&) {
     RestartDevice(_("Ok to reboot device?"), false, &qdm_device::RebootDevice,
-                  _("The device was lost before it confirmed the reboot: it may not have rebooted."));
+                  _("The device was lost before it confirmed the reboot: it may not have rebooted."),
+                  _("The device did not confirm the reboot: it may not have rebooted.\n"
+                    "\"Reboot device\" in \"Device control\" reboots it."));
 }
 
 void DeviceControlDialog::OnFactoryReset(wxCommandEvent&) {
     RestartDevice(_("Click OK to reset all settings to default?"), true, &qdm_device::ResetToDefaults,
                   _("The device was lost before it confirmed the factory reset: its settings may not have been "
-                    "reset.\n\"Factory reset\" in \"Device control\" resets them."));
+                    "reset.\n\"Factory reset\" in \"Device control\" resets them."),
+                  _("The device did not confirm the factory reset: its settings may not have been reset.\n"
+                    "\"Factory reset\" in \"Device control\" resets them."));
 }
 
 void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFirst,
-                                        int (qdm_device::*command)(), const wxString& cutShort) {
+                                        int (qdm_device::*command)(), const wxString& cutShort,
+                                        const wxString& notConfirmed) {
     if (wxMessageBox(question, _("Confirm"), wxOK | wxCANCEL | wxICON_QUESTION, this) != wxOK) return;
     previewTimer.Stop();
     if (disableFirst) Panel1->Disable();
     // A device that confirmed the command leaves the link as it restarts; one
-    // lost before it confirmed may never have had it.
-    bool lost = false;
+    // lost before it confirmed may never have had it, and one that stayed
+    // without confirming it (the link gave the frame up) most likely never
+    // had it.
+    bool confirmed = true, lost = false;
     if (model) {
         const std::uint32_t lossesBefore = model->LinkLosses();
-        lost = (model->*command)() != 0 && model->DeviceLostSince(lossesBefore);
+        confirmed = (model->*command)() == 0;
+        lost = !confirmed && model->DeviceLostSince(lossesBefore);
     }
     if (!disableFirst) Panel1->Disable();
     // The device leaves the link while it restarts; the settings window
-    // learns of it from the worker as usual.
-    for (int poll = 0; model && poll < timing.linkDropPolls; ++poll) {
+    // learns of it from the worker as usual. Nobody waits for a device that
+    // did not confirm the command.
+    for (int poll = 0; model && confirmed && poll < timing.linkDropPolls; ++poll) {
         if (!model->IsConnected()) break;
         wxMilliSleep(static_cast<unsigned long>(timing.linkDropPollMs));
     }
-    if (lost) SayCutShort(cutShort);
+    if (!confirmed) SayCutShort(lost ? cutShort : notConfirmed);
     Finish(wxID_RESET);
 }
 
@@ -224,17 +249,31 @@ DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
         return PasswordOutcome::NotSendable;
     // The device answers the change with an access answer, decoded into the
     // session state while events run; until then the state stays "none".
+    // A frame whose acknowledgement was lost goes out again, and the device
+    // handles each copy: once it has taken the change, it refuses the copy,
+    // since the old password no longer holds. Its grant at any point of the
+    // attempt is therefore the verdict.
     const std::uint32_t lossesBefore = model->LinkLosses();
+    const std::uint32_t grantsBefore = model->AccessGrants();
+    const std::uint32_t resentBefore = model->LinkRetransmissions();
     model->ChangePassword(oldPassword, newPassword);
     {
         wxWindowDisabler noInput;
-        WaitWithEvents([this] { return model->GetSessionState() != kSessionNone || !model->IsConnected(); },
-                       timing.passwordAnswerWaitMs, timing.passwordAnswerSliceMs);
+        WaitWithEvents(
+            [this, grantsBefore] {
+                return model->GetSessionState() != kSessionNone || model->AccessGrants() != grantsBefore ||
+                       !model->IsConnected();
+            },
+            timing.passwordAnswerWaitMs, timing.passwordAnswerSliceMs);
     }
+    if (model->AccessGrants() != grantsBefore) return PasswordOutcome::Changed;
     switch (model->GetSessionState()) {
     case kSessionGranted: return PasswordOutcome::Changed;
     case kSessionNone: return model->DeviceLostSince(lossesBefore) ? PasswordOutcome::Lost : PasswordOutcome::NoAnswer;
-    default: return PasswordOutcome::Refused;
+    default:
+        // A refusal after a frame went out again may be that of a copy, the
+        // device's answer to the first having been lost: no verdict then.
+        return model->LinkRetransmissions() != resentBefore ? PasswordOutcome::NoAnswer : PasswordOutcome::Refused;
     }
 }
 
@@ -260,7 +299,10 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
                          wxOK, nullptr);
             break;  // another attempt
         case PasswordOutcome::NoAnswer:
-            wxMessageBox(_("The device did not answer the password change."), _("Error!"), wxOK, nullptr);
+            // Like a loss, no answer leaves the device with either password.
+            SayCutShort(_("The device did not answer the password change: it may have kept its old password or "
+                          "taken the new one.\n\"Set password\" in \"Device control\" changes it again; when "
+                          "the old password is refused, the device took the new one."));
             return;
         case PasswordOutcome::Lost:
             SayCutShort(_("The device was lost during the password change: it may have kept its old password or "

@@ -2,10 +2,11 @@
 // The window that shows the device's name and display contrast, renames the
 // device, sets its contrast with a live preview on the device's display,
 // reboots it, resets it to factory settings and changes its password.
-// A command that the device's loss cut short (the name or contrast written
-// by "OK", a password change, a reboot or reset the device did not confirm)
-// is told to `onCutShort` as a notice for the user; a contrast preview and
-// the values fetched on opening change nothing, so their loss says nothing.
+// A command that the device did not confirm, lost or not (the name or
+// contrast written by "OK", a password change without a verdict, a reboot or
+// reset), is told to `onCutShort` as a notice for the user; a contrast
+// preview and the values fetched on opening change nothing, so their loss
+// says nothing.
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -38,7 +39,9 @@ public:
     static Timing defaultTiming;
 
     // What became of a password change.
-    // Lost: the device was lost before it gave its verdict.
+    // Lost: the device was lost before it gave its verdict. NoAnswer: no
+    // verdict while it stayed (none came, or only a refusal that may be that
+    // of a copy the link sent again).
     enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost };
 
     static const long ID_TEXTCTRL1;
@@ -89,9 +92,13 @@ private:
     void BuildLayout();
     // Asks `question`; on OK runs `command` (the panel disabled before or after
     // it, as given), waits for the device to leave the link and ends the window.
-    // `cutShort` is said when the device was lost before it confirmed the command.
+    // A command the device did not confirm is said instead of waited for:
+    // `cutShort` when the device was lost, `notConfirmed` when it stayed.
     void RestartDevice(const wxString& question, bool disableFirst, int (qdm_device::*command)(),
-                       const wxString& cutShort);
+                       const wxString& cutShort, const wxString& notConfirmed);
+    // What "OK" says of the name and contrast it wrote that the device did
+    // not confirm (`lost`: the device was lost meanwhile).
+    static wxString NotConfirmedNotice(bool name, bool contrast, bool lost);
     void SayCutShort(const wxString& notice);
     void Finish(int code);
 

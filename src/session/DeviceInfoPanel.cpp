@@ -225,9 +225,11 @@ void SettingsDialog::CompleteInfoSequence(const std::vector<int>& missing) {
     if (variantLocked) {
         LockWorkButtons();
     } else {
-        // A session running meanwhile gives "Read from device" back at its end.
-        if (currentOperation != kReading && currentOperation != kWriting) readButton->Enable();
-        controlButton->Enable();
+        // A session running meanwhile gives "Read from device" back at its
+        // end; a device that went meanwhile, its link-up.
+        const bool there = model->IsConnected();
+        if (there && currentOperation != kReading && currentOperation != kWriting) readButton->Enable();
+        if (there) controlButton->Enable();
     }
     if (currentOperation == kAwaitingDeviceInfo) currentOperation = kIdle;
     const int wanted = pendingOperation;

@@ -12,6 +12,7 @@
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
+#include "common/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -19,9 +20,39 @@
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
 
-void SettingsDialog::OnReadFromDevice(wxCommandEvent&) { BeginSession(kReading); }
+namespace {
 
-void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { BeginSession(kWriting); }
+// Counts the session's own code on the stack for as long as it runs.
+class SessionDepth {
+public:
+    explicit SessionDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~SessionDepth() { --depth_; }
+    SessionDepth(const SessionDepth&) = delete;
+    SessionDepth& operator=(const SessionDepth&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+void SettingsDialog::OnReadFromDevice(wxCommandEvent&) { StartFromClick(kReading); }
+
+void SettingsDialog::OnWriteToDevice(wxCommandEvent&) { StartFromClick(kWriting); }
+
+void SettingsDialog::StartFromClick(Operation operation) {
+    if (IsGone() || !model) return;
+    const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
+    if (IsDeviceWindow() && !variantLocked && !sessionRunning && !model->IsConnected()) {
+        // The device went a moment before the click, and the window has not
+        // heard of it yet: nothing starts, the wait window runs while the
+        // device is away, and once it is back the window says so.
+        cutShortNotice = NotStartedNotice(operation);
+        if (WaitForTheDevice()) SayWhatTheLossCutShort();
+        return;
+    }
+    BeginSession(operation);
+}
 
 bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     if (IsGone() || !model) return false;
@@ -58,6 +89,7 @@ bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     if (!informationDone) sessionLosses = model->LinkLosses();
     transferStep = kStepStart;
     currentOperation = operation;
+    passwordSent = PasswordSent::None;
     // A read gives up the values held so far only as its window opens, on a
     // device that has granted access and is still there (see
     // RunReadingWindow): a refused, silent or lost device loses nothing.
@@ -82,6 +114,7 @@ void SettingsDialog::EndSessionTheLossStopped() {
     // that came back is a new link that has granted nothing: the session
     // ends, the wait window runs while the device is away, and once it is
     // back the window says that the read or write did not start.
+    const SessionDepth onStack(sessionDepth);
     transferTimer.Stop();
     CutShortByLoss(NotStartedNotice(currentOperation));
     if (IsGone()) return;
@@ -100,6 +133,7 @@ void SettingsDialog::OnTransferTimer(wxTimerEvent&) {
         return;
     }
 
+    const SessionDepth onStack(sessionDepth);
     int next = transferStep;
     switch (transferStep) {
     case kStepStart:
@@ -149,21 +183,41 @@ int SettingsDialog::PollSessionState() {
     }
 }
 
+wxString SettingsDialog::PasswordPromptMessage() const {
+    switch (passwordSent) {
+    case PasswordSent::Confirmed:
+        // The device took the password and asks for one again: it refused it.
+        return _("The device refused the last password.") + wxS("\n") + _("Password query");
+    case PasswordSent::Unconfirmed:
+        return _("The device did not confirm the last password: it may not have received it.") + wxS("\n") +
+               _("Password query");
+    case PasswordSent::None:
+        break;
+    }
+    return _("Password query");
+}
+
 int SettingsDialog::AskForPassword() {
     model->SetSessionState(kSessionRequested);
     pollCount = 0;
     // A masked field; the text goes to the device only and is never logged.
-    OwnedModal<wxPasswordEntryDialog> prompt(this, _("Password query"), _("Enter password"), wxEmptyString,
+    OwnedModal<wxPasswordEntryDialog> prompt(this, PasswordPromptMessage(), _("Enter password"), wxEmptyString,
                                              wxOK | wxCANCEL | wxCENTRE);
     prompt->SetMaxLength(proto::kPasswordFieldBytes);
-    const int answer = RunChildWindow([&prompt] { return prompt.ShowModal(); });
+    // A device lost while the prompt is open ends it (see OnLinkLost).
+    passwordPrompt = prompt.get();
+    const int answer = model->DeviceLostSince(sessionLosses)
+                           ? static_cast<int>(wxID_CANCEL)
+                           : RunChildWindow([&prompt] { return prompt.ShowModal(); });
+    passwordPrompt = nullptr;
     if (IsGone() || !prompt) return kStepEnd;
     // The device went while the prompt was open: whatever the answer, no
     // password goes out, to a device that is away or to one that came back
     // on a new link. The access request's step finds the loss and stops.
     if (model->DeviceLostSince(sessionLosses)) return kStepStart;
     if (answer != wxID_OK) return kStepEnd;
-    model->SendPassword(prompt->GetValue());
+    const int sent = model->SendPassword(prompt->GetValue());
+    passwordSent = sent == 0 ? PasswordSent::Confirmed : PasswordSent::Unconfirmed;
     // The access request goes out again; the device's new answer decides.
     return kStepStart;
 }
@@ -184,7 +238,7 @@ int SettingsDialog::RunReadingWindow() {
         saveButton->Enable();
         writeEnabled = 1;
         // Everything had arrived when the device went: the wait window still comes.
-        if (!model->IsConnected()) ShowWaitWindow();
+        WaitForTheDevice();
     } else {
         // An incomplete read is nothing to write back or save.
         saveButton->Disable();
@@ -205,11 +259,7 @@ void SettingsDialog::CutShortByLoss(const wxString& notice) {
     // The wait window runs while the device is away; the notice follows once
     // it is back (or, when the wait is given up, at its return). The lost
     // link's event may still be on its way: the buttons go off now.
-    if (!model->IsConnected()) {
-        DisableDeviceButtons();
-        if (ShowWaitWindow() != wxID_OK) return;
-    }
-    SayWhatTheLossCutShort(true);
+    if (WaitForTheDevice()) SayWhatTheLossCutShort(true);
 }
 
 void SettingsDialog::SayWhatTheLossCutShort(bool fromSession) {
@@ -251,24 +301,33 @@ int SettingsDialog::RunWritingWindow() {
     writeEnabled = 1;
     if (result == wxID_OK) {
         saveButton->Enable();
-        if (!model->IsConnected()) ShowWaitWindow();
+        WaitForTheDevice();
     } else if (result == wxID_ABORT && model->DeviceLostSince(lossesBefore)) {
         // The settings not written stay pending for another try; once the
         // device is back the window says so.
         CutShortByLoss(_("The device was lost during the write: the write was cut short.\n"
                          "The settings still shown in red were not written, or the device did not confirm them; "
                          "\"Write to device\" sends them."));
-    } else if (!model->IsConnected()) {
-        ShowWaitWindow();
+    } else {
+        WaitForTheDevice();
     }
     return kStepEnd;
 }
 
 void SettingsDialog::EndDeviceSession() {
+    const SessionDepth onStack(sessionDepth);
     transferTimer.Stop();
     transferStep = kStepEnd;
-    readButton->Enable();
-    writeButton->Enable(writeEnabled != 0);
     currentOperation = kIdle;
-    if (variantLocked) LockWorkButtons();
+    // A device that went after the session's last look at it (while its box
+    // was open, or as its window ended) gets the wait window a loss at rest
+    // gets, and the buttons stay off until it is back: its link-up gives
+    // them back.
+    if (!model->IsConnected()) {
+        if (WaitForTheDevice()) SayWhatTheLossCutShort();
+        return;
+    }
+    GiveBackSessionButtons();
+    // What a loss cut short meanwhile, kept while the session ran.
+    SayWhatTheLossCutShort();
 }

@@ -314,7 +314,8 @@ void SettingsDialog::OnPacketReceived(LinkEvent& event) {
 
 void SettingsDialog::OnLinkUp(LinkEvent&) {
     if (IsGone()) return;
-    controlButton->Enable();
+    // Gone again already: its lost link's event follows.
+    if (model && model->IsConnected()) controlButton->Enable();
     GiveBackSessionButtons();
     StartInfoSequence();
     // What the device's loss cut short, while nobody waited for the device
@@ -328,9 +329,10 @@ void SettingsDialog::DisableDeviceButtons() {
 }
 
 void SettingsDialog::GiveBackSessionButtons() {
-    // A running session keeps both buttons until it ends; it enables them then.
+    // A running session keeps both buttons until it ends; it enables them
+    // then. A device that is away gets them back with its link-up.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
-    if (!sessionRunning) {
+    if (!sessionRunning && model && model->IsConnected()) {
         readButton->Enable();
         writeButton->Enable(writeEnabled != 0);
     }
@@ -348,9 +350,41 @@ void SettingsDialog::OnLinkLost(LinkEvent&) {
     // once the device is back the window says so, and the user asks again.
     const int dropped = std::exchange(pendingOperation, static_cast<int>(kIdle));
     if (dropped == kReading || dropped == kWriting) cutShortNotice = NotStartedNotice(dropped);
-    // A running read or write deals with the lost link itself.
-    if (currentOperation == kReading || currentOperation == kWriting) return;
-    if (ShowWaitWindow() == wxID_OK) SayWhatTheLossCutShort();
+    if (currentOperation == kReading || currentOperation == kWriting) {
+        // The password prompt gives way at once: no password goes to a
+        // device that went, and the prompt's step ends the session.
+        if (passwordPrompt) FinishDialog(*passwordPrompt, wxID_CANCEL);
+        // A step of the session runs (its reading or writing window, its
+        // prompt, its box): it deals with the loss, and the session's end
+        // waits for the device.
+        if (sessionDepth > 0) return;
+        // Between two steps the session ends now, without waiting for the
+        // time-out of a request to a device that went.
+        if (transferStep >= kStepStart && transferStep <= kStepWrite)
+            EndSessionTheLossStopped();
+        else
+            EndDeviceSession();
+        return;
+    }
+    // At rest the wait window shows for every lost link, also when the
+    // device is back already (it then ends at its first look).
+    if (WaitForTheDevice(true)) SayWhatTheLossCutShort();
+}
+
+bool SettingsDialog::WaitForTheDevice(bool evenIfBack) {
+    if (IsGone() || !model) return false;
+    if (model->IsConnected() && !evenIfBack) return true;
+    DisableDeviceButtons();
+    // One wait window at a time: the one running says what there is to say
+    // once it has returned.
+    if (WaitForPhoneDialog::OpenCount() > 0) return false;
+    // The link's loss count names the absence: a wait the user gave up is
+    // not offered again until the device has come back and gone again.
+    const std::uint32_t absence = model->LinkLosses();
+    if (waitedAbsence && *waitedAbsence == absence) return false;
+    waitedAbsence = absence;
+    const int result = ShowWaitWindow();
+    return result == wxID_OK && !IsGone() && model->IsConnected();
 }
 
 int SettingsDialog::ShowWaitWindow() {

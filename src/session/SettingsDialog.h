@@ -19,11 +19,13 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LinkEvent;
@@ -204,9 +206,16 @@ private:
     void RequestOwnClose();
     // The wait window's result: wxID_OK once the device is back.
     int ShowWaitWindow();
+    // While the device is away: the device buttons off and the wait window
+    // for this absence, unless one runs already or the user gave up the one
+    // this absence had. True when the device is there (at once, or once the
+    // wait window saw it come back); then what its loss cut short may be said.
+    // `evenIfBack`: the wait window shows also when the device is back
+    // already (it then ends at its first look), as for a lost link's event.
+    bool WaitForTheDevice(bool evenIfBack = false);
     // "Read from device" and "Write to device" as the link and the session
-    // leave them: both on unless a session runs (writing only once something
-    // was read), both off for a locked device.
+    // leave them: both on unless a session runs or the device is away
+    // (writing only once something was read), both off for a locked device.
     void GiveBackSessionButtons();
     // "Read from device", "Write to device" and "Device control" off, as
     // while the device is away.
@@ -239,12 +248,19 @@ private:
     // Device session (DeviceSession.cpp).
     void OnReadFromDevice(wxCommandEvent& event);
     void OnWriteToDevice(wxCommandEvent& event);
+    // A click on "Read from device" or "Write to device": the session, or,
+    // when the click finds the device already gone, the wait window and
+    // then the notice that the read or write did not start.
+    void StartFromClick(Operation operation);
     // `informationDone`: the information sequence the session waited for has
     // just completed; it is not asked for again, whatever it lacks.
     bool BeginSession(Operation operation, bool informationDone = false);
     void OnTransferTimer(wxTimerEvent& event);
     int PollSessionState();
     int AskForPassword();
+    // What the prompt says: the plain question, or, after a password of this
+    // session, that the device refused it or did not confirm it.
+    wxString PasswordPromptMessage() const;
     int RunReadingWindow();
     // What is said once the device is back when it was lost between the
     // click on "Read from device" or "Write to device" and its window.
@@ -356,6 +372,18 @@ private:
     int pendingOperation = kIdle;
     int transferStep = 0;
     int pollCount = 0;
+    // The password this session sent last: none yet, confirmed by the
+    // device's acknowledgement, or not confirmed.
+    enum class PasswordSent { None, Confirmed, Unconfirmed };
+    PasswordSent passwordSent = PasswordSent::None;
+    // The password prompt while it is open: a lost device ends it.
+    wxWeakRef<wxDialog> passwordPrompt;
+    // How deep the session's own code is on the stack (a step, the end of a
+    // session): a lost link's event then leaves the loss to it.
+    int sessionDepth = 0;
+    // The link's loss count of the latest absence whose wait window was
+    // shown: a wait window the user gave up is not shown again for it.
+    std::optional<std::uint32_t> waitedAbsence;
     // The link's losses when "Read from device" or "Write to device" was
     // clicked: a later count stops the session before its window.
     std::uint32_t sessionLosses = 0;

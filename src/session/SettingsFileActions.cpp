@@ -100,8 +100,9 @@ void SettingsDialog::ShowLoadedSettings() {
     saveButton->Enable();
     if (IsDeviceWindow()) {
         writeEnabled = 1;
-        // With the device away (or locked) the next link-up decides.
-        writeButton->Enable(model->IsConnected() && !variantLocked);
+        // With the device away (or locked, or a session running) the next
+        // link-up or the session's end decides.
+        GiveBackSessionButtons();
     }
 }
 
@@ -162,7 +163,7 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
     // Nothing was loaded.
     if (!ReportLoadFailure(result, this) || result != kLoadUnreadable) return;
     if (IsDeviceWindow()) {
-        readButton->Enable(model->IsConnected() && !variantLocked);
+        GiveBackSessionButtons();
     } else {
         // A file window leaves as "Exit" does, asking first about pending changes.
         Close(false);

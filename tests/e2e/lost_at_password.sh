@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program and a device that asks for its password: "Read from
 # device" brings up the password prompt, and the device is unplugged
-# through the emulator's control FIFO while the prompt is open. The password
-# is typed and sent anyway. No password and no read request go out; the wait
-# window shows while the device is away; once it is plugged back one box
+# through the emulator's control FIFO while the prompt is open. The prompt
+# gives way to the wait window at once, with nothing typed: no password and
+# no read request go out; once the device is plugged back one box
 # ("Error!") says that the read did not start, and nothing starts on its own.
 #   lost_at_password.sh PROGRAM PRELOAD_LIBRARY CLOSE_WINDOWS SETTINGS PATIENCE_MS
 set -euo pipefail
@@ -24,14 +24,11 @@ queries="$(calls '^packet 2b')"
 focus "$settings"
 xdotool key Tab space
 wait_for_window '^Enter password$'
-prompt="$window"
 [ "$(calls '^packet 2c')" -eq $((access + 1)) ] || fail "the access request did not go out once"
 
 control "unplug 1" 1 00054321
-focus "$prompt"
-xdotool type --delay 20 1234
-xdotool key Return
 wait_for_window '^Waiting for device'
+wait_for_no_window '^Enter password$'
 [ -z "$(search_windows --name '^Error!$')" ] || fail "a box was shown while the device was away"
 
 control "plug 1" 1 00054321

@@ -16,6 +16,7 @@ struct FakeIo : LinkCore::Io {
     std::vector<Bytes> data;
     std::vector<std::pair<std::uint32_t, int>> releases;
     bool failWrites = false;
+    int retransmissions = 0;
     int WriteReport(const std::uint8_t* r) override {
         if (failWrites) return -1;
         reports.emplace_back(r, r + frame::kReportSize);
@@ -23,6 +24,7 @@ struct FakeIo : LinkCore::Io {
     }
     void DeliverData(const std::uint8_t* p, int n) override { data.emplace_back(p, p + n); }
     void ReleaseSender(std::uint32_t t, int result) override { releases.push_back({t, result}); }
+    void Retransmitting() override { ++retransmissions; }
 };
 
 Bytes Payload(int n, std::uint8_t first = 1) {
@@ -206,6 +208,8 @@ TEST(LinkCore, ResendsTwiceThenGivesUpWithAFailure) {
     EXPECT_EQ(writes[3], 306);
     ASSERT_EQ(io.releases.size(), 1u);
     EXPECT_EQ(io.releases[0], std::make_pair(7u, -1));
+    // The second frame's first transmission is no retransmission.
+    EXPECT_EQ(io.retransmissions, 2) << "each frame sent again is told";
 }
 
 TEST(LinkCore, AcknowledgementReleasesOnlyTheFrameThatAwaitsIt) {

@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <cstring>
 
@@ -22,6 +23,12 @@ using sessionrig::Click;
 using sessionrig::ExpectBox;
 
 using testsupport::NameField;
+
+// What a password change without the device's verdict says.
+const wxString kNoVerdict = wxS(
+    "The device did not answer the password change: it may have kept its old password or taken the new one.\n"
+    "\"Set password\" in \"Device control\" changes it again; when the old password is refused, the device took "
+    "the new one.");
 
 class DeviceControlTest : public sessionrig::DeviceRigTest {
 protected:
@@ -193,10 +200,16 @@ TEST_F(DeviceControlTest, RebootAndResetAskFirstThenWaitForTheDeviceToLeave) {
             if (c.silent) {
                 emu::SetSilent(device, true);
                 model->ackWaitMs = 20;
-                dialog.GetTiming().linkDropPolls = 5;
-                dialog.GetTiming().linkDropPollMs = 1;
+                // Nobody waits for a device that did not confirm: a wait
+                // would hold the test past its time-out.
+                dialog.GetTiming().linkDropPolls = 1;
+                dialog.GetTiming().linkDropPollMs = 600000;
             }
             testsupport::ExpectModal(ExpectBox(wxString::FromUTF8(c.question), wxS("Confirm"), c.answer));
+            if (c.silent)
+                testsupport::ExpectModal(ExpectBox(_("The device did not confirm the reboot: it may not have rebooted.\n"
+                                                     "\"Reboot device\" in \"Device control\" reboots it."),
+                                                   _("Error!")));
             Click(dialog, c.button);
             const bool done = c.answer == wxID_OK;
             EXPECT_EQ(dialog.GetReturnCode(), done ? wxID_RESET : 0);
@@ -281,7 +294,7 @@ TEST_F(DeviceControlTest, APasswordChangeWithoutAnswerIsReportedAsSuch) {
     model->ackWaitMs = 50;
     emu::SetSilent(device, true);
     testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
-    testsupport::ExpectModal(ExpectBox(_("The device did not answer the password change."), _("Error!")));
+    testsupport::ExpectModal(ExpectBox(kNoVerdict, _("Error!")));
     Click(dialog, DeviceControlDialog::ID_BUTTON5);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no further attempt";
     EXPECT_EQ(model->GetSessionState(), kSessionNone);
@@ -339,6 +352,146 @@ TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no box blames the device";
             EXPECT_EQ(notices, std::vector<wxString>{wxString::FromUTF8(c.notice)});
             EXPECT_FALSE(model->IsConnected());
+        }
+        TearDown();
+    }
+}
+
+// A command whose frame the link gave up while the device stayed on it (the
+// device never had it): "OK"'s name and contrast, a reboot, a factory reset
+// and a password change are said, as a loss is, with what sets them again.
+// Nothing waits for a device that did not confirm a reboot or reset.
+TEST_F(DeviceControlTest, ACommandTheDeviceDidNotConfirmIsSaid) {
+    struct Case {
+        const char* what;
+        const char* name;  // what "OK" writes (nullptr: another command)
+        int contrast;
+        long button;       // the command's button (0: "OK")
+        int framesLost;    // transmissions the link loses from the click on
+        const char* notice;
+    } cases[] = {
+        {"name", "Beta", 40, 0, 3,
+         "The device did not confirm the new device name: it may not have it.\n\"Device control\" sets it again."},
+        {"contrast", "Alpha", 70, 0, 3,
+         "The device did not confirm the new display contrast: it may not have it.\n"
+         "\"Device control\" sets it again."},
+        {"name and contrast", "Beta", 70, 0, 6,
+         "The device did not confirm the new device name and display contrast: it may not have them.\n"
+         "\"Device control\" sets them again."},
+        {"reboot", nullptr, 0, DeviceControlDialog::ID_BUTTON1, 3,
+         "The device did not confirm the reboot: it may not have rebooted.\n"
+         "\"Reboot device\" in \"Device control\" reboots it."},
+        {"factory reset", nullptr, 0, DeviceControlDialog::ID_BUTTON2, 3,
+         "The device did not confirm the factory reset: its settings may not have been reset.\n"
+         "\"Factory reset\" in \"Device control\" resets them."},
+        {"password", nullptr, 0, DeviceControlDialog::ID_BUTTON5, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OpenNamed(40, "secret");
+            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
+            std::vector<wxString> notices;
+            dialog->onCutShort = [&notices](const wxString& notice) { notices.push_back(notice); };
+            dialog->GetTiming().passwordAnswerWaitMs = 200;
+            // A wait for the device to leave would hold the test past its time-out.
+            dialog->GetTiming().linkDropPolls = 1;
+            dialog->GetTiming().linkDropPollMs = 600000;
+            dialog->FetchAndShowValues();
+            if (c.name) {
+                dialog->GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
+                dialog->GetSlider()->SetValue(c.contrast);
+            } else if (c.button == DeviceControlDialog::ID_BUTTON5) {
+                testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
+            } else {
+                testsupport::ExpectModal(Answer(wxID_OK));  // "Confirm"
+            }
+            emu::ClearReceivedPackets(device);
+            emu::DropNextFrames(device, c.framesLost);
+            Click(*dialog, c.button ? c.button : DeviceControlDialog::ID_BUTTON3);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(notices, std::vector<wxString>{c.notice ? wxString::FromUTF8(c.notice) : kNoVerdict});
+            EXPECT_TRUE(model->IsConnected());
+            EXPECT_EQ(emu::CurrentPassword(device), "secret");
+            Bytes name, contrast;
+            ASSERT_TRUE(emu::GetScalar(device, 3, name));
+            ASSERT_TRUE(emu::GetScalar(device, 127, contrast));
+            EXPECT_EQ(name, NameField("Alpha"));
+            EXPECT_EQ(contrast, Bytes{40});
+            EXPECT_TRUE(Sent().empty()) << "the device had the command after all";
+            if (dialog) dialog->Destroy();
+        }
+        TearDown();
+    }
+}
+
+// A command whose acknowledgement the link lost once is sent again, and the
+// device handles it twice. A name or contrast it holds says nothing; a
+// password change it took is changed, though it refused the second copy
+// (the old password no longer held).
+TEST_F(DeviceControlTest, ACommandWhoseAcknowledgementWasLostOnceEndsAsTheDeviceHadIt) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int contrast;
+    } cases[] = {{"name", "Beta", 40}, {"contrast", "Alpha", 70}, {"password", nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            OpenNamed(40, "secret");
+            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
+            std::vector<wxString> notices;
+            dialog->onCutShort = [&notices](const wxString& notice) { notices.push_back(notice); };
+            dialog->FetchAndShowValues();
+            if (c.name) {
+                dialog->GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
+                dialog->GetSlider()->SetValue(c.contrast);
+            } else {
+                testsupport::ExpectModal(Answer(wxID_OK, TypePasswords("secret", "fresh", "fresh")));
+                testsupport::ExpectModal(ExpectBox(_("Password changed successfully"), _("Ok!")));
+            }
+            emu::SwallowNextAcks(device, 1);
+            Click(*dialog, c.name ? DeviceControlDialog::ID_BUTTON3 : DeviceControlDialog::ID_BUTTON5);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(notices, std::vector<wxString>{});
+            Bytes name, contrast;
+            ASSERT_TRUE(emu::GetScalar(device, 3, name));
+            ASSERT_TRUE(emu::GetScalar(device, 127, contrast));
+            EXPECT_EQ(name, NameField(c.name ? c.name : "Alpha"));
+            EXPECT_EQ(contrast, Bytes{static_cast<std::uint8_t>(c.name ? c.contrast : 40)});
+            EXPECT_EQ(emu::CurrentPassword(device), c.name ? "secret" : "fresh");
+            if (dialog) dialog->Destroy();
+        }
+        TearDown();
+    }
+}
+
+// A password change on a link that damages most of the device's answers and
+// loses some acknowledgements: whatever the faults, a change called done is
+// one the device took, and one called refused is one it did not; a change
+// without a verdict says that either may hold.
+TEST_F(DeviceControlTest, APasswordVerdictOnALossyLinkIsTheDevices) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        {
+            emu::SetSeed(seed);
+            OpenNamed(40, "secret");
+            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
+            dialog->GetTiming().passwordAnswerWaitMs = 300;
+            emu::FaultRates faults;
+            faults.corruptRate = 0.7;
+            faults.ackDropRate = 0.3;
+            emu::SetFaultRates(device, faults);
+            const DeviceControlDialog::PasswordOutcome outcome = dialog->ChangeDevicePassword(wxS("secret"), wxS("fresh"));
+            emu::SetFaultRates(device, emu::FaultRates());
+            const std::string held = emu::CurrentPassword(device);
+            switch (outcome) {
+            case DeviceControlDialog::PasswordOutcome::Changed: EXPECT_EQ(held, "fresh"); break;
+            case DeviceControlDialog::PasswordOutcome::Refused: EXPECT_EQ(held, "secret"); break;
+            case DeviceControlDialog::PasswordOutcome::NoAnswer: break;
+            default: ADD_FAILURE() << "outcome " << static_cast<int>(outcome);
+            }
+            if (dialog) dialog->Destroy();
         }
         TearDown();
     }

@@ -437,8 +437,11 @@ TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBefore
         ASSERT_TRUE(WaitUntilIdle());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(CountSent({c.query}), 2 * D::kInfoPasses);
-        for (std::uint8_t other : proto::kInfoQueries)
-            if (other != c.query) EXPECT_EQ(CountSent({other}), 1) << "had come: not asked for again " << int(other);
+        for (std::uint8_t other : proto::kInfoQueries) {
+            if (other != c.query) {
+                EXPECT_EQ(CountSent({other}), 1) << "had come: not asked for again " << int(other);
+            }
+        }
 
         // Answered now: asked for once before the read, and its labels show it.
         settingsrig::AnswerEveryInformationQuery(device);

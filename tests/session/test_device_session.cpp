@@ -1,6 +1,6 @@
 // The device session: access, password, the reading and writing windows'
 // outcomes, and a link that goes away or comes back meanwhile.
-#include "settings_window_rig.h"
+#include "device_session_rig.h"
 
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
@@ -28,10 +28,12 @@ using D = SettingsDialog;
 
 constexpr int kNoWindow = 0;  // the session never reached its reading or writing window
 
-// The user's answer to a password prompt: OK with a text, or Cancel.
+// The user's answer to a password prompt: OK with a text, or Cancel; and
+// the line the prompt shows above its question (none for the first).
 struct Prompt {
     bool ok;
     const char* text;
+    const char* firstLine = "";
 };
 
 // One read session against a device that behaves as scripted.
@@ -48,24 +50,11 @@ struct SessionCase {
     bool saveOn;
     bool treeKept;    // the tree still holds what it showed before
     bool changeKept;  // the change made before the session is still pending
+    bool passwordLost = false;  // the link loses every transmission of the password
 };
 
-Bytes PasswordPacket(const std::string& password) {
-    Bytes packet{0x2C, 0x55};
-    for (char c : password) packet.push_back(static_cast<std::uint8_t>(c));
-    packet.resize(18, 0xFF);
-    return packet;
-}
-
-bool IsPasswordPrompt(wxDialog* dialog) {
-    if (!dynamic_cast<wxPasswordEntryDialog*>(dialog)) return false;
-    bool message = false, masked = false;
-    for (wxWindow* child : dialog->GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child)) message |= text->GetLabel() == wxS("Password query");
-        if (auto* field = dynamic_cast<wxTextCtrl*>(child)) masked |= field->HasFlag(wxTE_PASSWORD);
-    }
-    return message && masked && dialog->GetTitle() == wxS("Enter password");
-}
+using sessionrig::IsPasswordPrompt;
+using sessionrig::PasswordPacket;
 
 class ReadSessionTable : public settingsrig::SettingsWindowTest,
                          public ::testing::WithParamInterface<SessionCase> {};
@@ -78,11 +67,17 @@ TEST_P(ReadSessionTable, RunsToItsOutcome) {
     window->GetModel()->BuildSettingsTree();
     window->GetModel()->MarkSettingChanged(20, 0);
     if (c.silent) emu::SetSilent(device, true);
+    if (c.passwordLost)
+        probe->beforeSend = [this](const Bytes& p) {
+            if (sessionrig::IsPasswordPacket(p)) emu::DropNextFrames(device, 3);
+        };
     emu::ClearReceivedPackets(device);
 
     for (const Prompt& p : c.prompts)
-        testsupport::ExpectModal(Answer(p.ok ? wxID_OK : wxID_CANCEL,
-                                        [](wxDialog* d) { EXPECT_TRUE(IsPasswordPrompt(d)); }, wxString(p.text)));
+        testsupport::ExpectModal(Answer(
+            p.ok ? wxID_OK : wxID_CANCEL,
+            [line = wxString::FromUTF8(p.firstLine)](wxDialog* d) { EXPECT_TRUE(IsPasswordPrompt(d, line)); },
+            wxString(p.text)));
     if (c.windowResult != kNoWindow)
         testsupport::ExpectModal(Answer(c.windowResult, [this](wxDialog* d) {
             EXPECT_NE(dynamic_cast<ReadSettingsDialog*>(d), nullptr);
@@ -124,46 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"GrantedAtOnce", "", false, {}, wxID_OK, kOneRequest, {}, true, true, false, false},
         SessionCase{"RightPassword", "1234", false, {{true, "1234"}}, wxID_OK, {0, 0}, {"1234"}, true, true, false,
                     false},
-        SessionCase{"WrongPasswordThenCancel", "1234", false, {{true, "0000"}, {false, ""}}, kNoWindow, {0, 0},
+        SessionCase{"WrongPasswordThenCancel", "1234", false,
+                    {{true, "0000"}, {false, "", "The device refused the last password."}}, kNoWindow, {0, 0},
                     {"0000"}, false, false, true, true},
+        // The device never heard the password: the next prompt says so.
+        SessionCase{"UnheardPasswordThenCancel", "1234", false,
+                    {{true, "1234"},
+                     {false, "", "The device did not confirm the last password: it may not have received it."}},
+                    kNoWindow, {0, 0}, {}, false, false, true, true, true},
         SessionCase{"SilentDevice", "", true, {}, kNoWindow, kSilentRequests, {}, false, false, true, true},
         SessionCase{"CancelledByUser", "", false, {}, wxID_ABORT, kOneRequest, {}, false, false, false, false}),
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
-class DeviceSession : public settingsrig::SettingsWindowTest {
-protected:
-    // A completed read (scripted reading window), so that writing is offered.
-    void ReadOnce() {
-        testsupport::ExpectModal(Answer(wxID_OK));
-        Click(D::ID_BUTTON5);
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
-        ASSERT_TRUE(Enabled(D::ID_BUTTON2));
-    }
-    bool SessionEnded() {
-        return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
-    }
-    // A scripted reading or writing window that ends with `result` once the
-    // device is unplugged and the window has heard of it. The window's own
-    // walk does not run meanwhile: its first tick would find the device
-    // gone and end it by its own rules.
-    testsupport::ModalAnswer EndsOnceUnplugged(int result) {
-        return Answer(result, [this](wxDialog* dialog) {
-            if (auto* reading = dynamic_cast<ReadSettingsDialog*>(dialog)) reading->GetTimer().Stop();
-            if (auto* writing = dynamic_cast<WriteSettingsDialog*>(dialog)) writing->GetTimer().Stop();
-            UnplugAndWait();
-        });
-    }
-    // Waits, without handling any event, until the worker has marked the
-    // link down (it does so before it posts the "link lost" event).
-    bool LinkMarkedDown() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
-        while (window->GetModel()->IsConnected()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-};
+class DeviceSession : public sessionrig::DeviceSessionRig {};
 
 TEST_F(DeviceSession, WriteOutcomesKeepWritingAvailable) {
     Plug(8);
@@ -408,8 +376,10 @@ TEST_P(LossBeforeTheWindow, IsSaidOnceTheDeviceIsBack) {
         // From here the session's steps run when the test says.
         window->GetTransferTimer().Stop();
         LoseTheDevice();
-        EXPECT_EQ(waitWindows, waitsBefore) << "a running session deals with the loss itself";
-        window->GetTransferTimer().Notify();
+        // The window that hears of the loss between two steps ends the
+        // session at once; otherwise the session's next step finds it.
+        EXPECT_EQ(waitWindows, waitsBefore + (c.stepFirst ? 0 : 1));
+        if (c.stepFirst) window->GetTransferTimer().Notify();
         break;
     case LostAt::PasswordPromptOk:
     case LostAt::PasswordPromptCancel:
@@ -625,7 +595,9 @@ TEST_F(DeviceSession, AWriteCutShortByTheDevicesLossIsSaidOnceTheDeviceIsBack) {
         int pending = 0;
         for (int id : ids) {
             pending += model.IsSettingPending(id, 0);
-            if (!handled.count(id)) EXPECT_TRUE(model.IsSettingPending(id, 0)) << id << " not written, not pending";
+            if (!handled.count(id)) {
+                EXPECT_TRUE(model.IsSettingPending(id, 0)) << id << " not written, not pending";
+            }
         }
         EXPECT_EQ(pending, 40 - (frames - 2)) << "all but the unconfirmed last write were taken";
         EXPECT_TRUE(Enabled(D::ID_BUTTON2));
