@@ -29,16 +29,24 @@ HapticVibraFeedbackDialog::HapticVibraFeedbackDialog(wxWindow* parent, qdm_devic
         for (const wxString& label : model_->vibraDurationWords) choice_->Append(label);
     const int stored = value_ ? *value_ : 0;
     if (choice_->GetCount() > 0) choice_->SetSelection(stored < kHapticPatternCount ? stored : 0);
-    // Only a model with a worker has a device to play the pattern on.
-    testButton_->Enable(model_ && model_->HasWorker());
+    // Only a device that is there plays the pattern: "Test" is off in a
+    // window on a settings file, and while the device is away (the wait window
+    // given up); it comes on again once the device is back.
+    testButton_->Enable(CanTest());
+    testButton_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanTest()); });
     LayOut(sizer);
 }
 
+bool HapticVibraFeedbackDialog::CanTest() const { return model_ && model_->IsConnected(); }
+
 void HapticVibraFeedbackDialog::OnTest() {
     const int selection = choice_->GetSelection();
-    if (!model_ || !model_->HasWorker() || selection < 1 || selection >= kHapticPatternCount) return;
-    // The answer does not matter here; with the device gone the command
-    // fails at once instead of waiting.
+    if (!CanTest()) {  // the device went since the button was last updated
+        testButton_->Disable();
+        return;
+    }
+    if (selection < 1 || selection >= kHapticPatternCount) return;
+    // The answer does not matter here.
     model_->SendVibraTest(static_cast<std::uint8_t>(selection));
 }
 

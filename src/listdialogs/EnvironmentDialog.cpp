@@ -39,7 +39,9 @@ EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, Enviro
     // Profiles 0 and 1 have no tone of their own, nor has a profile stored
     // without one.
     toneRow = entryIndex >= 2 && record->tone <= EnvironmentRecord::kMaxTone;
-    playable = model.IsConnected();
+    // "Play" belongs to a window on a device, whether or not the device is
+    // there now: it follows the link while the dialog is open.
+    playable = model.HasWorker();
     muteShown = model.IsSettingPresent(kMuteButtonToneSetting);
 }
 
@@ -102,7 +104,12 @@ void EnvironmentDialog::BuildWindow() {
     FinishLayout(top, client);
 
     playButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickPlay(); });
+    // Off while the device is away (the wait window given up), on again once
+    // it is back.
+    playButton->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanPlay()); });
 }
+
+bool EnvironmentDialog::CanPlay() const { return playable && model.IsConnected(); }
 
 void EnvironmentDialog::LoadControls() {
     shownEarpiece = Shown(record->earp_volume);
@@ -114,10 +121,15 @@ void EnvironmentDialog::LoadControls() {
     mute->SetValue((record->flags & EnvironmentRecord::kMuteButtonToneBit) != 0);
     shownTone = toneRow && record->tone <= EnvironmentRecord::kMaxTone ? record->tone : wxNOT_FOUND;
     tone->SetSelection(shownTone);
+    playButton->Enable(CanPlay());
 }
 
 void EnvironmentDialog::ClickPlay() {
-    if (!tone || !toneRow) return;
+    if (!tone || !toneRow || IsEnding()) return;
+    if (!CanPlay()) {  // the device went since the button was last updated
+        playButton->Disable();
+        return;
+    }
     const int selected = tone->GetSelection();
     if (selected == wxNOT_FOUND) return;
     // The result does not matter: nothing is stored.

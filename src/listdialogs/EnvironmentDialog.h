@@ -4,6 +4,11 @@
 // profile 2 on one of twelve tones, which "Play" plays on the device. The
 // record is edited in place; OK ends with wxID_UNDO when nothing changed.
 //
+// "Play" is shown in a window on a device and is on only while the device is
+// there: it goes off while the device is away and on again once it is back,
+// and a click with the device away sends nothing. A window on a settings file
+// has no "Play".
+//
 // Every showing loads the tone from the record too, so a cancelled change
 // never comes back; where the tone row is not offered (profiles 0 and 1, or a
 // profile stored without a tone) OK keeps the stored tone.
@@ -36,6 +41,9 @@ public:
     // Whether the tone choice (and "Play") are offered; fixed at construction.
     bool HasToneRow() const { return toneRow; }
     bool HasPlayButton() const { return toneRow && playable; }
+    // Whether "Play" can play now: a window on a device whose link is up.
+    bool CanPlay() const;
+    wxButton* PlayButton() const { return playButton; }
     bool HasMuteBox() const { return muteShown; }
     // Name of tone `tone` as the tone choice lists it (empty beyond the list).
     wxString ToneName(unsigned tone) const;

@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +32,22 @@ void ListEntryDialog::Prepare() {
     }
     ending = false;
     SetReturnCode(wxID_CANCEL);
+    modalsBehind.clear();
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+        const auto* dialog = dynamic_cast<const wxDialog*>(node->GetData());
+        if (dialog && dialog != this && dialog->IsModal()) modalsBehind.push_back(dialog);
+    }
     LoadControls();
+}
+
+bool ListEntryDialog::ModalWindowInFront() const {
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+        const auto* dialog = dynamic_cast<const wxDialog*>(node->GetData());
+        if (dialog && dialog != this && dialog->IsModal() &&
+            std::find(modalsBehind.begin(), modalsBehind.end(), dialog) == modalsBehind.end())
+            return true;
+    }
+    return false;
 }
 
 int ListEntryDialog::ShowModal() {

@@ -85,6 +85,13 @@ protected:
     // Runs once as the dialog begins to end, by OK, Cancel or the close box
     // (a dialog that started work on the device stops it here).
     virtual void Ending() {}
+    // Whether the dialog began to end (OK accepted, Cancel, the close box).
+    bool IsEnding() const { return ending; }
+
+    // Whether a modal window opened after this dialog was shown stands in
+    // front of it now: the settings window's wait window while the device is
+    // away. A box of this dialog's own waits until it is gone.
+    bool ModalWindowInFront() const;
 
     wxWindow* parentWindow;
     const int index;
@@ -97,6 +104,8 @@ private:
 
     bool built = false;
     int acceptedCode = wxID_OK;
+    // The modal windows that were open when the dialog was last shown.
+    std::vector<const wxWindow*> modalsBehind;
     bool ending = false;  // set once the dialog began to end: later handlers do nothing
 };
 

@@ -52,6 +52,7 @@ void WirelessAlertUnitDialog::BuildWindow() {
 
     pollTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollLearnt(); });
+    Bind(wxEVT_IDLE, &WirelessAlertUnitDialog::OnIdle, this);
     idField->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ClickOk(); });
     learnButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickLearn(); });
 }
@@ -60,6 +61,7 @@ void WirelessAlertUnitDialog::LoadControls() {
     pollTimer.Stop();
     idField->ChangeValue(wxString::Format(wxS("%04X"), static_cast<unsigned>(unit->Get())));
     learning = false;
+    lossToSay = false;
     learnButton->SetLabel(LearnCaption());
     idField->Enable();
 }
@@ -90,12 +92,29 @@ bool WirelessAlertUnitDialog::ParseRadioId(const wxString& text, std::uint16_t& 
 }
 
 void WirelessAlertUnitDialog::ClickLearn() {
-    if (!idField) return;
+    if (!idField || IsEnding()) return;
     if (learning) {
-        StopLearning();
+        if (LostWhileLearning()) {
+            EndLearningByLoss();
+            return;
+        }
+        if (StopLearning() != 0 && LostWhileLearning()) {
+            // Lost during the pause or the stop command itself.
+            stopOwed = true;
+            lossToSay = true;
+            SayLossWhenInFront();
+        }
         return;
     }
+    lossesAtStart = model.LinkLosses();
     if (model.StartRfLearn() == -1) {
+        if (model.LinkLosses() != lossesAtStart) {
+            // Lost on the way: the device may have taken the start command.
+            stopOwed = true;
+            lossToSay = true;
+            SayLossWhenInFront();
+            return;
+        }
         wxMessageBox(_("No response"), _("Error!"), wxOK | wxCENTRE, this);
         return;
     }
@@ -106,31 +125,76 @@ void WirelessAlertUnitDialog::ClickLearn() {
 }
 
 void WirelessAlertUnitDialog::PollLearnt() {
-    if (!learning) return;
+    if (!learning || IsEnding()) return;
+    // An id the device reported is the button's id, whatever became of the
+    // link since.
     const int learnt = model.GetResponseValue();
-    if (learnt < 0 || learnt > 0xFFFF) return;
-    const wxString text = wxString::Format(wxS("%04X"), static_cast<unsigned>(learnt));
-    StopLearning();
-    idField->ChangeValue(text);
+    if (learnt >= 0 && learnt <= 0xFFFF) {
+        const wxString text = wxString::Format(wxS("%04X"), static_cast<unsigned>(learnt));
+        if (StopLearning() != 0 && LostWhileLearning()) stopOwed = true;
+        idField->ChangeValue(text);
+        return;
+    }
+    if (LostWhileLearning()) EndLearningByLoss();
 }
 
-void WirelessAlertUnitDialog::StopLearning() {
+bool WirelessAlertUnitDialog::LostWhileLearning() { return model.DeviceLostSince(lossesAtStart); }
+
+int WirelessAlertUnitDialog::StopLearning() {
     pollTimer.Stop();
     // The device takes the stop command only after a pause.
     if (stopPauseMs > 0) wxMilliSleep(static_cast<unsigned long>(stopPauseMs));
     learnButton->SetLabel(LearnCaption());
-    model.StopRfLearn();
+    const int result = model.StopRfLearn();
+    if (result == 0) stopOwed = false;
     learning = false;
     idField->Enable();
+    return result;
+}
+
+void WirelessAlertUnitDialog::EndLearningByLoss() {
+    pollTimer.Stop();
+    learning = false;
+    learnButton->SetLabel(LearnCaption());
+    idField->Enable();
+    // A device that is back may still be learning: it is told to stop. One
+    // that is away is sent nothing; the dialog's end stops it once it is back.
+    stopOwed = true;
+    if (model.IsConnected()) stopOwed = model.StopRfLearn() != 0;
+    lossToSay = true;
+    SayLossWhenInFront();
+}
+
+void WirelessAlertUnitDialog::SayLossWhenInFront() {
+    if (!lossToSay || IsEnding() || ModalWindowInFront()) return;
+    lossToSay = false;
+    wxMessageBox(_("The device was lost while it was learning the radio id: no id was learned.\n"
+                   "\"Get id ..\" starts the learning again."),
+                 _("Error!"), wxOK | wxCENTRE, this);
+}
+
+void WirelessAlertUnitDialog::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // The box waits while the wait window (or another modal window opened
+    // after this dialog) stands in front; it shows once that has gone.
+    if (!lossToSay || sayingScheduled || IsEnding() || ModalWindowInFront()) return;
+    sayingScheduled = true;
+    CallAfter([this] {
+        sayingScheduled = false;
+        SayLossWhenInFront();
+    });
 }
 
 void WirelessAlertUnitDialog::EndLearningAtOnce() {
     pollTimer.Stop();
-    if (!learning) return;
-    model.StopRfLearn();
-    learning = false;
-    idField->Enable();
-    learnButton->SetLabel(LearnCaption());
+    if (learning) {
+        learning = false;
+        idField->Enable();
+        learnButton->SetLabel(LearnCaption());
+        stopOwed = true;
+    }
+    // Nothing goes to a device that is away.
+    if (stopOwed && model.IsConnected()) stopOwed = model.StopRfLearn() != 0;
 }
 
 bool WirelessAlertUnitDialog::StoreControls() {
@@ -151,6 +215,7 @@ bool WirelessAlertUnitDialog::StoreControls() {
 void WirelessAlertUnitDialog::Ending() {
     // Cancel and the close box leave learning as OK does.
     if (idField) EndLearningAtOnce();
+    lossToSay = false;
 }
 
 wxString WirelessAlertUnitDialog::BuildLabel(qdm_device& labelModel) const {

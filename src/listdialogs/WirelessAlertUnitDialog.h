@@ -5,6 +5,14 @@
 // reports once the button is pressed. The stored id changes on OK only, and
 // only when the value differs (an unchanged value ends with wxID_IGNORE).
 // OK, Cancel and the close box end learning with the stop command.
+//
+// Learning follows the device's link: a device lost since learning began (the
+// link's loss count differs from the one taken then, or the link is down) ends
+// it, even when the device is back before the poll looks. The window then says
+// so in a box, once no other window (the wait window) stands in front of it,
+// and offers "Get id .." again; nothing is started again on its own. A device
+// that is back is sent the stop command at once, one still away when the
+// dialog ends (it may still be learning when it returns).
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"
 
@@ -43,6 +51,10 @@ public:
     void ClickLearn();
     void PollLearnt();
 
+    // The box that says the device was lost while it learned waits for a
+    // window in front of the dialog to go (tests look).
+    bool HasLossToSay() const { return lossToSay; }
+
     // Tests: no pause after learning stops.
     int stopPauseMs = kStopPauseMs;
 
@@ -53,13 +65,30 @@ protected:
     void Ending() override;
 
 private:
-    void StopLearning();
+    // Ends learning with the pause and the stop command; the command's result.
+    int StopLearning();
     void EndLearningAtOnce();
+    // Whether the device was lost since learning began.
+    bool LostWhileLearning();
+    // Ends learning after a loss and says so.
+    void EndLearningByLoss();
+    // Shows the loss box unless a window stands in front of the dialog (then
+    // the dialog's next idle time tries again).
+    void SayLossWhenInFront();
+    void OnIdle(wxIdleEvent& event);
 
     WirelessAlertUnitId* unit;
     qdm_device& model;
     wxString title;
     bool learning = false;
+    // The link's loss count when learning began.
+    std::uint32_t lossesAtStart = 0;
+    // The device may still be learning: it was lost before a stop command
+    // reached it. The dialog's end sends the stop once the device is back.
+    bool stopOwed = false;
+    // A loss ended learning, and the box that says so has not shown yet.
+    bool lossToSay = false;
+    bool sayingScheduled = false;
     wxTimer pollTimer;
     wxTextCtrl* idField = nullptr;
     wxButton* learnButton = nullptr;

@@ -2,7 +2,8 @@
 // prompt or a list entry's dialog is open (the tree stays as it is under the
 // window, the answer is kept as a pending change and written once the device
 // is back), and an edit in a window on a settings file, which never talks to
-// a device.
+// a device; and learning a wireless button's radio id when the device goes
+// and its wait window brings it back.
 #include "FakePromptService.h"
 #include "e2e_fixture.h"
 
@@ -12,11 +13,14 @@
 #include "editing/TextPrompts.h"
 #include "link/DeviceEntry.h"
 #include "listdialogs/WhiteListDialog.h"
+#include "listdialogs/WirelessAlertUnitDialog.h"
 #include "session/WaitForPhoneDialog.h"
 #include "tree/TreeRows.h"
 
+#include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -212,6 +216,65 @@ TEST_F(EditWithTheDeviceLost, DeviceGoneAndBackWhileThePromptIsOpen) {
     ExpectPendingNotWritten(item, "Back again", storedBefore, writesBefore);
     WriteAll();
     ExpectStoredText("Back again");
+}
+
+TEST_F(EditWithTheDeviceLost, RadioIdLearningEndsWhenTheWaitWindowBringsTheDeviceBack) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04, e2e::kAllGroups));
+    emu::SetLearnedRadioId(device, -1);  // no button is pressed
+    const wxTreeItemId unit = EntryItem(28, 1);
+    ASSERT_TRUE(unit.IsOk());
+    const wxString textBefore = Tree().GetItemText(unit);
+    const int waitsBefore = waitWindows;
+    const auto learnCommands = [this](std::uint8_t code) {
+        int n = 0;
+        for (const Bytes& p : Sent()) n += p == Bytes{0x20, code};
+        return n;
+    };
+
+    // "Get id ..", then the device goes; the real wait window shows over the
+    // dialog and closes itself once the device is back.
+    std::unique_ptr<e2e::Trigger> afterTheBox, giveUp;
+    AnswerWith<WirelessAlertUnitDialog>([&](WirelessAlertUnitDialog& d) {
+        d.stopPauseMs = 0;
+        d.ClickLearn();
+        ASSERT_TRUE(d.IsLearning());
+        ReplugDuringNextWaitWindow();
+        emu::Unplug(device);
+        afterTheBox = std::make_unique<e2e::Trigger>(
+            [&] { return testsupport::PendingModalAnswers() == 0; },
+            [&] {
+                EXPECT_FALSE(d.IsLearning());
+                EXPECT_EQ(d.LearnButton()->GetLabel(), wxS("Get id .."));
+                EXPECT_TRUE(d.IdControl()->IsEnabled());
+                d.ClickCancel();
+            });
+        // A learning that never ends fails the test rather than hang it.
+        const auto start = std::chrono::steady_clock::now();
+        giveUp = std::make_unique<e2e::Trigger>(
+            [&, start] {
+                return !afterTheBox->Fired() && std::chrono::steady_clock::now() - start >
+                                                     std::chrono::milliseconds(testsupport::kPatienceMs);
+            },
+            [&] {
+                ADD_FAILURE() << "learning did not end with the device's loss";
+                d.ClickCancel();
+            });
+    });
+    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(box->GetTitle(), wxS("Error!"));
+        EXPECT_TRUE(box->GetMessage().StartsWith(wxS("The device was lost while it was learning the radio id")));
+        EXPECT_EQ(WaitForPhoneDialog::OpenCount(), 0) << "the box waits until the wait window has gone";
+    }));
+    Activate(unit);
+    ASSERT_TRUE(afterTheBox && afterTheBox->Fired());
+    EXPECT_EQ(waitWindows, waitsBefore + 1);
+    EXPECT_TRUE(Model().IsConnected());
+    EXPECT_EQ(learnCommands(0x03), 1) << "learning does not start again on its own";
+    EXPECT_EQ(learnCommands(0x00), 1) << "the device, back, is told to stop";
+    EXPECT_EQ(Tree().GetItemText(unit), textBefore);
+    EXPECT_FALSE(Model().HasPendingSettings());
 }
 
 TEST_F(EditWithTheDeviceLost, EditInAFileWindowIsPendingWithoutDeviceTraffic) {

@@ -1,6 +1,6 @@
 // The haptic-feedback prompt against an emulated qdm04: "Test" plays the
-// selected pattern on the device; without a device it is disabled, and with
-// the device gone it neither blocks nor fails.
+// selected pattern on the device; without a device it is disabled, and it
+// is off while the device is away and on again once it is back.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -89,21 +89,36 @@ TEST_F(HapticPromptTest, TestSendsTheSelectedPatternOncePerClick) {
     PressCancel(dialog);
 }
 
-TEST_F(HapticPromptTest, TestWithTheDeviceGoneReturnsAtOnce) {
+TEST_F(HapticPromptTest, TestIsOffWhileTheDeviceIsAwayAndOnOnceItIsBack) {
     Open();
     model->ackWaitMs = 600000;  // a wait for an answer would hang the test
+    std::uint8_t value = 3;
+    auto* dialog = new HapticVibraFeedbackDialog(owner, model.get(), &value);
+    dialog->Show();  // as in its modal loop: the toolkit updates its buttons when idle
+    wxButton* test = dialog->TestButton();
+    EXPECT_TRUE(test->IsEnabled());
+
     emu::Unplug(device);
     // Waits for the worker to notice (generously: the machine may be loaded).
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsLinkUp(); }, 60000));
-    std::uint8_t value = 3;
-    HapticVibraFeedbackDialog dialog(nullptr, model.get(), &value);
-    dialog.PatternChoice()->SetSelection(5);
-    Press(dialog.TestButton());
-    EXPECT_FALSE(dialog.HasEnded()) << "the prompt stays open";
-    dialog.PatternChoice()->SetSelection(6);
-    PressOk(dialog);
-    EXPECT_EQ(Result(dialog), wxID_OK);
+    ASSERT_TRUE(testsupport::PumpUntil([test] { return !test->IsEnabled(); }, 60000));
+    dialog->PatternChoice()->SetSelection(5);
+    dialog->OnTest();  // a click that reaches it all the same
+    EXPECT_EQ(TestCommandsSent(), 0) << "nothing goes to a device that is away";
+    EXPECT_FALSE(dialog->HasEnded()) << "the prompt stays open";
+
+    emu::Replug(device);
+    model->RequestDeviceSearch();  // as the arrival notice does
+    ASSERT_TRUE(testsupport::PumpUntil([test] { return test->IsEnabled(); }, 60000));
+    EXPECT_EQ(TestCommandsSent(), 0) << "nothing was sent on its own";
+    Press(test);
+    EXPECT_EQ(TestCommandsSent(), 1);
+    EXPECT_EQ(Sent().back(), (sessionrig::Bytes{0x20, 0x08, 0x05}));
+
+    dialog->PatternChoice()->SetSelection(6);
+    PressOk(*dialog);
+    EXPECT_EQ(Result(*dialog), wxID_OK);
     EXPECT_EQ(value, 6);
+    dialog->Destroy();
 }
 
 TEST(HapticPromptFile, TestIsDisabledWithoutADevice) {

@@ -1,9 +1,10 @@
 // The environment profile dialog: labels, what OK stores and keeps, the tone
-// row, and the tone played on an emulated device.
+// row, and the tone played on an emulated device, "Play" following its link.
 #include "device_dialog_rig.h"
 
 #include "listdialogs/EnvironmentDialog.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
@@ -162,6 +163,44 @@ TEST_F(EnvironmentDialogTest, PlayPlaysTheChosenToneOnTheDevice) {
     EXPECT_EQ(Sent(), Bytes({0x20, 0x05, 5, 4}));
     dialog->ClickCancel();
     EXPECT_EQ(BytesOf(*record), Bytes({0, 0, 0, 3})) << "playing stores nothing";
+}
+
+TEST_F(EnvironmentDialogTest, PlayFollowsTheDeviceBothWays) {
+    DeviceModel(ModelId::qdm04);
+    // The tree was built while the device was away (the wait window given
+    // up): "Play" is there all the same, off until the device is back.
+    emu::Unplug(device);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !Model().IsConnected(); }));
+    Open(3, {0, 0, 0, 1});
+    dialog->Show();  // as in its modal loop: the toolkit updates its buttons when idle
+    ASSERT_TRUE(dialog->HasPlayButton());
+    wxButton* play = dialog->PlayButton();
+    EXPECT_FALSE(play->IsEnabled());
+    dialog->ClickPlay();  // a click that reaches it all the same
+    EXPECT_TRUE(emu::ReceivedPackets(device).empty());
+
+    const auto bringBack = [this] {
+        emu::Replug(device);
+        Model().RequestDeviceSearch();  // as the arrival notice does
+    };
+    bringBack();
+    ASSERT_TRUE(testsupport::PumpUntil([play] { return play->IsEnabled(); }));
+    dialog->ToneControl()->SetSelection(2);
+    dialog->ToneVolumeControl()->SetValue(5);
+    testsupport::Press(play);
+    EXPECT_EQ(emu::ReceivedPackets(device), std::vector<Bytes>({{0x20, 0x05, 2, 5}}));
+
+    // Away again while the dialog is open: off, and nothing is sent.
+    emu::Unplug(device);
+    ASSERT_TRUE(testsupport::PumpUntil([play] { return !play->IsEnabled(); }));
+    dialog->ClickPlay();
+    EXPECT_EQ(emu::ReceivedPackets(device).size(), 1u);
+    bringBack();
+    ASSERT_TRUE(testsupport::PumpUntil([play] { return play->IsEnabled(); }));
+    testsupport::Press(play);
+    EXPECT_EQ(emu::ReceivedPackets(device).size(), 2u);
+    dialog->ClickCancel();
+    EXPECT_EQ(BytesOf(*record), Bytes({0, 0, 0, 1}));
 }
 
 }  // namespace
