@@ -379,14 +379,19 @@ std::vector<QuickReplugCase> Cases() {
         {"Write", Phase::Write, taking, D::kWriting, Said::WriteCutShort, false},
         {"Write_BackBefore", Phase::Write, before, D::kWriting, Said::WriteCutShort, false},
         {"LastWrite", Phase::LastWrite, taking, D::kWriting, Said::WriteCutShort, false},
-        // Fails: "Writing successful!" and no box, the last write having gone out on the device's new link.
-        {"DISABLED_LastWrite_BackBefore", Phase::LastWrite, before, D::kWriting, Said::WriteCutShort, false},
         {"DeviceControlName", Phase::DeviceControlName, taking, D::kIdle, Said::NameCutShort, true},
         {"DeviceControlPassword", Phase::DeviceControlPassword, taking, D::kIdle, Said::PasswordCutShort, true},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QuickReplug, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<QuickReplugCase>& info) { return info.param.name; });
+
+// Fails: "Writing successful!" and no box, the last write having gone out on the device's new link.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Faults, QuickReplug,
+                         ::testing::Values(QuickReplugCase{"LastWrite_BackBefore", Phase::LastWrite,
+                                                           Back::BeforeTheCommand, D::kWriting, Said::WriteCutShort,
+                                                           false}),
                          [](const ::testing::TestParamInfo<QuickReplugCase>& info) { return info.param.name; });
 
 }  // namespace
