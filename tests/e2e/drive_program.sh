@@ -171,5 +171,14 @@ control() {  # COMMAND COUNT SERIAL
   wait_for_call "^${1%% *} $3\$" "$2"
 }
 
+# Unplugs the device DEVICE (its serial or place) and plugs it back at once:
+# both commands written to the control FIFO together, as a device pulled out
+# and put back in quick succession. Waits until the emulator has plugged the
+# device of serial SERIAL back, COUNT times in all.
+quick_replug() {  # DEVICE COUNT SERIAL
+  printf 'unplug %s\nplug %s\n' "$1" "$1" >"$QUIB_EMU_CONTROL"
+  wait_for_call "^plug $3\$" "$2"
+}
+
 # A packet file as sorted, upper-case lines without comments.
 normalise() { sed 's/#.*//' | tr 'a-f' 'A-F' | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' | sort -u; }

@@ -1,7 +1,9 @@
 // The device emulator's own faults, driven through its hidapi functions
 // frame by frame: random faults repeat with their seed and differ with
 // another, acknowledgements are lost or corrupted on their own, and a device
-// unplugged or plugged back is announced once, as the hot-plug monitor would.
+// unplugged or plugged back is announced once, as the hot-plug monitor would,
+// and a device that went (unplugged, rebooted) fails every handle opened
+// before it went, also when it is back before the tool calls again.
 #include "Emulator.h"
 #include "link/Frame.h"
 #include "quib_config.h"
@@ -225,6 +227,66 @@ TEST_F(EmulatorFaults, UnplugAndReplugAreAnnouncedOnceEach) {
     emu::DeviceConfig config;
     emu::Unplug(emu::Plug(config));
     EXPECT_EQ(notices.size(), 3u);
+}
+
+// A device pulled and plugged back gets a new node: the handle opened before
+// fails from then on, also when the device is back before the tool made any
+// call (unplug and plug in quick succession), while one opened afterwards
+// works. The same for a device pulled after taking a frame, and for one that
+// rebooted while the tool was not looking.
+TEST_F(EmulatorFaults, AHandleOpenedBeforeTheDeviceWentFailsAfterItIsBack) {
+    enum Way { kUnplugAndPlug, kPulledAfterAFrame, kRebooted };
+    for (const Way way : {kUnplugAndPlug, kPulledAfterAFrame, kRebooted}) {
+        SCOPED_TRACE(way == kUnplugAndPlug ? "unplug and plug" : way == kPulledAfterAFrame ? "pulled after a frame"
+                                                                                            : "rebooted");
+        emu::Reset();
+        if (handle) hid_close(handle);
+        handle = nullptr;
+        std::vector<emu::HotPlugNotice> notices;
+        emu::SetHotPlugSink([&](const emu::HotPlugNotice& n) { notices.push_back(n); });
+        emu::DeviceConfig config;
+        config.rebootMs = 60000;  // back only when plugged again, however slow the machine
+        device = emu::Plug(config);
+        handle = hid_open(kFamilyVendorId, config.productId, L"00012345");
+        ASSERT_NE(handle, nullptr);
+        hid_device* old = handle;
+
+        if (way == kUnplugAndPlug) {
+            emu::Unplug(device);
+            emu::Replug(device);
+        } else if (way == kPulledAfterAFrame) {
+            emu::UnplugAfterFrames(device, 1);
+            EXPECT_EQ(Exchange({0x01, kSetting, 1}), "") << "pulled before it acknowledged";
+            emu::Replug(device);
+        } else {
+            EXPECT_EQ(Exchange({0x16}), "a");
+            // Down once its acknowledgement has left it: nothing opens then.
+            hid_device* probe = nullptr;
+            while ((probe = hid_open(kFamilyVendorId, config.productId, L"00012345")) != nullptr) hid_close(probe);
+            emu::Replug(device);  // its reboot ends
+        }
+        ASSERT_TRUE(emu::IsPlugged(device));
+        if (way != kRebooted) {
+            ASSERT_EQ(notices.size(), 2u);
+            EXPECT_FALSE(notices[0].arrival);
+            EXPECT_TRUE(notices[1].arrival);
+        }
+
+        // A new node opens and works; the old handle fails, reading and writing.
+        hid_device* fresh = hid_open(kFamilyVendorId, config.productId, L"00012345");
+        ASSERT_NE(fresh, nullptr);
+        std::uint8_t bytes[frame::kReportDataSize] = {};
+        EXPECT_EQ(hid_read_timeout(old, bytes, sizeof bytes, 0), -1) << "the old handle still reads";
+        std::uint8_t report[frame::kReportSize] = {};
+        EXPECT_EQ(hid_write(old, report, sizeof report), -1) << "the old handle still writes";
+        handle = fresh;
+        hid_close(old);
+        EXPECT_EQ(Exchange({0x01, kSetting, 2}), "a");
+        Bytes stored;
+        ASSERT_TRUE(emu::GetScalar(device, kSetting, stored));
+        EXPECT_EQ(stored, Bytes{2});
+        EXPECT_EQ(emu::OpenHandleCount(device), 1);
+    }
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ struct Device {
     int swallowAcks = 0;
     int unplugAfterFrames = 0;    // > 0: unplugged once it has handled that many more frames
     int openHandles = 0;
-    int handleGeneration = 0;      // handles opened before the latest BreakOpenHandles fail
+    // Handles opened before the latest BreakOpenHandles, unplug or reboot
+    // fail: a device that went comes back on a new node.
+    int handleGeneration = 0;
     int writtenReports = 0;
     bool authorised = false;
     int learnedId = -1;
@@ -131,6 +133,9 @@ void ChangePlug(Device& d, bool plugged) {
     }
     if (d.plugged == plugged) return;
     d.plugged = plugged;
+    // Pulled out, the device's node goes: every handle opened before fails
+    // from now on, also when the device is back before the tool calls again.
+    if (!plugged) ++d.handleGeneration;
     if (g_hotPlugSink)
         g_dueNotices.push_back(HotPlugNotice{plugged, VendorOf(d), d.config.productId,
                                              d.config.hasSerial ? d.config.serial : std::u16string()});
@@ -159,6 +164,8 @@ void Advance(Device& d) {
         d.rebootPending = false;
         d.rebooting = true;
         d.backAt = now + std::chrono::milliseconds(d.config.rebootMs);
+        // It leaves the bus as it restarts and comes back on a new node.
+        ++d.handleGeneration;
         d.authorised = false;
         d.outgoing.clear();
         if (d.resetPending) {
@@ -176,7 +183,7 @@ bool Present(Device& d) {
 }
 
 // True while a handle reaches its device: plugged, not rebooting, and not
-// broken since the handle was opened.
+// broken, unplugged or rebooted since the handle was opened.
 bool Reaches(const Handle& h, Device* d) {
     return d && !h.lost && Present(*d) && !d->rebooting && h.generation == d->handleGeneration;
 }

@@ -4,7 +4,8 @@
 // Preload.cpp). It speaks the link (frames, acknowledgements), keeps every
 // written setting as the payload the tool sent, answers read requests with
 // them, answers access and password requests and the information queries,
-// drops the link on reboot and reset, and can misbehave on request.
+// drops the link on reboot and reset (it leaves the bus and comes back on a
+// new node, as after an unplug), and can misbehave on request.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,8 +46,11 @@ struct DeviceConfig : FaultRates {
 int Plug(const DeviceConfig& config);
 // Removes every device and all state but the seed.
 void Reset();
-// Unplugs / plugs a device again; open handles fail while it is out. Each
-// change (not a repeated one) is announced to the hot-plug sink.
+// Unplugs / plugs a device again. A device pulled out comes back on a new
+// node: every handle opened before the unplug fails from then on, also when
+// the device is plugged again before the tool made another call; the tool
+// opens it anew. Each change (not a repeated one) is announced to the
+// hot-plug sink.
 void Unplug(int device);
 void Replug(int device);
 // Unplugs the device once it has handled `count` more frames of the tool,
