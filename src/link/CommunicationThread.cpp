@@ -122,7 +122,12 @@ void CommunicationThread::Retransmitting() { shared->retransmissions.fetch_add(1
 void CommunicationThread::TakeRequest(LinkRequest& request, bool deviceOpen, bool deviceBusy) {
     lastTraffic = Clock::now();
     if (request.type == kLinkSend && request.data) {
-        if (deviceBusy && request.ticket) {
+        if (request.ticket && request.losses != shared->losses.load()) {
+            // Sent to a device that has been lost since: the device that comes
+            // back is a new link that never had it, and its sender must not
+            // take that link's acknowledgement for the old one's.
+            shared->acks.Release(request.ticket, -1);
+        } else if (deviceBusy && request.ticket) {
             // The device is there but cannot be opened: a sender must not
             // wait for it, it fails at once. Payloads nobody waits for are
             // kept and go out once the device is open.

@@ -27,6 +27,7 @@ struct LinkRequest {
     std::uint8_t* data = nullptr; // payload (new[]), freed by the worker; null for type 1
     std::uint32_t ticket = 0;     // sender waiting for this payload's release, 0 for none
     int answerCode = -1;          // first byte of the device's answer to the payload, -1 for none
+    std::uint32_t losses = 0;     // the link's loss count when it was queued
 };
 enum : std::int32_t { kLinkSend = 0, kLinkSearch = 1, kLinkWake = 2 };
 

@@ -59,6 +59,7 @@ int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t tic
     std::memcpy(request.data, payload, length);
     request.ticket = ticket;
     request.answerCode = answerCode;
+    request.losses = shared_->losses.load();
     if (shared_->requestQueue.Post(request) != wxMSGQUEUE_NO_ERROR) {
         delete[] request.data;
         return -1;

@@ -95,6 +95,14 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
                 Finish(wxID_ABORT);
                 return;
             }
+            if (result == 0 && model->LinkLosses() != lossesAtStart && model->IsConnected()) {
+                // Lost and back already: the acknowledgement may be that of
+                // the device that came back, a new link that granted no
+                // access. The pair stays pending and the write is cut short.
+                UpdateProgress();
+                Finish(wxID_ABORT);
+                return;
+            }
             if (result != 0) {
                 // Not acknowledged: the mark stays, a later write sends it again.
                 ++failures;

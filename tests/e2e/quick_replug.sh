@@ -6,9 +6,9 @@
 # back before it called again.
 # - At rest in the settings window: the program opens the device anew and asks
 #   for its information again; no box.
-# - With the password prompt of "Read from device" open: the program opens the
-#   device anew meanwhile; the password typed afterwards is not sent, no read
-#   begins, and one box ("Error!") says that the read did not start.
+# - With the password prompt of "Read from device" open: the prompt gives way
+#   once the program has seen the loss, no password is sent, no read begins,
+#   and one box ("Error!") says that the read did not start.
 #   quick_replug.sh PROGRAM PRELOAD_LIBRARY CLOSE_WINDOWS SETTINGS PATIENCE_MS
 set -euo pipefail
 source "$(dirname "$0")/own_display.sh" QUIB_QUICK_REPLUG_DISPLAY "$@"
@@ -46,15 +46,14 @@ queries="$(calls '^packet 2b')"
 focus "$settings"
 xdotool key Tab space
 wait_for_window '^Enter password$'
-prompt="$window"
 [ "$(calls '^packet 2c')" -eq $((access + 1)) ] || fail "the access request did not go out once"
 
 quick_replug 1 2 00054321
-# The program finds the loss by itself, while the prompt is open.
+# The program finds the loss by itself, while the prompt is open: the prompt
+# goes with nothing typed, and the device, opened anew, is asked for its
+# information again.
+wait_for_no_window '^Enter password$'
 wait_for_call '^packet 2b' $((queries + 1))
-focus "$prompt"
-xdotool type --delay 20 1234
-xdotool key Return
 wait_for_window '^Error!$'
 box="$window"
 focus "$box"

@@ -349,11 +349,12 @@ TEST_P(QuickReplug, TheLossIsSaid) {
         break;
     case Phase::Write:
     case Phase::LastWrite: {
-        // What the device confirmed is written; what it took without
-        // confirming, and all after it, stays pending.
+        // What the device confirmed before it went is written; what it took
+        // without confirming, or confirmed only once it was back (a new link
+        // that granted no access), and all after it, stays pending.
         const int at = c.phase == Phase::Write ? 3 : 7;
         for (int i = 0; i < 8; ++i) {
-            const bool pending = i > at || (i == at && c.back == Back::AsItTakesTheFrame);
+            const bool pending = i >= at;
             EXPECT_EQ(model.IsSettingPending(written[i], 0), pending) << written[i];
         }
         EXPECT_TRUE(Enabled(D::ID_BUTTON2));
@@ -379,19 +380,13 @@ std::vector<QuickReplugCase> Cases() {
         {"Write", Phase::Write, taking, D::kWriting, Said::WriteCutShort, false},
         {"Write_BackBefore", Phase::Write, before, D::kWriting, Said::WriteCutShort, false},
         {"LastWrite", Phase::LastWrite, taking, D::kWriting, Said::WriteCutShort, false},
+        {"LastWrite_BackBefore", Phase::LastWrite, before, D::kWriting, Said::WriteCutShort, false},
         {"DeviceControlName", Phase::DeviceControlName, taking, D::kIdle, Said::NameCutShort, true},
         {"DeviceControlPassword", Phase::DeviceControlPassword, taking, D::kIdle, Said::PasswordCutShort, true},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QuickReplug, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<QuickReplugCase>& info) { return info.param.name; });
-
-// Fails: "Writing successful!" and no box, the last write having gone out on the device's new link.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Faults, QuickReplug,
-                         ::testing::Values(QuickReplugCase{"LastWrite_BackBefore", Phase::LastWrite,
-                                                           Back::BeforeTheCommand, D::kWriting, Said::WriteCutShort,
-                                                           false}),
                          [](const ::testing::TestParamInfo<QuickReplugCase>& info) { return info.param.name; });
 
 }  // namespace
