@@ -62,6 +62,24 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; }));
         ASSERT_TRUE(Enabled(D::ID_BUTTON2));
     }
+    // The opened window made ready for a read or (`write`) a write of a
+    // device that asks for the password "1234" (`password`): for a write a
+    // read done first, and the device gone and back so that it asks for its
+    // password again; then a tree shown and one change (setting 20) pending.
+    void ReadyForASession(bool write, bool password) {
+        if (write) {
+            if (password) testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("1234")));
+            ReadOnce();
+            // Access holds until the device goes: away and back, it asks again.
+            if (password) {
+                ReplugDuringNextWaitWindow();
+                UnplugAndWait();
+                ASSERT_TRUE(WaitUntilIdle());
+            }
+        }
+        window->GetModel()->BuildSettingsTree();
+        window->GetModel()->MarkSettingChanged(20, 0);
+    }
     bool SessionEnded() {
         return testsupport::PumpUntil([this] { return window->GetCurrentOperation() == D::kIdle; });
     }

@@ -94,18 +94,8 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
     const bool prompt = c.path == Path::AtThePasswordPrompt;
     Plug(8, prompt ? "1234" : "");
     OpenReady(8);
-    if (write) {
-        if (prompt) testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("1234")));
-        ReadOnce();
-        // Access holds until the device goes: away and back, it asks again.
-        if (prompt) {
-            ReplugDuringNextWaitWindow();
-            UnplugAndWait();
-            ASSERT_TRUE(WaitUntilIdle());
-        }
-    }
-    window->GetModel()->BuildSettingsTree();
-    window->GetModel()->MarkSettingChanged(20, 0);
+    ReadyForASession(write, prompt);
+    if (HasFatalFailure()) return;
     const bool writeOn = Enabled(D::ID_BUTTON2);
     const std::size_t accessRequests = probe->accessRequestPolls.size();
     emu::ClearReceivedPackets(device);
@@ -213,7 +203,9 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
     EXPECT_EQ(probe->accessRequestPolls.size(), accessRequests + (c.path == Path::ClickMeetsItGone ? 0 : 1))
         << "the session started again on its own";
     for (const Bytes& p : Sent()) EXPECT_FALSE(sessionrig::IsPasswordPacket(p)) << "a password was sent";
-    if (!gotAccess) EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read or written";
+    if (!gotAccess) {
+        EXPECT_TRUE(window->GetModel()->IsSettingPending(20, 0)) << "nothing was read or written";
+    }
     EXPECT_TRUE(Enabled(D::ID_BUTTON5));
     EXPECT_TRUE(Enabled(D::ID_BUTTON7));
     // A read cut short leaves nothing to write; a completed read or any write does.

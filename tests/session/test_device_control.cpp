@@ -49,6 +49,18 @@ protected:
         emu::SetScalar(device, 3, NameField("Alpha"));
         emu::SetScalar(device, 127, Bytes{contrast});
     }
+    // A device-control window of the owner (it goes with it) that keeps what
+    // it says in `notices`, and whose waits for the device to leave would
+    // hold a test past its time-out.
+    DeviceControlDialog* ControlWindow() {
+        notices.clear();
+        auto* dialog = new DeviceControlDialog(owner, model.get());
+        dialog->onCutShort = [this](const wxString& notice) { notices.push_back(notice); };
+        dialog->GetTiming().linkDropPolls = 1;
+        dialog->GetTiming().linkDropPollMs = 600000;
+        return dialog;
+    }
+    std::vector<wxString> notices;
     std::vector<int> WrittenIds() const {
         std::vector<int> ids;
         for (const auto& w : Writes()) ids.push_back(w.first);
@@ -390,13 +402,8 @@ TEST_F(DeviceControlTest, ACommandTheDeviceDidNotConfirmIsSaid) {
         SCOPED_TRACE(c.what);
         {
             OpenNamed(40, "secret");
-            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
-            std::vector<wxString> notices;
-            dialog->onCutShort = [&notices](const wxString& notice) { notices.push_back(notice); };
+            DeviceControlDialog* dialog = ControlWindow();
             dialog->GetTiming().passwordAnswerWaitMs = 200;
-            // A wait for the device to leave would hold the test past its time-out.
-            dialog->GetTiming().linkDropPolls = 1;
-            dialog->GetTiming().linkDropPollMs = 600000;
             dialog->FetchAndShowValues();
             if (c.name) {
                 dialog->GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
@@ -419,7 +426,6 @@ TEST_F(DeviceControlTest, ACommandTheDeviceDidNotConfirmIsSaid) {
             EXPECT_EQ(name, NameField("Alpha"));
             EXPECT_EQ(contrast, Bytes{40});
             EXPECT_TRUE(Sent().empty()) << "the device had the command after all";
-            if (dialog) dialog->Destroy();
         }
         TearDown();
     }
@@ -439,9 +445,7 @@ TEST_F(DeviceControlTest, ACommandWhoseAcknowledgementWasLostOnceEndsAsTheDevice
         SCOPED_TRACE(c.what);
         {
             OpenNamed(40, "secret");
-            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
-            std::vector<wxString> notices;
-            dialog->onCutShort = [&notices](const wxString& notice) { notices.push_back(notice); };
+            DeviceControlDialog* dialog = ControlWindow();
             dialog->FetchAndShowValues();
             if (c.name) {
                 dialog->GetNameField()->ChangeValue(wxString::FromUTF8(c.name));
@@ -460,7 +464,6 @@ TEST_F(DeviceControlTest, ACommandWhoseAcknowledgementWasLostOnceEndsAsTheDevice
             EXPECT_EQ(name, NameField(c.name ? c.name : "Alpha"));
             EXPECT_EQ(contrast, Bytes{static_cast<std::uint8_t>(c.name ? c.contrast : 40)});
             EXPECT_EQ(emu::CurrentPassword(device), c.name ? "secret" : "fresh");
-            if (dialog) dialog->Destroy();
         }
         TearDown();
     }
@@ -476,7 +479,7 @@ TEST_F(DeviceControlTest, APasswordVerdictOnALossyLinkIsTheDevices) {
         {
             emu::SetSeed(seed);
             OpenNamed(40, "secret");
-            wxWeakRef<DeviceControlDialog> dialog = new DeviceControlDialog(owner, model.get());
+            DeviceControlDialog* dialog = ControlWindow();
             dialog->GetTiming().passwordAnswerWaitMs = 300;
             emu::FaultRates faults;
             faults.corruptRate = 0.7;
@@ -491,7 +494,6 @@ TEST_F(DeviceControlTest, APasswordVerdictOnALossyLinkIsTheDevices) {
             case DeviceControlDialog::PasswordOutcome::NoAnswer: break;
             default: ADD_FAILURE() << "outcome " << static_cast<int>(outcome);
             }
-            if (dialog) dialog->Destroy();
         }
         TearDown();
     }

@@ -319,18 +319,8 @@ TEST_P(LossBeforeTheWindow, IsSaidOnceTheDeviceIsBack) {
         testsupport::ExpectModal(settingsrig::MissingInformationBox(wxS("IMEI")));
     }
     OpenReady(8);
-    if (c.operation == D::kWriting) {
-        if (prompt) testsupport::ExpectModal(Answer(wxID_OK, nullptr, wxS("1234")));
-        ReadOnce();
-        // Access holds until the device goes: away and back, it asks again.
-        if (prompt) {
-            ReplugDuringNextWaitWindow();
-            UnplugAndWait();
-            ASSERT_TRUE(WaitUntilIdle());
-        }
-    }
-    window->GetModel()->BuildSettingsTree();
-    window->GetModel()->MarkSettingChanged(20, 0);
+    ReadyForASession(c.operation == D::kWriting, prompt);
+    if (HasFatalFailure()) return;
     const bool writeOn = Enabled(D::ID_BUTTON2);
     const std::size_t accessRequests = probe->accessRequestPolls.size();
     emu::ClearReceivedPackets(device);
