@@ -10,7 +10,7 @@
 #include "device/PacketSender.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
-#include "device/SkippedElement.h"
+#include "device/SettingsFileNotes.h"
 #include "link/DeviceEntry.h"
 #include "link/WorkerLink.h"
 
@@ -26,15 +26,6 @@ class wxWindow;
 
 // Result of loading a settings file.
 enum SettingsFileLoadResult { kLoadOk = 0, kLoadUnreadable = 1, kLoadNoSettings = 2 };
-
-// What the last settings-file load or save has to tell beyond its result.
-struct SettingsFileNotes {
-    // Elements the load left as they were: the file gives them values
-    // (characters, numbers, list indexes) that a device cannot hold.
-    std::vector<SkippedElement> skipped;
-    // Why the save failed: the system's error number (errno), 0 when unknown.
-    int saveError = 0;
-};
 
 // Session states: no answer yet, access requested, access granted, password required.
 

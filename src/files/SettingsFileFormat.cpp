@@ -11,6 +11,7 @@
 
 #include <tinyxml.h>
 
+#include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
 #include "device/SettingMarks.h"
 #include "device/qdm_device.h"
@@ -82,6 +83,7 @@ std::uint32_t ApplyRule(ReadRule rule, long long number) {
     case ReadRule::Flag: return value != 0 ? 1 : 0;
     case ReadRule::AtMost2: return signedValue < 0 || signedValue > 2 ? 0 : value;
     case ReadRule::OneAsTwo: return value == 1 ? 2 : value;
+    case ReadRule::PinCode: break;  // a text
     }
     return value;
 }
@@ -241,13 +243,16 @@ bool HoldsByteFF(const TiXmlElement& e) {
 
 // Reads the elements of "Settings" into the image. An element is read whole
 // or left whole: one that holds a character the device cannot store, a
-// number that is not whole or does not fit its field, or an index beyond its
-// list changes and marks nothing, and its name is reported.
+// number that is not whole or does not fit its field, a PIN the PIN editor
+// would refuse, or an index beyond its list (or none) changes and marks
+// nothing, and its name is reported, unless another element of the file
+// gave the same setting or entry.
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
-          model_(subject.image.Model()), skipped_(skipped) {
+          model_(subject.image.Model()), skipped_(skipped), skippedBefore_(skipped ? skipped->size() : 0),
+          read_(AllKeys().count, 0) {
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (first.bytes) serversBefore_ = first.bytes[kIndexByte];
     }
@@ -258,29 +263,33 @@ public:
         const KeyRow* key = FindKey(model_, e.Value());
         if (!key) return;
         const int entry = EntryOf(*key, e);
-        if (CountsServers(*key) && entry >= 0) {
-            // The server keeps its place: a server in use stays in use.
-            highestSkipped_ = std::max(highestSkipped_, entry);
+        if (CountsServers(*key)) {
+            // The server keeps its place: a server in use stays in use. One
+            // whose index gives no entry may be any of them, the last too.
+            const int last = codec::ListEntryCount(model_, key->setting) - 1;
+            highestSkipped_ = std::max(highestSkipped_, entry >= 0 ? entry : last);
+            highestGiven_ = std::max(highestGiven_, entry);
             CountServers();
         }
-        if (!skipped_) return;
-        const SkippedElement left(e.ValueStr(), entry);
-        if (std::find(skipped_->begin(), skipped_->end(), left) == skipped_->end()) skipped_->push_back(left);
+        Name(SkippedElement(e.ValueStr(), entry));
     }
 
-    // Once every element is read: the servers in use give one count, the one
-    // the reader set in entry 0. A file whose own count stands (entry 0 gives
-    // the servers read, none left unread) keeps every index byte as it gives
-    // it; otherwise the servers in use, read or kept, all take the count.
+    // Once every element is read: servers that the file's own count holds
+    // but that it does not give keep their places as a server left unread
+    // does, and the message servers are named. Then the servers in use give
+    // one count, the one the reader set in entry 0. A file whose own count
+    // stands (entry 0 gives the servers read, none left unread) keeps every
+    // index byte as it gives it; otherwise the servers in use, read or kept,
+    // all take the count. Last, what another element gave is not named.
     void Finish() {
-        const Block first = RecordBlock(image_, kMessageServers, 0);
-        if (highestRead_ < 0 || !first.bytes) return;
-        const int count = first.bytes[kIndexByte];
-        if (highestSkipped_ < 0 && fileCount_ == count) return;
-        for (int i = 1; i < count; ++i) {
-            const Block server = RecordBlock(image_, kMessageServers, i);
-            if (server.bytes) server.bytes[kIndexByte] = static_cast<std::uint8_t>(count);
+        if (serverKey_ && fileCount_ > highestGiven_ + 1) {
+            const int entries = codec::ListEntryCount(model_, serverKey_->setting);
+            highestSkipped_ = std::max(highestSkipped_, std::min(fileCount_, entries) - 1);
+            CountServers();
+            Name(SkippedElement(serverKey_->key));
         }
+        EqualiseServerCounts();
+        ForgetWhatWasRead();
     }
 
     void Element(const TiXmlElement& e) {
@@ -293,6 +302,7 @@ public:
             if (!Fits(*key, e)) return Skip(e);
             Attrs(*key, e, FieldBlock(image_, key->setting), 0);
             marks_.MarkSettingChanged(key->setting, 0);
+            Taken(*key);
             return;
         case Shape::List: ListEntry(*key, e); return;
         case Shape::UiKeyCount: {
@@ -303,38 +313,83 @@ public:
             if (image_.UiKeyCount() != 0) return;
             count = std::min<long long>(count, codec::ListEntryCount(model_, key->setting));
             if (count > 0) image_.CreateUiKeys(static_cast<int>(count));
+            Taken(*key);
             return;
         }
         case Shape::UiKeyEntry: {
             long long index = 0, value = 0;
-            if (!ParseNumber(e.Attribute("index"), {0, image_.UiKeyCount() - 1}, index) ||
-                !ParseNumber(e.Attribute("value"), kByte, value))
+            if (!IndexWithin(e, image_.UiKeyCount(), index) || !ParseNumber(e.Attribute("value"), kByte, value))
                 return Skip(e);
             image_.UiKeys()[index] = static_cast<std::uint8_t>(value);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
+            Taken(*key, static_cast<int>(index));
             return;
         }
         case Shape::MuteTone: {
-            // The marker (no index, no value) reads as entry 0 off.
+            // The marker written before the entries (no attribute at all)
+            // gives no entry.
+            if (!e.FirstAttribute()) return;
             long long index = 0, value = 0;
-            if (!ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key->setting) - 1}, index) ||
+            if (!IndexWithin(e, codec::ListEntryCount(model_, key->setting), index) ||
                 !ParseNumber(e.Attribute("value"), kByte, value) ||
                 !image_.SetMuteButtonTone(static_cast<int>(index), value != 0))
                 return Skip(e);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
+            Taken(*key, static_cast<int>(index));
             return;
         }
         }
     }
 
 private:
+    void EqualiseServerCounts() {
+        const Block first = RecordBlock(image_, kMessageServers, 0);
+        if (highestRead_ < 0 || !first.bytes) return;
+        const int count = first.bytes[kIndexByte];
+        if (highestSkipped_ < 0 && fileCount_ == count) return;
+        for (int i = 1; i < count; ++i) {
+            const Block server = RecordBlock(image_, kMessageServers, i);
+            if (server.bytes) server.bytes[kIndexByte] = static_cast<std::uint8_t>(count);
+        }
+    }
+
+    // Reported once.
+    void Name(const SkippedElement& left) {
+        if (skipped_ && std::find(skipped_->begin(), skipped_->end(), left) == skipped_->end())
+            skipped_->push_back(left);
+    }
+
+    // The bit of an entry (-1: the element gives none) in a key's reads.
+    static std::uint64_t EntryBit(int entry) { return entry >= 0 && entry < 63 ? 2ull << entry : 1; }
+    void Taken(const KeyRow& key, int entry = -1) {
+        read_[static_cast<std::size_t>(&key - AllKeys().rows)] |= EntryBit(entry);
+    }
+
+    // A setting or entry that an element of the file gave is not named as
+    // left, whichever of the key's elements came last.
+    void ForgetWhatWasRead() {
+        if (!skipped_) return;
+        const auto taken = [this](const SkippedElement& left) {
+            const KeyRow* key = FindKey(model_, left.name.c_str());
+            return key && (read_[static_cast<std::size_t>(key - AllKeys().rows)] & EntryBit(left.entry)) != 0;
+        };
+        const auto from = skipped_->begin() + static_cast<std::ptrdiff_t>(skippedBefore_);
+        skipped_->erase(std::remove_if(from, skipped_->end(), taken), skipped_->end());
+    }
+
+    // The entry that an element's "index" names among `count` entries; false
+    // when it names none, and when the element has no index.
+    static bool IndexWithin(const TiXmlElement& e, int count, long long& index) {
+        const char* text = e.Attribute("index");
+        return text && ParseNumber(text, {0, count - 1}, index);
+    }
+
     // The list entry an element gives: its index where it names one of the
     // list's entries; -1 for an element of no list and for any other index.
     int EntryOf(const KeyRow& key, const TiXmlElement& e) const {
         const bool entries = key.shape == Shape::List || key.shape == Shape::UiKeyEntry || key.shape == Shape::MuteTone;
         long long index = 0;
-        if (!entries || !ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key.setting) - 1}, index))
-            return -1;
+        if (!entries || !IndexWithin(e, codec::ListEntryCount(model_, key.setting), index)) return -1;
         return static_cast<int>(index);
     }
 
@@ -366,24 +421,29 @@ private:
         if (!Fits(key, e)) return Skip(e);
         Attrs(key, e, FieldBlock(image_, key.setting), 0);
         marks_.MarkSettingChanged(key.setting, 0);
+        Taken(key);
     }
 
     void ListEntry(const KeyRow& key, const TiXmlElement& e) {
         long long index = 0;
-        if (!ParseNumber(e.Attribute("index"), {0, codec::ListEntryCount(model_, key.setting) - 1}, index))
-            return Skip(e);
+        if (!IndexWithin(e, codec::ListEntryCount(model_, key.setting), index)) return Skip(e);
         const Block record = RecordBlock(image_, key.setting, index);
         if (!record.bytes || !Fits(key, e)) return Skip(e);
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
         if (CountsServers(key)) {
-            if (i == 0) fileCount_ = record.bytes[kIndexByte];
+            if (i == 0) {
+                fileCount_ = record.bytes[kIndexByte];
+                serverKey_ = &key;
+            }
             highestRead_ = std::max(highestRead_, i);
+            highestGiven_ = std::max(highestGiven_, i);
             CountServers();
         }
         if (key.hook == ListHook::Environments) known_ |= 1u << i;
         marks_.MarkSettingChanged(key.setting, i);
         if (key.hook == ListHook::Environments) marks_.MarkSettingChanged(kEnvironmentTones, 0);
+        Taken(key, i);
     }
 
     // Calls `each` with every attribute of the key that the model reads from
@@ -401,12 +461,17 @@ private:
         }
     }
 
-    // True when every number the element gives the key fits its field.
+    // True when every number the element gives the key fits its field, and
+    // a PIN is one the PIN editor takes.
     bool Fits(const KeyRow& key, const TiXmlElement& e) const {
         bool fits = true;
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             long long number = 0;
-            if (attr.kind != AttrKind::Text && !ParseNumber(text, FieldRange(attr), number)) fits = false;
+            if (attr.kind == AttrKind::Text) {
+                if (attr.rule == ReadRule::PinCode && text && !IsValidPinCode(text)) fits = false;
+            } else if (!ParseNumber(text, FieldRange(attr), number)) {
+                fits = false;
+            }
         });
         return fits;
     }
@@ -447,10 +512,14 @@ private:
     std::uint32_t& known_;
     const ModelId model_;
     std::vector<SkippedElement>* const skipped_;
+    const std::size_t skippedBefore_;    // what `skipped_` held before this read
+    std::vector<std::uint64_t> read_;    // per key row: the entries read (EntryBit)
     int serversBefore_ = 0;   // the servers in use before the load
     int highestRead_ = -1;    // the highest server read
-    int highestSkipped_ = -1; // the highest server left unread
+    int highestSkipped_ = -1; // the highest server left unread (kept in its place)
+    int highestGiven_ = -1;   // the highest entry a server element gave, read or left
     int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread
+    const KeyRow* serverKey_ = nullptr;  // the servers' key, once entry 0 was read
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.
@@ -646,14 +715,25 @@ int SaveSettingsFile(const Subject& subject, const wxString& path, int* error) {
 }
 
 int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
-                     std::vector<SkippedElement>* skipped) {
-    if (skipped) skipped->clear();
+                     SettingsFileNotes* notes) {
+    if (notes) {
+        notes->skipped.clear();
+        notes->readProblem = FileReadProblem::None;
+        notes->readError = 0;
+    }
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return kLoadUnreadable;
+    ReadFailure failure;
+    if (!ReadWholeFile(path, bytes, &failure)) {
+        if (notes) {
+            notes->readProblem = failure.problem;
+            notes->readError = failure.error;
+        }
+        return kLoadUnreadable;
+    }
     bool representable = true;
     const std::string root = StringToLatin1(rootName, &representable);
     if (!representable) return kLoadUnreadable;
-    return ReadSettings(subject, bytes, root, skipped);
+    return ReadSettings(subject, bytes, root, notes ? &notes->skipped : nullptr);
 }
 
 bool IsSettingsFile(const wxString& path, const char* rootName) {

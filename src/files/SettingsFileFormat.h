@@ -20,7 +20,7 @@
 #include <wx/string.h>
 
 #include "codec/ModelId.h"
-#include "device/SkippedElement.h"
+#include "device/SettingsFileNotes.h"
 
 class SettingsImage;
 class SettingMarks;
@@ -51,8 +51,13 @@ std::string PrintSettings(const Subject& subject);
 // unless the result is 0. The model's elements left unread (see above) are
 // added to `skipped`, each once, in file order, by name and, for an element
 // that gives one entry of a list, with the entry its index names within the
-// list; such an element changes and marks nothing, and a message server left
-// unread keeps the count of servers in use as it was.
+// list; such an element changes and marks nothing. A list element without
+// an index is left too (the bare marker before the mute button tones gives
+// no entry and is passed over). An element left while another element of
+// the same key (and entry) was read is not added: the file gave that value.
+// A message server left unread keeps the servers in use as they were, and so
+// do servers that entry 0's count in the file holds but the file does not
+// give; those are added as "message_servers" (no entry).
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
                  std::vector<SkippedElement>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.
@@ -62,16 +67,24 @@ bool HasRoot(const std::string& text, const std::string& rootName);
 // on disk (a temporary file beside it, renamed over it); 0 when written, -1
 // otherwise, and then the old file is untouched and `error` holds the
 // system's reason (an errno value). A saved file, new or replaced, is
-// readable by its owner only (it holds passwords). Loading empties `skipped`
-// first (see ReadSettings).
+// readable by its owner only (it holds passwords). Loading sets `notes`
+// afresh: the elements it left (see ReadSettings) and, when the file could
+// not be read at all, why.
 int SaveSettingsFile(const Subject& subject, const wxString& path, int* error = nullptr);
 int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
-                     std::vector<SkippedElement>* skipped = nullptr);
+                     SettingsFileNotes* notes = nullptr);
 bool IsSettingsFile(const wxString& path, const char* rootName);
 
+// Why a file cannot be read, with the system's error number for Unreadable.
+struct ReadFailure {
+    FileReadProblem problem = FileReadProblem::None;
+    int error = 0;
+};
 // The file's bytes, or false when it cannot be read, is no regular file or is
-// larger than kMaxFileBytes. The path is used as the system gives it.
-bool ReadWholeFile(const wxString& path, std::string& bytes);
+// larger than kMaxFileBytes; `failure` then says which. Anything but a regular
+// file (a pipe above all) is refused before it is opened. The path is used as
+// the system gives it.
+bool ReadWholeFile(const wxString& path, std::string& bytes, ReadFailure* failure = nullptr);
 // Writes `bytes` to `path` through a temporary file and a rename (see
 // SaveSettingsFile); false when anything failed, with its errno in `error`.
 // A symbolic link stays: the file it leads to is replaced.

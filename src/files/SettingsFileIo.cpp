@@ -50,25 +50,36 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-bool ReadWholeFile(const wxString& path, std::string& bytes) {
-    const std::string name = SystemPath(path);
-    if (name.empty()) return false;
-    Descriptor file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return false;
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<unsigned long long>(info.st_size) > kMaxFileBytes)
+bool ReadWholeFile(const wxString& path, std::string& bytes, ReadFailure* failure) {
+    const auto fail = [failure](FileReadProblem problem, int error = 0) {
+        if (failure) *failure = {problem, error};
         return false;
+    };
+    if (failure) *failure = {};
+    const std::string name = SystemPath(path);
+    if (name.empty()) return fail(FileReadProblem::Unreadable, ENOENT);
+    // Looked at before it is opened: opening a pipe, even without waiting,
+    // would let a writer that waits for a reader go on into nothing.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) return fail(FileReadProblem::Unreadable, errno);
+    if (!S_ISREG(info.st_mode)) return fail(FileReadProblem::NotAFile);
+    if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) return fail(FileReadProblem::TooBig);
+    // Never waits, should the path have become a pipe since.
+    Descriptor file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return fail(FileReadProblem::Unreadable, errno);
+    if (::fstat(file.fd, &info) != 0) return fail(FileReadProblem::Unreadable, errno);
+    if (!S_ISREG(info.st_mode)) return fail(FileReadProblem::NotAFile);
+    if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) return fail(FileReadProblem::TooBig);
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) return fail(FileReadProblem::Unreadable, errno);
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxFileBytes) return false;  // grew while read
+        if (bytes.size() > kMaxFileBytes) return fail(FileReadProblem::TooBig);  // grew while read
     }
     return true;
 }

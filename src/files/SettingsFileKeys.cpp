@@ -49,6 +49,11 @@ constexpr AttrRow WithPrevious(AttrRow row) {
     return row;
 }
 
+constexpr AttrRow WithRule(AttrRow row, ReadRule rule) {
+    row.rule = rule;
+    return row;
+}
+
 // --- scalar values ---
 constexpr AttrRow kU8[] = {Int("value", 0, 1)};
 constexpr AttrRow kU16[] = {Int("value", 0, 2)};
@@ -62,6 +67,11 @@ constexpr AttrRow kActivationTimeout[] = {
 constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, 0, ReadRule::AsIs, 0, 0, 0}};
 // Texts: field bytes / bytes the reader copies.
 constexpr AttrRow kText4[] = {Text("value", 0, 4, 4)};
+// The PIN: as its editor takes it, where the editor checks it (qdm01's takes any four characters).
+constexpr AttrRow kPinCode[] = {
+    WithRule(Text("value", 0, 4, 4, kAll & ~kQdm01), ReadRule::PinCode),
+    Text("value", 0, 4, 4, kQdm01),
+};
 constexpr AttrRow kText24[] = {Text("value", 0, 24, 23)};
 constexpr AttrRow kText25[] = {Text("value", 0, 25, 23)};
 // The GPRS id holds 24 characters, like the editor lets one type.
@@ -210,7 +220,7 @@ constexpr KeyRow ReadOnly(const char* key, std::uint8_t id, const AttrRow (&attr
 constexpr ModelMask P = kAll;
 
 constexpr KeyRow kKeys[] = {
-    Scalar("pin_code", 4, kAll, kText4),
+    Scalar("pin_code", 4, kAll, kPinCode),
     Scalar("generic_sound_level", 5, kQdm01, kU8),
     Scalar("lost_GSM_beep", 6, kAll, kU16),
     Scalar("white_list_usage", 7, kAll, kU8),

@@ -24,7 +24,7 @@ enum class AttrKind : std::uint8_t {
     IPv4,  // four address bytes, the first the most significant of the number
 };
 
-// What the reader does with a number before it stores it. The number has to
+// What the reader does with a value before it stores it. A number has to
 // fit the field first (Int: unsigned bytes and words, 32 bits signed or
 // unsigned; Bits: `size` bits; IPv4: 32 bits), or the element is left.
 enum class ReadRule : std::uint8_t {
@@ -32,6 +32,7 @@ enum class ReadRule : std::uint8_t {
     Flag,     // 1 for any value other than 0
     AtMost2,  // 0 for a value outside 0..2 (no label for it)
     OneAsTwo, // 1 is taken as 2
+    PinCode,  // a text the PIN editor takes (empty or four digits), or the element is left
 };
 
 enum AttrFlags : std::uint8_t {

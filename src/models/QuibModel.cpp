@@ -233,7 +233,7 @@ int QuibModel::LoadSettingsFile(const wxString& path) {
 }
 
 int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
-    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName, &fileNotes.skipped);
+    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName, &fileNotes);
 }
 
 int QuibModel::SaveSettingsFile(const wxString& path) {

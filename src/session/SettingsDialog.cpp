@@ -3,6 +3,7 @@
 #include "common/ProgramVersion.h"
 #include "common/WindowPlacement.h"
 #include "device/qdm_device.h"
+#include "files/SettingsFileFormat.h"
 #include "link/CommunicationThread.h"
 #include "link/UsbNotices.h"
 #include "models/Models.h"
@@ -26,6 +27,7 @@
 #include <wx/utils.h>
 
 #include <climits>
+#include <string>
 #include <utility>
 
 const long SettingsDialog::ID_TREECTRL1 = wxNewId();
@@ -221,7 +223,15 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
     defaultFileName = path;
     if (createFileModel) model = createFileModel(this, tree, path);
     if (!model) {
-        wxMessageBox(_("Unknown file type or device!"), _("Error with file!"), wxOK | wxCENTRE, nullptr);
+        // A file that cannot be read at all says why; one that was read is
+        // of no model.
+        std::string bytes;
+        settingsfile::ReadFailure failure;
+        wxString message;
+        if (!settingsfile::ReadWholeFile(path, bytes, &failure))
+            message = FileReadProblemText(failure.problem, failure.error);
+        if (message.empty()) message = _("Unknown file type or device!");
+        wxMessageBox(message, _("Error with file!"), wxOK | wxCENTRE, nullptr);
         return;
     }
     tree::AttachTreeView(model.get());
@@ -230,7 +240,7 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
     const int loaded = model->LoadSettingsFile(path);
     if (loaded != kLoadOk) {
         // The window is not shown yet: the message has no parent.
-        ReportLoadFailure(loaded, nullptr);
+        ReportLoadFailure(loaded, model->fileNotes, nullptr);
         RequestOwnClose();
         return;
     }

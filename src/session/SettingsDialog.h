@@ -13,6 +13,7 @@
 //
 // Files: SettingsDialog.cpp (layout, link events, tree, closing).
 #include "device/InfoSink.h"
+#include "device/SettingsFileNotes.h"
 #include "link/DeviceEntry.h"
 #include "session/AnswerWait.h"
 
@@ -324,8 +325,12 @@ private:
     // Shows freshly loaded or imported settings and lets them be saved or written.
     void ShowLoadedSettings();
     // Tells the user why a settings file did not load (result 1 or 2 of
-    // LoadSettingsFile); false for any other result.
-    static bool ReportLoadFailure(int result, wxWindow* parent);
+    // LoadSettingsFile, with the notes of that load); false for any other
+    // result.
+    static bool ReportLoadFailure(int result, const SettingsFileNotes& notes, wxWindow* parent);
+    // The plain reason why a file could not be read at all (too big, no
+    // regular file, the system's reason); empty for FileReadProblem::None.
+    static wxString FileReadProblemText(FileReadProblem problem, int error);
     // Names the elements that the last load left unread because the file
     // gives them values a device cannot hold; nothing when there were none.
     void ReportSkippedElements();

@@ -6,6 +6,7 @@
 #include "session/SettingsDialog.h"
 
 #include "device/qdm_device.h"
+#include "files/SettingsFileFormat.h"
 #include "session/ImportDialog.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
@@ -67,14 +68,34 @@ wxString SettingsDialog::ChooseFile(const wxString& message, long style) {
     return showFileDialog ? showFileDialog(request) : wxString();
 }
 
-bool SettingsDialog::ReportLoadFailure(int result, wxWindow* parent) {
+wxString SettingsDialog::FileReadProblemText(FileReadProblem problem, int error) {
+    static_assert(settingsfile::kMaxFileBytes == 1u << 20, "the text names the limit");
+    switch (problem) {
+    case FileReadProblem::None: break;
+    case FileReadProblem::TooBig: return _("The file is too big for a settings file (over 1 MiB).");
+    case FileReadProblem::NotAFile:
+        return _("This is no regular file (a folder, a pipe or a device): it cannot be read as settings.");
+    case FileReadProblem::Unreadable: {
+        wxString text = _("The file could not be read.");
+        if (error != 0) text += wxS("\n") + wxSysErrorMsgStr(error);
+        return text;
+    }
+    }
+    return wxString();
+}
+
+bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& notes, wxWindow* parent) {
     wxString message;
-    if (result == kLoadUnreadable)
-        message = _("Incompatible device");
-    else if (result == kLoadNoSettings)
+    if (result == kLoadUnreadable) {
+        // A file that could not be read at all says why; one that was read
+        // but holds no settings of the model blames the device, as ever.
+        message = FileReadProblemText(notes.readProblem, notes.readError);
+        if (message.empty()) message = _("Incompatible device");
+    } else if (result == kLoadNoSettings) {
         message = _("The file holds no settings.");
-    else
+    } else {
         return false;
+    }
     wxMessageBox(message, _("Error!"), wxOK | wxCENTRE, parent);
     return true;
 }
@@ -161,7 +182,7 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
         return;
     }
     // Nothing was loaded.
-    if (!ReportLoadFailure(result, this) || result != kLoadUnreadable) return;
+    if (!ReportLoadFailure(result, model->fileNotes, this) || result != kLoadUnreadable) return;
     if (IsDeviceWindow()) {
         GiveBackSessionButtons();
     } else {

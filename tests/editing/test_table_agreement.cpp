@@ -489,7 +489,8 @@ std::string RandomText(std::mt19937& random, std::size_t most) {
 // A random image as the tool can hold it: texts end in NUL bytes and are no
 // longer than the file reader copies (that every editor's texts fit there
 // is checked below); numbers that the reader takes by a rule hold the values
-// that rule keeps (flags 0 or 1, labelled values 0..2, no timeout of 1).
+// that rule keeps (flags 0 or 1, labelled values 0..2, no timeout of 1, a
+// PIN of four digits or none).
 void FillFileDomain(QuibModel& model, std::mt19937& random) {
     FillEverything(model, random);
     SettingsImage& image = model.Image();
@@ -506,7 +507,9 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
             for (const AttrRow* attr : AttrsOf(m, *key)) {
                 std::uint8_t* at = block + attr->offset;
                 if (attr->kind == AttrKind::Text) {
-                    const std::string text = RandomText(random, attr->limit);
+                    std::string text = RandomText(random, attr->limit);
+                    if (attr->rule == ReadRule::PinCode)
+                        text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
                     std::memset(at, 0, attr->size);
                     std::memcpy(at, text.data(), text.size());
                 } else if (attr->kind == AttrKind::Int && attr->rule != ReadRule::AsIs) {

@@ -173,29 +173,46 @@ TEST(SettingsFileIo, ASavedFileIsReadableByItsOwnerOnly) {
     }
 }
 
+// A load that cannot read the file at all keeps why: too big, no regular
+// file (a folder, a pipe: never opened, so nothing waits), or the system's
+// reason. A file that was read keeps no such reason, whatever it holds.
 TEST(SettingsFileIo, FilesThatAreNoSettingsFilesLoadNothing) {
     const std::string dir = Folder("bad");
     auto model = MakeModel(ModelId::qdm04);
+    const std::string pipe = dir + "/pipe.quib";
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* name;
-        std::string contents;  // empty name: a missing file
+        std::string contents;
         int result;
+        FileReadProblem problem;
+        int error;
     } cases[] = {
-        {"missing.quib", "", kLoadUnreadable},
-        {"empty.quib", "", kLoadUnreadable},
-        {"big.quib", Document("QDM04", "<pin_code value=\"1\"/>" + std::string(2u << 20, ' ')), kLoadUnreadable},
-        {"other.quib", Document("QDM03", "<pin_code value=\"1\"/>"), kLoadUnreadable},
-        {"nosettings.quib", "<QDM04><Other/></QDM04>", kLoadNoSettings},
+        {"missing.quib", "", kLoadUnreadable, FileReadProblem::Unreadable, ENOENT},
+        {"empty.quib", "", kLoadUnreadable, FileReadProblem::None, 0},
+        {"big.quib", Document("QDM04", "<pin_code value=\"1\"/>" + std::string(2u << 20, ' ')), kLoadUnreadable,
+         FileReadProblem::TooBig, 0},
+        {"other.quib", Document("QDM03", "<pin_code value=\"1\"/>"), kLoadUnreadable, FileReadProblem::None, 0},
+        {"nosettings.quib", "<QDM04><Other/></QDM04>", kLoadNoSettings, FileReadProblem::None, 0},
+        {"pipe.quib", "", kLoadUnreadable, FileReadProblem::NotAFile, 0},
+        {"", "", kLoadUnreadable, FileReadProblem::NotAFile, 0},  // the folder
+        {"empty.quib/x.quib", "", kLoadUnreadable, FileReadProblem::Unreadable, ENOTDIR},
     };
     for (const Case& c : cases) {
-        const std::string path = dir + "/" + c.name;
-        if (std::string(c.name) != "missing.quib") Write(path, c.contents);
-        EXPECT_EQ(model->LoadSettingsFile(Path(path)), c.result) << c.name;
-        EXPECT_EQ(qdm04::IsSettingsFile(Path(path)), c.result == kLoadNoSettings) << c.name;
-        const bool someModel = c.result == kLoadNoSettings || std::string(c.name) == "other.quib";
-        EXPECT_EQ(CreateModelForFile(nullptr, nullptr, Path(path)) != nullptr, someModel) << c.name;
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name, path = dir + "/" + name;
+        if (name.find("missing") == std::string::npos && name.find('/') == std::string::npos && name != "pipe.quib" &&
+            !name.empty())
+            Write(path, c.contents);
+        model->fileNotes.readProblem = FileReadProblem::TooBig;  // a load sets it afresh
+        EXPECT_EQ(model->LoadSettingsFile(Path(path)), c.result);
+        EXPECT_EQ(model->fileNotes.readProblem, c.problem);
+        EXPECT_EQ(model->fileNotes.readError, c.error);
+        EXPECT_EQ(qdm04::IsSettingsFile(Path(path)), c.result == kLoadNoSettings);
+        const bool someModel = c.result == kLoadNoSettings || name == "other.quib";
+        EXPECT_EQ(CreateModelForFile(nullptr, nullptr, Path(path)) != nullptr, someModel);
     }
-    EXPECT_EQ(model->LoadSettingsFile(Path(dir)), kLoadUnreadable) << "a folder";
     EXPECT_FALSE(model->HasPendingSettings());
 }
 

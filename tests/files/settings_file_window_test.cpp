@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <deque>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
@@ -164,6 +166,61 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     dialogs.Choose(plain);
     Click(D::ID_BUTTON6);
     EXPECT_TRUE(Model().fileNotes.skipped.empty());
+}
+
+// A file that cannot be read at all says why, in "Read from file" (a file
+// window then closes as "Exit" does) and in "Open File": one too big, or no
+// regular file (a folder, a pipe, which is never opened). A file that was
+// read but is damaged still blames the device.
+TEST_P(FileWindow, AFileThatCannotBeReadSaysWhy) {
+    const wxString good = FileWith("-good.quib", "good.apn");
+    const std::string folder = testsupport::TempDir() + "/" + ModelName(GetParam());
+    const wxString padded = wxString::FromUTF8(folder + "-padded.quib");
+    std::ofstream(padded.fn_str(), std::ios::binary) << Contents(good) << std::string(1u << 20, ' ');
+    const wxString pipe = wxString::FromUTF8(folder + "-pipe.quib");
+    ::unlink(pipe.fn_str());
+    ASSERT_EQ(::mkfifo(pipe.fn_str(), 0600), 0);
+    const wxString damaged = wxString::FromUTF8(folder + "-damaged.quib");
+    const std::string text = Contents(good);
+    std::ofstream(damaged.fn_str(), std::ios::binary) << text.substr(0, text.size() / 2);
+    const wxString folderPath = wxString::FromUTF8(folder + "-folder.quib");
+    ::mkdir(folderPath.fn_str(), 0700);
+
+    const wxString tooBig = wxS("The file is too big for a settings file (over 1 MiB).");
+    const wxString notAFile = wxS("This is no regular file (a folder, a pipe or a device): it cannot be read as settings.");
+    const struct {
+        wxString path, read, open;  // the file, and what "Read from file" and "Open File" say
+    } cases[] = {
+        {padded, tooBig, tooBig},
+        {folderPath, notAFile, notAFile},
+        {pipe, notAFile, notAFile},
+        {damaged, wxS("Incompatible device"), wxS("Unknown file type or device!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.utf8_string());
+        window = new D(nullptr, good, NoDeviceEntry());
+        window->Show();
+        dialogs.Choose(c.path);
+        testsupport::ExpectModal(Box(c.read, wxS("Error!")));
+        Click(D::ID_BUTTON6);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_TRUE(testsupport::PumpUntil([this] { return window->IsClosing(); }));
+        EXPECT_EQ(Model().Image().Text(49), wxS("good.apn")) << "nothing was loaded";
+        window->Destroy();
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+
+        testsupport::ExpectModal(testsupport::Answer(wxID_OK, [&c](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage(), c.open);
+            EXPECT_EQ(box->GetTitle(), wxS("Error with file!"));
+        }));
+        window = new D(nullptr, c.path, NoDeviceEntry());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(window->GetModel(), nullptr);
+        window->Destroy();
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FileWindow, ::testing::ValuesIn(models::kAllModels),

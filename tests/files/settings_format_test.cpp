@@ -258,6 +258,17 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04, "environment_button_tone_mute index=\"7\" value=\"1\""},
         {ModelId::qdm05_94, "environment_button_tone_mute index=\"6\" value=\"1\""},
         {ModelId::qdm04, "environment_button_tone_mute index=\"0\" value=\"256\"", 0},
+        // No index: never taken for entry 0.
+        {ModelId::qdm04, "quib_sos_event value.event_type=\"1\" value.name=\"n\""},
+        {ModelId::qdm01, "wireless_alert_unit value=\"5\""},
+        {ModelId::qdm04_93, "ass_number value.ASS_text=\"t\" value.type=\"1\""},
+        {ModelId::qdm03, "white_list value.white_number=\"1\""},
+        {ModelId::qdm04, "internal_rslp_command value.command=\"c\""},
+        {ModelId::qdm04_92, "message_servers value.server_url=\"x\""},
+        {ModelId::qdm03, "message_servers value.server_url=\"x\""},
+        {ModelId::qdm05_94, "environment value.tone=\"3\""},
+        {ModelId::qdm04, "environment_button_tone_mute value=\"1\""},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"\" value=\"1\""},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"256\""},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"two\""},
         {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\"", 0},  // no keys yet
@@ -369,11 +380,63 @@ TEST(SettingsFileFormat, ADuplicateKeyTakesTheLaterValueAndOrderDoesNotMatter) {
     Settings s(ModelId::qdm04);
     ASSERT_EQ(s.Read(Document("QDM04", "<call_timeout value=\"1\"/><unknown_key value=\"5\"/>"
                                        "<generic_sound_level value=\"9\"/><call_timeout value=\"2\"/>"
-                                       "<pin_code value=\"12\"/>")),
+                                       "<pin_code value=\"1234\"/>")),
               kLoadOk);
     EXPECT_EQ(bytes::GetLE16(s.Field(30)), 2);
-    EXPECT_EQ(s.TextOf(4), "12");
+    EXPECT_EQ(s.TextOf(4), "1234");
     EXPECT_FALSE(s.marks.IsSettingPresent(5)) << "qdm04 has no generic sound level";
+}
+
+// A key given twice, one element left and the other taken: the setting (or
+// the entry) took the file's value, so the load does not name it as left.
+// What no element of the file changed is still named.
+TEST(SettingsFileFormat, ASettingAnotherElementOfTheFileGaveIsNotNamedAsLeft) {
+    Settings s(ModelId::qdm04);
+    std::vector<SkippedElement> skipped;
+    ASSERT_EQ(settingsfile::ReadSettings(
+                  s.Subject(),
+                  Document("QDM04", "<call_timeout value=\"abc\"/><call_timeout value=\"9\"/>"
+                                    "<GPS_sleep_time value=\"4\"/><GPS_sleep_time value=\"-4\"/>"
+                                    "<white_list index=\"2\" value.white_number=\"&#8364;\"/>"
+                                    "<white_list index=\"2\" value.white_number=\"55\"/>"
+                                    "<white_list index=\"3\" value.white_number=\"&#8364;\"/>"
+                                    "<event_start_delay value=\"300\"/>"),
+                  "QDM04", &skipped),
+              kLoadOk);
+    EXPECT_EQ(bytes::GetLE16(s.Field(30)), 9);
+    EXPECT_EQ(bytes::GetLE16(s.Field(12)), 4);
+    EXPECT_STREQ(s.image.Entry<WhiteListRecord>(59, 2)->number, "55");
+    EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"white_list", 3}, "event_start_delay"}));
+}
+
+// Models whose PIN editor takes only an empty PIN or four digits leave a
+// file's PIN that the editor would refuse, and name it; qdm01, whose editor
+// takes any four characters, loads it as any text.
+TEST(SettingsFileFormat, APinThePinEditorWouldRefuseIsLeftAndNamed) {
+    struct Case {
+        const char* value;
+        bool taken;  // by the models whose editor checks the PIN
+    } cases[] = {
+        {"1234", true}, {"0000", true}, {"", true},     {"abc", false},  {"12", false},
+        {"12345", false}, {"12a4", false}, {" 123", false}, {"1234 ", false},
+    };
+    for (ModelId model : models::kAllModels) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ModelName(model)) + " \"" + c.value + "\"");
+            const bool taken = c.taken || model == ModelId::qdm01;
+            Settings s(model);
+            s.PutText(4, "9876");
+            std::vector<SkippedElement> skipped;
+            const std::string root = settingsfile::RootName(model);
+            ASSERT_EQ(settingsfile::ReadSettings(
+                          s.Subject(), Document(root, std::string("<pin_code value=\"") + c.value + "\"/>"), root,
+                          &skipped),
+                      kLoadOk);
+            EXPECT_EQ(s.TextOf(4), taken ? std::string(c.value).substr(0, 4) : "9876");
+            EXPECT_EQ(s.marks.IsSettingPending(4, 0), taken);
+            EXPECT_EQ(skipped, taken ? std::vector<SkippedElement>{} : std::vector<SkippedElement>{"pin_code"});
+        }
+    }
 }
 
 }  // namespace

@@ -52,10 +52,13 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
-// Any value of the attribute's field, the extremes included.
+// Any value of the attribute's field, the extremes included (a PIN: any the
+// PIN editor takes).
 std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
     switch (attr.kind) {
-    case AttrKind::Text: return HostileText(random, attr.limit);
+    case AttrKind::Text:
+        if (attr.rule == ReadRule::PinCode) return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
+        return HostileText(random, attr.limit);
     case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));
     case AttrKind::Int:
         if (attr.size < 4) return std::to_string(random() & ((1u << (8 * attr.size)) - 1));
@@ -336,6 +339,80 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
     }
 }
 
+// A server the file counts (entry 0's "value.index_max") but does not give
+// as an entry of the list: its element gives an index that is no entry
+// ("2147483648", a character beyond ISO-8859-1, none at all), or it is not
+// in the file. The servers in use stay as they were, unless the servers read
+// reach further; the load names the message servers; the server's entry
+// stays as it was, and the servers saved afterwards all give one count.
+TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
+    struct Case {
+        const char* what;
+        std::string from, to;  // server 3's element, changed from `from` to `to` ("": the line gone)
+        int before;            // servers in use before the load (0: a window opened on the file)
+        int after;             // servers in use after it
+        bool named;
+    } cases[] = {
+        {"index beyond any entry", "index=\"3\"", "index=\"2147483648\"", 4, 4, true},
+        {"index of a wide character", "index=\"3\"", "index=\"&#8364;\"", 4, 4, true},
+        {"no index", "index=\"3\" ", "", 4, 4, true},
+        {"not in the file", "", "", 4, 4, true},
+        {"not in the file, file window", "", "", 0, 3, true},
+        {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true},
+        {"every server given", "index=\"3\"", "index=\"3\"", 2, 4, false},
+    };
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        // The file: four servers in use.
+        Settings source(model);
+        for (int i = 0; i < 4; ++i) {
+            auto* server = source.image.Entry<MessageServerRecord>(156, i);
+            server->index_max = 4;
+            server->SetPort(static_cast<std::uint16_t>(8000 + i));
+            std::snprintf(server->server_url, sizeof server->server_url, "new%d", i);
+        }
+        const std::string file = source.Print();
+        const std::size_t at = file.find("<message_servers index=\"3\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t lineStart = file.rfind('\n', at) + 1, lineEnd = file.find('\n', at) + 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what);
+            std::string text = file;
+            if (c.from.empty()) {
+                text.erase(lineStart, lineEnd - lineStart);
+            } else {
+                const std::size_t from = text.find(c.from, at);
+                text.replace(from, c.from.size(), c.to);
+            }
+            Settings s(model);
+            for (int i = 0; i < 4; ++i) {
+                auto* server = s.image.Entry<MessageServerRecord>(156, i);
+                server->index_max = static_cast<std::uint8_t>(c.before);
+                std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
+                if (i < c.before) s.marks.MarkSettingReceived(156, i);
+            }
+            const MessageServerRecord last = *s.image.Entry<MessageServerRecord>(156, 3);
+            std::vector<SkippedElement> skipped;
+            const std::string root = settingsfile::RootName(model);
+            ASSERT_EQ(ReadSettings(s.Subject(), text, root, &skipped), kLoadOk);
+
+            EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url,
+                             ("new" + std::to_string(i)).c_str());
+                EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
+            }
+            EXPECT_EQ(skipped, c.named ? std::vector<SkippedElement>{"message_servers"} : std::vector<SkippedElement>{});
+            if (c.named) {
+                const auto* kept = s.image.Entry<MessageServerRecord>(156, 3);
+                EXPECT_EQ(std::string(kept->server_url), std::string(last.server_url)) << "server 3 is as it was";
+                EXPECT_EQ(kept->Port(), last.Port());
+                EXPECT_FALSE(s.marks.IsSettingPending(156, 3));
+            }
+            EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(c.after, c.after));
+        }
+    }
+}
+
 // qdm03 keeps its three servers whatever entry 0's count says: all three are
 // written, and the count comes back as the file holds it.
 TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
@@ -431,6 +508,7 @@ TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM04", "<ui_button_function.button_function index=\"0\" value=\"3\"/>"
                                              "<ui_button_function.num_of_buttons value=\"255\"/>"
+                                             "<ui_button_function.button_function value=\"7\"/>"
                                              "<ui_button_function.button_function index=\"1\" value=\"4\"/>"
                                              "<ui_button_function.button_function index=\"2\" value=\"5\"/>"
                                              "<ui_button_function.num_of_buttons value=\"1\"/>"),
@@ -438,9 +516,10 @@ TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
               kLoadOk);
     EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"ui_button_function.button_function", 0},
                                                     "ui_button_function.button_function"}))
-        << "the keys before the count and beyond the model's are named: the first as the key it gives";
+        << "the keys before the count, without an index and beyond the model's are named: the first as the "
+           "key it gives";
     ASSERT_EQ(s.image.UiKeyCount(), codec::ListEntryCount(ModelId::qdm04, 181));
-    EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count is skipped";
+    EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count, or without an index, is skipped";
     EXPECT_EQ(s.image.UiKeys()[1], 4);
     EXPECT_FALSE(s.marks.IsEntryPresent(181, 0));
     EXPECT_TRUE(s.marks.IsSettingPending(181, 1));
@@ -454,12 +533,16 @@ TEST(SettingsFileLists, MuteButtonToneHasItsMarkerAndOneEntryPerEnvironment) {
     Settings s(ModelId::qdm05_94);
     EXPECT_EQ(s.Print().find("environment_button_tone_mute"), std::string::npos);
     s.image.SetMuteButtonTone(0, true);
-    ASSERT_EQ(s.Read(Document("QDM05_94", "<environment_button_tone_mute/>"
-                                          "<environment_button_tone_mute index=\"3\" value=\"7\"/>")),
+    std::vector<SkippedElement> skipped;
+    ASSERT_EQ(ReadSettings(s.Subject(),
+                           Document("QDM05_94", "<environment_button_tone_mute/>"
+                                                "<environment_button_tone_mute index=\"3\" value=\"7\"/>"),
+                           "QDM05_94", &skipped),
               kLoadOk);
-    EXPECT_FALSE(s.image.MuteButtonTone(0)) << "the marker reads as entry 0 off";
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_TRUE(s.image.MuteButtonTone(0)) << "the marker gives no entry";
+    EXPECT_FALSE(s.marks.IsEntryPresent(187, 0));
     EXPECT_TRUE(s.image.MuteButtonTone(3));
-    EXPECT_TRUE(s.marks.IsSettingPending(187, 0));
     EXPECT_TRUE(s.marks.IsSettingPending(187, 3));
     const std::string text = s.Print();
     EXPECT_TRUE(HasLine(text, "environment_button_tone_mute"));

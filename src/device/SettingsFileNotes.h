@@ -1,0 +1,27 @@
+#pragma once
+// What a settings-file load or save has to tell beyond its result.
+#include <cstdint>
+#include <vector>
+
+#include "device/SkippedElement.h"
+
+// Why a file could not be read at all (before its contents were looked at).
+enum class FileReadProblem : std::uint8_t {
+    None,        // read, or not looked at
+    TooBig,      // larger than a settings file may be
+    NotAFile,    // a folder, a pipe, a device: never opened
+    Unreadable,  // the system refused it (see `readError`)
+};
+
+// What the last settings-file load or save has to tell beyond its result.
+struct SettingsFileNotes {
+    // Elements the load left as they were: the file gives them values
+    // (characters, numbers, list indexes) that a device cannot hold.
+    std::vector<SkippedElement> skipped;
+    // Why the load could not read the file (its result is then 1), and for
+    // Unreadable the system's error number (errno).
+    FileReadProblem readProblem = FileReadProblem::None;
+    int readError = 0;
+    // Why the save failed: the system's error number (errno), 0 when unknown.
+    int saveError = 0;
+};
