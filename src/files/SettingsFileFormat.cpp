@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <tinyxml.h>
 
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
+#include "device/NumberValidators.h"
 #include "device/SettingMarks.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
@@ -83,7 +86,13 @@ std::uint32_t ApplyRule(ReadRule rule, long long number) {
     case ReadRule::Flag: return value != 0 ? 1 : 0;
     case ReadRule::AtMost2: return signedValue < 0 || signedValue > 2 ? 0 : value;
     case ReadRule::OneAsTwo: return value == 1 ? 2 : value;
-    case ReadRule::PinCode: break;  // a text
+    case ReadRule::PinCode:
+    case ReadRule::CallNumber:
+    case ReadRule::SmsNumber:
+    case ReadRule::AmberNumber:
+    case ReadRule::EventNumber:
+    case ReadRule::CommandNumber:
+    case ReadRule::BackupNumber: break;  // texts
     }
     return value;
 }
@@ -241,12 +250,28 @@ bool HoldsByteFF(const TiXmlElement& e) {
     return false;
 }
 
+// A child of "Settings", and whether its values hold only ISO-8859-1
+// characters (else it is left).
+struct FileElement {
+    const TiXmlElement* element;
+    bool plain;
+};
+
+// The longest phone numbers the editors take: the number prompt and the list
+// dialogs 23 characters, the message servers' backup number 24.
+constexpr std::size_t kBackupNumberChars = sizeof(MessageServerRecord::service_number) - 1;
+
+// A phone number the editors' checks take in `mode`.
+bool IsTakenNumber(std::string_view number, NumberMode mode) {
+    return number.size() <= kPhoneNumberMaxChars && IsValidNumber(number, mode);
+}
+
 // Reads the elements of "Settings" into the image. An element is read whole
 // or left whole: one that holds a character the device cannot store, a
-// number that is not whole or does not fit its field, a PIN the PIN editor
-// would refuse, or an index beyond its list (or none) changes and marks
-// nothing, and its name is reported, unless another element of the file
-// gave the same setting or entry.
+// number that is not whole or does not fit its field, a PIN or a phone number
+// that its editor would refuse, or an index beyond its list (or none)
+// changes and marks nothing, and its name is reported, unless another element
+// of the file gave the same setting or entry.
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
@@ -255,6 +280,32 @@ public:
           read_(AllKeys().count, 0) {
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (first.bytes) serversBefore_ = first.bytes[kIndexByte];
+    }
+
+    // Looks at the file before it is read for what the checks of its
+    // elements need beyond the element: the amber alert's number type as the
+    // load leaves it (the last amber-alert element the reader takes gives it;
+    // without one it stays as the image holds it), which tells how the
+    // amber-alert numbers are checked, wherever they stand in the file.
+    void Foresee(const std::vector<FileElement>& elements) {
+        const BitField& part = fields::kAmberNumberType;
+        const Block field = FieldBlock(image_, part.id);
+        if (!field.bytes || field.size <= part.offset) return;
+        amberMessages_ = ((field.bytes[part.offset] >> part.shift) & 1) != 0;
+        for (const FileElement& each : elements) {
+            const TiXmlElement& e = *each.element;
+            const KeyRow* key = FindKey(model_, e.Value());
+            if (!each.plain || !key || key->setting != part.id || key->shape != Shape::Parts || HoldsByteFF(e) ||
+                !Fits(*key, e))
+                continue;
+            ForAttrs(*key, e, [&](const AttrRow& attr, const char* text) {
+                if (attr.kind != AttrKind::Bits || attr.offset != part.offset || attr.shift != part.shift) return;
+                if (!text && ModelIn(model_, key->keepAbsentParts)) return;
+                long long number = 0;  // an absent part reads 0
+                ParseNumber(text, FieldRange(attr), number);
+                amberMessages_ = (ApplyRule(attr.rule, number) & 1) != 0;
+            });
+        }
     }
 
     // An element of the model left unread: its name, with the list entry it
@@ -462,19 +513,61 @@ private:
     }
 
     // True when every number the element gives the key fits its field, and
-    // a PIN is one the PIN editor takes.
+    // every PIN and phone number it gives is one its editor takes.
     bool Fits(const KeyRow& key, const TiXmlElement& e) const {
         bool fits = true;
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             long long number = 0;
             if (attr.kind == AttrKind::Text) {
-                if (attr.rule == ReadRule::PinCode && text && !IsValidPinCode(text)) fits = false;
+                if (text && !Taken(attr.rule, text, e)) fits = false;
             } else if (!ParseNumber(text, FieldRange(attr), number)) {
                 fits = false;
             }
         });
         return fits;
     }
+
+    // True when the editor of a text's field takes the text as the file gives
+    // it (`e`, the element, gives what the check of a list entry's number
+    // depends on). Texts of no rule are cut to their field instead.
+    bool Taken(ReadRule rule, const char* text, const TiXmlElement& e) const {
+        const std::string_view value(text);
+        switch (rule) {
+        case ReadRule::PinCode: return IsValidPinCode(text);
+        case ReadRule::CallNumber: return IsTakenNumber(value, NumberMode::Call);
+        case ReadRule::SmsNumber: return IsTakenNumber(value, NumberMode::Sms);
+        case ReadRule::AmberNumber:
+            return IsTakenNumber(value, amberMessages_ ? NumberMode::Sms : NumberMode::Call);
+        case ReadRule::EventNumber: return IsTakenNumber(value, CallsEvent(e) ? NumberMode::Call : NumberMode::Sms);
+        case ReadRule::CommandNumber:
+            // The command dialog checks the number only of a command in use.
+            if (!CommandInUse(e)) return value.size() <= kPhoneNumberMaxChars;
+            return !value.empty() && IsTakenNumber(value, NumberMode::Sms);
+        case ReadRule::BackupNumber: return value.size() <= kBackupNumberChars;
+        case ReadRule::AsIs:
+        case ReadRule::Flag:
+        case ReadRule::AtMost2:
+        case ReadRule::OneAsTwo: return true;
+        }
+        return true;
+    }
+
+    // The byte an attribute of the element gives (absent: 0); -1 when it gives none.
+    static long long ByteOf(const TiXmlElement& e, const char* name) {
+        long long value = 0;
+        return ParseNumber(e.Attribute(name), kByte, value) ? value : -1;
+    }
+
+    // Whether an SOS event calls its number: the SOS event dialog shows the
+    // types 0 and 2 (hybrid or not) as a call and checks a call's number as
+    // one to call, any other's as one that receives messages.
+    static bool CallsEvent(const TiXmlElement& e) {
+        const long long type = ByteOf(e, "value.event_type");
+        return type >= 0 && ((type & 0x7F) == 0 || (type & 0x7F) == 2);
+    }
+
+    // Whether an internal command is in use: its mode is not 0 ("OFF").
+    static bool CommandInUse(const TiXmlElement& e) { return ByteOf(e, "value.mode") != 0; }
 
     // Stores the attributes of an element that Fits.
     void Attrs(const KeyRow& key, const TiXmlElement& e, const Block& block, int index) {
@@ -520,6 +613,7 @@ private:
     int highestGiven_ = -1;   // the highest entry a server element gave, read or left
     int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread
     const KeyRow* serverKey_ = nullptr;  // the servers' key, once entry 0 was read
+    bool amberMessages_ = false;  // the amber alert's numbers receive messages (else they are called)
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.
@@ -689,11 +783,16 @@ int ReadSettings(const Subject& subject, const std::string& text, const std::str
     if (!settings) return result;
     const TiXmlElement* other = wide ? SettingsElement(twin, rootName, result) : nullptr;
     if (other) other = other->FirstChildElement();
-    Reader reader(subject, skipped);
+    std::vector<FileElement> elements;
     for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (other && !SameValues(*e, *other)) reader.Skip(*e);
-        else reader.Element(*e);
+        elements.push_back({e, !other || SameValues(*e, *other)});
         if (other) other = other->NextSiblingElement();
+    }
+    Reader reader(subject, skipped);
+    reader.Foresee(elements);
+    for (const FileElement& each : elements) {
+        if (each.plain) reader.Element(*each.element);
+        else reader.Skip(*each.element);
     }
     reader.Finish();
     return kLoadOk;

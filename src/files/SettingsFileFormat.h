@@ -11,7 +11,10 @@
 // device could not hold as it stands is left unread, never stored as
 // something else: one naming a character beyond ISO-8859-1 (say "&#8364;")
 // or U+00FF (the device's text padding), a number that is not whole or does
-// not fit its field (width and sign), or a list index beyond its list.
+// not fit its field (width and sign), or a list index beyond its list. So is
+// one giving a PIN or a phone number that the model's editor of that field
+// would refuse (SettingsFileKeys names the check of each): the text as the
+// file gives it, never cut, must be one the editor takes.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -72,8 +72,20 @@ constexpr AttrRow kPinCode[] = {
     WithRule(Text("value", 0, 4, 4, kAll & ~kQdm01), ReadRule::PinCode),
     Text("value", 0, 4, 4, kQdm01),
 };
-constexpr AttrRow kText24[] = {Text("value", 0, 24, 23)};
-constexpr AttrRow kText25[] = {Text("value", 0, 25, 23)};
+// Phone numbers, where their editors check them: the number prompt of each
+// model takes at most 23 characters, checked as the edit table says (the
+// amber alert's numbers by its number type where the table says so).
+constexpr AttrRow kMessageNumber[] = {WithRule(Text("value", 0, 25, 23), ReadRule::SmsNumber)};
+constexpr AttrRow kAmberActivation[] = {
+    WithRule(Text("value", 0, 25, 23, kQdm04Twins), ReadRule::SmsNumber),
+    WithRule(Text("value", 0, 25, 23, kAll & ~kQdm04Twins), ReadRule::AmberNumber),
+};
+constexpr AttrRow kAmberDeactivation[] = {WithRule(Text("value", 0, 25, 23), ReadRule::AmberNumber)};
+// The qdm04 shows the amber-alert call number but has no editor for it.
+constexpr AttrRow kAmberCallNumber[] = {
+    WithRule(Text("value", 0, 24, 23, kQdm04_93), ReadRule::CallNumber),
+    Text("value", 0, 24, 23, kQdm04),
+};
 // The GPRS id holds 24 characters, like the editor lets one type.
 constexpr AttrRow kGprsId[] = {Text("value", 0, 25, 24)};
 constexpr AttrRow kText32[] = {Text("value", 0, 32, 31)};
@@ -141,7 +153,7 @@ constexpr AttrRow kEasyModeTexts[] = {
 // --- list records ---
 constexpr AttrRow kSosEvent[] = {
     Int("value.event_type", offsetof(SosEventRecord, eventType), 1),
-    Text("value.phone_number", offsetof(SosEventRecord, phoneNumber), 24, 24),
+    WithRule(Text("value.phone_number", offsetof(SosEventRecord, phoneNumber), 24, 24), ReadRule::EventNumber),
     Text("value.name", offsetof(SosEventRecord, name), 13, 12),
     Int("value.event_retries", offsetof(SosEventRecord, retries), 1),
     Int("value.event_group", offsetof(SosEventRecord, group), 1),
@@ -151,26 +163,31 @@ constexpr AttrRow kWirelessUnit[] = {Int("value", 0, 2)};
 // qdm03 writes them only when it has them, and a reader takes the type only
 // with the text.
 constexpr AttrRow kAssistanceNumber[] = {
-    Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 23, kFirstFamily),
-    Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 24, kSecondFamily),
-    Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 23, kFirstFamily),
-    Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 24, kSecondFamily),
+    WithRule(Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 23, kFirstFamily),
+             ReadRule::CallNumber),
+    WithRule(Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 24, kSecondFamily),
+             ReadRule::CallNumber),
+    WithRule(Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 23, kFirstFamily),
+             ReadRule::SmsNumber),
+    WithRule(Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 24, kSecondFamily),
+             ReadRule::SmsNumber),
     WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), 60, 59, kNotQdm01), kQdm03, 173, false),
     WrittenWhen(WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
                 kQdm03, 173, false),
 };
 constexpr AttrRow kWhiteList[] = {
-    Text("value.white_number", offsetof(WhiteListRecord, number), 25, 23),
+    WithRule(Text("value.white_number", offsetof(WhiteListRecord, number), 25, 23), ReadRule::SmsNumber),
     Bits("value.actions_allowed.LOC", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kLocBit)),
     Bits("value.actions_allowed.TRG", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kTrgBit)),
     Int("value.actions_allowed.CALL", offsetof(WhiteListRecord, callMode), 1),
 };
 constexpr AttrRow kInternalCommand[] = {
     Int("value.mode", offsetof(InternalCommandRecord, mode), 1),
-    Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber), 25, 23),
+    WithRule(Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber), 25, 23), ReadRule::CommandNumber),
     Text("value.command", offsetof(InternalCommandRecord, command), 60, 59),
 };
-// The service number of a server travels as setting 172 (second family).
+// The service number of a server travels as setting 172 (second family); it
+// holds as many characters as its editor takes, 24.
 constexpr AttrRow kMessageServer[] = {
     Int("value.index_max", offsetof(MessageServerRecord, index_max), 1),
     Int("value.format", offsetof(MessageServerRecord, format), 1),
@@ -178,8 +195,9 @@ constexpr AttrRow kMessageServer[] = {
     Int("value.server_portnum", offsetof(MessageServerRecord, server_portnum), 2),
     Int("value.messages", offsetof(MessageServerRecord, messages), 4),
     Text("value.server_url", offsetof(MessageServerRecord, server_url), 60, 59),
-    WrittenWhen(Text("value.service_number", offsetof(MessageServerRecord, service_number), 25, 23,
-                     kSecondFamily),
+    WrittenWhen(WithRule(Text("value.service_number", offsetof(MessageServerRecord, service_number), 25, 24,
+                              kSecondFamily),
+                         ReadRule::BackupNumber),
                 kSecondFamily, 172, true),
 };
 // Only the vibra and light bits of the flags are in the file.
@@ -224,7 +242,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("generic_sound_level", 5, kQdm01, kU8),
     Scalar("lost_GSM_beep", 6, kAll, kU16),
     Scalar("white_list_usage", 7, kAll, kU8),
-    Scalar("service_center_number", 8, kAll, kText25),
+    Scalar("service_center_number", 8, kAll, kMessageNumber),
     Scalar("RSLP_request_header", 9, kAll, kU8),
     Scalar("RSLP_response_header", 10, kAll, kU8),
     Scalar("automatic_answer", 11, kAll, kU8),
@@ -264,7 +282,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("GPRS_usage", 44, kAll, kU8),
     Scalar("GPRS_id", 45, kAll, kGprsId),
     Scalar("GPRS_port_number", 48, kQdm01, kU16),
-    Scalar("GPRS_service_number", 46, kAll, kText25, kSecondFamily),
+    Scalar("GPRS_service_number", 46, kAll, kMessageNumber, kSecondFamily),
     Scalar("GPRS_APN", 49, kAll, kText48),
     Scalar("GPRS_user_name", 50, kAll, kText32),
     Scalar("GPRS_password", 51, kAll, kText32),
@@ -285,8 +303,8 @@ constexpr KeyRow kKeys[] = {
     Scalar("power_off_button_disabled", 122, kAll, kU8),
     Scalar("indoor_module_power_state", 133, kAll, kU8),
     Parts("amber_alert", 131, kAll, kAmberAlert),
-    Scalar("amber_alert_phonenum", 134, kAll, kText25),
-    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kText25),
+    Scalar("amber_alert_phonenum", 134, kAll, kAmberActivation),
+    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kAmberDeactivation),
     Scalar("amber_alert_prealarm_time", 136, kAll, kU32),
     Scalar("amber_alert_automatimodetime", 137, kNotQdm04_93, kU32),
     Scalar("GPRS_server_address", 139, kQdm01, kText60),
@@ -328,7 +346,7 @@ constexpr KeyRow kKeys[] = {
     Parts("easy_mode_texts", 190, kQdm04Twins, kEasyModeTexts, P),
     Scalar("haptic_vibra_feedback", 191, kQdm04Twins, kU8, P),
     Scalar("beacon_data_preserve_time", 192, kSecondFamily, kU16, P),
-    Scalar("amber_alert_call_num", 193, kQdm04Twins, kText24, kQdm04),
+    Scalar("amber_alert_call_num", 193, kQdm04Twins, kAmberCallNumber, kQdm04),
     Scalar("ble_beacon_scan_enable", 194, kBeaconScan, kU8, P),
     Scalar("wifi_ap_scan_enable", 195, kBeaconScan, kU8, P),
     Scalar("beacon_name_filter", 196, kBeaconScan, kText32Full, P),

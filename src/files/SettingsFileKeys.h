@@ -33,6 +33,15 @@ enum class ReadRule : std::uint8_t {
     AtMost2,  // 0 for a value outside 0..2 (no label for it)
     OneAsTwo, // 1 is taken as 2
     PinCode,  // a text the PIN editor takes (empty or four digits), or the element is left
+    // Phone numbers as their editors take them, or the element is left: the
+    // number characters only (NumberValidators), at most 23 of them.
+    CallNumber,     // a number the device calls
+    SmsNumber,      // a number that receives messages ("GPRS" and "GPRS" with a digit too)
+    AmberNumber,    // either, by the amber alert's number type (bit 1 of setting 131) as the load leaves it
+    EventNumber,    // either, by the element's event type: an event the SOS event dialog shows as a call calls
+    CommandNumber,  // an internal command's: in use (its mode not 0), a message number that is not
+                    // empty; not in use, any text of at most 23 characters
+    BackupNumber,   // a message server's backup number: any text of at most 24 characters
 };
 
 enum AttrFlags : std::uint8_t {

@@ -15,6 +15,7 @@
 #include "files/SettingsFileKeys.h"
 #include "listdialogs/ListEntryDialog.h"
 #include "listdialogs/MessageServerDialog.h"
+#include "listdialogs/QuibSosEventDialog.h"
 #include "codec/Records.h"
 #include "codec/SettingTables.h"
 #include "tree/HelpTexts.h"
@@ -486,11 +487,36 @@ std::string RandomText(std::mt19937& random, std::size_t most) {
     return text;
 }
 
+bool IsPhoneNumberRule(ReadRule rule) {
+    switch (rule) {
+    case ReadRule::CallNumber:
+    case ReadRule::SmsNumber:
+    case ReadRule::AmberNumber:
+    case ReadRule::EventNumber:
+    case ReadRule::CommandNumber:
+    case ReadRule::BackupNumber: return true;
+    case ReadRule::AsIs:
+    case ReadRule::Flag:
+    case ReadRule::AtMost2:
+    case ReadRule::OneAsTwo:
+    case ReadRule::PinCode: return false;
+    }
+    return false;
+}
+
+// 1 to 23 of the characters a phone number may hold: a number every check takes.
+std::string RandomPhoneNumber(std::mt19937& random) {
+    static const std::string kChars = "0123456789*#+?PSABCD";
+    std::string number(1 + random() % 23, '0');
+    for (char& c : number) c = kChars[random() % kChars.size()];
+    return number;
+}
+
 // A random image as the tool can hold it: texts end in NUL bytes and are no
 // longer than the file reader copies (that every editor's texts fit there
 // is checked below); numbers that the reader takes by a rule hold the values
 // that rule keeps (flags 0 or 1, labelled values 0..2, no timeout of 1, a
-// PIN of four digits or none).
+// PIN of four digits or none, phone numbers that every number check takes).
 void FillFileDomain(QuibModel& model, std::mt19937& random) {
     FillEverything(model, random);
     SettingsImage& image = model.Image();
@@ -510,6 +536,8 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
                     std::string text = RandomText(random, attr->limit);
                     if (attr->rule == ReadRule::PinCode)
                         text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
+                    if (IsPhoneNumberRule(attr->rule) && attr->rule != ReadRule::BackupNumber)
+                        text = RandomPhoneNumber(random);
                     std::memset(at, 0, attr->size);
                     std::memcpy(at, text.data(), text.size());
                 } else if (attr->kind == AttrKind::Int && attr->rule != ReadRule::AsIs) {
@@ -602,6 +630,54 @@ TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
                     EXPECT_LE(edit->textMax, attr->limit) << key->key;
                 }
             }
+        }
+    }
+}
+
+// A file's phone number is checked as its editor checks it: every setting
+// the number prompt edits has the prompt's check in its file key (mode 0 a
+// number to call, 1 one that receives messages, -1 by the amber alert's
+// number type), and no other text setting has a number check.
+TEST(TableAgreement, EveryPhoneNumberIsReadWithItsEditorsCheck) {
+    using editing::EditorKind;
+    for (ModelId model : kAllModels) {
+        SCOPED_TRACE(Name(model));
+        for (const KeyRow* key : KeysOf(model)) {
+            if (key->shape != Shape::Scalar) continue;
+            const AttrRow* attr = AttrsOf(model, *key).front();
+            if (attr->kind != AttrKind::Text) continue;
+            const EditRow* edit = editing::FindEditRow(model, key->setting);
+            const bool number = edit && (edit->kind == EditorKind::Phone || edit->kind == EditorKind::GprsNumber);
+            if (!number) {
+                EXPECT_FALSE(IsPhoneNumberRule(attr->rule)) << key->key << ": no number editor";
+                continue;
+            }
+            const ReadRule expected = edit->kind == EditorKind::GprsNumber ? ReadRule::SmsNumber
+                                      : edit->aux == 0                     ? ReadRule::CallNumber
+                                      : edit->aux == 1                     ? ReadRule::SmsNumber
+                                                                           : ReadRule::AmberNumber;
+            EXPECT_EQ(static_cast<int>(attr->rule), static_cast<int>(expected)) << key->key;
+        }
+    }
+}
+
+// A file's SOS event number is checked as the event dialog checks it: as a
+// number to call for an event the dialog shows as a call, else as one that
+// receives messages ("GPRS" is only that).
+TEST(TableAgreement, AnSosEventsNumberIsReadWithItsDialogsCheck) {
+    for (ModelId model : kAllModels) {
+        for (int type = 0; type < 256; ++type) {
+            SCOPED_TRACE(Name(model) + " type " + std::to_string(type));
+            SettingsImage image(model);
+            SettingMarks marks;
+            std::uint32_t known = 0;
+            const std::string root = settingsfile::RootName(model);
+            const std::string text = "<" + root + "><Settings><quib_sos_event index=\"4\" value.event_type=\"" +
+                                     std::to_string(type) + "\" value.phone_number=\"GPRS\"/></Settings></" +
+                                     root + ">";
+            ASSERT_EQ(settingsfile::ReadSettings({image, marks, known}, text, root), 0);
+            const bool call = SosEventTypeToChoice(static_cast<std::uint8_t>(type)) == 0;
+            EXPECT_EQ(marks.IsSettingPending(24, 4), !call);
         }
     }
 }

@@ -1,12 +1,16 @@
 // The printed form of a settings file and the reader's general rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codec/SettingTables.h"
 #include "device/qdm_device.h"
 #include "files_support.h"
 
@@ -435,6 +439,175 @@ TEST(SettingsFileFormat, APinThePinEditorWouldRefuseIsLeftAndNamed) {
             EXPECT_EQ(s.TextOf(4), taken ? std::string(c.value).substr(0, 4) : "9876");
             EXPECT_EQ(s.marks.IsSettingPending(4, 0), taken);
             EXPECT_EQ(skipped, taken ? std::vector<SkippedElement>{} : std::vector<SkippedElement>{"pin_code"});
+        }
+    }
+}
+
+// How a phone number's editor checks it: as a number to call, as one that
+// receives messages ("GPRS" forms too), as the number of an internal command
+// in use (one that receives messages, not empty) or of one not in use (any
+// characters), or as a message server's backup number (any characters, at
+// most 24 of them).
+enum class Check { Call, Sms, CommandInUse, CommandOff, Backup };
+
+// Whether the editor of a number checked as `check` takes `number`.
+bool EditorTakes(Check check, const std::string& number) {
+    if (check == Check::Backup) return number.size() <= 24;
+    if (number.size() > 23) return false;
+    if (check == Check::CommandOff) return true;
+    if (check == Check::CommandInUse && number.empty()) return false;
+    if (check == Check::CommandInUse) check = Check::Sms;
+    if (check == Check::Sms && (number == "GPRS" || number == "GPRS1")) return true;
+    return number.find_first_not_of("0123456789*#+?PSABCD") == std::string::npos;
+}
+
+// A setting's field, or the record of one of its list's entries.
+std::uint8_t* FieldOf(Settings& s, int setting, int entry) {
+    std::uint8_t* at = s.Field(setting);
+    if (entry >= 0) at += entry * codec::ListRecordSize(codec::FindListRow(s.image.Model(), setting)->form);
+    return at;
+}
+
+// The text at `offset` of a setting's field or a list entry's record.
+std::string TextAt(Settings& s, int setting, int entry, std::size_t offset, std::size_t width) {
+    const char* text = reinterpret_cast<const char*>(FieldOf(s, setting, entry) + offset);
+    return std::string(text, strnlen(text, width));
+}
+
+// A phone number that the model's editor of its field would refuse is left
+// whole like a number that does not fit: the image and the marks stay as
+// they were, and the element is named. Every number the editor takes loads,
+// the empty one included. A model that shows a number without editing it
+// reads it as before.
+TEST(SettingsFileFormat, APhoneNumberItsEditorWouldRefuseIsLeftAndNamed) {
+    using namespace models;
+    struct Key {
+        const char* key;
+        int setting;
+        int entry;           // the list entry the element gives; -1 for a setting
+        std::string before;  // the attributes before the number's (index, the event type or mode it goes by)
+        const char* attr;
+        std::size_t offset, width;  // the number's field in the entry's record
+        Check check;
+        ModelMask checked;    // models whose editor checks it
+        ModelMask unchecked;  // models that read it without a check
+    } keys[] = {
+        {"service_center_number", 8, -1, "", "value", 0, 25, Check::Sms, kAll, 0},
+        {"GPRS_service_number", 46, -1, "", "value", 0, 25, Check::Sms, kAll, 0},
+        {"amber_alert_phonenum", 134, -1, "", "value", 0, 25, Check::Sms, kQdm04Twins, 0},
+        {"amber_alert_call_num", 193, -1, "", "value", 0, 24, Check::Call, kQdm04_93, kQdm04},
+        {"quib_sos_event", 24, 3, "index=\"3\" value.event_type=\"2\"", "value.phone_number",
+         offsetof(SosEventRecord, phoneNumber), 24, Check::Call, kAll, 0},
+        {"quib_sos_event", 24, 9, "index=\"9\" value.event_type=\"1\"", "value.phone_number",
+         offsetof(SosEventRecord, phoneNumber), 24, Check::Sms, kAll, 0},
+        {"ass_number", 58, 1, "index=\"1\"", "value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber),
+         25, Check::Call, kAll, 0},
+        {"ass_number", 58, 3, "index=\"3\"", "value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber),
+         25, Check::Sms, kAll, 0},
+        {"white_list", 59, 15, "index=\"15\"", "value.white_number", offsetof(WhiteListRecord, number), 25,
+         Check::Sms, kAll, 0},
+        {"internal_rslp_command", 144, 2, "index=\"2\" value.mode=\"1\"", "value.phonenum",
+         offsetof(InternalCommandRecord, phoneNumber), 25, Check::CommandInUse, kAll, 0},
+        {"internal_rslp_command", 144, 0, "index=\"0\" value.mode=\"0\"", "value.phonenum",
+         offsetof(InternalCommandRecord, phoneNumber), 25, Check::CommandOff, kAll, 0},
+        {"message_servers", 156, 0, "index=\"0\" value.index_max=\"1\"", "value.service_number",
+         offsetof(MessageServerRecord, service_number), 25, Check::Backup, kSecondFamily, 0},
+    };
+    const std::string numbers[] = {
+        "", "0123456789*#+?PSABCD", std::string(23, '9'), "GPRS", "GPRS1",  // taken by some editors
+        "12ab", "12 34", "+49-30", "(030)", "p", "1a", "1\xE9", "GPRS12", "gprs", std::string(24, '9'),
+        std::string(25, '9'),
+    };
+    for (const Key& k : keys) {
+        for (ModelId model : kAllModels) {
+            const bool checked = ModelIn(model, k.checked);
+            if (!checked && !ModelIn(model, k.unchecked)) continue;
+            for (const std::string& number : numbers) {
+                SCOPED_TRACE(std::string(ModelName(model)) + " " + k.key + " " + k.attr + "=\"" + number + "\"");
+                const bool taken = !checked || EditorTakes(k.check, number);
+                Settings s(model);
+                const std::size_t offset = k.entry < 0 ? 0 : k.offset;
+                std::memcpy(FieldOf(s, k.setting, k.entry) + offset, "7", 2);  // a number that is there
+                const std::vector<std::uint8_t> before(s.image.Data(), s.image.Data() + s.image.Size());
+                std::vector<SkippedElement> skipped;
+                const std::string root = settingsfile::RootName(model);
+                const std::string element =
+                    "<" + std::string(k.key) + " " + k.before + " " + k.attr + "=\"" + number + "\"/>";
+                ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, element), root, &skipped), kLoadOk);
+                const int entry = std::max(k.entry, 0);
+                if (taken) {
+                    EXPECT_EQ(TextAt(s, k.setting, k.entry, offset, k.width), number.substr(0, checked ? 24 : 23));
+                    EXPECT_TRUE(s.marks.IsSettingPending(k.setting, entry));
+                    EXPECT_EQ(skipped, std::vector<SkippedElement>{});
+                } else {
+                    EXPECT_EQ(std::memcmp(before.data(), s.image.Data(), before.size()), 0) << "the image is left";
+                    EXPECT_FALSE(s.marks.HasPendingSettings());
+                    EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement(k.key, k.entry)});
+                }
+            }
+        }
+    }
+}
+
+// Where the amber alert's number type (bit 1 of setting 131) tells how its
+// numbers are edited, a file's number is checked by the type the load leaves,
+// wherever the amber-alert element stands in the file: "GPRS" only receives
+// messages, so it is taken for the type "messages" (1) and left for "call".
+// The qdm04 twins edit their activation number as one that receives messages.
+TEST(SettingsFileFormat, AnAmberAlertNumberIsCheckedByTheNumberTypeTheLoadLeaves) {
+    using namespace models;
+    const std::string amber = "<amber_alert value.ack_needed=\"0\" value.phonenums_type=\"1\" value.mode=\"1\"/>";
+    const std::string amberCall = "<amber_alert value.phonenums_type=\"0\"/>";
+    const std::string amberLeft = "<amber_alert value.phonenums_type=\"1\" value.mode=\"16\"/>";  // no such mode
+    struct Case {
+        const char* what;
+        std::uint8_t typeBefore;   // the image's bit 1 of 131 before the load
+        std::string before, after;  // amber-alert elements before and after the number
+        bool messages;              // the type the load leaves
+    } cases[] = {
+        {"the image's type: messages", 1, "", "", true},
+        {"the image's type: call", 0, "", "", false},
+        {"the file's type before the number", 0, amber, "", true},
+        {"the file's type after the number", 0, "", amber, true},
+        {"the file's last type", 0, amber, amberCall, false},
+        {"an absent type reads call", 1, "", "<amber_alert/>", false},
+        {"a type left with its element", 0, "", amberLeft, false},
+    };
+    struct Number {
+        const char* key;
+        int setting;
+        ModelMask byType;    // models that check it by the type
+        ModelMask messages;  // models that check it as one receiving messages
+    } numbers[] = {
+        {"amber_alert_phonenum", 134, kAll & ~kQdm04Twins, kQdm04Twins},
+        {"amber_alert_deactivation_phonenum", 135, kAll & ~kQdm04_93, 0},
+    };
+    for (const Number& n : numbers) {
+        for (ModelId model : kAllModels) {
+            if (!ModelIn(model, n.byType | n.messages)) continue;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(ModelName(model)) + " " + n.key + ": " + c.what);
+                Settings s(model);
+                s.Field(131)[0] = static_cast<std::uint8_t>(c.typeBefore << 1);
+                std::vector<SkippedElement> skipped;
+                const std::string root = settingsfile::RootName(model);
+                const std::string body = c.before + "<" + n.key + " value=\"GPRS\"/>" + c.after;
+                ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
+                const bool taken = c.messages || ModelIn(model, n.messages);
+                EXPECT_EQ(s.TextOf(n.setting), taken ? "GPRS" : "");
+                EXPECT_EQ(s.marks.IsSettingPending(n.setting, 0), taken);
+                const bool leftAmber = c.after == amberLeft;
+                std::vector<SkippedElement> named;
+                if (!taken) named.push_back(n.key);
+                if (leftAmber) named.push_back("amber_alert");
+                EXPECT_EQ(skipped, named);
+                // A number to call is taken whatever the type.
+                Settings t(model);
+                t.Field(131)[0] = static_cast<std::uint8_t>(c.typeBefore << 1);
+                const std::string callBody = c.before + "<" + n.key + " value=\"+4930123\"/>" + c.after;
+                ASSERT_EQ(t.Read(Document(root, callBody)), kLoadOk);
+                EXPECT_EQ(t.TextOf(n.setting), "+4930123");
+            }
         }
     }
 }

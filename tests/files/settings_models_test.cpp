@@ -52,12 +52,33 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
-// Any value of the attribute's field, the extremes included (a PIN: any the
-// PIN editor takes).
+// A phone number of every character a number may hold, 1 to 23 of them:
+// one that every number check takes.
+std::string AnyPhoneNumber(std::mt19937& random) {
+    static const std::string chars = "0123456789*#+?PSABCD";
+    std::string number(1 + random() % 23, '0');
+    for (char& c : number) c = chars[random() % chars.size()];
+    return number;
+}
+
+// Any value of the attribute's field, the extremes included (a PIN or a
+// phone number: any its editor takes).
 std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
     switch (attr.kind) {
     case AttrKind::Text:
-        if (attr.rule == ReadRule::PinCode) return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
+        switch (attr.rule) {
+        case ReadRule::PinCode: return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
+        case ReadRule::CallNumber:
+        case ReadRule::SmsNumber:
+        case ReadRule::AmberNumber:
+        case ReadRule::EventNumber:
+        case ReadRule::CommandNumber: return AnyPhoneNumber(random);
+        case ReadRule::BackupNumber:
+        case ReadRule::AsIs:
+        case ReadRule::Flag:
+        case ReadRule::AtMost2:
+        case ReadRule::OneAsTwo: break;
+        }
         return HostileText(random, attr.limit);
     case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));
     case AttrKind::Int:
@@ -438,14 +459,25 @@ TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
     }
 }
 
+// A backup number holds what its editor takes, 24 characters, and stays
+// terminated; a longer one is left (its editor would refuse it).
 TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndStayTerminated) {
     Settings s(ModelId::qdm04_93);
     auto* server = s.image.Entry<MessageServerRecord>(156, 1);
     std::memset(server->service_number, 'z', sizeof server->service_number);
-    ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                              std::string(30, '7') + "\"/>")),
+    std::vector<SkippedElement> skipped;
+    ASSERT_EQ(ReadSettings(s.Subject(),
+                           Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
+                                                    std::string(25, '7') + "\"/>"),
+                           "QDM04_93", &skipped),
               kLoadOk);
-    EXPECT_EQ(std::string(server->service_number), std::string(23, '7'));
+    EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"message_servers", 1}}));
+    EXPECT_EQ(server->service_number[0], 'z');
+    EXPECT_FALSE(s.marks.HasPendingSettings());
+    ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
+                                              std::string(24, '7') + "\"/>")),
+              kLoadOk);
+    EXPECT_EQ(std::string(server->service_number), std::string(24, '7'));
     EXPECT_EQ(server->service_number[sizeof server->service_number - 1], 0);
     EXPECT_TRUE(s.marks.IsSettingPending(172, 1));
     EXPECT_TRUE(s.marks.IsSettingPending(156, 1));
