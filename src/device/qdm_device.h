@@ -127,6 +127,15 @@ public:
     // True when the device is away now, or was lost since the loss count was
     // `lossesBefore` (it may be back already).
     bool DeviceLostSince(std::uint32_t lossesBefore) { return !IsConnected() || LinkLosses() != lossesBefore; }
+    // The owner window has dealt with the link's losses up to now (its lost
+    // link's handler ran, its wait window came): a window of the device
+    // that says a loss waits for that first, where the owner hears losses
+    // at all (a window on a test rig may not).
+    void NoteLossHeard() {
+        lossesHeard = LinkLosses();
+        ownerHearsLosses = true;
+    }
+    bool LossHeardByOwner() { return !ownerHearsLosses || lossesHeard == LinkLosses(); }
     // How many frames the worker has sent again for want of their
     // acknowledgement: a device may have handled a frame more than once.
     std::uint32_t LinkRetransmissions() { return link.Shared().retransmissions.load(); }
@@ -169,4 +178,6 @@ private:
     int responseValue = 0;  // under the link's device lock
     std::uint32_t packetsHandled = 0;
     std::uint32_t accessGrants = 0;
+    std::uint32_t lossesHeard = 0;
+    bool ownerHearsLosses = false;
 };

@@ -165,8 +165,15 @@ void WirelessAlertUnitDialog::EndLearningByLoss() {
     SayLossWhenInFront();
 }
 
+bool WirelessAlertUnitDialog::MaySayTheLoss() {
+    // The settings window hears of the loss first and shows its wait window;
+    // the box waits for that, and while the wait window (or another modal
+    // window opened after this dialog) stands in front.
+    return lossToSay && !IsEnding() && model.LossHeardByOwner() && !ModalWindowInFront();
+}
+
 void WirelessAlertUnitDialog::SayLossWhenInFront() {
-    if (!lossToSay || IsEnding() || ModalWindowInFront()) return;
+    if (!MaySayTheLoss()) return;
     lossToSay = false;
     wxMessageBox(_("The device was lost while it was learning the radio id: no id was learned.\n"
                    "\"Get id ..\" starts the learning again."),
@@ -175,9 +182,8 @@ void WirelessAlertUnitDialog::SayLossWhenInFront() {
 
 void WirelessAlertUnitDialog::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    // The box waits while the wait window (or another modal window opened
-    // after this dialog) stands in front; it shows once that has gone.
-    if (!lossToSay || sayingScheduled || IsEnding() || ModalWindowInFront()) return;
+    // A box that had to wait shows once nothing holds it back.
+    if (sayingScheduled || !MaySayTheLoss()) return;
     sayingScheduled = true;
     CallAfter([this] {
         sayingScheduled = false;

@@ -9,7 +9,8 @@
 // Learning follows the device's link: a device lost since learning began (the
 // link's loss count differs from the one taken then, or the link is down) ends
 // it, even when the device is back before the poll looks. The window then says
-// so in a box, once no other window (the wait window) stands in front of it,
+// so in a box, once the settings window has heard of the loss and no other
+// window (its wait window) stands in front of it,
 // and offers "Get id .." again; nothing is started again on its own. A device
 // that is back is sent the stop command at once, one still away when the
 // dialog ends (it may still be learning when it returns).
@@ -72,9 +73,11 @@ private:
     bool LostWhileLearning();
     // Ends learning after a loss and says so.
     void EndLearningByLoss();
-    // Shows the loss box unless a window stands in front of the dialog (then
-    // the dialog's next idle time tries again).
+    // Shows the loss box unless something holds it back (then the dialog's
+    // next idle time tries again): the settings window has not yet heard of
+    // the loss, or a window stands in front of the dialog.
     void SayLossWhenInFront();
+    bool MaySayTheLoss();
     void OnIdle(wxIdleEvent& event);
 
     WirelessAlertUnitId* unit;

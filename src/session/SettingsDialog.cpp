@@ -352,7 +352,10 @@ void SettingsDialog::GiveBackSessionButtons() {
 void SettingsDialog::OnLinkLost(LinkEvent&) {
     // A window on its way out opens nothing more.
     if (IsGone()) return;
-    if (model) model->OnLinkLost();
+    if (model) {
+        model->OnLinkLost();
+        model->NoteLossHeard();
+    }
     DisableDeviceButtons();
     infoTimer.Stop();
     infoStep = 0;
