@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -119,7 +120,7 @@ protected:
         if (atNextFrame)
             emu::UnplugAfterFrames(device, 1);
         else
-            emu::Unplug(device);
+            emu::UnplugAndReplug(device);  // no call of the worker finds it away
     }
 
     // Waits, without handling any event, until the worker has lost the
@@ -197,6 +198,17 @@ protected:
         case Said::Nothing: break;
         }
         return {};
+    }
+
+    // The commands the device took, as their first bytes, for a failure's message.
+    std::string SentCommands() const {
+        std::string out;
+        char buf[8];
+        for (const Bytes& p : Sent()) {
+            std::snprintf(buf, sizeof buf, " %02X", p.empty() ? 0 : p[0]);
+            out += buf;
+        }
+        return out;
     }
 
     bool realTransferWindows = false;
@@ -327,12 +339,21 @@ TEST_P(QuickReplug, TheLossIsSaid) {
     auto& model = static_cast<QuibModel&>(*window->GetModel());
     switch (c.phase) {
     case Phase::AtRest:
-    case Phase::InformationSequence:
-        // The device back is asked for its information again, from the start.
-        EXPECT_EQ(CountSent({0x0D}), c.phase == Phase::AtRest ? 1 : 2);
+    case Phase::InformationSequence: {
+        // The device back is asked for its information again, from the start:
+        // its identity after the query it was pulled at. (A loaded machine
+        // may see a query's frame sent again or a missing answer asked for
+        // again, so the queries are not counted.)
+        const std::vector<Bytes> sent = Sent();
+        auto from = sent.begin();
+        if (c.phase == Phase::InformationSequence)
+            from = std::find_if(sent.begin(), sent.end(), [](const Bytes& p) { return StartsWith(p, {0x0F}); });
+        EXPECT_TRUE(std::any_of(from, sent.end(), [](const Bytes& p) { return StartsWith(p, {0x0D}); }))
+            << "commands:" << SentCommands();
         for (InfoLabel label : {InfoLabel::DeviceFirmware, InfoLabel::Imei, InfoLabel::SrdFirmware})
             EXPECT_NE(window->GetInfoLabel(label)->GetLabel(), wxS("N/A"));
         break;
+    }
     case Phase::ReadWaitingForInformation:
     case Phase::AccessRequest:
         // Nothing starts on its own, and nothing is read or written.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -425,16 +426,19 @@ void SetHotPlugSink(std::function<void(const HotPlugNotice&)> sink) {
 }
 
 namespace {
-void SetPlugged(int device, bool plugged) {
+// The plug changes, made in one step: no call of the tool falls between them.
+void SetPlugged(int device, std::initializer_list<bool> changes) {
     std::unique_lock<std::mutex> lock(g_mutex);
-    if (Device* d = Find(device)) ChangePlug(*d, plugged);
+    if (Device* d = Find(device))
+        for (bool plugged : changes) ChangePlug(*d, plugged);
     g_changed.notify_all();
     AnnounceDue(lock);
 }
 }  // namespace
 
-void Unplug(int device) { SetPlugged(device, false); }
-void Replug(int device) { SetPlugged(device, true); }
+void Unplug(int device) { SetPlugged(device, {false}); }
+void Replug(int device) { SetPlugged(device, {true}); }
+void UnplugAndReplug(int device) { SetPlugged(device, {false, true}); }
 
 #define WITH_DEVICE(id, ...)                       \
     std::lock_guard<std::mutex> lock(g_mutex);      \

@@ -53,6 +53,10 @@ void Reset();
 // hot-plug sink.
 void Unplug(int device);
 void Replug(int device);
+// Unplugs the device and plugs it back in one step: no call of the tool
+// finds it away, yet every handle opened before fails. Both changes are
+// announced.
+void UnplugAndReplug(int device);
 // Unplugs the device once it has handled `count` more frames of the tool,
 // before it acknowledges the last of them: a pull at a chosen point of a
 // read or a write. 0 cancels it.
