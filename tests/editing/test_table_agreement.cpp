@@ -6,6 +6,7 @@
 //
 // This executable links every layer that holds a table (the edit table sits
 // on the tree, which sits on the list dialogs, the models and the file keys).
+#include "RandomPhoneNumber.h"
 #include "TreeRig.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
@@ -504,14 +505,6 @@ bool IsPhoneNumberRule(ReadRule rule) {
     return false;
 }
 
-// 1 to 23 of the characters a phone number may hold: a number every check takes.
-std::string RandomPhoneNumber(std::mt19937& random) {
-    static const std::string kChars = "0123456789*#+?PSABCD";
-    std::string number(1 + random() % 23, '0');
-    for (char& c : number) c = kChars[random() % kChars.size()];
-    return number;
-}
-
 // A random image as the tool can hold it: texts end in NUL bytes and are no
 // longer than the file reader copies (that every editor's texts fit there
 // is checked below); numbers that the reader takes by a rule hold the values
@@ -537,7 +530,7 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
                     if (attr->rule == ReadRule::PinCode)
                         text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
                     if (IsPhoneNumberRule(attr->rule) && attr->rule != ReadRule::BackupNumber)
-                        text = RandomPhoneNumber(random);
+                        text = testsupport::RandomPhoneNumber(random);
                     std::memset(at, 0, attr->size);
                     std::memcpy(at, text.data(), text.size());
                 } else if (attr->kind == AttrKind::Int && attr->rule != ReadRule::AsIs) {

@@ -12,6 +12,7 @@
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
+#include "RandomPhoneNumber.h"
 #include "codec/SettingTables.h"
 
 using filestest::CountOf;
@@ -52,15 +53,6 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
-// A phone number of every character a number may hold, 1 to 23 of them:
-// one that every number check takes.
-std::string AnyPhoneNumber(std::mt19937& random) {
-    static const std::string chars = "0123456789*#+?PSABCD";
-    std::string number(1 + random() % 23, '0');
-    for (char& c : number) c = chars[random() % chars.size()];
-    return number;
-}
-
 // Any value of the attribute's field, the extremes included (a PIN or a
 // phone number: any its editor takes).
 std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
@@ -72,7 +64,7 @@ std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
         case ReadRule::SmsNumber:
         case ReadRule::AmberNumber:
         case ReadRule::EventNumber:
-        case ReadRule::CommandNumber: return AnyPhoneNumber(random);
+        case ReadRule::CommandNumber: return testsupport::RandomPhoneNumber(random);
         case ReadRule::BackupNumber:
         case ReadRule::AsIs:
         case ReadRule::Flag:
