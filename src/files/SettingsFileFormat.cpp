@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include <tinyxml.h>
 
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
-#include "device/NumberValidators.h"
 #include "device/SettingMarks.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
@@ -85,14 +83,7 @@ std::uint32_t ApplyRule(ReadRule rule, long long number) {
     case ReadRule::AsIs: return value;
     case ReadRule::Flag: return value != 0 ? 1 : 0;
     case ReadRule::AtMost2: return signedValue < 0 || signedValue > 2 ? 0 : value;
-    case ReadRule::OneAsTwo: return value == 1 ? 2 : value;
-    case ReadRule::PinCode:
-    case ReadRule::CallNumber:
-    case ReadRule::SmsNumber:
-    case ReadRule::AmberNumber:
-    case ReadRule::EventNumber:
-    case ReadRule::CommandNumber:
-    case ReadRule::BackupNumber: break;  // texts
+    case ReadRule::PinCode: break;  // a text
     }
     return value;
 }
@@ -250,28 +241,20 @@ bool HoldsByteFF(const TiXmlElement& e) {
     return false;
 }
 
-// A child of "Settings", and whether its values hold only ISO-8859-1
-// characters (else it is left).
-struct FileElement {
-    const TiXmlElement* element;
-    bool plain;
-};
-
-// The longest phone numbers the editors take: the number prompt and the list
-// dialogs 23 characters, the message servers' backup number 24.
-constexpr std::size_t kBackupNumberChars = sizeof(MessageServerRecord::service_number) - 1;
-
-// A phone number the editors' checks take in `mode`.
-bool IsTakenNumber(std::string_view number, NumberMode mode) {
-    return number.size() <= kPhoneNumberMaxChars && IsValidNumber(number, mode);
+// True when a text attribute's field holds the text whole, as the writer
+// writes it (up to the field's width, no terminator needed), and a PIN is
+// one its editor takes.
+bool TextFits(const AttrRow& attr, const char* text) {
+    if (std::strlen(text) > attr.size) return false;
+    return attr.rule != ReadRule::PinCode || IsValidPinCode(text);
 }
 
 // Reads the elements of "Settings" into the image. An element is read whole
 // or left whole: one that holds a character the device cannot store, a
-// number that is not whole or does not fit its field, a PIN or a phone number
-// that its editor would refuse, or an index beyond its list (or none)
-// changes and marks nothing, and its name is reported, unless another element
-// of the file gave the same setting or entry.
+// number that is not whole or does not fit its field, a text longer than its
+// field, a PIN its editor would refuse, or an index beyond its list (or none)
+// changes and marks nothing, and its name is reported with the reason,
+// unless another element of the file gave the same setting or entry.
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
@@ -282,47 +265,23 @@ public:
         if (first.bytes) serversBefore_ = first.bytes[kIndexByte];
     }
 
-    // Looks at the file before it is read for what the checks of its
-    // elements need beyond the element: the amber alert's number type as the
-    // load leaves it (the last amber-alert element the reader takes gives it;
-    // without one it stays as the image holds it), which tells how the
-    // amber-alert numbers are checked, wherever they stand in the file.
-    void Foresee(const std::vector<FileElement>& elements) {
-        const BitField& part = fields::kAmberNumberType;
-        const Block field = FieldBlock(image_, part.id);
-        if (!field.bytes || field.size <= part.offset) return;
-        amberMessages_ = ((field.bytes[part.offset] >> part.shift) & 1) != 0;
-        for (const FileElement& each : elements) {
-            const TiXmlElement& e = *each.element;
-            const KeyRow* key = FindKey(model_, e.Value());
-            if (!each.plain || !key || key->setting != part.id || key->shape != Shape::Parts || HoldsByteFF(e) ||
-                !Fits(*key, e))
-                continue;
-            ForAttrs(*key, e, [&](const AttrRow& attr, const char* text) {
-                if (attr.kind != AttrKind::Bits || attr.offset != part.offset || attr.shift != part.shift) return;
-                if (!text && ModelIn(model_, key->keepAbsentParts)) return;
-                long long number = 0;  // an absent part reads 0
-                ParseNumber(text, FieldRange(attr), number);
-                amberMessages_ = (ApplyRule(attr.rule, number) & 1) != 0;
-            });
-        }
-    }
-
     // An element of the model left unread: its name, with the list entry it
-    // gives, is reported once.
-    void Skip(const TiXmlElement& e) {
-        const KeyRow* key = FindKey(model_, e.Value());
-        if (!key) return;
-        const int entry = EntryOf(*key, e);
-        if (CountsServers(*key)) {
+    // gives, is reported once for its reason.
+    void Skip(const TiXmlElement& e, SkipReason reason = SkipReason::Unstorable) {
+        if (const KeyRow* key = FindKey(model_, e.Value())) Skip(*key, e, reason);
+    }
+    void Skip(const KeyRow& key, const TiXmlElement& e, SkipReason reason = SkipReason::Unstorable) {
+        const int entry = EntryOf(key, e);
+        if (CountsServers(key)) {
             // The server keeps its place: a server in use stays in use. One
             // whose index gives no entry may be any of them, the last too.
-            const int last = codec::ListEntryCount(model_, key->setting) - 1;
+            const int last = codec::ListEntryCount(model_, key.setting) - 1;
             highestSkipped_ = std::max(highestSkipped_, entry >= 0 ? entry : last);
+            if (entry < 0) serverOfNoEntryLeft_ = true;
             highestGiven_ = std::max(highestGiven_, entry);
             CountServers();
         }
-        Name(SkippedElement(e.ValueStr(), entry));
+        Name(SkippedElement(e.ValueStr(), entry, reason));
     }
 
     // Once every element is read: servers that the file's own count holds
@@ -333,11 +292,15 @@ public:
     // index byte as it gives it; otherwise the servers in use, read or kept,
     // all take the count. Last, what another element gave is not named.
     void Finish() {
-        if (serverKey_ && fileCount_ > highestGiven_ + 1) {
-            const int entries = codec::ListEntryCount(model_, serverKey_->setting);
+        // A count beyond the list (a device may count more servers than the
+        // model's list holds) asks for no more than the list's entries.
+        const int entries = serverKey_ ? codec::ListEntryCount(model_, serverKey_->setting) : 0;
+        if (serverKey_ && std::min(fileCount_, entries) > highestGiven_ + 1) {
             highestSkipped_ = std::max(highestSkipped_, std::min(fileCount_, entries) - 1);
             CountServers();
-            Name(SkippedElement(serverKey_->key));
+            // A server element left for an index of no entry may have been
+            // the one missing: it is named already.
+            if (!serverOfNoEntryLeft_) Name(SkippedElement(serverKey_->key, -1, SkipReason::NotGiven));
         }
         EqualiseServerCounts();
         ForgetWhatWasRead();
@@ -346,11 +309,11 @@ public:
     void Element(const TiXmlElement& e) {
         const KeyRow* key = FindKey(model_, e.Value());
         if (!key) return;
-        if (HoldsByteFF(e)) return Skip(e);
+        if (HoldsByteFF(e)) return Skip(*key, e);
         switch (key->shape) {
         case Shape::Scalar: Scalar(*key, e); return;
         case Shape::Parts:
-            if (!Fits(*key, e)) return Skip(e);
+            if (!Fits(*key, e)) return Skip(*key, e);
             Attrs(*key, e, FieldBlock(image_, key->setting), 0);
             marks_.MarkSettingChanged(key->setting, 0);
             Taken(*key);
@@ -360,7 +323,7 @@ public:
             // Taken only while the keys are unknown, and never beyond the keys
             // the model has (a key beyond them is named when it comes).
             long long count = 0;
-            if (!ParseNumber(e.Attribute("value"), kByte, count)) return Skip(e);
+            if (!ParseNumber(e.Attribute("value"), kByte, count)) return Skip(*key, e);
             if (image_.UiKeyCount() != 0) return;
             count = std::min<long long>(count, codec::ListEntryCount(model_, key->setting));
             if (count > 0) image_.CreateUiKeys(static_cast<int>(count));
@@ -369,8 +332,8 @@ public:
         }
         case Shape::UiKeyEntry: {
             long long index = 0, value = 0;
-            if (!IndexWithin(e, image_.UiKeyCount(), index) || !ParseNumber(e.Attribute("value"), kByte, value))
-                return Skip(e);
+            if (!IndexWithin(e, image_.UiKeyCount(), index)) return Skip(*key, e, IndexProblem(e));
+            if (!ParseNumber(e.Attribute("value"), kByte, value)) return Skip(*key, e);
             image_.UiKeys()[index] = static_cast<std::uint8_t>(value);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
             Taken(*key, static_cast<int>(index));
@@ -381,10 +344,11 @@ public:
             // gives no entry.
             if (!e.FirstAttribute()) return;
             long long index = 0, value = 0;
-            if (!IndexWithin(e, codec::ListEntryCount(model_, key->setting), index) ||
-                !ParseNumber(e.Attribute("value"), kByte, value) ||
+            if (!IndexWithin(e, codec::ListEntryCount(model_, key->setting), index))
+                return Skip(*key, e, IndexProblem(e));
+            if (!ParseNumber(e.Attribute("value"), kByte, value) ||
                 !image_.SetMuteButtonTone(static_cast<int>(index), value != 0))
-                return Skip(e);
+                return Skip(*key, e);
             marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
             Taken(*key, static_cast<int>(index));
             return;
@@ -397,7 +361,13 @@ private:
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (highestRead_ < 0 || !first.bytes) return;
         const int count = first.bytes[kIndexByte];
-        if (highestSkipped_ < 0 && fileCount_ == count) return;
+        const int entries = codec::ListEntryCount(model_, kMessageServers);
+        if (highestSkipped_ < 0 && fileCount_ >= 0 && std::min(fileCount_, entries) == count) {
+            // The file's own count stands, also one beyond the list (a
+            // device may count more servers than the model's list holds).
+            first.bytes[kIndexByte] = static_cast<std::uint8_t>(fileCount_);
+            return;
+        }
         for (int i = 1; i < count; ++i) {
             const Block server = RecordBlock(image_, kMessageServers, i);
             if (server.bytes) server.bytes[kIndexByte] = static_cast<std::uint8_t>(count);
@@ -434,6 +404,10 @@ private:
         const char* text = e.Attribute("index");
         return text && ParseNumber(text, {0, count - 1}, index);
     }
+    // Why a list element's index gave no entry.
+    static SkipReason IndexProblem(const TiXmlElement& e) {
+        return e.Attribute("index") ? SkipReason::IndexOfNoEntry : SkipReason::NoIndex;
+    }
 
     // The list entry an element gives: its index where it names one of the
     // list's entries; -1 for an element of no list and for any other index.
@@ -469,7 +443,7 @@ private:
         const AttrRow* attr = FirstAttr(key);
         // A text setting without its value is left as it is, unmarked.
         if (!attr || (attr->kind == AttrKind::Text && !e.Attribute(attr->name))) return;
-        if (!Fits(key, e)) return Skip(e);
+        if (!Fits(key, e)) return Skip(key, e);
         Attrs(key, e, FieldBlock(image_, key.setting), 0);
         marks_.MarkSettingChanged(key.setting, 0);
         Taken(key);
@@ -477,9 +451,11 @@ private:
 
     void ListEntry(const KeyRow& key, const TiXmlElement& e) {
         long long index = 0;
-        if (!IndexWithin(e, codec::ListEntryCount(model_, key.setting), index)) return Skip(e);
+        if (!IndexWithin(e, codec::ListEntryCount(model_, key.setting), index))
+            return Skip(key, e, IndexProblem(e));
         const Block record = RecordBlock(image_, key.setting, index);
-        if (!record.bytes || !Fits(key, e)) return Skip(e);
+        if (!record.bytes) return Skip(key, e, SkipReason::IndexOfNoEntry);
+        if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
         if (CountsServers(key)) {
@@ -513,61 +489,19 @@ private:
     }
 
     // True when every number the element gives the key fits its field, and
-    // every PIN and phone number it gives is one its editor takes.
+    // every text its field (a PIN one its editor takes).
     bool Fits(const KeyRow& key, const TiXmlElement& e) const {
         bool fits = true;
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             long long number = 0;
             if (attr.kind == AttrKind::Text) {
-                if (text && !Taken(attr.rule, text, e)) fits = false;
+                if (text && !TextFits(attr, text)) fits = false;
             } else if (!ParseNumber(text, FieldRange(attr), number)) {
                 fits = false;
             }
         });
         return fits;
     }
-
-    // True when the editor of a text's field takes the text as the file gives
-    // it (`e`, the element, gives what the check of a list entry's number
-    // depends on). Texts of no rule are cut to their field instead.
-    bool Taken(ReadRule rule, const char* text, const TiXmlElement& e) const {
-        const std::string_view value(text);
-        switch (rule) {
-        case ReadRule::PinCode: return IsValidPinCode(text);
-        case ReadRule::CallNumber: return IsTakenNumber(value, NumberMode::Call);
-        case ReadRule::SmsNumber: return IsTakenNumber(value, NumberMode::Sms);
-        case ReadRule::AmberNumber:
-            return IsTakenNumber(value, amberMessages_ ? NumberMode::Sms : NumberMode::Call);
-        case ReadRule::EventNumber: return IsTakenNumber(value, CallsEvent(e) ? NumberMode::Call : NumberMode::Sms);
-        case ReadRule::CommandNumber:
-            // The command dialog checks the number only of a command in use.
-            if (!CommandInUse(e)) return value.size() <= kPhoneNumberMaxChars;
-            return !value.empty() && IsTakenNumber(value, NumberMode::Sms);
-        case ReadRule::BackupNumber: return value.size() <= kBackupNumberChars;
-        case ReadRule::AsIs:
-        case ReadRule::Flag:
-        case ReadRule::AtMost2:
-        case ReadRule::OneAsTwo: return true;
-        }
-        return true;
-    }
-
-    // The byte an attribute of the element gives (absent: 0); -1 when it gives none.
-    static long long ByteOf(const TiXmlElement& e, const char* name) {
-        long long value = 0;
-        return ParseNumber(e.Attribute(name), kByte, value) ? value : -1;
-    }
-
-    // Whether an SOS event calls its number: the SOS event dialog shows the
-    // types 0 and 2 (hybrid or not) as a call and checks a call's number as
-    // one to call, any other's as one that receives messages.
-    static bool CallsEvent(const TiXmlElement& e) {
-        const long long type = ByteOf(e, "value.event_type");
-        return type >= 0 && ((type & 0x7F) == 0 || (type & 0x7F) == 2);
-    }
-
-    // Whether an internal command is in use: its mode is not 0 ("OFF").
-    static bool CommandInUse(const TiXmlElement& e) { return ByteOf(e, "value.mode") != 0; }
 
     // Stores the attributes of an element that Fits.
     void Attrs(const KeyRow& key, const TiXmlElement& e, const Block& block, int index) {
@@ -577,7 +511,7 @@ private:
             std::uint8_t* p = block.bytes + attr.offset;
             if (attr.kind == AttrKind::Text) {
                 if (!text) return;  // an absent text is left as it is
-                const std::size_t length = std::min<std::size_t>(std::strlen(text), attr.limit);
+                const std::size_t length = std::min<std::size_t>(std::strlen(text), attr.size);
                 std::memset(p, 0, attr.size);
                 std::memcpy(p, text, length);
                 if (attr.presentId) marks_.MarkSettingChanged(attr.presentId, index);
@@ -613,7 +547,7 @@ private:
     int highestGiven_ = -1;   // the highest entry a server element gave, read or left
     int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread
     const KeyRow* serverKey_ = nullptr;  // the servers' key, once entry 0 was read
-    bool amberMessages_ = false;  // the amber alert's numbers receive messages (else they are called)
+    bool serverOfNoEntryLeft_ = false;   // a server element was left whose index gives no entry
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.
@@ -783,16 +717,11 @@ int ReadSettings(const Subject& subject, const std::string& text, const std::str
     if (!settings) return result;
     const TiXmlElement* other = wide ? SettingsElement(twin, rootName, result) : nullptr;
     if (other) other = other->FirstChildElement();
-    std::vector<FileElement> elements;
-    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        elements.push_back({e, !other || SameValues(*e, *other)});
-        if (other) other = other->NextSiblingElement();
-    }
     Reader reader(subject, skipped);
-    reader.Foresee(elements);
-    for (const FileElement& each : elements) {
-        if (each.plain) reader.Element(*each.element);
-        else reader.Skip(*each.element);
+    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (other && !SameValues(*e, *other)) reader.Skip(*e);
+        else reader.Element(*e);
+        if (other) other = other->NextSiblingElement();
     }
     reader.Finish();
     return kLoadOk;

@@ -7,14 +7,16 @@
 // the comment " Settings data ", the root element named after the model
 // ("QDM04", ...) and in it one "Settings" element holding one element per
 // setting or list entry. Texts are the image's ISO-8859-1 bytes, written raw
-// and read back byte for byte; numbers are decimal. An element that the
-// device could not hold as it stands is left unread, never stored as
-// something else: one naming a character beyond ISO-8859-1 (say "&#8364;")
-// or U+00FF (the device's text padding), a number that is not whole or does
-// not fit its field (width and sign), or a list index beyond its list. So is
-// one giving a PIN or a phone number that the model's editor of that field
-// would refuse (SettingsFileKeys names the check of each): the text as the
-// file gives it, never cut, must be one the editor takes.
+// and read back byte for byte; numbers are decimal. What the writer writes,
+// the reader takes back whole: a text of as many bytes as its field holds, a
+// phone number with blanks, dashes or letters as a device may hold it. An
+// element that the device could not hold as it stands is left unread, never
+// stored as something else: one naming a character beyond ISO-8859-1 (say
+// "&#8364;") or U+00FF (the device's text padding), a text longer than its
+// field (never cut), a number that is not whole or does not fit its field
+// (width and sign), or a list index beyond its list. So is a PIN its editor
+// would refuse: a device never reports its PIN, so a file's is one somebody
+// typed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,15 +54,16 @@ std::string PrintSettings(const Subject& subject);
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
 // 2 the root's first child element is not "Settings". Nothing is changed
 // unless the result is 0. The model's elements left unread (see above) are
-// added to `skipped`, each once, in file order, by name and, for an element
-// that gives one entry of a list, with the entry its index names within the
-// list; such an element changes and marks nothing. A list element without
-// an index is left too (the bare marker before the mute button tones gives
-// no entry and is passed over). An element left while another element of
-// the same key (and entry) was read is not added: the file gave that value.
-// A message server left unread keeps the servers in use as they were, and so
-// do servers that entry 0's count in the file holds but the file does not
-// give; those are added as "message_servers" (no entry).
+// added to `skipped`, each once for its reason, in file order, by name and,
+// for an element that gives one entry of a list, with the entry its index
+// names within the list; such an element changes and marks nothing. A list
+// element without an index is left too (the bare marker before the mute
+// button tones gives no entry and is passed over). An element left while
+// another element of the same key (and entry) was read is not added: the
+// file gave that value. A message server left unread keeps the servers in
+// use as they were, and so do servers that entry 0's count in the file holds
+// (as far as the list reaches) but the file does not give; those are added
+// as "message_servers" (no entry, SkipReason::NotGiven).
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
                  std::vector<SkippedElement>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.

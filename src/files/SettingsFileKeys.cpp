@@ -21,21 +21,19 @@ constexpr ModelMask kPreAlarmBit = kQdm04Twins | kQdm04_92;
 
 constexpr AttrRow Int(const char* name, std::size_t offset, std::uint8_t bytes, ModelMask models = kAll,
                       ReadRule rule = ReadRule::AsIs) {
-    return {name, models, AttrKind::Int, static_cast<std::uint8_t>(offset), bytes, 0, 0, rule, 0, 0, 0};
+    return {name, models, AttrKind::Int, static_cast<std::uint8_t>(offset), bytes, 0, rule, 0, 0, 0};
 }
 constexpr AttrRow Bits(const char* name, std::size_t offset, std::uint8_t shift, std::uint8_t width = 1,
                        ModelMask models = kAll) {
-    return {name, models, AttrKind::Bits, static_cast<std::uint8_t>(offset), width, shift, 0, ReadRule::AsIs,
-            0, 0, 0};
+    return {name, models, AttrKind::Bits, static_cast<std::uint8_t>(offset), width, shift, ReadRule::AsIs, 0, 0, 0};
 }
 // A part (FieldAccess.h) of the setting's byte or of its record.
 constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models = kAll) {
     return Bits(name, part.offset, part.shift, part.width, models);
 }
-constexpr AttrRow Text(const char* name, std::size_t offset, std::uint8_t bytes, std::uint8_t limit,
-                       ModelMask models = kAll) {
-    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), bytes, 0, limit, ReadRule::AsIs,
-            0, 0, 0};
+// A text field of `bytes` bytes: a text of at most that many loads whole.
+constexpr AttrRow Text(const char* name, std::size_t offset, std::uint8_t bytes, ModelMask models = kAll) {
+    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), bytes, 0, ReadRule::AsIs, 0, 0, 0};
 }
 // `row` written, by the models of `when`, only when `id` (its entry) is present.
 constexpr AttrRow WrittenWhen(AttrRow row, ModelMask when, std::uint8_t id, bool perEntry) {
@@ -60,38 +58,21 @@ constexpr AttrRow kU16[] = {Int("value", 0, 2)};
 constexpr AttrRow kU32[] = {Int("value", 0, 4)};
 constexpr AttrRow kFlag[] = {Int("value", 0, 1, kAll, ReadRule::Flag)};
 constexpr AttrRow kAtMost2[] = {Int("value", 0, 1, kAll, ReadRule::AtMost2)};
-constexpr AttrRow kActivationTimeout[] = {
-    Int("value", 0, 1, kQdm04Twins, ReadRule::OneAsTwo),
-    Int("value", 0, 1, kAll & ~kQdm04Twins),
-};
-constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, 0, ReadRule::AsIs, 0, 0, 0}};
-// Texts: field bytes / bytes the reader copies.
-constexpr AttrRow kText4[] = {Text("value", 0, 4, 4)};
+constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, ReadRule::AsIs, 0, 0, 0}};
+// Texts, by the bytes of their field. A text holds what the device sent,
+// whatever an editor would let one type: phone numbers with blanks, dashes
+// or letters, as many characters as the field holds.
+constexpr AttrRow kText4[] = {Text("value", 0, 4)};
 // The PIN: as its editor takes it, where the editor checks it (qdm01's takes any four characters).
 constexpr AttrRow kPinCode[] = {
-    WithRule(Text("value", 0, 4, 4, kAll & ~kQdm01), ReadRule::PinCode),
-    Text("value", 0, 4, 4, kQdm01),
+    WithRule(Text("value", 0, 4, kAll & ~kQdm01), ReadRule::PinCode),
+    Text("value", 0, 4, kQdm01),
 };
-// Phone numbers, where their editors check them: the number prompt of each
-// model takes at most 23 characters, checked as the edit table says (the
-// amber alert's numbers by its number type where the table says so).
-constexpr AttrRow kMessageNumber[] = {WithRule(Text("value", 0, 25, 23), ReadRule::SmsNumber)};
-constexpr AttrRow kAmberActivation[] = {
-    WithRule(Text("value", 0, 25, 23, kQdm04Twins), ReadRule::SmsNumber),
-    WithRule(Text("value", 0, 25, 23, kAll & ~kQdm04Twins), ReadRule::AmberNumber),
-};
-constexpr AttrRow kAmberDeactivation[] = {WithRule(Text("value", 0, 25, 23), ReadRule::AmberNumber)};
-// The qdm04 shows the amber-alert call number but has no editor for it.
-constexpr AttrRow kAmberCallNumber[] = {
-    WithRule(Text("value", 0, 24, 23, kQdm04_93), ReadRule::CallNumber),
-    Text("value", 0, 24, 23, kQdm04),
-};
-// The GPRS id holds 24 characters, like the editor lets one type.
-constexpr AttrRow kGprsId[] = {Text("value", 0, 25, 24)};
-constexpr AttrRow kText32[] = {Text("value", 0, 32, 31)};
-constexpr AttrRow kText32Full[] = {Text("value", 0, 32, 32)};
-constexpr AttrRow kText48[] = {Text("value", 0, 48, 47)};
-constexpr AttrRow kText60[] = {Text("value", 0, 60, 59)};
+constexpr AttrRow kText24[] = {Text("value", 0, 24)};
+constexpr AttrRow kText25[] = {Text("value", 0, 25)};
+constexpr AttrRow kText32[] = {Text("value", 0, 32)};
+constexpr AttrRow kText48[] = {Text("value", 0, 48)};
+constexpr AttrRow kText60[] = {Text("value", 0, 60)};
 
 // --- parts ---
 constexpr AttrRow kStatusMessages[] = {
@@ -145,16 +126,16 @@ constexpr AttrRow kEconomyMode[] = {
     Int("value.param3", offsetof(RealtimeEconomyMode, param3), 4),
 };
 constexpr AttrRow kEasyModeTexts[] = {
-    Text("value.gsm_text", offsetof(EasyModeTexts, gsm_text), 24, 23),
-    Text("value.gps_text", offsetof(EasyModeTexts, gps_text), 24, 23),
-    Text("value.bat_text", offsetof(EasyModeTexts, bat_text), 24, 23),
+    Text("value.gsm_text", offsetof(EasyModeTexts, gsm_text), 24),
+    Text("value.gps_text", offsetof(EasyModeTexts, gps_text), 24),
+    Text("value.bat_text", offsetof(EasyModeTexts, bat_text), 24),
 };
 
 // --- list records ---
 constexpr AttrRow kSosEvent[] = {
     Int("value.event_type", offsetof(SosEventRecord, eventType), 1),
-    WithRule(Text("value.phone_number", offsetof(SosEventRecord, phoneNumber), 24, 24), ReadRule::EventNumber),
-    Text("value.name", offsetof(SosEventRecord, name), 13, 12),
+    Text("value.phone_number", offsetof(SosEventRecord, phoneNumber), 24),
+    Text("value.name", offsetof(SosEventRecord, name), 13),
     Int("value.event_retries", offsetof(SosEventRecord, retries), 1),
     Int("value.event_group", offsetof(SosEventRecord, group), 1),
 };
@@ -163,41 +144,32 @@ constexpr AttrRow kWirelessUnit[] = {Int("value", 0, 2)};
 // qdm03 writes them only when it has them, and a reader takes the type only
 // with the text.
 constexpr AttrRow kAssistanceNumber[] = {
-    WithRule(Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 23, kFirstFamily),
-             ReadRule::CallNumber),
-    WithRule(Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25, 24, kSecondFamily),
-             ReadRule::CallNumber),
-    WithRule(Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 23, kFirstFamily),
-             ReadRule::SmsNumber),
-    WithRule(Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25, 24, kSecondFamily),
-             ReadRule::SmsNumber),
-    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), 60, 59, kNotQdm01), kQdm03, 173, false),
+    Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25),
+    Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25),
+    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), 60, kNotQdm01), kQdm03, 173, false),
     WrittenWhen(WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
                 kQdm03, 173, false),
 };
 constexpr AttrRow kWhiteList[] = {
-    WithRule(Text("value.white_number", offsetof(WhiteListRecord, number), 25, 23), ReadRule::SmsNumber),
+    Text("value.white_number", offsetof(WhiteListRecord, number), 25),
     Bits("value.actions_allowed.LOC", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kLocBit)),
     Bits("value.actions_allowed.TRG", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kTrgBit)),
     Int("value.actions_allowed.CALL", offsetof(WhiteListRecord, callMode), 1),
 };
 constexpr AttrRow kInternalCommand[] = {
     Int("value.mode", offsetof(InternalCommandRecord, mode), 1),
-    WithRule(Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber), 25, 23), ReadRule::CommandNumber),
-    Text("value.command", offsetof(InternalCommandRecord, command), 60, 59),
+    Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber), 25),
+    Text("value.command", offsetof(InternalCommandRecord, command), 60),
 };
-// The service number of a server travels as setting 172 (second family); it
-// holds as many characters as its editor takes, 24.
+// The service number of a server travels as setting 172 (second family).
 constexpr AttrRow kMessageServer[] = {
     Int("value.index_max", offsetof(MessageServerRecord, index_max), 1),
     Int("value.format", offsetof(MessageServerRecord, format), 1),
     Int("value.protocol", offsetof(MessageServerRecord, protocol), 1),
     Int("value.server_portnum", offsetof(MessageServerRecord, server_portnum), 2),
     Int("value.messages", offsetof(MessageServerRecord, messages), 4),
-    Text("value.server_url", offsetof(MessageServerRecord, server_url), 60, 59),
-    WrittenWhen(WithRule(Text("value.service_number", offsetof(MessageServerRecord, service_number), 25, 24,
-                              kSecondFamily),
-                         ReadRule::BackupNumber),
+    Text("value.server_url", offsetof(MessageServerRecord, server_url), 60),
+    WrittenWhen(Text("value.service_number", offsetof(MessageServerRecord, service_number), 25, kSecondFamily),
                 kSecondFamily, 172, true),
 };
 // Only the vibra and light bits of the flags are in the file.
@@ -242,7 +214,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("generic_sound_level", 5, kQdm01, kU8),
     Scalar("lost_GSM_beep", 6, kAll, kU16),
     Scalar("white_list_usage", 7, kAll, kU8),
-    Scalar("service_center_number", 8, kAll, kMessageNumber),
+    Scalar("service_center_number", 8, kAll, kText25),
     Scalar("RSLP_request_header", 9, kAll, kU8),
     Scalar("RSLP_response_header", 10, kAll, kU8),
     Scalar("automatic_answer", 11, kAll, kU8),
@@ -250,7 +222,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("GPS_max_search_time", 13, kAll, kU16),
     Key("status_messages", 14, kAll, 0, Shape::Parts, kStatusMessages, ListHook::None, kPreAlarmBit),
     Scalar("QS_key_activation_mode", 15, kAll, kU8),
-    Scalar("QS_activation_method_timeout", 16, kAll, kActivationTimeout),
+    Scalar("QS_activation_method_timeout", 16, kAll, kU8),
     Scalar("QS_GPS_on_time", 17, kAll, kU16),
     Scalar("QS_cancellation_period", 18, kAll, kU8),
     Scalar("QS_end_key_timeout", 19, kAll, kU8),
@@ -280,9 +252,9 @@ constexpr KeyRow kKeys[] = {
     Scalar("QS_MD_mandown_angle", 42, kAll, kU8),
     Scalar("QS_MD_activate_in_idle", 43, kAll, kU8),
     Scalar("GPRS_usage", 44, kAll, kU8),
-    Scalar("GPRS_id", 45, kAll, kGprsId),
+    Scalar("GPRS_id", 45, kAll, kText25),
     Scalar("GPRS_port_number", 48, kQdm01, kU16),
-    Scalar("GPRS_service_number", 46, kAll, kMessageNumber, kSecondFamily),
+    Scalar("GPRS_service_number", 46, kAll, kText25, kSecondFamily),
     Scalar("GPRS_APN", 49, kAll, kText48),
     Scalar("GPRS_user_name", 50, kAll, kText32),
     Scalar("GPRS_password", 51, kAll, kText32),
@@ -303,8 +275,8 @@ constexpr KeyRow kKeys[] = {
     Scalar("power_off_button_disabled", 122, kAll, kU8),
     Scalar("indoor_module_power_state", 133, kAll, kU8),
     Parts("amber_alert", 131, kAll, kAmberAlert),
-    Scalar("amber_alert_phonenum", 134, kAll, kAmberActivation),
-    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kAmberDeactivation),
+    Scalar("amber_alert_phonenum", 134, kAll, kText25),
+    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kText25),
     Scalar("amber_alert_prealarm_time", 136, kAll, kU32),
     Scalar("amber_alert_automatimodetime", 137, kNotQdm04_93, kU32),
     Scalar("GPRS_server_address", 139, kQdm01, kText60),
@@ -322,8 +294,10 @@ constexpr KeyRow kKeys[] = {
     Scalar("QS_MD_no_movement_duration", 163, kNotQdm01, kU16, P),
     Scalar("QS_MD_restart_mode", 165, kNotQdm01, kU8, P),
     Parts("display_settings", 164, kQdm04Twins, kDisplaySettings, P),
-    Scalar("QS_MD_freefall_en", 166, kSecondFamily, kFlag, P),
-    Scalar("QS_MD_impact_en", 167, kSecondFamily, kFlag, P),
+    // The device keeps these two bytes as it was sent them (the program sends
+    // 1 for any other value than 0): they load as they stand.
+    Scalar("QS_MD_freefall_en", 166, kSecondFamily, kU8, P),
+    Scalar("QS_MD_impact_en", 167, kSecondFamily, kU8, P),
     Scalar("osm_message_tone", 158, kNotQdm01, kU8, P),
     Scalar("ripcord_enabled", 168, kQdm04Twins, kU8, P),
     Scalar("ripcord_cancel_enabled", 169, kQdm04Twins, kFlag, P),
@@ -346,10 +320,10 @@ constexpr KeyRow kKeys[] = {
     Parts("easy_mode_texts", 190, kQdm04Twins, kEasyModeTexts, P),
     Scalar("haptic_vibra_feedback", 191, kQdm04Twins, kU8, P),
     Scalar("beacon_data_preserve_time", 192, kSecondFamily, kU16, P),
-    Scalar("amber_alert_call_num", 193, kQdm04Twins, kAmberCallNumber, kQdm04),
+    Scalar("amber_alert_call_num", 193, kQdm04Twins, kText24, kQdm04),
     Scalar("ble_beacon_scan_enable", 194, kBeaconScan, kU8, P),
     Scalar("wifi_ap_scan_enable", 195, kBeaconScan, kU8, P),
-    Scalar("beacon_name_filter", 196, kBeaconScan, kText32Full, P),
+    Scalar("beacon_name_filter", 196, kBeaconScan, kText32, P),
     Scalar("ui_battery_warning_mode", 197, kSecondFamily, kAtMost2, P),
     // Read by every model, written by none.
     ReadOnly("AGPS_file_server_url", 151, kText60),

@@ -20,28 +20,21 @@ namespace settingsfile {
 enum class AttrKind : std::uint8_t {
     Int,   // unsigned integer of `size` bytes (1, 2 or 4), low byte first
     Bits,  // `size` bits at bit `shift` of the byte
-    Text,  // text field of `size` bytes; the reader copies at most `limit` bytes
+    Text,  // text field of `size` bytes: the writer writes up to `size` of them, and the
+           // reader takes back whole any text of at most `size` bytes
     IPv4,  // four address bytes, the first the most significant of the number
 };
 
 // What the reader does with a value before it stores it. A number has to
 // fit the field first (Int: unsigned bytes and words, 32 bits signed or
-// unsigned; Bits: `size` bits; IPv4: 32 bits), or the element is left.
+// unsigned; Bits: `size` bits; IPv4: 32 bits), and a text its field, or the
+// element is left.
 enum class ReadRule : std::uint8_t {
     AsIs,     // stored as it stands
     Flag,     // 1 for any value other than 0
     AtMost2,  // 0 for a value outside 0..2 (no label for it)
-    OneAsTwo, // 1 is taken as 2
-    PinCode,  // a text the PIN editor takes (empty or four digits), or the element is left
-    // Phone numbers as their editors take them, or the element is left: the
-    // number characters only (NumberValidators), at most 23 of them.
-    CallNumber,     // a number the device calls
-    SmsNumber,      // a number that receives messages ("GPRS" and "GPRS" with a digit too)
-    AmberNumber,    // either, by the amber alert's number type (bit 1 of setting 131) as the load leaves it
-    EventNumber,    // either, by the element's event type: an event the SOS event dialog shows as a call calls
-    CommandNumber,  // an internal command's: in use (its mode not 0), a message number that is not
-                    // empty; not in use, any text of at most 23 characters
-    BackupNumber,   // a message server's backup number: any text of at most 24 characters
+    PinCode,  // a text the PIN editor takes (empty or four digits), or the element is left:
+              // a device never reports its PIN, so a file's PIN is one somebody typed
 };
 
 enum AttrFlags : std::uint8_t {
@@ -58,7 +51,6 @@ struct AttrRow {
     std::uint8_t offset;  // bytes from the start of the setting's field or of the record
     std::uint8_t size;    // Int/Text/IPv4: bytes; Bits: bits
     std::uint8_t shift;   // Bits: lowest bit of the part
-    std::uint8_t limit;   // Text: bytes the reader copies
     ReadRule rule;
     // Models that write the attribute only when `presentId` is present (for
     // a list entry: that entry of `presentId`). Reading a text attribute

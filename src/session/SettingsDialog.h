@@ -331,8 +331,8 @@ private:
     // The plain reason why a file could not be read at all (too big, no
     // regular file, the system's reason); empty for FileReadProblem::None.
     static wxString FileReadProblemText(FileReadProblem problem, int error);
-    // Names the elements that the last load left unread because the file
-    // gives them values a device cannot hold; nothing when there were none.
+    // Names the elements that the last load left unread, each under its
+    // reason (SkippedElement::reason); nothing when there were none.
     void ReportSkippedElements();
 
     DeviceEntry deviceEntry;

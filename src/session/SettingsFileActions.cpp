@@ -100,15 +100,72 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
     return true;
 }
 
+namespace {
+
+constexpr SkipReason kSkipReasons[] = {SkipReason::Unstorable, SkipReason::NoIndex, SkipReason::IndexOfNoEntry,
+                                       SkipReason::NotGiven};
+
+// The notice of a load whose left elements share one reason.
+wxString LeftForOneReason(SkipReason reason) {
+    switch (reason) {
+    case SkipReason::Unstorable:
+        return _("These settings were left as they were: the file gives them values that the device cannot store.");
+    case SkipReason::NoIndex:
+        return _("These settings were left as they were: the file gives them without an index, so it does not say "
+                 "which entry of the list they are.");
+    case SkipReason::IndexOfNoEntry:
+        return _("These settings were left as they were: the file gives them an index that names no entry of "
+                 "the list.");
+    case SkipReason::NotGiven:
+        return _("These settings were left as they were: the file counts them but does not give them.");
+    }
+    return wxString();
+}
+
+// The heading of one reason's names in the notice of a load that left
+// elements for several reasons.
+wxString ReasonHeading(SkipReason reason) {
+    switch (reason) {
+    case SkipReason::Unstorable: return _("The file gives them values that the device cannot store:");
+    case SkipReason::NoIndex:
+        return _("The file gives them without an index, so it does not say which entry of the list they are:");
+    case SkipReason::IndexOfNoEntry: return _("The file gives them an index that names no entry of the list:");
+    case SkipReason::NotGiven: return _("The file counts them but does not give them:");
+    }
+    return wxString();
+}
+
+std::vector<SkippedElement> LeftFor(const std::vector<SkippedElement>& skipped, SkipReason reason) {
+    std::vector<SkippedElement> left;
+    for (const SkippedElement& element : skipped)
+        if (element.reason == reason) left.push_back(element);
+    return left;
+}
+
+}  // namespace
+
 void SettingsDialog::ReportSkippedElements() {
     if (!model || IsGone()) return;
     // Taken, so that a later import that loads nothing does not repeat it.
     const std::vector<SkippedElement> skipped = std::exchange(model->fileNotes.skipped, {});
     if (skipped.empty()) return;
-    ShowListMessage(this,
-                    _("These settings were left as they were: the file gives them values "
-                      "that the device cannot store."),
-                    NamedFileElements(*model, skipped), _("Notice!"), wxICON_WARNING);
+    // Each name says why it was left: one reason in the message, several
+    // as headings over their names.
+    std::vector<SkipReason> reasons;
+    for (SkipReason reason : kSkipReasons)
+        if (!LeftFor(skipped, reason).empty()) reasons.push_back(reason);
+    if (reasons.size() == 1) {
+        ShowListMessage(this, LeftForOneReason(reasons.front()), NamedFileElements(*model, skipped), _("Notice!"),
+                        wxICON_WARNING);
+        return;
+    }
+    wxArrayString lines;
+    for (SkipReason reason : reasons) {
+        lines.Add(ReasonHeading(reason));
+        for (const wxString& name : NamedFileElements(*model, LeftFor(skipped, reason))) lines.Add(wxS("    ") + name);
+    }
+    ShowListMessage(this, _("These settings were left as they were, for the reasons given above their names:"),
+                    lines, _("Notice!"), wxICON_WARNING);
 }
 
 void SettingsDialog::ShowLoadedSettings() {

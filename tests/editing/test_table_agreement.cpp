@@ -6,7 +6,6 @@
 //
 // This executable links every layer that holds a table (the edit table sits
 // on the tree, which sits on the list dialogs, the models and the file keys).
-#include "RandomPhoneNumber.h"
 #include "TreeRig.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
@@ -17,6 +16,7 @@
 #include "listdialogs/ListEntryDialog.h"
 #include "listdialogs/MessageServerDialog.h"
 #include "listdialogs/QuibSosEventDialog.h"
+#include "codec/Protocol.h"
 #include "codec/Records.h"
 #include "codec/SettingTables.h"
 #include "tree/HelpTexts.h"
@@ -32,6 +32,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -476,40 +477,19 @@ std::uint8_t Compared(ModelId model, int id, std::size_t at) {
     return mask;
 }
 
+// A text of up to `most` characters of the device's character set: every
+// byte but NUL and 0xFF (control characters, blanks, dashes, letters in a
+// phone number and all).
 std::string RandomText(std::mt19937& random, std::size_t most) {
-    static const std::string kChars = [] {
-        std::string chars;
-        for (int c = 0x20; c < 0x7F; ++c) chars += static_cast<char>(c);
-        for (int c = 0xA0; c < 0xFF; ++c) chars += static_cast<char>(c);
-        return chars;
-    }();
     std::string text(random() % (most + 1), ' ');
-    for (char& c : text) c = kChars[random() % kChars.size()];
+    for (char& c : text) c = static_cast<char>(1 + random() % 0xFE);
     return text;
 }
 
-bool IsPhoneNumberRule(ReadRule rule) {
-    switch (rule) {
-    case ReadRule::CallNumber:
-    case ReadRule::SmsNumber:
-    case ReadRule::AmberNumber:
-    case ReadRule::EventNumber:
-    case ReadRule::CommandNumber:
-    case ReadRule::BackupNumber: return true;
-    case ReadRule::AsIs:
-    case ReadRule::Flag:
-    case ReadRule::AtMost2:
-    case ReadRule::OneAsTwo:
-    case ReadRule::PinCode: return false;
-    }
-    return false;
-}
-
-// A random image as the tool can hold it: texts end in NUL bytes and are no
-// longer than the file reader copies (that every editor's texts fit there
-// is checked below); numbers that the reader takes by a rule hold the values
-// that rule keeps (flags 0 or 1, labelled values 0..2, no timeout of 1, a
-// PIN of four digits or none, phone numbers that every number check takes).
+// A random image as the tool can hold it: texts of any length their field
+// holds (the whole field included) end in NUL bytes; numbers that the reader
+// takes by a rule hold the values that rule keeps (flags 0 or 1, labelled
+// values 0..2, a PIN of four digits or none).
 void FillFileDomain(QuibModel& model, std::mt19937& random) {
     FillEverything(model, random);
     SettingsImage& image = model.Image();
@@ -526,18 +506,15 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
             for (const AttrRow* attr : AttrsOf(m, *key)) {
                 std::uint8_t* at = block + attr->offset;
                 if (attr->kind == AttrKind::Text) {
-                    std::string text = RandomText(random, attr->limit);
+                    std::string text = RandomText(random, attr->size);
                     if (attr->rule == ReadRule::PinCode)
                         text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
-                    if (IsPhoneNumberRule(attr->rule) && attr->rule != ReadRule::BackupNumber)
-                        text = testsupport::RandomPhoneNumber(random);
                     std::memset(at, 0, attr->size);
                     std::memcpy(at, text.data(), text.size());
                 } else if (attr->kind == AttrKind::Int && attr->rule != ReadRule::AsIs) {
                     std::uint32_t v = ReadStoredNumber(at, attr->size);
                     if (attr->rule == ReadRule::Flag) v &= 1;
                     if (attr->rule == ReadRule::AtMost2) v %= 3;
-                    if (attr->rule == ReadRule::OneAsTwo && v == 1) v = 2;
                     WriteStoredNumber(at, attr->size, v);
                 }
             }
@@ -605,72 +582,113 @@ TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
     }
 }
 
+// A device's answer for setting `id` (entry `index` of a list, -1 for a
+// single setting): the packet the model decodes, its bytes drawn at random.
+// `ends` is the share of NUL and 0xFF bytes (0: every text fills its field);
+// `small` that of values 1..11 (tones, labelled values, counts).
+std::vector<std::uint8_t> RandomAnswer(std::mt19937& random, int id, int index, double ends, double small) {
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::vector<std::uint8_t> packet{static_cast<std::uint8_t>(id)};
+    if (index >= 0) packet.push_back(static_cast<std::uint8_t>(index));
+    for (int i = 0; i < 160; ++i) {
+        const double draw = share(random);
+        if (draw < ends / 2) packet.push_back(0x00);
+        else if (draw < ends) packet.push_back(0xFF);
+        else if (draw < ends + small) packet.push_back(static_cast<std::uint8_t>(1 + random() % 11));
+        else packet.push_back(static_cast<std::uint8_t>(1 + random() % 0xFE));
+    }
+    return packet;
+}
+
+// What a device may hold, as the model takes it from the device: every
+// setting and list entry the model decodes, answered with random bytes. The
+// PIN a device never reports; it gets one its editor takes.
+void ReadRandomDevice(QuibModel& model, std::mt19937& random, double ends, double small) {
+    const ModelId m = model.Model();
+    for (int id = 0; id <= codec::TraitsOf(m).lastId; ++id) {
+        if (proto::IsInformationCode(static_cast<std::uint8_t>(id))) continue;
+        std::vector<std::uint8_t> packet;
+        if (codec::FindListRow(m, id)) {
+            for (int i = 0; i < codec::ListEntryCount(m, id); ++i) {
+                packet = RandomAnswer(random, id, i, ends, small);
+                model.DecodePacket(packet.data(), static_cast<int>(packet.size()));
+            }
+            continue;
+        }
+        if (!codec::FindScalarRow(m, id)) continue;
+        packet = RandomAnswer(random, id, -1, ends, small);
+        if (id == 4) {
+            const std::string pin = std::to_string(1000 + random() % 9000);
+            packet.assign({4});
+            packet.insert(packet.end(), pin.begin(), pin.end());
+        }
+        model.DecodePacket(packet.data(), static_cast<int>(packet.size()));
+    }
+}
+
+// What a device holds loads back whole: a device read with random values in
+// every field, in every form the device can hold them (texts of every length
+// their field holds, numbers with blanks, dashes and letters, commands in use
+// without a number, values beyond what the editors offer), saved to a file
+// and loaded into a fresh model of the same kind, names nothing and gives
+// the same file again, byte for byte.
+TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
+    struct Round {
+        double ends, small;
+    } rounds[] = {{0.0, 0.0}, {0.0, 1.0}, {0.02, 0.2}, {0.1, 0.3}, {0.3, 0.1}};
+    std::mt19937 random(20261217);
+    for (ModelId model : kAllModels) {
+        for (const Round& round : rounds) {
+            for (int seed = 0; seed < 3; ++seed) {
+                SCOPED_TRACE(Name(model) + " ends " + std::to_string(round.ends) + " small " +
+                             std::to_string(round.small) + " seed " + std::to_string(seed));
+                treerig::TreeRig device(model), fresh(model);
+                ReadRandomDevice(*device.model, random, round.ends, round.small);
+                const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/device.quib");
+                ASSERT_EQ(device.model->SaveSettingsFile(path), 0);
+                std::string saved;
+                ASSERT_TRUE(settingsfile::ReadWholeFile(path, saved));
+                ASSERT_EQ(fresh.model->LoadSettingsFile(path), 0);
+                EXPECT_EQ(fresh.model->fileNotes.skipped, std::vector<SkippedElement>{});
+                ASSERT_EQ(fresh.model->SaveSettingsFile(path), 0);
+                std::string again;
+                ASSERT_TRUE(settingsfile::ReadWholeFile(path, again));
+                if (again == saved) continue;
+                // The first line that differs.
+                std::istringstream a(saved), b(again);
+                std::string x, y;
+                while (std::getline(a, x) && std::getline(b, y) && x == y) {
+                }
+                ADD_FAILURE() << "saved:  " << x << "\nloaded: " << y;
+            }
+        }
+    }
+}
+
 // Every file key names a field of the model's image; what a user types fits
 // what a file keeps: every text editor's longest text is no longer than the
-// file reader copies, and every text key fills exactly its setting's field.
+// file reader takes, and every text key fills exactly its setting's field.
+// A file's text is judged by its field alone, as a device's is: only the PIN,
+// which a device never reports, is checked as its editor checks it.
 TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
         const SettingsImage image(model);
         for (const KeyRow* key : KeysOf(model)) {
             EXPECT_TRUE(image.Layout().Has(key->setting)) << key->key << ": no field in the image";
+            for (const AttrRow* attr : AttrsOf(model, *key))
+                if (attr->kind == AttrKind::Text)
+                    EXPECT_TRUE(attr->rule == ReadRule::AsIs || (attr->rule == ReadRule::PinCode && key->setting == 4))
+                        << key->key << " " << attr->name << ": a text is judged by its field";
             if (key->shape != Shape::Scalar) continue;
             for (const AttrRow* attr : AttrsOf(model, *key)) {
                 if (attr->kind != AttrKind::Text) continue;
                 EXPECT_EQ(attr->size, image.FieldSize(key->setting)) << key->key;
                 const EditRow* edit = editing::FindEditRow(model, key->setting);
                 if (edit && edit->kind == editing::EditorKind::Text) {
-                    EXPECT_LE(edit->textMax, attr->limit) << key->key;
+                    EXPECT_LE(edit->textMax, attr->size) << key->key;
                 }
             }
-        }
-    }
-}
-
-// A file's phone number is checked as its editor checks it: every setting
-// the number prompt edits has the prompt's check in its file key (mode 0 a
-// number to call, 1 one that receives messages, -1 by the amber alert's
-// number type), and no other text setting has a number check.
-TEST(TableAgreement, EveryPhoneNumberIsReadWithItsEditorsCheck) {
-    using editing::EditorKind;
-    for (ModelId model : kAllModels) {
-        SCOPED_TRACE(Name(model));
-        for (const KeyRow* key : KeysOf(model)) {
-            if (key->shape != Shape::Scalar) continue;
-            const AttrRow* attr = AttrsOf(model, *key).front();
-            if (attr->kind != AttrKind::Text) continue;
-            const EditRow* edit = editing::FindEditRow(model, key->setting);
-            const bool number = edit && (edit->kind == EditorKind::Phone || edit->kind == EditorKind::GprsNumber);
-            if (!number) {
-                EXPECT_FALSE(IsPhoneNumberRule(attr->rule)) << key->key << ": no number editor";
-                continue;
-            }
-            const ReadRule expected = edit->kind == EditorKind::GprsNumber ? ReadRule::SmsNumber
-                                      : edit->aux == 0                     ? ReadRule::CallNumber
-                                      : edit->aux == 1                     ? ReadRule::SmsNumber
-                                                                           : ReadRule::AmberNumber;
-            EXPECT_EQ(static_cast<int>(attr->rule), static_cast<int>(expected)) << key->key;
-        }
-    }
-}
-
-// A file's SOS event number is checked as the event dialog checks it: as a
-// number to call for an event the dialog shows as a call, else as one that
-// receives messages ("GPRS" is only that).
-TEST(TableAgreement, AnSosEventsNumberIsReadWithItsDialogsCheck) {
-    for (ModelId model : kAllModels) {
-        for (int type = 0; type < 256; ++type) {
-            SCOPED_TRACE(Name(model) + " type " + std::to_string(type));
-            SettingsImage image(model);
-            SettingMarks marks;
-            std::uint32_t known = 0;
-            const std::string root = settingsfile::RootName(model);
-            const std::string text = "<" + root + "><Settings><quib_sos_event index=\"4\" value.event_type=\"" +
-                                     std::to_string(type) + "\" value.phone_number=\"GPRS\"/></Settings></" +
-                                     root + ">";
-            ASSERT_EQ(settingsfile::ReadSettings({image, marks, known}, text, root), 0);
-            const bool call = SosEventTypeToChoice(static_cast<std::uint8_t>(type)) == 0;
-            EXPECT_EQ(marks.IsSettingPending(24, 4), !call);
         }
     }
 }

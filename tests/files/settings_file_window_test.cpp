@@ -168,6 +168,100 @@ TEST_P(FileWindow, NamesTheSettingsItLeftForCharactersTheDeviceCannotHold) {
     EXPECT_TRUE(Model().fileNotes.skipped.empty());
 }
 
+// The notice of a load says why it left each setting: a value the device
+// cannot store, a list element without an index, an index that names no
+// entry, servers the file counts but does not give (the second family keeps
+// that count). One reason is said in the message; several head their names.
+TEST_P(FileWindow, TheNoticeSaysWhyEachSettingWasLeft) {
+    const ModelId id = GetParam();
+    const bool countsServers = ModelIn(id, models::kSecondFamily);
+    auto source = MakeModel(id);
+    if (countsServers)
+        for (int i = 0; i < 4; ++i) source->Image().Entry<MessageServerRecord>(156, i)->index_max = 4;
+    const wxString plainPath = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + "-reasons0.quib");
+    ASSERT_EQ(source->SaveSettingsFile(plainPath), 0);
+    const std::string plain = Contents(plainPath);
+    const auto Replace = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const auto Write = [&](const std::string& name, const std::string& text) {
+        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + name);
+        std::ofstream(path.fn_str(), std::ios::binary) << text;
+        return path;
+    };
+    const std::string unstorable = Replace(plain, "<GPRS_APN value=\"\"", "<GPRS_APN value=\"&#8364;\"");
+    const std::string noIndex = Replace(plain, "<white_list index=\"4\" ", "<white_list ");
+    const std::string noEntry = Replace(plain, "<quib_sos_event index=\"2\" ", "<quib_sos_event index=\"99\" ");
+    std::string all = Replace(Replace(unstorable, "<white_list index=\"4\" ", "<white_list "),
+                              "<quib_sos_event index=\"2\" ", "<quib_sos_event index=\"99\" ");
+    if (countsServers) {
+        const std::size_t at = all.find("<message_servers index=\"3\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t from = all.rfind('\n', at) + 1;
+        all.erase(from, all.find('\n', at) + 1 - from);
+    }
+    struct Case {
+        std::string text;
+        wxString message;
+        std::vector<wxString> lines;
+    } cases[] = {
+        {unstorable,
+         wxS("These settings were left as they were: the file gives them values that the device cannot store."),
+         {wxS("APN (49)")}},
+        {noIndex,
+         wxS("These settings were left as they were: the file gives them without an index, so it does not say "
+             "which entry of the list they are."),
+         {wxS("White List (59)")}},
+        {noEntry,
+         wxS("These settings were left as they were: the file gives them an index that names no entry of the list."),
+         {wxS("SOS Events (24)")}},
+        {all, wxS("These settings were left as they were, for the reasons given above their names:"),
+         {wxS("The file gives them values that the device cannot store:"), wxS("    APN (49)"),
+          wxS("The file gives them without an index, so it does not say which entry of the list they are:"),
+          wxS("    White List (59)"), wxS("The file gives them an index that names no entry of the list:"),
+          wxS("    SOS Events (24)")}},
+    };
+    if (countsServers) {
+        cases[3].lines.push_back(wxS("The file counts them but does not give them:"));
+        cases[3].lines.push_back(wxS("    IP Servers (156)"));
+    }
+    window = new D(nullptr, plainPath, NoDeviceEntry());
+    window->Show();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        dialogs.Choose(Write("-reasons" + std::to_string(i + 1) + ".quib", cases[i].text));
+        testsupport::ExpectModal(testsupport::ListBox(cases[i].message, cases[i].lines, wxS("Notice!")));
+        Click(D::ID_BUTTON6);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+}
+
+// A device may count more servers than its model's list holds: a file of
+// such a device, which gives every server of the list, loads whole, count
+// included, and names nothing.
+TEST_P(FileWindow, ServersCountedBeyondTheListLoadWithoutANotice) {
+    const ModelId id = GetParam();
+    if (!ModelIn(id, models::kSecondFamily)) GTEST_SKIP() << "the first family keeps no count of servers";
+    auto source = MakeModel(id);
+    for (int i = 0; i < 4; ++i) {
+        auto* server = source->Image().Entry<MessageServerRecord>(156, i);
+        server->index_max = 5;
+        std::snprintf(server->server_url, sizeof server->server_url, "server%d", i);
+    }
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + "-five.quib");
+    ASSERT_EQ(source->SaveSettingsFile(path), 0);
+    window = new D(nullptr, path, NoDeviceEntry());
+    window->Show();
+    testsupport::PumpFor(50);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Model().Image().Entry<MessageServerRecord>(156, i)->index_max, 5) << i;
+        EXPECT_STREQ(Model().Image().Entry<MessageServerRecord>(156, i)->server_url, ("server" + std::to_string(i)).c_str());
+    }
+}
+
 // A file that cannot be read at all says why, in "Read from file" (a file
 // window then closes as "Exit" does) and in "Open File": one too big, or no
 // regular file (a folder, a pipe, which is never opened). A file that was

@@ -197,14 +197,18 @@ std::string NameOf(const std::string& element) { return element.substr(0, elemen
 // An element the device could not hold as it stands is left whole: a number
 // that is not a whole decimal number or does not fit its field (width and
 // sign: bit parts, bytes and words unsigned, 32-bit fields signed or
-// unsigned), an index beyond its list, U+00FF in any value. The image, the
-// marks and the environments are as a load without it leaves them; the
-// element is named, with the list entry it gives; the rest of the file is read.
+// unsigned), a text longer than its field, an index beyond its list (or
+// none), U+00FF in any value. The image, the marks and the environments are
+// as a load without it leaves them; the element is named, with the list entry
+// it gives and why it was left; the rest of the file is read.
 TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
+    constexpr SkipReason kNoIndex = SkipReason::NoIndex;
+    constexpr SkipReason kNoEntry = SkipReason::IndexOfNoEntry;
     struct Case {
         ModelId model;
         std::string element;
         int entry = -1;  // the list entry the element gives, where its index is within the list
+        SkipReason reason = SkipReason::Unstorable;
     } cases[] = {
         // Not a whole decimal number.
         {ModelId::qdm04, "call_timeout value=\"abc\""},
@@ -252,30 +256,30 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04_92, "environment index=\"1\" value.tone=\"256\"", 1},
         {ModelId::qdm03, "environment index=\"1\" value.vibra_usage=\"2\"", 1},
         // An index beyond the list, or no number.
-        {ModelId::qdm04, "white_list index=\"99\" value.white_number=\"1\""},
-        {ModelId::qdm04, "white_list index=\"16\" value.white_number=\"1\""},
-        {ModelId::qdm04, "white_list index=\"-1\" value.white_number=\"1\""},
-        {ModelId::qdm04, "white_list index=\"abc\" value.white_number=\"1\""},
-        {ModelId::qdm04, "white_list index=\"\" value.white_number=\"1\""},
-        {ModelId::qdm01, "quib_sos_event index=\"4294967296\" value.event_type=\"1\""},
-        {ModelId::qdm04_92, "message_servers index=\"4\" value.format=\"1\""},
-        {ModelId::qdm04, "environment_button_tone_mute index=\"7\" value=\"1\""},
-        {ModelId::qdm05_94, "environment_button_tone_mute index=\"6\" value=\"1\""},
+        {ModelId::qdm04, "white_list index=\"99\" value.white_number=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04, "white_list index=\"16\" value.white_number=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04, "white_list index=\"-1\" value.white_number=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04, "white_list index=\"abc\" value.white_number=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04, "white_list index=\"\" value.white_number=\"1\"", -1, kNoEntry},
+        {ModelId::qdm01, "quib_sos_event index=\"4294967296\" value.event_type=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04_92, "message_servers index=\"4\" value.format=\"1\"", -1, kNoEntry},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"7\" value=\"1\"", -1, kNoEntry},
+        {ModelId::qdm05_94, "environment_button_tone_mute index=\"6\" value=\"1\"", -1, kNoEntry},
         {ModelId::qdm04, "environment_button_tone_mute index=\"0\" value=\"256\"", 0},
         // No index: never taken for entry 0.
-        {ModelId::qdm04, "quib_sos_event value.event_type=\"1\" value.name=\"n\""},
-        {ModelId::qdm01, "wireless_alert_unit value=\"5\""},
-        {ModelId::qdm04_93, "ass_number value.ASS_text=\"t\" value.type=\"1\""},
-        {ModelId::qdm03, "white_list value.white_number=\"1\""},
-        {ModelId::qdm04, "internal_rslp_command value.command=\"c\""},
-        {ModelId::qdm04_92, "message_servers value.server_url=\"x\""},
-        {ModelId::qdm03, "message_servers value.server_url=\"x\""},
-        {ModelId::qdm05_94, "environment value.tone=\"3\""},
-        {ModelId::qdm04, "environment_button_tone_mute value=\"1\""},
-        {ModelId::qdm04, "environment_button_tone_mute index=\"\" value=\"1\""},
+        {ModelId::qdm04, "quib_sos_event value.event_type=\"1\" value.name=\"n\"", -1, kNoIndex},
+        {ModelId::qdm01, "wireless_alert_unit value=\"5\"", -1, kNoIndex},
+        {ModelId::qdm04_93, "ass_number value.ASS_text=\"t\" value.type=\"1\"", -1, kNoIndex},
+        {ModelId::qdm03, "white_list value.white_number=\"1\"", -1, kNoIndex},
+        {ModelId::qdm04, "internal_rslp_command value.command=\"c\"", -1, kNoIndex},
+        {ModelId::qdm04_92, "message_servers value.server_url=\"x\"", -1, kNoIndex},
+        {ModelId::qdm03, "message_servers value.server_url=\"x\"", -1, kNoIndex},
+        {ModelId::qdm05_94, "environment value.tone=\"3\"", -1, kNoIndex},
+        {ModelId::qdm04, "environment_button_tone_mute value=\"1\"", -1, kNoIndex},
+        {ModelId::qdm04, "environment_button_tone_mute index=\"\" value=\"1\"", -1, kNoEntry},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"256\""},
         {ModelId::qdm04, "ui_button_function.num_of_buttons value=\"two\""},
-        {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\"", 0},  // no keys yet
+        {ModelId::qdm04, "ui_button_function.button_function index=\"0\" value=\"1\"", 0, kNoEntry},  // no keys yet
         // U+00FF, as a reference or as a raw byte.
         {ModelId::qdm04, "GPRS_APN value=\"Ha&#255;-les-Roses\""},
         {ModelId::qdm04, "GPRS_APN value=\"Ha&#xff;\""},
@@ -283,6 +287,15 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04, "pin_code value=\"12&#255;\""},
         {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"&#255;\"", 1},
         {ModelId::qdm04, "call_timeout value=\"4&#255;\""},
+        // A text longer than its field: never cut.
+        {ModelId::qdm04, "GPRS_APN value=\"" + std::string(49, 'a') + "\""},
+        {ModelId::qdm04_92, "service_center_number value=\"" + std::string(26, '1') + "\""},
+        {ModelId::qdm01, "quib_sos_event index=\"2\" value.event_type=\"0\" value.phone_number=\"" +
+                             std::string(25, '5') + "\"", 2},
+        {ModelId::qdm03, "quib_sos_event index=\"1\" value.name=\"" + std::string(14, 'n') + "\"", 1},
+        {ModelId::qdm04_93, "white_list index=\"0\" value.white_number=\"" + std::string(26, '7') + "\"", 0},
+        {ModelId::qdm05_94, "beacon_name_filter value=\"" + std::string(33, 'b') + "\""},
+        {ModelId::qdm01, "pin_code value=\"12345\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
@@ -299,7 +312,7 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, "<" + c.element + "/>" + rest), root,
                                              &skipped),
                   kLoadOk);
-        EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement(NameOf(c.element), c.entry)});
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement(NameOf(c.element), c.entry, c.reason)});
         ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(s, expected));
         EXPECT_TRUE(s.marks.IsSettingPending(38, 0)) << "the rest is read";
     }
@@ -326,9 +339,13 @@ TEST(SettingsFileFormat, NumbersThatFitTheirFieldLoadAsTheyStand) {
         {ModelId::qdm01, "heartbeat_interval value=\"-2147483648\"", 55, 0, {0, 0, 0, 0x80}},
         {ModelId::qdm04_92, "GPRS_DNS1 value=\"-1062731519\"", 52, 0, {192, 168, 1, 1}},
         {ModelId::qdm04_92, "GPRS_DNS1 value=\"3232235777\"", 52, 0, {192, 168, 1, 1}},
-        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 0, {1}},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 0, {253}},
+        {ModelId::qdm04_92, "QS_MD_freefall_en value=\"0\"", 166, 0, {0}},
+        {ModelId::qdm04, "Forced_gprs_ack value=\"253\"", 178, 0, {1}},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"255\"", 197, 0, {0}},
         {ModelId::qdm04, "QS_activation_method_timeout value=\"255\"", 16, 0, {255}},
+        {ModelId::qdm04, "QS_activation_method_timeout value=\"1\"", 16, 0, {1}},
+        {ModelId::qdm04_93, "QS_activation_method_timeout value=\"1\"", 16, 0, {1}},
         {ModelId::qdm04, "status_messages value.low_battery=\"3\" value.mandown_prealarm=\"1\"", 14, 0, {0xE0}},
         {ModelId::qdm04_93, "amber_alert value.mode=\"15\"", 131, 0, {0x3C}},
         {ModelId::qdm04, "display_settings value.timezone=\"65535\" value.time_offset=\"-2147483648\"", 164,
@@ -360,7 +377,7 @@ TEST(SettingsFileFormat, AbsentValuesAndTextsFollowTheirRules) {
     bytes::PutLE16(s.Field(12), 77);
     s.PutText(8, "+4912345");
     ASSERT_EQ(s.Read(Document("QDM04_92", "<pin_code/><GPS_sleep_time/><service_center_number value=\"\"/>"
-                                          "<emergency_number_text value=\"HELP ME\"/>")),
+                                          "<emergency_number_text value=\"HELP\"/>")),
               kLoadOk);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(4)), 4), "9876") << "a text without value is left";
     EXPECT_FALSE(s.marks.IsSettingPresent(4));
@@ -372,12 +389,17 @@ TEST(SettingsFileFormat, AbsentValuesAndTextsFollowTheirRules) {
     EXPECT_EQ(s.Field(33)[0], 0) << "the field behind is not touched";
 }
 
-TEST(SettingsFileFormat, TextsAreCutToTheirLimitAndStayTerminated) {
+// A text as long as its field loads whole, without a terminator, as a device
+// may hold it; a shorter one clears the rest of the field.
+TEST(SettingsFileFormat, ATextAsLongAsItsFieldLoadsWhole) {
     Settings s(ModelId::qdm04);
     std::memset(s.Field(49), 'x', s.image.FieldSize(49));
-    ASSERT_EQ(s.Read(Document("QDM04", "<GPRS_APN value=\"" + std::string(100, 'a') + "\"/>")), kLoadOk);
-    EXPECT_EQ(s.TextOf(49), std::string(47, 'a'));
-    EXPECT_EQ(s.Field(49)[47], 0);
+    std::memset(s.Field(45), 'x', s.image.FieldSize(45));
+    ASSERT_EQ(s.Read(Document("QDM04", "<GPRS_APN value=\"" + std::string(48, 'a') + "\"/><GPRS_id value=\"id\"/>")),
+              kLoadOk);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(49)), 48), std::string(48, 'a'));
+    EXPECT_EQ(s.TextOf(45), "id");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(45)), 25), std::string("id") + std::string(23, '\0'));
 }
 
 TEST(SettingsFileFormat, ADuplicateKeyTakesTheLaterValueAndOrderDoesNotMatter) {
@@ -415,7 +437,7 @@ TEST(SettingsFileFormat, ASettingAnotherElementOfTheFileGaveIsNotNamedAsLeft) {
 
 // Models whose PIN editor takes only an empty PIN or four digits leave a
 // file's PIN that the editor would refuse, and name it; qdm01, whose editor
-// takes any four characters, loads it as any text.
+// takes any four characters, loads any text of at most four.
 TEST(SettingsFileFormat, APinThePinEditorWouldRefuseIsLeftAndNamed) {
     struct Case {
         const char* value;
@@ -427,7 +449,7 @@ TEST(SettingsFileFormat, APinThePinEditorWouldRefuseIsLeftAndNamed) {
     for (ModelId model : models::kAllModels) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(ModelName(model)) + " \"" + c.value + "\"");
-            const bool taken = c.taken || model == ModelId::qdm01;
+            const bool taken = c.taken || (model == ModelId::qdm01 && std::strlen(c.value) <= 4);
             Settings s(model);
             s.PutText(4, "9876");
             std::vector<SkippedElement> skipped;
@@ -436,29 +458,11 @@ TEST(SettingsFileFormat, APinThePinEditorWouldRefuseIsLeftAndNamed) {
                           s.Subject(), Document(root, std::string("<pin_code value=\"") + c.value + "\"/>"), root,
                           &skipped),
                       kLoadOk);
-            EXPECT_EQ(s.TextOf(4), taken ? std::string(c.value).substr(0, 4) : "9876");
+            EXPECT_EQ(s.TextOf(4), taken ? std::string(c.value) : "9876");
             EXPECT_EQ(s.marks.IsSettingPending(4, 0), taken);
             EXPECT_EQ(skipped, taken ? std::vector<SkippedElement>{} : std::vector<SkippedElement>{"pin_code"});
         }
     }
-}
-
-// How a phone number's editor checks it: as a number to call, as one that
-// receives messages ("GPRS" forms too), as the number of an internal command
-// in use (one that receives messages, not empty) or of one not in use (any
-// characters), or as a message server's backup number (any characters, at
-// most 24 of them).
-enum class Check { Call, Sms, CommandInUse, CommandOff, Backup };
-
-// Whether the editor of a number checked as `check` takes `number`.
-bool EditorTakes(Check check, const std::string& number) {
-    if (check == Check::Backup) return number.size() <= 24;
-    if (number.size() > 23) return false;
-    if (check == Check::CommandOff) return true;
-    if (check == Check::CommandInUse && number.empty()) return false;
-    if (check == Check::CommandInUse) check = Check::Sms;
-    if (check == Check::Sms && (number == "GPRS" || number == "GPRS1")) return true;
-    return number.find_first_not_of("0123456789*#+?PSABCD") == std::string::npos;
 }
 
 // A setting's field, or the record of one of its list's entries.
@@ -474,57 +478,52 @@ std::string TextAt(Settings& s, int setting, int entry, std::size_t offset, std:
     return std::string(text, strnlen(text, width));
 }
 
-// A phone number that the model's editor of its field would refuse is left
-// whole like a number that does not fit: the image and the marks stay as
-// they were, and the element is named. Every number the editor takes loads,
-// the empty one included. A model that shows a number without editing it
-// reads it as before.
-TEST(SettingsFileFormat, APhoneNumberItsEditorWouldRefuseIsLeftAndNamed) {
+// A phone number loads as the device may hold it, whatever its editor would
+// let one type: blanks, dashes, letters, "GPRS" where a number is called, an
+// internal command in use without a number, as many characters as its field
+// holds. Only one longer than its field is left whole and named.
+TEST(SettingsFileFormat, APhoneNumberLoadsAsTheDeviceHoldsIt) {
     using namespace models;
     struct Key {
         const char* key;
         int setting;
         int entry;           // the list entry the element gives; -1 for a setting
-        std::string before;  // the attributes before the number's (index, the event type or mode it goes by)
+        std::string before;  // the attributes before the number's (index, the event type or mode)
         const char* attr;
         std::size_t offset, width;  // the number's field in the entry's record
-        Check check;
-        ModelMask checked;    // models whose editor checks it
-        ModelMask unchecked;  // models that read it without a check
+        ModelMask models;
     } keys[] = {
-        {"service_center_number", 8, -1, "", "value", 0, 25, Check::Sms, kAll, 0},
-        {"GPRS_service_number", 46, -1, "", "value", 0, 25, Check::Sms, kAll, 0},
-        {"amber_alert_phonenum", 134, -1, "", "value", 0, 25, Check::Sms, kQdm04Twins, 0},
-        {"amber_alert_call_num", 193, -1, "", "value", 0, 24, Check::Call, kQdm04_93, kQdm04},
+        {"service_center_number", 8, -1, "", "value", 0, 25, kAll},
+        {"GPRS_service_number", 46, -1, "", "value", 0, 25, kAll},
+        {"amber_alert_phonenum", 134, -1, "", "value", 0, 25, kAll},
+        {"amber_alert_deactivation_phonenum", 135, -1, "", "value", 0, 25, kAll & ~kQdm04_93},
+        {"amber_alert_call_num", 193, -1, "", "value", 0, 24, kQdm04Twins},
         {"quib_sos_event", 24, 3, "index=\"3\" value.event_type=\"2\"", "value.phone_number",
-         offsetof(SosEventRecord, phoneNumber), 24, Check::Call, kAll, 0},
+         offsetof(SosEventRecord, phoneNumber), 24, kAll},
         {"quib_sos_event", 24, 9, "index=\"9\" value.event_type=\"1\"", "value.phone_number",
-         offsetof(SosEventRecord, phoneNumber), 24, Check::Sms, kAll, 0},
+         offsetof(SosEventRecord, phoneNumber), 24, kAll},
         {"ass_number", 58, 1, "index=\"1\"", "value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber),
-         25, Check::Call, kAll, 0},
+         25, kAll},
         {"ass_number", 58, 3, "index=\"3\"", "value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber),
-         25, Check::Sms, kAll, 0},
-        {"white_list", 59, 15, "index=\"15\"", "value.white_number", offsetof(WhiteListRecord, number), 25,
-         Check::Sms, kAll, 0},
+         25, kAll},
+        {"white_list", 59, 15, "index=\"15\"", "value.white_number", offsetof(WhiteListRecord, number), 25, kAll},
         {"internal_rslp_command", 144, 2, "index=\"2\" value.mode=\"1\"", "value.phonenum",
-         offsetof(InternalCommandRecord, phoneNumber), 25, Check::CommandInUse, kAll, 0},
+         offsetof(InternalCommandRecord, phoneNumber), 25, kAll},
         {"internal_rslp_command", 144, 0, "index=\"0\" value.mode=\"0\"", "value.phonenum",
-         offsetof(InternalCommandRecord, phoneNumber), 25, Check::CommandOff, kAll, 0},
+         offsetof(InternalCommandRecord, phoneNumber), 25, kAll},
         {"message_servers", 156, 0, "index=\"0\" value.index_max=\"1\"", "value.service_number",
-         offsetof(MessageServerRecord, service_number), 25, Check::Backup, kSecondFamily, 0},
+         offsetof(MessageServerRecord, service_number), 25, kSecondFamily},
     };
     const std::string numbers[] = {
-        "", "0123456789*#+?PSABCD", std::string(23, '9'), "GPRS", "GPRS1",  // taken by some editors
-        "12ab", "12 34", "+49-30", "(030)", "p", "1a", "1\xE9", "GPRS12", "gprs", std::string(24, '9'),
-        std::string(25, '9'),
+        "", "0123456789*#+?PSABCD", "+49 171 0000000", "0171-7600000", "(030) 12ab", "GPRS", "GPRS12", "1\xE9",
+        std::string(23, '9'), std::string(24, '9'), std::string(25, '9'), std::string(26, '9'),
     };
     for (const Key& k : keys) {
         for (ModelId model : kAllModels) {
-            const bool checked = ModelIn(model, k.checked);
-            if (!checked && !ModelIn(model, k.unchecked)) continue;
+            if (!ModelIn(model, k.models)) continue;
             for (const std::string& number : numbers) {
                 SCOPED_TRACE(std::string(ModelName(model)) + " " + k.key + " " + k.attr + "=\"" + number + "\"");
-                const bool taken = !checked || EditorTakes(k.check, number);
+                const bool fits = number.size() <= k.width;
                 Settings s(model);
                 const std::size_t offset = k.entry < 0 ? 0 : k.offset;
                 std::memcpy(FieldOf(s, k.setting, k.entry) + offset, "7", 2);  // a number that is there
@@ -535,8 +534,8 @@ TEST(SettingsFileFormat, APhoneNumberItsEditorWouldRefuseIsLeftAndNamed) {
                     "<" + std::string(k.key) + " " + k.before + " " + k.attr + "=\"" + number + "\"/>";
                 ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, element), root, &skipped), kLoadOk);
                 const int entry = std::max(k.entry, 0);
-                if (taken) {
-                    EXPECT_EQ(TextAt(s, k.setting, k.entry, offset, k.width), number.substr(0, checked ? 24 : 23));
+                if (fits) {
+                    EXPECT_EQ(TextAt(s, k.setting, k.entry, offset, k.width), number);
                     EXPECT_TRUE(s.marks.IsSettingPending(k.setting, entry));
                     EXPECT_EQ(skipped, std::vector<SkippedElement>{});
                 } else {
@@ -544,69 +543,6 @@ TEST(SettingsFileFormat, APhoneNumberItsEditorWouldRefuseIsLeftAndNamed) {
                     EXPECT_FALSE(s.marks.HasPendingSettings());
                     EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement(k.key, k.entry)});
                 }
-            }
-        }
-    }
-}
-
-// Where the amber alert's number type (bit 1 of setting 131) tells how its
-// numbers are edited, a file's number is checked by the type the load leaves,
-// wherever the amber-alert element stands in the file: "GPRS" only receives
-// messages, so it is taken for the type "messages" (1) and left for "call".
-// The qdm04 twins edit their activation number as one that receives messages.
-TEST(SettingsFileFormat, AnAmberAlertNumberIsCheckedByTheNumberTypeTheLoadLeaves) {
-    using namespace models;
-    const std::string amber = "<amber_alert value.ack_needed=\"0\" value.phonenums_type=\"1\" value.mode=\"1\"/>";
-    const std::string amberCall = "<amber_alert value.phonenums_type=\"0\"/>";
-    const std::string amberLeft = "<amber_alert value.phonenums_type=\"1\" value.mode=\"16\"/>";  // no such mode
-    struct Case {
-        const char* what;
-        std::uint8_t typeBefore;   // the image's bit 1 of 131 before the load
-        std::string before, after;  // amber-alert elements before and after the number
-        bool messages;              // the type the load leaves
-    } cases[] = {
-        {"the image's type: messages", 1, "", "", true},
-        {"the image's type: call", 0, "", "", false},
-        {"the file's type before the number", 0, amber, "", true},
-        {"the file's type after the number", 0, "", amber, true},
-        {"the file's last type", 0, amber, amberCall, false},
-        {"an absent type reads call", 1, "", "<amber_alert/>", false},
-        {"a type left with its element", 0, "", amberLeft, false},
-    };
-    struct Number {
-        const char* key;
-        int setting;
-        ModelMask byType;    // models that check it by the type
-        ModelMask messages;  // models that check it as one receiving messages
-    } numbers[] = {
-        {"amber_alert_phonenum", 134, kAll & ~kQdm04Twins, kQdm04Twins},
-        {"amber_alert_deactivation_phonenum", 135, kAll & ~kQdm04_93, 0},
-    };
-    for (const Number& n : numbers) {
-        for (ModelId model : kAllModels) {
-            if (!ModelIn(model, n.byType | n.messages)) continue;
-            for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(ModelName(model)) + " " + n.key + ": " + c.what);
-                Settings s(model);
-                s.Field(131)[0] = static_cast<std::uint8_t>(c.typeBefore << 1);
-                std::vector<SkippedElement> skipped;
-                const std::string root = settingsfile::RootName(model);
-                const std::string body = c.before + "<" + n.key + " value=\"GPRS\"/>" + c.after;
-                ASSERT_EQ(settingsfile::ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
-                const bool taken = c.messages || ModelIn(model, n.messages);
-                EXPECT_EQ(s.TextOf(n.setting), taken ? "GPRS" : "");
-                EXPECT_EQ(s.marks.IsSettingPending(n.setting, 0), taken);
-                const bool leftAmber = c.after == amberLeft;
-                std::vector<SkippedElement> named;
-                if (!taken) named.push_back(n.key);
-                if (leftAmber) named.push_back("amber_alert");
-                EXPECT_EQ(skipped, named);
-                // A number to call is taken whatever the type.
-                Settings t(model);
-                t.Field(131)[0] = static_cast<std::uint8_t>(c.typeBefore << 1);
-                const std::string callBody = c.before + "<" + n.key + " value=\"+4930123\"/>" + c.after;
-                ASSERT_EQ(t.Read(Document(root, callBody)), kLoadOk);
-                EXPECT_EQ(t.TextOf(n.setting), "+4930123");
             }
         }
     }

@@ -12,7 +12,6 @@
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
-#include "RandomPhoneNumber.h"
 #include "codec/SettingTables.h"
 
 using filestest::CountOf;
@@ -53,25 +52,13 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
-// Any value of the attribute's field, the extremes included (a PIN or a
-// phone number: any its editor takes).
+// Any value of the attribute's field, the extremes included: a text as long
+// as its field (a PIN: one its editor takes).
 std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
     switch (attr.kind) {
     case AttrKind::Text:
-        switch (attr.rule) {
-        case ReadRule::PinCode: return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
-        case ReadRule::CallNumber:
-        case ReadRule::SmsNumber:
-        case ReadRule::AmberNumber:
-        case ReadRule::EventNumber:
-        case ReadRule::CommandNumber: return testsupport::RandomPhoneNumber(random);
-        case ReadRule::BackupNumber:
-        case ReadRule::AsIs:
-        case ReadRule::Flag:
-        case ReadRule::AtMost2:
-        case ReadRule::OneAsTwo: break;
-        }
-        return HostileText(random, attr.limit);
+        if (attr.rule == ReadRule::PinCode) return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
+        return HostileText(random, attr.size);
     case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));
     case AttrKind::Int:
         if (attr.size < 4) return std::to_string(random() & ((1u << (8 * attr.size)) - 1));
@@ -184,7 +171,7 @@ TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWholeAndNamed) {
                                "QDM04", &skipped),
                   kLoadOk);
         EXPECT_FALSE(s.marks.HasPendingSettings()) << index;
-        EXPECT_EQ(skipped, std::vector<SkippedElement>{"quib_sos_event"}) << index;
+        EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"quib_sos_event", -1, SkipReason::IndexOfNoEntry}})) << index;
     }
     Settings s(ModelId::qdm04);
     ASSERT_EQ(s.Read(Document("QDM04", "<quib_sos_event index=\"9\" value.event_type=\"3\"/>")), kLoadOk);
@@ -192,15 +179,21 @@ TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWholeAndNamed) {
     EXPECT_TRUE(s.marks.IsSettingPending(24, 9));
 }
 
-TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountFollowsTheHighestIndex) {
-    for (int count : {0, 1, 3, 4, 9}) {
+// Every server in use is written, as far as the list reaches, and the count
+// comes back as it was, also one beyond the list (a device may count more
+// servers than the model's list holds), with nothing named.
+TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountComesBack) {
+    for (int count : {0, 1, 3, 4, 5, 9}) {
         Settings s(ModelId::qdm04_92);
         s.image.Entry<MessageServerRecord>(156, 0)->index_max = static_cast<std::uint8_t>(count);
         const std::string text = s.Print();
         EXPECT_EQ(CountOf(text, "<message_servers "), static_cast<std::size_t>(std::min(count, 4))) << count;
         Settings back(ModelId::qdm04_92);
-        ASSERT_EQ(back.Read(text), kLoadOk);
-        EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, 0)->index_max, std::min(count, 4)) << count;
+        std::vector<SkippedElement> skipped;
+        ASSERT_EQ(ReadSettings(back.Subject(), text, "QDM04_92", &skipped), kLoadOk);
+        EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, 0)->index_max, count) << count;
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{}) << count;
+        EXPECT_EQ(back.Print(), text) << count;
     }
     // qdm03 holds three.
     Settings old(ModelId::qdm03);
@@ -356,8 +349,10 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
 // as an entry of the list: its element gives an index that is no entry
 // ("2147483648", a character beyond ISO-8859-1, none at all), or it is not
 // in the file. The servers in use stay as they were, unless the servers read
-// reach further; the load names the message servers; the server's entry
-// stays as it was, and the servers saved afterwards all give one count.
+// reach further; the load names the message servers, once, for why server 3
+// was left (the element left, which may have been it, or none given); the
+// server's entry stays as it was, and the servers saved afterwards all give
+// one count.
 TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
     struct Case {
         const char* what;
@@ -365,13 +360,15 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
         int before;            // servers in use before the load (0: a window opened on the file)
         int after;             // servers in use after it
         bool named;
+        SkipReason reason = SkipReason::Unstorable;
     } cases[] = {
-        {"index beyond any entry", "index=\"3\"", "index=\"2147483648\"", 4, 4, true},
+        {"index beyond any entry", "index=\"3\"", "index=\"2147483648\"", 4, 4, true, SkipReason::IndexOfNoEntry},
         {"index of a wide character", "index=\"3\"", "index=\"&#8364;\"", 4, 4, true},
-        {"no index", "index=\"3\" ", "", 4, 4, true},
-        {"not in the file", "", "", 4, 4, true},
-        {"not in the file, file window", "", "", 0, 3, true},
-        {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true},
+        {"no index", "index=\"3\" ", "", 4, 4, true, SkipReason::NoIndex},
+        {"not in the file", "", "", 4, 4, true, SkipReason::NotGiven},
+        {"not in the file, file window", "", "", 0, 3, true, SkipReason::NotGiven},
+        {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true,
+         SkipReason::IndexOfNoEntry},
         {"every server given", "index=\"3\"", "index=\"3\"", 2, 4, false},
     };
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
@@ -414,7 +411,8 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
                              ("new" + std::to_string(i)).c_str());
                 EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
             }
-            EXPECT_EQ(skipped, c.named ? std::vector<SkippedElement>{"message_servers"} : std::vector<SkippedElement>{});
+            const std::vector<SkippedElement> named{{"message_servers", -1, c.reason}};
+            EXPECT_EQ(skipped, c.named ? named : std::vector<SkippedElement>{});
             if (c.named) {
                 const auto* kept = s.image.Entry<MessageServerRecord>(156, 3);
                 EXPECT_EQ(std::string(kept->server_url), std::string(last.server_url)) << "server 3 is as it was";
@@ -451,26 +449,25 @@ TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
     }
 }
 
-// A backup number holds what its editor takes, 24 characters, and stays
-// terminated; a longer one is left (its editor would refuse it).
-TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndStayTerminated) {
+// A backup number holds as many characters as its field, 25; a longer one
+// is left.
+TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     Settings s(ModelId::qdm04_93);
     auto* server = s.image.Entry<MessageServerRecord>(156, 1);
     std::memset(server->service_number, 'z', sizeof server->service_number);
     std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                                    std::string(25, '7') + "\"/>"),
+                                                    std::string(26, '7') + "\"/>"),
                            "QDM04_93", &skipped),
               kLoadOk);
     EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"message_servers", 1}}));
     EXPECT_EQ(server->service_number[0], 'z');
     EXPECT_FALSE(s.marks.HasPendingSettings());
     ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                              std::string(24, '7') + "\"/>")),
+                                              std::string(25, '7') + "\"/>")),
               kLoadOk);
-    EXPECT_EQ(std::string(server->service_number), std::string(24, '7'));
-    EXPECT_EQ(server->service_number[sizeof server->service_number - 1], 0);
+    EXPECT_EQ(std::string(server->service_number, sizeof server->service_number), std::string(25, '7'));
     EXPECT_TRUE(s.marks.IsSettingPending(172, 1));
     EXPECT_TRUE(s.marks.IsSettingPending(156, 1));
     // Written only for the entries whose service number is known.
@@ -538,10 +535,12 @@ TEST(SettingsFileLists, UiKeysNeedTheirCountFirstAndNeverExceedTheModel) {
                                              "<ui_button_function.num_of_buttons value=\"1\"/>"),
                            "QDM04", &skipped),
               kLoadOk);
-    EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"ui_button_function.button_function", 0},
-                                                    "ui_button_function.button_function"}))
-        << "the keys before the count, without an index and beyond the model's are named: the first as the "
-           "key it gives";
+    EXPECT_EQ(skipped,
+              (std::vector<SkippedElement>{{"ui_button_function.button_function", 0, SkipReason::IndexOfNoEntry},
+                                           {"ui_button_function.button_function", -1, SkipReason::NoIndex},
+                                           {"ui_button_function.button_function", -1, SkipReason::IndexOfNoEntry}}))
+        << "the keys before the count, without an index and beyond the model's are named, each for its "
+           "reason: the first as the key it gives";
     ASSERT_EQ(s.image.UiKeyCount(), codec::ListEntryCount(ModelId::qdm04, 181));
     EXPECT_EQ(s.image.UiKeys()[0], 0) << "a key before the count, or without an index, is skipped";
     EXPECT_EQ(s.image.UiKeys()[1], 4);
@@ -607,12 +606,14 @@ TEST(SettingsFileModels, ReaderRulesOfSingleValues) {
         int id;
         int expected;
     } cases[] = {
-        {ModelId::qdm04, "QS_activation_method_timeout value=\"1\"", 16, 2},
-        {ModelId::qdm04_93, "QS_activation_method_timeout value=\"1\"", 16, 2},
+        {ModelId::qdm04, "QS_activation_method_timeout value=\"1\"", 16, 1},
+        {ModelId::qdm04_93, "QS_activation_method_timeout value=\"1\"", 16, 1},
         {ModelId::qdm04_92, "QS_activation_method_timeout value=\"1\"", 16, 1},
         {ModelId::qdm01, "QS_activation_method_timeout value=\"1\"", 16, 1},
         {ModelId::qdm04_92, "Show_beacon_name value=\"5\"", 177, 1},
-        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 1},
+        {ModelId::qdm04, "QS_MD_freefall_en value=\"253\"", 166, 253},  // kept as a device keeps it
+        {ModelId::qdm04_92, "QS_MD_impact_en value=\"2\"", 167, 2},
+        {ModelId::qdm04_93, "ripcord_cancel_enabled value=\"9\"", 169, 1},
         {ModelId::qdm05_94, "MD_prealarm_cancel value=\"0\"", 180, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"3\"", 197, 0},
         {ModelId::qdm04_92, "ui_battery_warning_mode value=\"255\"", 197, 0},
@@ -653,12 +654,20 @@ TEST(SettingsFileModels, DateFormatKeepsFourBitsInBothTwins) {
     }
 }
 
-TEST(SettingsFileModels, GprsIdKeepsItsTwentyFourthCharacter) {
+// The GPRS id fills its field, 25 characters, as a device may hold it; a
+// longer one is left.
+TEST(SettingsFileModels, GprsIdKeepsAsManyCharactersAsItsField) {
     for (ModelId model : models::kAllModels) {
         Settings s(model);
-        const std::string id(30, 'g');
-        ASSERT_EQ(s.Read(Document(settingsfile::RootName(model), "<GPRS_id value=\"" + id + "\"/>")), kLoadOk);
-        EXPECT_EQ(s.TextOf(45), std::string(24, 'g')) << ModelName(model);
+        const std::string root = settingsfile::RootName(model);
+        ASSERT_EQ(s.Read(Document(root, "<GPRS_id value=\"" + std::string(25, 'g') + "\"/>")), kLoadOk);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(45)), 25), std::string(25, 'g')) << root;
+        std::vector<SkippedElement> skipped;
+        ASSERT_EQ(ReadSettings(s.Subject(), Document(root, "<GPRS_id value=\"" + std::string(26, 'h') + "\"/>"),
+                               root, &skipped),
+                  kLoadOk);
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{"GPRS_id"}) << root;
+        EXPECT_EQ(s.Field(45)[0], 'g');
     }
 }
 
@@ -703,7 +712,8 @@ TEST(SettingsFileModels, AnOlderModelsFileLeavesAndNamesWhatDoesNotFit) {
                                              "<lost_GSM_beep value=\"9\"/>"),
                            "QDM01", &skipped),
               kLoadOk);
-    EXPECT_EQ(skipped, (std::vector<SkippedElement>{"call_timeout", "white_list", "GPRS_APN"}))
+    EXPECT_EQ(skipped, (std::vector<SkippedElement>{"call_timeout", {"white_list", -1, SkipReason::IndexOfNoEntry},
+                                                     "GPRS_APN"}))
         << "a key the reading model lacks is not named";
     EXPECT_EQ(bytes::GetLE16(s.Field(30)), 7);
     EXPECT_FALSE(s.marks.IsSettingPresent(30));

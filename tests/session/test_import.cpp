@@ -233,7 +233,8 @@ TEST_F(ImportFlowTest, WhatTheModelCannotHoldIsLeftAndNamed) {
     EXPECT_FALSE(model.IsSettingPending(49, 0));
     EXPECT_FALSE(model.IsSettingPresent(59));
     EXPECT_TRUE(model.IsSettingPending(6, 0));
-    EXPECT_EQ(model.fileNotes.skipped, (std::vector<SkippedElement>{"call_timeout", "white_list", "GPRS_APN"}));
+    EXPECT_EQ(model.fileNotes.skipped,
+              (std::vector<SkippedElement>{"call_timeout", {"white_list", -1, SkipReason::IndexOfNoEntry}, "GPRS_APN"}));
 }
 
 // A qdm01 file into qdm04: qdm01's own keys are dropped.
