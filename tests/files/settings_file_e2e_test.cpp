@@ -2,10 +2,14 @@
 // file; the file is opened in a window of its own, changed and saved again;
 // the device window reads that file and writes it to the device, which then
 // holds the changed settings.
+#include "../e2e/e2e_fixture.h"
 #include "../e2e/e2e_support.h"
 #include "../session/settings_window_rig.h"
 
 #include "files_support.h"
+#include "codec/ModelInfo.h"
+#include "codec/Records.h"
+#include "files/SettingsFileFormat.h"
 #include "models/QuibModel.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
@@ -124,5 +128,99 @@ TEST_F(SettingsFileEndToEnd, ReadSaveOpenChangeSaveAndWriteToTheDevice) {
     EXPECT_EQ(std::string(stored.begin(), stored.begin() + static_cast<long>(apn.size())), apn);
     EXPECT_TRUE(stored.size() == apn.size() || stored[apn.size()] == 0);
 }
+
+// A device holds numbers as it got them, not as an editor takes them: with
+// blanks and dashes, 24 characters long, an internal command in use without
+// a number. Read from the device and saved, the file opens in a fresh window
+// of the model whole: no notice, the same values, and saved again the same
+// file, byte for byte.
+class DeviceNumbersEndToEnd : public SettingsFileEndToEnd, public ::testing::WithParamInterface<ModelId> {};
+
+TEST_P(DeviceNumbersEndToEnd, ADeviceReadSavedToAFileOpensWholeInAFreshWindow) {
+    const ModelId model = GetParam();
+    Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
+    ASSERT_TRUE(emu::LoadFixture(device, e2e::Fixture(e2e::FixtureName(model)), e2e::ListIds(model)));
+    const auto Put = [](Bytes& bytes, std::size_t at, const std::string& text, std::size_t width) {
+        ASSERT_LE(at + width, bytes.size());
+        std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + width), 0);
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at));
+    };
+    const std::string twentyFour = "+49 171 0000000 - 123456";
+    ASSERT_EQ(twentyFour.size(), 24u);
+    // The service-centre number with a dash.
+    Bytes centre(25, 0);
+    Put(centre, 0, "0171-7600000", 25);
+    emu::SetScalar(device, 8, centre);
+    // SOS events: 24 characters, blanks.
+    Bytes event;
+    ASSERT_TRUE(emu::GetEntry(device, 24, 3, event));
+    Put(event, offsetof(SosEventRecord, phoneNumber), twentyFour, 24);
+    emu::SetEntry(device, 24, 3, event);
+    ASSERT_TRUE(emu::GetEntry(device, 24, 4, event));
+    Put(event, offsetof(SosEventRecord, phoneNumber), "+49 171 0000000", 24);
+    emu::SetEntry(device, 24, 4, event);
+    // A white-list number of 24 characters (the answer: number, action byte).
+    Bytes white;
+    ASSERT_TRUE(emu::GetEntry(device, 59, 1, white));
+    Put(white, 0, twentyFour, 25);
+    emu::SetEntry(device, 59, 1, white);
+    // An assistance call number of 24 characters (the first family answers the
+    // whole record; the second family its two numbers, of which it keeps 23).
+    Bytes assistance;
+    ASSERT_TRUE(emu::GetEntry(device, 58, 0, assistance));
+    Put(assistance, offsetof(AssistanceNumberRecord, callNumber), twentyFour, 25);
+    emu::SetEntry(device, 58, 0, assistance);
+    // The start-up command "STATUS" in use, without a number (mode, number, command).
+    Bytes command(1 + 24 + 60, 0);
+    command[0] = 1;
+    Put(command, 25, "STATUS", 60);
+    emu::SetEntry(device, 144, 0, command);
+
+    OpenReady(static_cast<std::uint16_t>(ProductIdOf(model)));
+    Press(*window, D::ID_BUTTON5);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    auto& deviceModel = *static_cast<QuibModel*>(window->GetModel());
+    const InternalCommandRecord* read = deviceModel.Image().Entry<InternalCommandRecord>(144, 0);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->mode, 1);
+    ASSERT_STREQ(read->command, "STATUS");
+
+    const wxString path = TempFile("e2e-device-numbers.quib");
+    dialogs.Choose(path);
+    Press(*window, D::ID_BUTTON4);
+    std::string saved;
+    ASSERT_TRUE(settingsfile::ReadWholeFile(path, saved));
+    for (const char* value : {"0171-7600000", "+49 171 0000000\"", "+49 171 0000000 - 123456"})
+        EXPECT_NE(saved.find(value), std::string::npos) << value;
+
+    // No notice: the modal hook would fail on one.
+    fileWindow = new D(nullptr, path, NoDeviceEntry());
+    fileWindow->Show();
+    testsupport::PumpFor(50);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    ASSERT_NE(fileWindow->GetModel(), nullptr);
+    auto& fileModel = *static_cast<QuibModel*>(fileWindow->GetModel());
+    EXPECT_EQ(fileModel.Image().Text(8), wxS("0171-7600000"));
+    for (int index : {3, 4})
+        EXPECT_EQ(std::string(fileModel.Image().Entry<SosEventRecord>(24, index)->phoneNumber, 24),
+                  std::string(deviceModel.Image().Entry<SosEventRecord>(24, index)->phoneNumber, 24));
+    EXPECT_EQ(std::string(fileModel.Image().Entry<WhiteListRecord>(59, 1)->number), twentyFour);
+    EXPECT_EQ(std::string(fileModel.Image().Entry<AssistanceNumberRecord>(58, 0)->callNumber),
+              std::string(deviceModel.Image().Entry<AssistanceNumberRecord>(58, 0)->callNumber));
+    const InternalCommandRecord* loaded = fileModel.Image().Entry<InternalCommandRecord>(144, 0);
+    EXPECT_EQ(loaded->mode, 1);
+    EXPECT_STREQ(loaded->phoneNumber, "");
+    EXPECT_STREQ(loaded->command, "STATUS");
+    const wxString again = TempFile("e2e-device-numbers-again.quib");
+    dialogs.Choose(again);
+    Press(*fileWindow, D::ID_BUTTON4);
+    std::string resaved;
+    ASSERT_TRUE(settingsfile::ReadWholeFile(again, resaved));
+    EXPECT_EQ(resaved, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DeviceNumbersEndToEnd, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
 }  // namespace
