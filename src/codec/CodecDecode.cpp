@@ -423,6 +423,8 @@ std::vector<std::uint8_t> SettingsCodec::ListsArrivedInPart() const {
 
 void SettingsCodec::RecordArrival(int id, int entry) {
     if (id >= 0 && id < kArrivalIds && entry >= 0 && entry < SettingMarks::kEntryBits) arrived_[id] |= 1u << entry;
+    // Whatever a read named as not arrived has now come.
+    b_.marks->MarkSettingArrived(id, entry);
 }
 
 void SettingsCodec::ForgetArrivals() {

@@ -19,8 +19,10 @@
 //    without sending for an id it cannot encode; WriteListEntry does so for
 //    an id it cannot encode or an index beyond the list.
 //  - Marks: decoding marks what it stored (SettingMarks::MarkSettingReceived)
-//    by the rules of the tables; WriteSetting marks only what was written
-//    successfully (or was not pending); the other writers never touch marks.
+//    by the rules of the tables, and every single setting or list entry it
+//    stored as arrived (SettingMarks::MarkSettingArrived); WriteSetting marks
+//    only what was written successfully (or was not pending); the other
+//    writers never touch marks.
 #include <cstdint>
 #include <functional>
 #include <vector>

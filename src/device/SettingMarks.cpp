@@ -5,6 +5,7 @@
 void SettingMarks::ClearSettingMarks() {
     std::memset(pending_, 0, sizeof pending_);
     std::memset(present_, 0, sizeof present_);
+    std::memset(notArrived_, 0, sizeof notArrived_);
     pendingCount_ = 0;
 }
 
@@ -17,6 +18,7 @@ void SettingMarks::MarkSettingChanged(int id, int entry) {
     if (!InRange(id, entry)) return;
     const std::uint32_t bit = 1u << entry;
     present_[id] |= bit;
+    notArrived_[id] &= ~bit;
     if (pending_[id] & bit) return;
     pending_[id] |= bit;
     ++pendingCount_;
@@ -42,6 +44,20 @@ bool SettingMarks::IsEntryPresent(int id, int entry) const {
 bool SettingMarks::IsSettingPresent(int id) const {
     return id >= 0 && id < kIdCount && present_[id] != 0;
 }
+
+void SettingMarks::MarkSettingNotArrived(int id, int entry) {
+    if (InRange(id, entry)) notArrived_[id] |= 1u << entry;
+}
+
+void SettingMarks::MarkSettingArrived(int id, int entry) {
+    if (InRange(id, entry)) notArrived_[id] &= ~(1u << entry);
+}
+
+bool SettingMarks::IsEntryNotArrived(int id, int entry) const {
+    return InRange(id, entry) && (notArrived_[id] & (1u << entry)) != 0;
+}
+
+void SettingMarks::ClearNotArrivedMarks() { std::memset(notArrived_, 0, sizeof notArrived_); }
 
 bool SettingMarks::HasPendingSettings() const { return pendingCount_ > 0; }
 

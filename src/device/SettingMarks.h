@@ -1,7 +1,8 @@
 #pragma once
-// Which settings (and which list entries) are known, and which were changed
-// and not yet written to the device. One 32-bit word per setting id, one bit
-// per list entry (bit 0 for a single value).
+// Which settings (and which list entries) are known, which were changed
+// and not yet written to the device, and which a read of the device named as
+// not arrived. One 32-bit word per setting id, one bit per list entry (bit 0
+// for a single value).
 #include <cstdint>
 
 class SettingMarks {
@@ -11,15 +12,26 @@ public:
 
     SettingMarks() { ClearSettingMarks(); }
 
+    // Every mark, not-arrived marks included.
     void ClearSettingMarks();
     void ClearPendingMarks();
-    // Marks an edited or loaded value: pending and present.
+    // Marks an edited or loaded value: pending and present, and no longer
+    // not arrived.
     void MarkSettingChanged(int id, int entry);
     // Marks a value received from, or written to, the device: present, not pending.
     void MarkSettingReceived(int id, int entry);
     bool IsSettingPending(int id, int entry) const;
     bool IsEntryPresent(int id, int entry) const;
     bool IsSettingPresent(int id) const;
+    // A value that a read named as not arrived from the device, even when
+    // asked again, stays so marked until something gives it: its arrival
+    // (MarkSettingArrived, by the decoder), an edit or a load
+    // (MarkSettingChanged). A save leaves such values out of the file.
+    void MarkSettingNotArrived(int id, int entry);
+    void MarkSettingArrived(int id, int entry);
+    bool IsEntryNotArrived(int id, int entry) const;
+    // A read names afresh what does not arrive.
+    void ClearNotArrivedMarks();
     // True whenever any pending bit is set.
     bool HasPendingSettings() const;
     // Number of pending marks, saturated at 255.
@@ -31,5 +43,6 @@ private:
     }
     std::uint32_t pending_[kIdCount];
     std::uint32_t present_[kIdCount];
+    std::uint32_t notArrived_[kIdCount];
     int pendingCount_ = 0;   // exact number of pending bits
 };

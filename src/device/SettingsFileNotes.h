@@ -24,4 +24,7 @@ struct SettingsFileNotes {
     int readError = 0;
     // Why the save failed: the system's error number (errno), 0 when unknown.
     int saveError = 0;
+    // The settings the save left out of the file, ascending: values a read of
+    // the device named as not arrived and that nothing has given since.
+    std::vector<std::uint8_t> leftOut;
 };

@@ -79,6 +79,8 @@ public:
     // Of those, the lists a device may hold in part (it leaves out the
     // entries it does not hold) of which some entry has arrived.
     virtual std::vector<std::uint8_t> ListsArrivedInPart() = 0;
+    // A single setting (entry 0) or a list entry has arrived since ForgetArrivals.
+    virtual bool HasArrived(int id, int entry) = 0;
 
     // The link to the device was lost: let go of what the device held open.
     virtual void OnLinkLost() {}

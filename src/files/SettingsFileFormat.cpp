@@ -3,6 +3,7 @@
 #include "files/SettingsFileFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,21 @@ Block RecordBlock(SettingsImage& image, int id, long long index) {
 
 // ---------------------------------------------------------------- writing
 
+// Writes every element of the model, but none for a value that a read of the
+// device named as not arrived and that nothing has given since (the marks'
+// not-arrived marks): a load of the file then leaves that value as it is, as
+// it does for any element a file lacks. Such a value leaves out
+//  - the element of a single setting or of a list entry;
+//  - an attribute that travels as another setting (`presentId`: a server's
+//    service number, an assistance number's text and type), which the reader
+//    keeps as it is when absent;
+//  - every environment when the tones are not arrived: each environment's
+//    element gives its tone (and a load marks the tones), and a tone left out
+//    would read 0;
+//  - every server when entry 0 is not arrived, where entry 0 keeps the count
+//    of the servers in use;
+//  - the count of the UI keys when none of them arrived (every key gives it).
+// The settings left out are noted, for the save to name them.
 class Writer {
 public:
     Writer(const Subject& subject, TiXmlElement& settings)
@@ -124,27 +140,34 @@ public:
         switch (key.shape) {
         case Shape::Scalar:
         case Shape::Parts:
+            if (LeftOut(key.setting, 0)) return;
             if (presentOnly && !marks_.IsSettingPresent(key.setting)) return;
             Attrs(key, *Append(key.key), FieldBlock(image_, key.setting), -1);
             return;
         case Shape::List: List(key, presentOnly); return;
         case Shape::UiKeyCount:
-            if (!UiKeysKnown()) return;
+            if (!UiKeysKnown() || NoEntryArrived(key.setting)) return;
             Append(key.key)->SetAttribute("value", image_.UiKeyCount());
             return;
-        case Shape::UiKeyEntry:
-            if (!UiKeysKnown()) return;
-            for (int i = 0; i < image_.UiKeyCount(); ++i) {
+        case Shape::UiKeyEntry: {
+            const int keys = UiKeysKnown() && !NoEntryArrived(key.setting) ? image_.UiKeyCount() : 0;
+            const int entries = std::max(keys, codec::ListEntryCount(model_, key.setting));
+            for (int i = 0; i < entries; ++i) {
+                if (LeftOut(key.setting, i) || i >= keys) continue;
                 TiXmlElement* e = Append(key.key);
                 e->SetAttribute("index", i);
                 e->SetAttribute("value", image_.UiKeys()[i]);
             }
             return;
+        }
         case Shape::MuteTone: {
-            if (presentOnly && !marks_.IsSettingPresent(key.setting)) return;
-            Append(key.key);  // the marker
+            std::vector<int> entries;
             const int count = codec::ListEntryCount(model_, key.setting);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count; ++i)
+                if (!LeftOut(key.setting, i)) entries.push_back(i);
+            if (entries.empty() || (presentOnly && !marks_.IsSettingPresent(key.setting))) return;
+            Append(key.key);  // the marker
+            for (int i : entries) {
                 TiXmlElement* e = Append(key.key);
                 e->SetAttribute("index", i);
                 e->SetAttribute("value", image_.MuteButtonTone(i) ? 1 : 0);
@@ -152,6 +175,14 @@ public:
             return;
         }
         }
+    }
+
+    // The settings left out, ascending.
+    std::vector<std::uint8_t> SettingsLeftOut() const {
+        std::vector<std::uint8_t> ids;
+        for (std::size_t id = 0; id < leftOut_.size(); ++id)
+            if (leftOut_[id]) ids.push_back(static_cast<std::uint8_t>(id));
+        return ids;
     }
 
 private:
@@ -163,15 +194,52 @@ private:
         return element;
     }
 
+    // True, and the setting noted as left out, when a read named the value
+    // (setting `id`, list entry `entry`) as not arrived.
+    bool LeftOut(int id, int entry) {
+        if (!marks_.IsEntryNotArrived(id, entry)) return false;
+        leftOut_[static_cast<std::size_t>(id)] = true;
+        return true;
+    }
+
+    // True when every entry of list `id` is not arrived.
+    bool NoEntryArrived(int id) const {
+        const int count = codec::ListEntryCount(model_, id);
+        for (int i = 0; i < count; ++i)
+            if (!marks_.IsEntryNotArrived(id, i)) return false;
+        return count > 0;
+    }
+
+    // A list entry left out whole: what else of it is not arrived is left
+    // out with it.
+    void EntryLeftOut(const KeyRow& key, int index) {
+        leftOut_[key.setting] = true;
+        for (int a = 0; a < key.attrCount; ++a)
+            if (ModelIn(model_, key.attrs[a].models) && key.attrs[a].presentId)
+                LeftOut(key.attrs[a].presentId, index);
+    }
+
     void List(const KeyRow& key, bool presentOnly) {
         int count = codec::ListEntryCount(model_, key.setting);
         if (key.hook == ListHook::MessageServers && presentOnly) {
             // Every server in use: the count is kept in entry 0.
+            if (LeftOut(key.setting, 0)) {
+                for (int i = 0; i < count; ++i) EntryLeftOut(key, i);
+                return;
+            }
             const Block first = RecordBlock(image_, key.setting, 0);
             count = first.bytes ? std::min<int>(count, first.bytes[kIndexByte]) : 0;
         }
         for (int i = 0; i < count; ++i) {
+            if (LeftOut(key.setting, i)) {
+                EntryLeftOut(key, i);
+                continue;
+            }
             if (key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i))) continue;
+            if (key.hook == ListHook::Environments && LeftOut(kEnvironmentTones, 0)) {
+                EntryLeftOut(key, i);
+                continue;
+            }
             const Block record = RecordBlock(image_, key.setting, i);
             if (!record.bytes) continue;
             TiXmlElement* e = Append(key.key);
@@ -190,7 +258,10 @@ private:
     void Attrs(const KeyRow& key, TiXmlElement& e, const Block& block, int index) {
         for (int a = 0; a < key.attrCount; ++a) {
             const AttrRow& attr = key.attrs[a];
-            if (!Wanted(attr, index) || !block.Holds(attr)) continue;
+            if (!ModelIn(model_, attr.models) || !block.Holds(attr)) continue;
+            // The reader keeps such an attribute's field as it is when it is absent.
+            if (attr.presentId && LeftOut(attr.presentId, std::max(index, 0))) continue;
+            if (!Wanted(attr, index)) continue;
             const std::uint8_t* p = block.bytes + attr.offset;
             switch (attr.kind) {
             case AttrKind::Int:
@@ -214,9 +285,10 @@ private:
     const std::uint32_t known_;
     const ModelId model_;
     TiXmlElement& settings_;
+    std::array<bool, 256> leftOut_{};  // by setting id
 };
 
-std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject) {
+std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject, std::vector<std::uint8_t>* leftOut) {
     auto doc = std::make_unique<TiXmlDocument>();
     doc->LinkEndChild(new TiXmlDeclaration("1.0", "", "no"));
     doc->LinkEndChild(new TiXmlComment(" Settings data "));
@@ -227,6 +299,7 @@ std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject) {
     Writer writer(subject, *settings);
     const KeyTable keys = AllKeys();
     for (std::size_t k = 0; k < keys.count; ++k) writer.Key(keys.rows[k]);
+    if (leftOut) *leftOut = writer.SettingsLeftOut();
     return doc;
 }
 
@@ -689,8 +762,8 @@ bool Parse(const std::string& raw, TiXmlDocument& doc) {
 
 const char* RootName(ModelId model) { return InfoOf(model).rootName; }
 
-std::string PrintSettings(const Subject& subject) {
-    const std::unique_ptr<TiXmlDocument> doc = BuildDocument(subject);
+std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* leftOut) {
+    const std::unique_ptr<TiXmlDocument> doc = BuildDocument(subject, leftOut);
     char* buffer = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&buffer, &size);
@@ -732,9 +805,10 @@ bool HasRoot(const std::string& text, const std::string& rootName) {
     return Parse(text, doc) && doc.FirstChild(rootName.c_str()) != nullptr;
 }
 
-int SaveSettingsFile(const Subject& subject, const wxString& path, int* error) {
+int SaveSettingsFile(const Subject& subject, const wxString& path, int* error,
+                     std::vector<std::uint8_t>* leftOut) {
     if (error) *error = 0;
-    const std::string bytes = PrintSettings(subject);
+    const std::string bytes = PrintSettings(subject, leftOut);
     if (bytes.empty()) {
         if (error) *error = ENOMEM;  // printing into memory is all that can fail
         return -1;

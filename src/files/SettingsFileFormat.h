@@ -48,8 +48,13 @@ constexpr int kMaxNesting = 32;
 // The root element name of a model's files: "QDM01" ... "QDM05_94".
 const char* RootName(ModelId model);
 
-// The bytes of the model's settings file.
-std::string PrintSettings(const Subject& subject);
+// The bytes of the model's settings file. It gives no value that a read of
+// the device named as not arrived and that nothing has given since (the
+// marks' not-arrived marks): such a setting's element is left out, or a list
+// entry's, or (for a value that travels as another setting) the attribute;
+// `leftOut` gets the settings left out so, ascending. Without such marks
+// every element is written.
+std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* leftOut = nullptr);
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
 // 2 the root's first child element is not "Settings". Nothing is changed
@@ -73,10 +78,11 @@ bool HasRoot(const std::string& text, const std::string& rootName);
 // on disk (a temporary file beside it, renamed over it); 0 when written, -1
 // otherwise, and then the old file is untouched and `error` holds the
 // system's reason (an errno value). A saved file, new or replaced, is
-// readable by its owner only (it holds passwords). Loading sets `notes`
-// afresh: the elements it left (see ReadSettings) and, when the file could
-// not be read at all, why.
-int SaveSettingsFile(const Subject& subject, const wxString& path, int* error = nullptr);
+// readable by its owner only (it holds passwords); `leftOut` gets what
+// PrintSettings left out. Loading sets `notes` afresh: the elements it left
+// (see ReadSettings) and, when the file could not be read at all, why.
+int SaveSettingsFile(const Subject& subject, const wxString& path, int* error = nullptr,
+                     std::vector<std::uint8_t>* leftOut = nullptr);
 int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
                      SettingsFileNotes* notes = nullptr);
 bool IsSettingsFile(const wxString& path, const char* rootName);

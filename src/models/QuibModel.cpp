@@ -237,5 +237,7 @@ int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
 }
 
 int QuibModel::SaveSettingsFile(const wxString& path) {
-    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path, &fileNotes.saveError);
+    fileNotes.leftOut.clear();
+    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path, &fileNotes.saveError,
+                                          &fileNotes.leftOut);
 }

@@ -28,9 +28,11 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
     : model(deviceModel), timing(defaultTiming) {
     // What arrives from now on belongs to this read; the model decodes
     // every setting that has not arrived yet, and the ranges' last answer is
-    // the last of them that the ranges ask for.
+    // the last of them that the ranges ask for. What an earlier read named as
+    // not arrived is named afresh by this one.
     if (model) {
         model->ForgetArrivals();
+        model->ClearNotArrivedMarks();
         model->ForgetAnswerPace();
         lossesAtStart = model->LinkLosses();
         damagedBeforePass = model->GetLinkActivity().damaged;
@@ -222,6 +224,14 @@ void ReadSettingsDialog::ReportNotArrived() {
     if (model->GetLinkActivity().damaged == damagedBeforePass)
         for (std::uint8_t id : model->ListsArrivedInPart()) named.erase(std::remove(named.begin(), named.end(), id), named.end());
     if (named.empty()) return;
+    // What the box names stays marked as not arrived until something gives
+    // it: a single setting, or each entry of a list that has not arrived.
+    for (std::uint8_t id : named) {
+        const int entries = model->ListEntryCount(id);
+        if (entries <= 0) model->MarkSettingNotArrived(id, 0);
+        for (int entry = 0; entry < entries; ++entry)
+            if (!model->HasArrived(id, entry)) model->MarkSettingNotArrived(id, entry);
+    }
     ShowListMessage(this, _("These settings did not arrive from the device, even when asked again:"),
                     NamedSettings(*model, named), _("Error!"), wxICON_WARNING,
                     _("The read is incomplete unless the device does not have them."));

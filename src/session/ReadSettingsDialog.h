@@ -4,7 +4,9 @@
 // through the settings window while the window waits between ticks. After the
 // two id ranges it asks once more for every setting that did not arrive (an
 // answer lost on the way), and a last time for what is still missing; what
-// never arrives is named in a message before the window ends.
+// never arrives is named in a message before the window ends, and stays
+// marked as not arrived (SettingMarks) until something gives it, so that a
+// save leaves it out of the file.
 //
 // The device answers a request after it has acknowledged it, so the answer
 // to a pass's last request may still be on its way, or waiting in the event
@@ -96,7 +98,8 @@ private:
     wxString RequestFailedMessage(std::uint8_t id) const;
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
-    // Names in a box the settings that never arrived, if any.
+    // Names in a box the settings that never arrived, if any, and marks
+    // them not arrived.
     void ReportNotArrived();
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);

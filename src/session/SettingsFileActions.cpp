@@ -220,6 +220,15 @@ void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
         model->BuildSettingsTree();
         editButton->Enable();
     }
+    // What the read named as not arrived, and nothing has given since, is not
+    // in the file: the window names it as the read's box did.
+    const std::vector<std::uint8_t> leftOut = std::exchange(model->fileNotes.leftOut, {});
+    if (leftOut.empty() || IsGone()) return;
+    ShowListMessage(this,
+                    _("These settings were left out of the file, whole or in part, as values of theirs did not "
+                      "arrive from the device:"),
+                    NamedSettings(*model, leftOut), _("Notice!"), wxICON_WARNING,
+                    _("A load of the file leaves them as they are."));
 }
 
 void SettingsDialog::OnReadFromFile(wxCommandEvent&) {

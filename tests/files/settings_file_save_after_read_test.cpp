@@ -1,0 +1,561 @@
+// "Save to file" after "Read from device", in a settings window on an
+// emulated device of every model: a complete read's file, and a file window's
+// save of it, stay as they have always been printed; a read that names
+// settings as not arrived gives a file that holds no value for them, and the
+// save names them; an edit, a load, an arrival or a later complete read give
+// them again.
+#include "../e2e/e2e_fixture.h"
+
+#include "FixturePackets.h"
+#include "ListBoxAnswer.h"
+#include "files_support.h"
+#include "files/SettingsFileKeys.h"
+#include "listdialogs/WhiteListDialog.h"
+#include "session/ListMessageBox.h"
+#include "session/SettingNames.h"
+
+#include <wx/filefn.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using D = SettingsDialog;
+using settingsrig::Bytes;
+
+std::string Contents(const wxString& path) {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string GoldenPath(ModelId model) {
+    return std::string(QUIB_TEST_DATA_DIR) + "/files/" + ModelName(model) + "_read.quib";
+}
+
+// The elements of a saved file by name and index ("white_list[3]"; "[]" for
+// an element without one), each with its attributes by name.
+using Attributes = std::map<std::string, std::string>;
+using Elements = std::map<std::string, Attributes>;
+
+Elements ElementsOf(const std::string& text) {
+    Elements elements;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t open = line.find('<');
+        if (line.compare(0, 9, "        <") != 0 || open != 8) continue;
+        std::size_t at = line.find_first_of(" /", open);
+        const std::string name = line.substr(open + 1, at - open - 1);
+        Attributes attributes;
+        for (at = line.find_first_not_of(' ', at); at != std::string::npos && line[at] != '/';
+             at = line.find_first_not_of(' ', at)) {
+            const std::size_t equals = line.find('=', at);
+            const char quote = line[equals + 1];
+            const std::size_t close = line.find(quote, equals + 2);
+            attributes[line.substr(at, equals - at)] = line.substr(equals + 2, close - equals - 2);
+            at = close + 1;
+        }
+        const auto index = attributes.find("index");
+        elements[name + "[" + (index == attributes.end() ? std::string() : index->second) + "]"] = attributes;
+    }
+    return elements;
+}
+
+std::string HexLine(const Bytes& packet) {
+    std::string line;
+    for (std::uint8_t b : packet) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X ", b);
+        line += hex;
+    }
+    return line + "\n";
+}
+
+// The setting number a box gives a name: "White List (59)" is 59.
+int NumberOf(const wxString& name) {
+    long number = -1;
+    const int open = name.Find('(', true);
+    return open != wxNOT_FOUND && name.Mid(open + 1).BeforeFirst(')').ToLong(&number) ? static_cast<int>(number) : -1;
+}
+
+std::set<int> NumbersOf(const wxArrayString& names) {
+    std::set<int> numbers;
+    for (const wxString& name : names) numbers.insert(NumberOf(name));
+    return numbers;
+}
+
+// What the emulated device does not answer: a single setting, one list
+// entry, or every entry of a list; and the element (or the attribute of it)
+// that a file saved after the read lacks for it.
+constexpr int kSingle = -1;
+constexpr int kEvery = -2;
+struct Withheld {
+    int id;
+    int entry;
+    const char* element;
+    const char* attribute = nullptr;
+};
+
+bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
+    for (const Withheld& w : withheld)
+        if (packet[0] == w.id && (w.entry < 0 || (packet.size() > 1 && packet[1] == w.entry))) return true;
+    return false;
+}
+
+// True when the file gives nothing of `w`: no element, or no attribute.
+bool Lacks(const Elements& file, const Withheld& w) {
+    for (const auto& [key, attributes] : file) {
+        if (key.compare(0, key.find('['), w.element) != 0) continue;
+        const auto index = attributes.find("index");
+        if (w.entry >= 0 && (index == attributes.end() || index->second != std::to_string(w.entry))) continue;
+        if (!w.attribute || attributes.count(w.attribute)) return false;
+    }
+    return true;
+}
+
+class SaveAfterRead : public e2e::EndToEndTest {
+protected:
+    void TearDown() override {
+        if (fileWindow) fileWindow->Destroy();
+        testsupport::PumpUntil([this] { return !fileWindow; }, 3000);
+        e2e::EndToEndTest::TearDown();
+    }
+
+    // "Save to file" of `on` into the test's folder; the file's bytes.
+    std::string Save(D& on, const std::string& name) {
+        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
+        dialogs.Choose(path);
+        e2e::Press(on, D::ID_BUTTON4);
+        EXPECT_TRUE(wxFileExists(path));
+        return Contents(path);
+    }
+
+
+    // Plugs a device of `model` that holds the model's fixture but what is
+    // withheld (it never answers for that), and opens its window, ready.
+    void PlugWithout(ModelId model, const std::vector<Withheld>& withheld) {
+        fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
+        std::string kept;
+        for (const Bytes& packet : fixture)
+            if (!IsWithheld(packet, withheld)) kept += HexLine(packet);
+        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
+        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
+        OpenReady(model);
+    }
+
+    std::vector<wxString> Names(const std::vector<std::uint8_t>& ids) {
+        const wxArrayString names = NamedSettings(Model(), ids);
+        return std::vector<wxString>(names.begin(), names.end());
+    }
+
+    // "Read from device", whose box names `ids` as not arrived.
+    void ReadNaming(const std::vector<std::uint8_t>& ids) {
+        testsupport::ExpectModal(testsupport::ListBox(
+            wxS("These settings did not arrive from the device, even when asked again:"), Names(ids), wxS("Error!"),
+            wxS("The read is incomplete unless the device does not have them.")));
+        ReadAll();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+
+    // "Save to file", after which the window names `ids` as left out (no
+    // box without any); the file's elements.
+    Elements SaveNaming(const std::vector<std::uint8_t>& ids, const std::string& name) {
+        if (!ids.empty())
+            testsupport::ExpectModal(testsupport::ListBox(kLeftOut, Names(ids), wxS("Notice!"), kLeftOutNote));
+        saved = Save(*window, name);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        return ElementsOf(saved);
+    }
+
+    // The device's answer packets for what is withheld, as it stores them now.
+    std::vector<Bytes> StoredWithheld(const std::vector<Withheld>& withheld) {
+        std::vector<Bytes> stored;
+        for (const Bytes& packet : fixture) {
+            if (!IsWithheld(packet, withheld)) continue;
+            const bool entry = codec::ListEntryCount(Model().Model(), packet[0]) > 0;
+            Bytes value;
+            if (entry) emu::GetEntry(device, packet[0], packet[1], value);
+            else emu::GetScalar(device, packet[0], value);
+            value.insert(value.begin(), packet.begin(), packet.begin() + (entry ? 2 : 1));
+            stored.push_back(value);
+        }
+        return stored;
+    }
+
+    // The device holds, for what it withheld, `packets` (ids and entries as the fixture's).
+    void Store(const std::vector<Bytes>& packets) {
+        for (const Bytes& packet : packets) {
+            if (codec::ListEntryCount(Model().Model(), packet[0]) > 0)
+                emu::SetEntry(device, packet[0], packet[1], Bytes(packet.begin() + 2, packet.end()));
+            else
+                emu::SetScalar(device, packet[0], Bytes(packet.begin() + 1, packet.end()));
+        }
+    }
+
+    // The fixture's packets for what is withheld, each with another value:
+    // a single setting's bytes one higher, a list entry another entry's.
+    std::vector<Bytes> OtherValues(const std::vector<Withheld>& withheld) {
+        std::vector<Bytes> others;
+        for (const Bytes& packet : fixture) {
+            if (!IsWithheld(packet, withheld)) continue;
+            Bytes other = packet;
+            if (codec::ListEntryCount(Model().Model(), packet[0]) == 0) {
+                for (std::size_t i = 1; i < other.size(); ++i) ++other[i];
+            } else {
+                for (const Bytes& sibling : fixture)
+                    if (sibling[0] == packet[0] && sibling[1] != packet[1] &&
+                        !std::equal(sibling.begin() + 2, sibling.end(), packet.begin() + 2, packet.end())) {
+                        other.assign(packet.begin(), packet.begin() + 2);
+                        other.insert(other.end(), sibling.begin() + 2, sibling.end());
+                        break;
+                    }
+            }
+            others.push_back(other);
+        }
+        return others;
+    }
+
+    // The fixture's own packets for what is withheld.
+    std::vector<Bytes> OwnValues(const std::vector<Withheld>& withheld) const {
+        std::vector<Bytes> own;
+        for (const Bytes& packet : fixture)
+            if (IsWithheld(packet, withheld)) own.push_back(packet);
+        return own;
+    }
+
+public:
+    static std::string Golden(ModelId model) { return Contents(wxString::FromUTF8(GoldenPath(model))); }
+
+protected:
+
+    const wxString kLeftOut = wxS("These settings were left out of the file, whole or in part, as values of theirs "
+                                  "did not arrive from the device:");
+    const wxString kLeftOutNote = wxS("A load of the file leaves them as they are.");
+
+    filestest::ScriptedFileDialogs dialogs;
+    wxWeakRef<D> fileWindow;
+    std::vector<Bytes> fixture;  // the device's fixture, whole
+    std::string saved;           // the file of the last SaveNaming
+};
+
+std::vector<std::uint8_t> IdsOf(const std::vector<Withheld>& withheld, std::vector<std::uint8_t> more = {}) {
+    for (const Withheld& w : withheld) more.push_back(static_cast<std::uint8_t>(w.id));
+    std::sort(more.begin(), more.end());
+    more.erase(std::unique(more.begin(), more.end()), more.end());
+    return more;
+}
+
+// The files of tests/data/files/<model>_read.quib are what the program saved
+// after a complete read of the model's fixture; QUIB_WRITE_GOLDEN=1 rewrites
+// them (check the difference before committing it).
+TEST_F(SaveAfterRead, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles) {
+    for (ModelId model : models::kAllModels) {
+        SCOPED_TRACE(ModelName(model));
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
+            const std::string read = Save(*window, std::string(ModelName(model)) + "-read.quib");
+            if (std::getenv("QUIB_WRITE_GOLDEN")) std::ofstream(GoldenPath(model), std::ios::binary) << read;
+            EXPECT_EQ(read, Contents(wxString::FromUTF8(GoldenPath(model))));
+
+            fileWindow = new D(nullptr, wxString::FromUTF8(GoldenPath(model)), NoDeviceEntry());
+            fileWindow->Show();
+            ASSERT_NE(fileWindow->GetModel(), nullptr);
+            EXPECT_EQ(Save(*fileWindow, std::string(ModelName(model)) + "-file.quib"), read);
+            fileWindow->Destroy();
+            ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
+        }
+        TearDown();
+    }
+}
+
+// A device that never answers for some settings and list entries: the
+// read names them; the file saved after it holds no element or attribute for
+// them, and the save names them (an environment goes with the tones, which
+// it gives); loaded into the window of a complete read of a device that
+// holds other values for them and written, the file leaves that device's own.
+TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevicesOwn) {
+    const std::vector<Withheld> common = {
+        {20, kSingle, "QS_displays"},         {34, kSingle, "rslp_settings"},  {141, kSingle, "rfmodule_sleep_time"},
+        {28, 2, "wireless_alert_unit"},       {59, 3, "white_list"},
+    };
+    const struct {
+        ModelId model;
+        std::vector<Withheld> more;
+        std::vector<std::uint8_t> alsoLeftOut;  // left out with them
+    } cases[] = {
+        {ModelId::qdm01, {{58, 1, "ass_number"}}, {}},
+        {ModelId::qdm03, {{58, 1, "ass_number"}, {156, 1, "message_servers"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm04,
+         {{58, kEvery, "ass_number"}, {156, 1, "message_servers"}, {181, 1, "ui_button_function.button_function"}},
+         {}},
+        {ModelId::qdm04_92, {{58, kEvery, "ass_number"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm04_93,
+         {{156, 1, "message_servers"}, {173, kEvery, "ass_number", "value.ASS_text"},
+          {173, kEvery, "ass_number", "value.type"}},
+         {}},
+        {ModelId::qdm05_94, {{58, kEvery, "ass_number"}, {187, 2, "environment_button_tone_mute"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModelName(c.model));
+        SetUp();
+        {
+            std::vector<Withheld> withheld = common;
+            withheld.insert(withheld.end(), c.more.begin(), c.more.end());
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
+            ReadNaming(IdsOf(withheld));
+            const std::string name = std::string(ModelName(c.model)) + "-not-arrived.quib";
+            const Elements file = SaveNaming(IdsOf(withheld, c.alsoLeftOut), name);
+            ASSERT_FALSE(file.empty());
+            for (const Withheld& w : withheld)
+                EXPECT_TRUE(Lacks(file, w)) << w.element << " " << w.entry << " " << (w.attribute ? w.attribute : "");
+
+            // The device holds other values now, and reads whole.
+            Store(OtherValues(withheld));
+            const std::vector<Bytes> own = StoredWithheld(withheld);
+            ReadAll();
+            dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + name));
+            e2e::Press(*window, D::ID_BUTTON6);
+            emu::ClearReceivedPackets(device);
+            WriteAll();
+            for (const Bytes& sent : Sent()) {
+                const bool write = sent.size() >= 2 && (sent[0] == 0x01 || (sent[0] == 0x02 && sent.size() >= 3));
+                if (write) EXPECT_FALSE(IsWithheld(Bytes(sent.begin() + 1, sent.end()), withheld)) << int(sent[1]);
+            }
+            EXPECT_EQ(StoredWithheld(withheld), own);
+        }
+        TearDown();
+    }
+}
+
+// Over reads that lose answers at random (damaged on the way), every
+// element or attribute that the saved file lacks, compared with a complete
+// read's file, is of a setting that the read's box and the save's box both
+// named; every value the file gives is the device's.
+TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheDevicesValues) {
+    emu::FaultRates lossy;
+    lossy.corruptRate = 0.35;
+    int readsThatNamed = 0;
+    for (ModelId model : {ModelId::qdm03, ModelId::qdm04_93}) {
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
+            SetUp();
+            {
+                // The read loses answers (the access and the information before it do not);
+                // the boxes are noted and closed.
+                std::map<wxString, std::set<int>> named;  // by the box's caption
+                testsupport::ClearRealModal();
+                testsupport::AllowRealModal([this, &lossy, &named](wxDialog* d) {
+                    if (dynamic_cast<ReadSettingsDialog*>(d)) {
+                        emu::SetFaultRates(device, lossy);
+                        return true;
+                    }
+                    if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
+                    auto* box = dynamic_cast<ListMessageDialog*>(d);
+                    if (!box) return false;
+                    EXPECT_EQ(named.count(box->GetTitle()), 0u);
+                    named[box->GetTitle()] = NumbersOf(box->GetLines());
+                    box->CallAfter([box] { box->EndModal(wxID_OK); });
+                    return true;
+                });
+                emu::SetSeed(seed);
+                ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+                OpenReady(model);
+                ReadAll();
+                emu::SetFaultRates(device, emu::FaultRates());
+                const std::set<int> read = named[wxS("Error!")];
+                if (!read.empty()) ++readsThatNamed;
+                const Elements file = ElementsOf(Save(*window, std::string(ModelName(model)) + "-lossy.quib"));
+                const std::set<int> saved = named[wxS("Notice!")];
+
+                std::set<int> lacking;
+                for (const auto& [key, attributes] : ElementsOf(Golden(model))) {
+                    const std::string element = key.substr(0, key.find('['));
+                    const int id = settingsfile::SettingIdOfElement(model, element);
+                    const auto given = file.find(key);
+                    if (given == file.end()) {
+                        // An environment goes with the tones as well.
+                        EXPECT_TRUE(read.count(id) || (element == "environment" && read.count(159))) << key;
+                        EXPECT_TRUE(saved.count(id)) << key;
+                        lacking.insert(id);
+                        continue;
+                    }
+                    const settingsfile::KeyRow* row = settingsfile::FindKey(model, element.c_str());
+                    ASSERT_NE(row, nullptr);
+                    for (const auto& [attribute, value] : attributes) {
+                        const auto at = given->second.find(attribute);
+                        if (at != given->second.end()) {
+                            EXPECT_EQ(at->second, value) << key << " " << attribute;
+                            continue;
+                        }
+                        int carried = -1;
+                        for (int a = 0; a < row->attrCount; ++a)
+                            if (attribute == row->attrs[a].name && ModelIn(model, row->attrs[a].models))
+                                carried = row->attrs[a].presentId;
+                        EXPECT_TRUE(read.count(carried) && saved.count(carried)) << key << " " << attribute;
+                        lacking.insert(carried);
+                    }
+                }
+                for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(Golden(model)).count(key)) << key;
+                for (int id : saved) EXPECT_TRUE(read.count(id) || lacking.count(id)) << id;
+            }
+            TearDown();
+        }
+    }
+    EXPECT_GT(readsThatNamed, 0) << "no read lost a setting for good";
+}
+
+// What a read named as not arrived is given by an edit, a load, its late
+// arrival or a later complete read: a save then writes it, and names only
+// what is still not given.
+TEST_F(SaveAfterRead, AnEditALoadAnArrivalOrACompleteReadGiveWhatTheReadNamed) {
+    const std::vector<Withheld> withheld = {
+        {20, kSingle, "QS_displays"}, {59, 3, "white_list"}, {141, kSingle, "rfmodule_sleep_time"}};
+    const wxString displays = wxString::FromUTF8(testsupport::TempDir() + "/displays.quib");
+    std::ofstream(displays.fn_str(), std::ios::binary)
+        << filestest::Document("QDM04", filestest::Line("QS_displays value=\"7\""));
+    const struct {
+        const char* what;
+        std::function<void()> give;
+        std::vector<std::uint8_t> leftOut;  // what the save still names
+        const char* element;                // what the file now gives
+        const char* attribute;
+        const char* value;
+    } cases[] = {
+        {"an edit of the entry",
+         [this] {
+             AnswerWith<WhiteListDialog>([](WhiteListDialog& d) {
+                 d.NumberControl()->ChangeValue(wxS("+4930777"));
+                 d.ClickOk();
+             });
+             Activate(EntryItem(59, 3));
+             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+         },
+         {20, 141}, "white_list[3]", "value.white_number", "+4930777"},
+        {"Read from file",
+         [this, &displays] {
+             dialogs.Choose(displays);
+             e2e::Press(*window, D::ID_BUTTON6);
+         },
+         {59, 141}, "QS_displays[]", "value", "7"},
+        {"the answer arriving late",
+         [this] {
+             emu::SendFromDevice(device, Bytes{141, 11});
+             ASSERT_TRUE(testsupport::PumpUntil([this] { return Model().Image().Number(141) == 11; }));
+         },
+         {20, 59}, "rfmodule_sleep_time[]", "value", "11"},
+        {"a complete read",
+         [this, &withheld] {
+             Store(OwnValues(withheld));
+             ReadAll();
+         },
+         {}, "QS_displays[]", "value", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, withheld));
+            ReadNaming(IdsOf(withheld));
+            c.give();
+            const Elements file = SaveNaming(c.leftOut, std::string("given.quib"));
+            const auto given = file.find(c.element);
+            if (given == file.end()) ADD_FAILURE() << "no " << c.element;
+            else EXPECT_EQ(given->second.count(c.attribute) ? given->second.at(c.attribute) : "-", c.value);
+            if (c.leftOut.empty()) {
+                EXPECT_EQ(saved, Golden(ModelId::qdm04));
+            }
+        }
+        TearDown();
+    }
+}
+
+// The writer's rule for every form of element, on a model that holds a
+// complete read's file: what a read named as not arrived (setting, entry)
+// gives no element or attribute, nothing else is left out, and the settings
+// left out are named.
+TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothingElse) {
+    const auto Servers = [](int from, int to) {
+        std::set<std::string> out;
+        for (int i = from; i <= to; ++i) out.insert("message_servers[" + std::to_string(i) + "]");
+        return out;
+    };
+    std::set<std::string> environments, muteTones = {"environment_button_tone_mute[]"};
+    std::vector<std::pair<int, int>> everyMuteTone;
+    for (int i = 0; i < 7; ++i) {
+        environments.insert("environment[" + std::to_string(i) + "]");
+        muteTones.insert("environment_button_tone_mute[" + std::to_string(i) + "]");
+        everyMuteTone.emplace_back(187, i);
+    }
+    const struct {
+        const char* what;
+        ModelId model;
+        std::vector<std::pair<int, int>> notArrived;
+        std::set<std::string> lacking;  // "element[index]", or "element[index]@attribute"
+        std::vector<std::uint8_t> named;
+    } cases[] = {
+        {"nothing", ModelId::qdm04, {}, {}, {}},
+        {"a single setting", ModelId::qdm04, {{20, 0}}, {"QS_displays[]"}, {20}},
+        {"a setting of parts", ModelId::qdm04, {{34, 0}}, {"rslp_settings[]"}, {34}},
+        {"a setting written when present", ModelId::qdm04, {{161, 0}}, {"amber_alert_time[]"}, {161}},
+        {"a list entry", ModelId::qdm04, {{59, 3}}, {"white_list[3]"}, {59}},
+        {"the first server, which counts the servers", ModelId::qdm04, {{156, 0}}, Servers(0, 3), {156}},
+        {"a later server", ModelId::qdm04, {{156, 2}}, Servers(2, 2), {156}},
+        {"a server's service number", ModelId::qdm04, {{172, 1}}, {"message_servers[1]@value.service_number"}, {172}},
+        {"a server with its service number", ModelId::qdm04, {{156, 1}, {172, 1}}, Servers(1, 1), {156, 172}},
+        {"the tones", ModelId::qdm04, {{159, 0}}, environments, {157, 159}},
+        {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157}},
+        {"an assistance number's text", ModelId::qdm04, {{173, 2}},
+         {"ass_number[2]@value.ASS_text", "ass_number[2]@value.type"}, {173}},
+        {"every UI key", ModelId::qdm04, {{181, 0}, {181, 1}},
+         {"ui_button_function.num_of_buttons[]", "ui_button_function.button_function[0]",
+          "ui_button_function.button_function[1]"},
+         {181}},
+        {"one UI key", ModelId::qdm04, {{181, 0}}, {"ui_button_function.button_function[0]"}, {181}},
+        {"one mute button tone", ModelId::qdm04, {{187, 4}}, {"environment_button_tone_mute[4]"}, {187}},
+        {"every mute button tone", ModelId::qdm04, everyMuteTone, muteTones, {187}},
+        {"an assistance number of the first family", ModelId::qdm03, {{58, 1}}, {"ass_number[1]"}, {58}},
+        {"the first server of the first family", ModelId::qdm03, {{156, 0}}, Servers(0, 0), {156}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string golden = SaveAfterRead::Golden(c.model);
+        filestest::Settings s(c.model);
+        ASSERT_EQ(s.Read(golden), kLoadOk);
+        for (const auto& [id, entry] : c.notArrived) s.marks.MarkSettingNotArrived(id, entry);
+        std::vector<std::uint8_t> leftOut{99};
+        const std::string text = settingsfile::PrintSettings(s.Subject(), &leftOut);
+        EXPECT_EQ(leftOut, c.named);
+        if (c.notArrived.empty()) EXPECT_EQ(text, golden);
+
+        const Elements file = ElementsOf(text);
+        std::set<std::string> lacking;
+        for (const auto& [key, attributes] : ElementsOf(golden)) {
+            const auto given = file.find(key);
+            if (given == file.end()) {
+                lacking.insert(key);
+                continue;
+            }
+            for (const auto& [attribute, value] : attributes) {
+                if (!given->second.count(attribute)) lacking.insert(key + "@" + attribute);
+                else EXPECT_EQ(given->second.at(attribute), value) << key << " " << attribute;
+            }
+        }
+        EXPECT_EQ(lacking, c.lacking);
+        for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(golden).count(key)) << key;
+    }
+}
+
+}  // namespace
