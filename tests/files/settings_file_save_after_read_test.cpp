@@ -377,8 +377,25 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
                 emu::SetFaultRates(device, emu::FaultRates());
                 const std::set<int> read = named[wxS("Error!")];
                 if (!read.empty()) ++readsThatNamed;
-                const Elements file = ElementsOf(Save(*window, std::string(ModelName(model)) + "-lossy.quib"));
+                const std::string text = Save(*window, std::string(ModelName(model)) + "-lossy.quib");
+                const Elements file = ElementsOf(text);
                 const std::set<int> saved = named[wxS("Notice!")];
+                // What the file gives loads whole into a fresh model: nothing is named, and the
+                // fresh model's file gives every element and attribute of it as it stands.
+                auto fresh = filestest::MakeModel(model);
+                const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(model) + "-lossy.quib");
+                ASSERT_EQ(fresh->LoadSettingsFile(path), kLoadOk);
+                EXPECT_EQ(fresh->fileNotes.skipped, std::vector<SkippedElement>{});
+                ASSERT_EQ(fresh->SaveSettingsFile(path), 0);
+                const Elements again = ElementsOf(Contents(path));
+                for (const auto& [key, attributes] : file) {
+                    const auto back = again.find(key);
+                    ASSERT_NE(back, again.end()) << key;
+                    for (const auto& [attribute, value] : attributes) {
+                        const auto at = back->second.find(attribute);
+                        EXPECT_TRUE(at != back->second.end() && at->second == value) << key << " " << attribute;
+                    }
+                }
 
                 std::set<int> lacking;
                 for (const auto& [key, attributes] : ElementsOf(Golden(model))) {
