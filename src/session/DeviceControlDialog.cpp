@@ -103,19 +103,28 @@ void DeviceControlDialog::BuildLayout() {
 }
 
 int DeviceControlDialog::ShowModal() {
-    FetchAndShowValues();
+    // A device lost before the window showed (the settings window's wait
+    // window may have run meanwhile, and the device may be back): the window
+    // does not open, and the device that came back is sent nothing for it.
+    if (!FetchAndShowValues()) return wxID_CANCEL;
     return wxDialog::ShowModal();
 }
 
-void DeviceControlDialog::FetchAndShowValues() {
+bool DeviceControlDialog::FetchAndShowValues() {
     if (model) {
         // The answers are decoded by the settings window while events run.
+        const std::uint32_t lossesBefore = model->LinkLosses();
+        const auto lost = [this, lossesBefore] { return model->DeviceLostSince(lossesBefore); };
+        if (lost()) return false;
         model->RequestSetting(kContrastId);
         YieldToPendingEvents();
+        if (lost()) return false;
         model->RequestSetting(kDeviceNameId);
         WaitWithEvents(nullptr, timing.fetchPauseMs);
+        if (lost()) return false;
     }
     ShowValues();
+    return true;
 }
 
 void DeviceControlDialog::ShowValues() {

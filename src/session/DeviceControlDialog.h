@@ -60,11 +60,13 @@ public:
     ~DeviceControlDialog() override;
 
     // Asks the device for its contrast and name, shows them, then runs the
-    // modal loop.
+    // modal loop; wxID_CANCEL at once, without showing, when the device was
+    // away or lost before the values were shown.
     int ShowModal() override;
     // The first part of ShowModal: the two requests, the pause for their
-    // answers and the controls filled from the model.
-    void FetchAndShowValues();
+    // answers and the controls filled from the model. False, with nothing
+    // more sent, once the device is found away or lost since the start.
+    bool FetchAndShowValues();
     // Fills the controls from the model and remembers what they show.
     void ShowValues();
 

@@ -438,7 +438,15 @@ void SettingsDialog::OnEditItem(wxCommandEvent&) { EditIfEditable(tree->GetSelec
 
 void SettingsDialog::OnDeviceControl(wxCommandEvent&) {
     if (IsGone() || !model) return;
+    if (IsDeviceWindow() && !model->IsConnected()) {
+        // The device went a moment before the click, and the window has not
+        // heard of it yet: nothing opens, neither now nor once the device is
+        // back; the wait window runs while it is away.
+        if (WaitForTheDevice()) SayWhatTheLossCutShort();
+        return;
+    }
     // What the device's loss cuts short there is said once the device is back.
+    // A device lost while the window fetches its values leaves it unopened.
     RunChildWindow([this] {
         return ShowDeviceControlDialog(this, *model, [this](const wxString& notice) {
             if (IsGone()) return;
