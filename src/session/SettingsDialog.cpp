@@ -325,7 +325,6 @@ void SettingsDialog::OnPacketReceived(LinkEvent& event) {
 void SettingsDialog::OnLinkUp(LinkEvent&) {
     if (IsGone()) return;
     // Gone again already: its lost link's event follows.
-    if (model && model->IsConnected()) controlButton->Enable();
     GiveBackSessionButtons();
     StartInfoSequence();
     // What the device's loss cut short, while nobody waited for the device
@@ -339,12 +338,13 @@ void SettingsDialog::DisableDeviceButtons() {
 }
 
 void SettingsDialog::GiveBackSessionButtons() {
-    // A running session keeps both buttons until it ends; it enables them
+    // A running session keeps the buttons until it ends; it enables them
     // then. A device that is away gets them back with its link-up.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
     if (!sessionRunning && model && model->IsConnected()) {
         readButton->Enable();
         writeButton->Enable(writeEnabled != 0);
+        controlButton->Enable();
     }
     if (variantLocked) LockWorkButtons();
 }

@@ -70,6 +70,29 @@ protected:
         };
     }
 
+    // Unplugs the device and looks at the buttons once the worker has lost
+    // it, before the window has heard of it; then waits until it has.
+    void UnplugAndLook(const std::string& where) {
+        awaitedLinkUps = linkUps + 1;
+        const int before = linkLosses;
+        emu::Unplug(device);
+        ASSERT_TRUE(LinkMarkedDown());
+        LookAtButtons(where + ", not heard yet");
+        EXPECT_TRUE(testsupport::PumpUntil([this, before] { return linkLosses > before; }));
+    }
+
+    // A scripted reading or writing window that ends with `result` once the
+    // device is unplugged (looked at before and after the window heard of
+    // it). Its own walk does not run meanwhile.
+    testsupport::ModalAnswer EndsOnceUnpluggedLooking(int result) {
+        return Answer(result, [this](wxDialog* dialog) {
+            if (auto* reading = dynamic_cast<ReadSettingsDialog*>(dialog)) reading->GetTimer().Stop();
+            if (auto* writing = dynamic_cast<WriteSettingsDialog*>(dialog)) writing->GetTimer().Stop();
+            UnplugAndLook("reading or writing window");
+            LookAtButtons("reading or writing window");
+        });
+    }
+
     // A box that looks at the buttons and, with `loseAgain`, pulls the
     // device again while it is open; the next wait then does as `giveUp`.
     testsupport::ModalAnswer BoxThen(testsupport::ModalAnswer box, bool loseAgain, bool giveUp) {
@@ -78,7 +101,7 @@ protected:
             inspect(dialog);
             if (!loseAgain) return;
             NextWaits({giveUp});
-            UnplugAndWait();
+            UnplugAndLook("box open");
             LookAtButtons("box open");
         };
         return box;
@@ -126,7 +149,7 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
         break;
     case Path::AgainInCutShortBox:
     case Path::CutShortWaitGivenUp:
-        testsupport::ExpectModal(EndsOnceUnplugged(wxID_ABORT));
+        testsupport::ExpectModal(EndsOnceUnpluggedLooking(wxID_ABORT));
         testsupport::ExpectModal(BoxThen(box, again, c.giveUpSecondWait));
         Click(button);
         break;
@@ -168,6 +191,8 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
             dialog->CallAfter([this] {
                 awaitedLinkUps = linkUps + 1;
                 emu::Unplug(device);
+                ASSERT_TRUE(LinkMarkedDown());
+                LookAtButtons("password prompt open, not heard yet");
             });
         }));
         testsupport::ExpectModal(BoxThen(box, false, false));
