@@ -41,8 +41,9 @@ public:
     // What became of a password change.
     // Lost: the device was lost before it gave its verdict. NoAnswer: no
     // verdict while it stayed (none came, or only a refusal that may be that
-    // of a copy the link sent again).
-    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost };
+    // of a copy the link sent again). NotSent: the device was away already,
+    // and the change never went out.
+    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost, NotSent };
 
     static const long ID_TEXTCTRL1;
     static const long ID_SLIDER1;

@@ -213,8 +213,8 @@ protected:
         case Said::PasswordCutShort:
             return settingsrig::CutShortBox(
                 wxS("The device was lost during the password change: it may have kept its old password or taken "
-                    "the new one.\n\"Set password\" in \"Device control\" changes it again; when the old password "
-                    "is refused, the device took the new one."));
+                    "the new one.\nThe password that \"Read from device\" takes is the one the device has; \"Set "
+                    "password\" in \"Device control\" changes it again."));
         case Said::Nothing: break;
         }
         return {};
