@@ -39,8 +39,11 @@ int qdm_device::SendAndWaitAck(const std::uint8_t* payload, int length) {
     // Nothing can acknowledge a command while the device is away: fail at
     // once rather than freeze the window for the whole wait, and keep the
     // command from reaching the device later, when nobody waits for it.
+    lastCommandQueuedAt.reset();
     if (!link.IsDeviceOpen()) return -1;
-    return link.SendAndWaitAck(payload, length, ackWaitMs, proto::AnswerCodeOf(payload, length));
+    const int result = link.SendAndWaitAck(payload, length, ackWaitMs, proto::AnswerCodeOf(payload, length));
+    lastCommandQueuedAt = link.LossesAtLastQueue();
+    return result;
 }
 
 void qdm_device::ForgetAnswerPace() { link.Shared().ForgetAnswerPace(); }

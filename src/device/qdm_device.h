@@ -18,6 +18,7 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,13 @@ public:
         ownerHearsLosses = true;
     }
     bool LossHeardByOwner() { return !ownerHearsLosses || lossesHeard == LinkLosses(); }
+    // The link's loss count when the latest command of SendAndWaitAck was
+    // queued for the worker; none when it was refused at once (no worker,
+    // or the device not open): that command never went out. The worker
+    // sends a command only on the link it was queued on, so a command
+    // acknowledged with a count other than the one a window began with was
+    // acknowledged by a device that came back in the meantime.
+    std::optional<std::uint32_t> LastCommandQueuedAt() const { return lastCommandQueuedAt; }
     // How many frames the worker has sent again for want of their
     // acknowledgement: a device may have handled a frame more than once.
     std::uint32_t LinkRetransmissions() { return link.Shared().retransmissions.load(); }
@@ -182,4 +190,5 @@ private:
     std::uint32_t accessGrants = 0;
     std::uint32_t lossesHeard = 0;
     bool ownerHearsLosses = false;
+    std::optional<std::uint32_t> lastCommandQueuedAt;
 };

@@ -51,7 +51,8 @@ int WorkerLink::RequestDeviceSearch() {
     return shared_->requestQueue.Post(request) == wxMSGQUEUE_NO_ERROR ? 0 : -1;
 }
 
-int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode) {
+int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode,
+                      std::uint32_t* losses) {
     LinkRequest request;
     request.type = kLinkSend;
     request.length = length;
@@ -64,6 +65,7 @@ int WorkerLink::Queue(const std::uint8_t* payload, int length, std::uint32_t tic
         delete[] request.data;
         return -1;
     }
+    if (losses) *losses = request.losses;
     return 0;
 }
 
@@ -73,8 +75,11 @@ int WorkerLink::PostPayload(const std::uint8_t* payload, int length) {
 }
 
 int WorkerLink::SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs, int answerCode) {
+    lastQueueLosses_.reset();
     if (!running_ || payload == nullptr || length < 1 || length > frame::kMaxPayload) return -1;
     const std::uint32_t ticket = shared_->acks.NewTicket();
-    if (Queue(payload, length, ticket, answerCode) != 0) return -1;
+    std::uint32_t losses = 0;
+    if (Queue(payload, length, ticket, answerCode, &losses) != 0) return -1;
+    lastQueueLosses_ = losses;
     return shared_->acks.WaitForAck(ticket, timeoutMs);
 }

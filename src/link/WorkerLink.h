@@ -6,6 +6,7 @@
 #include "link/CommunicationThread.h"
 
 #include <memory>
+#include <optional>
 
 // How long a sender waits for its payload's release.
 constexpr int kAckWaitMs = 9000;
@@ -36,14 +37,22 @@ public:
     // byte of the packet the device answers it with (-1: none), for the
     // device's pace (LinkActivity::answerDelay).
     int SendAndWaitAck(const std::uint8_t* payload, int length, int timeoutMs = kAckWaitMs, int answerCode = -1);
+    // The link's loss count when the payload of the latest SendAndWaitAck was
+    // queued (LinkRequest::losses); none when that call queued nothing. The
+    // worker sends a payload only while the count is still the one it was
+    // queued with, so an acknowledged payload was acknowledged on that link.
+    std::optional<std::uint32_t> LossesAtLastQueue() const { return lastQueueLosses_; }
 
     LinkShared& Shared() { return *shared_; }
     wxCriticalSection& DeviceLock() { return shared_->deviceLock; }
 
 private:
-    int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode = -1);
+    // `losses`: where the request's loss count goes, when queued.
+    int Queue(const std::uint8_t* payload, int length, std::uint32_t ticket, int answerCode = -1,
+              std::uint32_t* losses = nullptr);
 
     std::unique_ptr<LinkShared> shared_;
     CommunicationThread* thread_ = nullptr;  // owned; joined and deleted by Stop
     bool running_ = false;
+    std::optional<std::uint32_t> lastQueueLosses_;
 };

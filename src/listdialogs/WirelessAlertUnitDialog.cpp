@@ -55,6 +55,16 @@ void WirelessAlertUnitDialog::BuildWindow() {
     Bind(wxEVT_IDLE, &WirelessAlertUnitDialog::OnIdle, this);
     idField->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ClickOk(); });
     learnButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickLearn(); });
+    // Off while the device is away (the wait window given up), on again once
+    // it is back.
+    learnButton->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanLearn()); });
+}
+
+bool WirelessAlertUnitDialog::CanLearn() {
+    // "Stop.." stays while learning runs: it ends learning, also after a
+    // loss. A window on a settings file has no device to follow: its click
+    // answers "No response".
+    return learning || !model.HasWorker() || model.IsConnected();
 }
 
 void WirelessAlertUnitDialog::LoadControls() {
@@ -63,6 +73,7 @@ void WirelessAlertUnitDialog::LoadControls() {
     learning = false;
     lossToSay = false;
     learnButton->SetLabel(LearnCaption());
+    learnButton->Enable(CanLearn());
     idField->Enable();
 }
 
@@ -104,6 +115,10 @@ void WirelessAlertUnitDialog::ClickLearn() {
             lossToSay = true;
             SayLossWhenInFront();
         }
+        return;
+    }
+    if (!CanLearn()) {  // the device went since the button was last updated
+        learnButton->Disable();
         return;
     }
     lossesAtStart = model.LinkLosses();

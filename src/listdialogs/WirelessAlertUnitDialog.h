@@ -13,7 +13,8 @@
 // window (its wait window) stands in front of it,
 // and offers "Get id .." again; nothing is started again on its own. A device
 // that is back is sent the stop command at once, one still away when the
-// dialog ends (it may still be learning when it returns).
+// dialog ends (it may still be learning when it returns). "Get id .." is off
+// while the device is away and on again once it is back.
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"
 
@@ -79,6 +80,8 @@ private:
     void SayLossWhenInFront();
     bool MaySayTheLoss();
     void OnIdle(wxIdleEvent& event);
+    // Whether "Get id .." may be clicked: not while the device is away.
+    bool CanLearn();
 
     WirelessAlertUnitId* unit;
     qdm_device& model;

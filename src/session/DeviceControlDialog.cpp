@@ -103,19 +103,28 @@ void DeviceControlDialog::BuildLayout() {
 }
 
 int DeviceControlDialog::ShowModal() {
-    FetchAndShowValues();
+    // A device lost before the window showed (the settings window's wait
+    // window may have run meanwhile, and the device may be back): the window
+    // does not open, and the device that came back is sent nothing for it.
+    if (!FetchAndShowValues()) return wxID_CANCEL;
     return wxDialog::ShowModal();
 }
 
-void DeviceControlDialog::FetchAndShowValues() {
+bool DeviceControlDialog::FetchAndShowValues() {
     if (model) {
         // The answers are decoded by the settings window while events run.
+        const std::uint32_t lossesBefore = model->LinkLosses();
+        const auto lost = [this, lossesBefore] { return model->DeviceLostSince(lossesBefore); };
+        if (lost()) return false;
         model->RequestSetting(kContrastId);
         YieldToPendingEvents();
+        if (lost()) return false;
         model->RequestSetting(kDeviceNameId);
         WaitWithEvents(nullptr, timing.fetchPauseMs);
+        if (lost()) return false;
     }
     ShowValues();
+    return true;
 }
 
 void DeviceControlDialog::ShowValues() {
@@ -202,7 +211,8 @@ void DeviceControlDialog::OnCancel(wxCommandEvent&) {
 
 void DeviceControlDialog::OnReboot(wxCommandEvent&) {
     RestartDevice(_("Ok to reboot device?"), false, &qdm_device::RebootDevice,
-                  _("The device was lost before it confirmed the reboot: it may not have rebooted."),
+                  _("The device was lost before it confirmed the reboot: it may not have rebooted.\n"
+                    "\"Reboot device\" in \"Device control\" reboots it."),
                   _("The device did not confirm the reboot: it may not have rebooted.\n"
                     "\"Reboot device\" in \"Device control\" reboots it."));
 }
@@ -257,6 +267,8 @@ DeviceControlDialog::PasswordOutcome DeviceControlDialog::ChangeDevicePassword(
     const std::uint32_t grantsBefore = model->AccessGrants();
     const std::uint32_t resentBefore = model->LinkRetransmissions();
     model->ChangePassword(oldPassword, newPassword);
+    // Refused at once, the device already away: the change never went out.
+    if (!model->LastCommandQueuedAt()) return PasswordOutcome::NotSent;
     {
         wxWindowDisabler noInput;
         WaitWithEvents(
@@ -299,15 +311,20 @@ void DeviceControlDialog::OnSetPassword(wxCommandEvent&) {
                          wxOK, nullptr);
             break;  // another attempt
         case PasswordOutcome::NoAnswer:
-            // Like a loss, no answer leaves the device with either password.
+            // Like a loss, no answer leaves the device with either password;
+            // the one a read's password prompt takes tells which.
             SayCutShort(_("The device did not answer the password change: it may have kept its old password or "
-                          "taken the new one.\n\"Set password\" in \"Device control\" changes it again; when "
-                          "the old password is refused, the device took the new one."));
+                          "taken the new one.\nThe password that \"Read from device\" takes is the one the device "
+                          "has; \"Set password\" in \"Device control\" changes it again."));
             return;
         case PasswordOutcome::Lost:
             SayCutShort(_("The device was lost during the password change: it may have kept its old password or "
-                          "taken the new one.\n\"Set password\" in \"Device control\" changes it again; when the "
-                          "old password is refused, the device took the new one."));
+                          "taken the new one.\nThe password that \"Read from device\" takes is the one the device "
+                          "has; \"Set password\" in \"Device control\" changes it again."));
+            return;
+        case PasswordOutcome::NotSent:
+            SayCutShort(_("The device was away when the password change was to be sent: nothing was sent, and the "
+                          "device keeps its old password.\n\"Set password\" in \"Device control\" changes it."));
             return;
         }
     }

@@ -41,8 +41,9 @@ public:
     // What became of a password change.
     // Lost: the device was lost before it gave its verdict. NoAnswer: no
     // verdict while it stayed (none came, or only a refusal that may be that
-    // of a copy the link sent again).
-    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost };
+    // of a copy the link sent again). NotSent: the device was away already,
+    // and the change never went out.
+    enum class PasswordOutcome { Changed, Refused, NoAnswer, NotSendable, Lost, NotSent };
 
     static const long ID_TEXTCTRL1;
     static const long ID_SLIDER1;
@@ -60,11 +61,13 @@ public:
     ~DeviceControlDialog() override;
 
     // Asks the device for its contrast and name, shows them, then runs the
-    // modal loop.
+    // modal loop; wxID_CANCEL at once, without showing, when the device was
+    // away or lost before the values were shown.
     int ShowModal() override;
     // The first part of ShowModal: the two requests, the pause for their
-    // answers and the controls filled from the model.
-    void FetchAndShowValues();
+    // answers and the controls filled from the model. False, with nothing
+    // more sent, once the device is found away or lost since the start.
+    bool FetchAndShowValues();
     // Fills the controls from the model and remembers what they show.
     void ShowValues();
 

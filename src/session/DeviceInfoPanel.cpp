@@ -225,11 +225,12 @@ void SettingsDialog::CompleteInfoSequence(const std::vector<int>& missing) {
     if (variantLocked) {
         LockWorkButtons();
     } else {
-        // A session running meanwhile gives "Read from device" back at its
-        // end; a device that went meanwhile, its link-up.
-        const bool there = model->IsConnected();
-        if (there && currentOperation != kReading && currentOperation != kWriting) readButton->Enable();
-        if (there) controlButton->Enable();
+        // A session running meanwhile gives "Read from device" and "Device
+        // control" back at its end; a device that went meanwhile, its link-up.
+        if (model->IsConnected() && currentOperation != kReading && currentOperation != kWriting) {
+            readButton->Enable();
+            controlButton->Enable();
+        }
     }
     if (currentOperation == kAwaitingDeviceInfo) currentOperation = kIdle;
     const int wanted = pendingOperation;
@@ -270,8 +271,9 @@ void SettingsDialog::FailInfoSequence() {
 
 bool SettingsDialog::AwaitDeviceInformation(Operation operation, bool missingOnly) {
     if (variantLocked) return false;
-    readButton->Disable();
-    writeButton->Disable();
+    // "Device control" goes off with the session's buttons: a device lost
+    // before the window hears of it finds them all off.
+    DisableDeviceButtons();
     // With the link down the next link-up gives the buttons back and runs
     // the sequence.
     if (!model->IsConnected()) return false;

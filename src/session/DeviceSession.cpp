@@ -79,8 +79,9 @@ bool SettingsDialog::BeginSession(Operation operation, bool informationDone) {
     }
     // Nothing during a session.
     if (currentOperation != kIdle) return false;
-    readButton->Disable();
-    writeButton->Disable();
+    // "Device control" is off with "Read from device" while the session
+    // runs: a device lost before the window hears of it finds them all off.
+    DisableDeviceButtons();
     // With the link down the next link-up gives the buttons back.
     if (!model->IsConnected()) return false;
     // A loss from the click to the reading or writing window stops the

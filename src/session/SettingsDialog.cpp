@@ -325,7 +325,6 @@ void SettingsDialog::OnPacketReceived(LinkEvent& event) {
 void SettingsDialog::OnLinkUp(LinkEvent&) {
     if (IsGone()) return;
     // Gone again already: its lost link's event follows.
-    if (model && model->IsConnected()) controlButton->Enable();
     GiveBackSessionButtons();
     StartInfoSequence();
     // What the device's loss cut short, while nobody waited for the device
@@ -339,12 +338,13 @@ void SettingsDialog::DisableDeviceButtons() {
 }
 
 void SettingsDialog::GiveBackSessionButtons() {
-    // A running session keeps both buttons until it ends; it enables them
+    // A running session keeps the buttons until it ends; it enables them
     // then. A device that is away gets them back with its link-up.
     const bool sessionRunning = currentOperation == kReading || currentOperation == kWriting;
     if (!sessionRunning && model && model->IsConnected()) {
         readButton->Enable();
         writeButton->Enable(writeEnabled != 0);
+        controlButton->Enable();
     }
     if (variantLocked) LockWorkButtons();
 }
@@ -438,7 +438,15 @@ void SettingsDialog::OnEditItem(wxCommandEvent&) { EditIfEditable(tree->GetSelec
 
 void SettingsDialog::OnDeviceControl(wxCommandEvent&) {
     if (IsGone() || !model) return;
+    if (IsDeviceWindow() && !model->IsConnected()) {
+        // The device went a moment before the click, and the window has not
+        // heard of it yet: nothing opens, neither now nor once the device is
+        // back; the wait window runs while it is away.
+        if (WaitForTheDevice()) SayWhatTheLossCutShort();
+        return;
+    }
     // What the device's loss cuts short there is said once the device is back.
+    // A device lost while the window fetches its values leaves it unopened.
     RunChildWindow([this] {
         return ShowDeviceControlDialog(this, *model, [this](const wxString& notice) {
             if (IsGone()) return;

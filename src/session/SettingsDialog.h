@@ -214,9 +214,11 @@ private:
     // `evenIfBack`: the wait window shows also when the device is back
     // already (it then ends at its first look), as for a lost link's event.
     bool WaitForTheDevice(bool evenIfBack = false);
-    // "Read from device" and "Write to device" as the link and the session
-    // leave them: both on unless a session runs or the device is away
-    // (writing only once something was read), both off for a locked device.
+    // "Read from device", "Write to device" and "Device control" as the link
+    // and the session leave them: on unless a session runs or the device is
+    // away (writing only once something was read), off for a locked device.
+    // "Device control" is off whenever "Read from device" is, so that a
+    // device lost before the window hears of it never finds it on alone.
     void GiveBackSessionButtons();
     // "Read from device", "Write to device" and "Device control" off, as
     // while the device is away.

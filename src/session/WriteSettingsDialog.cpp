@@ -95,10 +95,13 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
                 Finish(wxID_ABORT);
                 return;
             }
-            if (result == 0 && model->LinkLosses() != lossesAtStart && model->IsConnected()) {
-                // Lost and back already: the acknowledgement may be that of
-                // the device that came back, a new link that granted no
-                // access. The pair stays pending and the write is cut short.
+            if (result == 0 && model->LastCommandQueuedAt() != lossesAtStart) {
+                // Queued once the device had been lost and was back: the
+                // acknowledgement is that of the device that came back, a new
+                // link that granted no access. The pair stays pending and the
+                // write is cut short. (A loss after the acknowledgement of a
+                // command queued on the write's own link takes nothing from
+                // it: that device confirmed it.)
                 UpdateProgress();
                 Finish(wxID_ABORT);
                 return;

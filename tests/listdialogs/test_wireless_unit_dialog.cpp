@@ -168,6 +168,44 @@ TEST_F(WirelessUnitDialogTest, OkWhileLearningStopsTheDeviceAndStoresTheField) {
     EXPECT_EQ(unit->Get(), 0x00AB);
 }
 
+TEST_F(WirelessUnitDialogTest, GetIdFollowsTheDeviceBothWays) {
+    DeviceModel(ModelId::qdm04_92);
+    emu::SetLearnedRadioId(device, 0xBEEF);
+    const auto bringBack = [this] {
+        emu::Replug(device);
+        Model().RequestDeviceSearch();  // as the arrival notice does
+    };
+    // Opened while the device is away (the wait window given up): "Get id .."
+    // is off until the device is back.
+    emu::Unplug(device);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !Model().IsConnected(); }));
+    Open(0, 0x0042);
+    dialog->Show();  // as in its modal loop: the toolkit updates its buttons when idle
+    wxButton* learn = dialog->LearnButton();
+    EXPECT_FALSE(learn->IsEnabled());
+    dialog->ClickLearn();  // a click that reaches it all the same: no box, nothing sent
+    EXPECT_FALSE(dialog->IsLearning());
+    EXPECT_TRUE(emu::ReceivedPackets(device).empty());
+
+    bringBack();
+    ASSERT_TRUE(testsupport::PumpUntil([learn] { return learn->IsEnabled(); }));
+    testsupport::Press(learn);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !dialog->IsLearning(); }));
+    EXPECT_EQ(dialog->IdControl()->GetValue(), wxS("BEEF"));
+    const std::size_t sent = emu::ReceivedPackets(device).size();
+
+    // Away again while the dialog is open: off, and nothing is sent.
+    emu::Unplug(device);
+    ASSERT_TRUE(testsupport::PumpUntil([learn] { return !learn->IsEnabled(); }));
+    dialog->ClickLearn();
+    EXPECT_FALSE(dialog->IsLearning());
+    EXPECT_EQ(emu::ReceivedPackets(device).size(), sent);
+    bringBack();
+    ASSERT_TRUE(testsupport::PumpUntil([learn] { return learn->IsEnabled(); }));
+    EXPECT_EQ(learn->GetLabel(), wxS("Get id .."));
+    dialog->ClickCancel();
+}
+
 // --- the device lost while it learns ---
 
 const wxString kLossText = wxS(

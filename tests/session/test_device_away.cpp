@@ -2,12 +2,16 @@
 // device buttons stay off until it is back, every absence gets its wait
 // window (once: a wait the user gave up does not come back for the same
 // absence), and a read or write that the loss stopped or cut short is said
-// once, after the device's return. Nothing starts again on its own.
+// once, after the device's return. Nothing starts again on its own, and
+// "Device control" opens nothing for a device that went.
 #include "device_session_rig.h"
+
+#include "session/DeviceControlDialog.h"
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,6 +70,29 @@ protected:
         };
     }
 
+    // Unplugs the device and looks at the buttons once the worker has lost
+    // it, before the window has heard of it; then waits until it has.
+    void UnplugAndLook(const std::string& where) {
+        awaitedLinkUps = linkUps + 1;
+        const int before = linkLosses;
+        emu::Unplug(device);
+        ASSERT_TRUE(LinkMarkedDown());
+        LookAtButtons(where + ", not heard yet");
+        EXPECT_TRUE(testsupport::PumpUntil([this, before] { return linkLosses > before; }));
+    }
+
+    // A scripted reading or writing window that ends with `result` once the
+    // device is unplugged (looked at before and after the window heard of
+    // it). Its own walk does not run meanwhile.
+    testsupport::ModalAnswer EndsOnceUnpluggedLooking(int result) {
+        return Answer(result, [this](wxDialog* dialog) {
+            if (auto* reading = dynamic_cast<ReadSettingsDialog*>(dialog)) reading->GetTimer().Stop();
+            if (auto* writing = dynamic_cast<WriteSettingsDialog*>(dialog)) writing->GetTimer().Stop();
+            UnplugAndLook("reading or writing window");
+            LookAtButtons("reading or writing window");
+        });
+    }
+
     // A box that looks at the buttons and, with `loseAgain`, pulls the
     // device again while it is open; the next wait then does as `giveUp`.
     testsupport::ModalAnswer BoxThen(testsupport::ModalAnswer box, bool loseAgain, bool giveUp) {
@@ -74,7 +101,7 @@ protected:
             inspect(dialog);
             if (!loseAgain) return;
             NextWaits({giveUp});
-            UnplugAndWait();
+            UnplugAndLook("box open");
             LookAtButtons("box open");
         };
         return box;
@@ -122,7 +149,7 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
         break;
     case Path::AgainInCutShortBox:
     case Path::CutShortWaitGivenUp:
-        testsupport::ExpectModal(EndsOnceUnplugged(wxID_ABORT));
+        testsupport::ExpectModal(EndsOnceUnpluggedLooking(wxID_ABORT));
         testsupport::ExpectModal(BoxThen(box, again, c.giveUpSecondWait));
         Click(button);
         break;
@@ -164,6 +191,8 @@ TEST_P(EveryPath, KeepsTheButtonsOffAndSaysWhatDidNotHappenOnce) {
             dialog->CallAfter([this] {
                 awaitedLinkUps = linkUps + 1;
                 emu::Unplug(device);
+                ASSERT_TRUE(LinkMarkedDown());
+                LookAtButtons("password prompt open, not heard yet");
             });
         }));
         testsupport::ExpectModal(BoxThen(box, false, false));
@@ -240,6 +269,80 @@ std::vector<AwayCase> AwayCases() {
 
 INSTANTIATE_TEST_SUITE_P(Paths, EveryPath, ::testing::ValuesIn(AwayCases()),
                          [](const ::testing::TestParamInfo<AwayCase>& info) { return info.param.name; });
+
+// "Device control" clicked as the device goes: in the moment after the
+// worker lost it, before the window heard of it, or while the window fetches
+// the device's name and contrast. The wait window shows while the device is
+// away; nothing opens by itself once it is back, and nothing goes to the
+// device that came back for that click. A click after its return opens the
+// window as usual.
+enum class ControlClick {
+    MeetsItGone,           // the wait window brings the device back
+    MeetsItGone_GivenUp,   // the user gives up the wait; the device comes back later
+    LostAsTheWindowFetches,  // the device goes as it takes the request for the contrast
+};
+
+std::string NameOf(ControlClick c) {
+    switch (c) {
+    case ControlClick::MeetsItGone: return "MeetsItGone";
+    case ControlClick::MeetsItGone_GivenUp: return "MeetsItGone_WaitGivenUp";
+    case ControlClick::LostAsTheWindowFetches: return "LostAsTheWindowFetches";
+    }
+    return "";
+}
+void PrintTo(ControlClick c, std::ostream* os) { *os << NameOf(c); }
+
+class DeviceControlClick : public DeviceAway, public ::testing::WithParamInterface<ControlClick> {};
+
+TEST_P(DeviceControlClick, OpensNothingForADeviceThatWent) {
+    const ControlClick c = GetParam();
+    Plug(8);
+    OpenReady(8);
+    emu::ClearReceivedPackets(device);
+    const int waitsBefore = waitWindows;
+    NextWaits({c == ControlClick::MeetsItGone_GivenUp});
+    awaitedLinkUps = linkUps + 1;
+    if (c == ControlClick::LostAsTheWindowFetches) {
+        probe->beforeSend = [this](const Bytes& payload) {
+            if (payload == Bytes{0x03, DeviceControlDialog::kContrastId}) emu::UnplugAfterFrames(device, 1);
+        };
+    } else {
+        emu::Unplug(device);
+        ASSERT_TRUE(LinkMarkedDown());
+    }
+    Click(D::ID_BUTTON7);  // on: the window has not heard of the loss
+    probe->beforeSend = nullptr;
+    if (c == ControlClick::MeetsItGone_GivenUp) {
+        testsupport::PumpFor(20);
+        LookAtButtons("wait given up");
+        ReplugAndAnnounce();
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+    testsupport::PumpFor(20);  // a window that opened now would be no test's: it fails the test
+
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(onWhileAway, std::vector<std::string>{});
+    EXPECT_EQ(waitWindows, waitsBefore + 1);
+    const std::vector<Bytes> sent = Sent();
+    // The request the device took as it went (it never confirmed it) is the
+    // only one; the device that came back gets none.
+    const auto requests = std::count_if(sent.begin(), sent.end(), [](const Bytes& p) { return p[0] == 0x03; });
+    EXPECT_EQ(requests, c == ControlClick::LostAsTheWindowFetches ? 1 : 0);
+    EXPECT_TRUE(Enabled(D::ID_BUTTON7));
+
+    // Once the device is back, "Device control" opens the window.
+    bool opened = false;
+    testsupport::ExpectModal(Answer(wxID_CANCEL, [&opened](wxDialog* dialog) {
+        opened = dynamic_cast<DeviceControlDialog*>(dialog) != nullptr;
+    }));
+    Click(D::ID_BUTTON7);
+    EXPECT_TRUE(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsTheDeviceGoes, DeviceControlClick,
+                         ::testing::Values(ControlClick::MeetsItGone, ControlClick::MeetsItGone_GivenUp,
+                                           ControlClick::LostAsTheWindowFetches),
+                         [](const ::testing::TestParamInfo<ControlClick>& info) { return NameOf(info.param); });
 
 // A read that asks again for missing information first: the device goes
 // while the box that names what is still missing is open, and the user

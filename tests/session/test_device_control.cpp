@@ -27,8 +27,8 @@ using testsupport::NameField;
 // What a password change without the device's verdict says.
 const wxString kNoVerdict = wxS(
     "The device did not answer the password change: it may have kept its old password or taken the new one.\n"
-    "\"Set password\" in \"Device control\" changes it again; when the old password is refused, the device took "
-    "the new one.");
+    "The password that \"Read from device\" takes is the one the device has; \"Set password\" in \"Device "
+    "control\" changes it again.");
 
 class DeviceControlTest : public sessionrig::DeviceRigTest {
 protected:
@@ -315,7 +315,8 @@ TEST_F(DeviceControlTest, APasswordChangeWithoutAnswerIsReportedAsSuch) {
 // A command that the device's loss cuts short (pulled as it takes the
 // command's frame, before it confirms it) is said, neither taken for done
 // nor blamed on the device: the name and contrast written by "OK", a
-// password change, a reboot and a factory reset.
+// password change, a reboot and a factory reset. A password change for a
+// device already away sends nothing, and says so.
 TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
     struct Case {
         const char* what;
@@ -323,6 +324,7 @@ TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
         int contrast;
         long button;       // the command's button (0: "OK")
         const char* notice;
+        bool awayBefore = false;  // the device is away, and the model knows it, before the click
     } cases[] = {
         {"name", "Beta", 40, 0,
          "The device was lost while the new device name was written: the device may not have it.\n"
@@ -335,10 +337,15 @@ TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
          "have them.\n\"Device control\" sets them again."},
         {"password", nullptr, 0, DeviceControlDialog::ID_BUTTON5,
          "The device was lost during the password change: it may have kept its old password or taken the new "
-         "one.\n\"Set password\" in \"Device control\" changes it again; when the old password is refused, the "
-         "device took the new one."},
+         "one.\nThe password that \"Read from device\" takes is the one the device has; \"Set password\" in "
+         "\"Device control\" changes it again."},
+        {"password, device away", nullptr, 0, DeviceControlDialog::ID_BUTTON5,
+         "The device was away when the password change was to be sent: nothing was sent, and the device keeps its "
+         "old password.\n\"Set password\" in \"Device control\" changes it.",
+         true},
         {"reboot", nullptr, 0, DeviceControlDialog::ID_BUTTON1,
-         "The device was lost before it confirmed the reboot: it may not have rebooted."},
+         "The device was lost before it confirmed the reboot: it may not have rebooted.\n"
+         "\"Reboot device\" in \"Device control\" reboots it."},
         {"factory reset", nullptr, 0, DeviceControlDialog::ID_BUTTON2,
          "The device was lost before it confirmed the factory reset: its settings may not have been reset.\n"
          "\"Factory reset\" in \"Device control\" resets them."},
@@ -359,11 +366,21 @@ TEST_F(DeviceControlTest, ACommandTheDevicesLossCutsShortIsSaid) {
             } else {
                 testsupport::ExpectModal(Answer(wxID_OK));  // "Confirm"
             }
-            emu::UnplugAfterFrames(device, 1);
+            emu::ClearReceivedPackets(device);
+            if (c.awayBefore) {
+                emu::Unplug(device);
+                ASSERT_TRUE(testsupport::PumpUntil([this] { return !model->IsConnected(); }));
+            } else {
+                emu::UnplugAfterFrames(device, 1);
+            }
             Click(dialog, c.button ? c.button : DeviceControlDialog::ID_BUTTON3);
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no box blames the device";
             EXPECT_EQ(notices, std::vector<wxString>{wxString::FromUTF8(c.notice)});
             EXPECT_FALSE(model->IsConnected());
+            if (c.awayBefore) {
+                EXPECT_FALSE(SentPasswordChange());
+                EXPECT_EQ(emu::CurrentPassword(device), "secret");
+            }
         }
         TearDown();
     }

@@ -49,10 +49,14 @@ enum class Back {
     // worker has lost the device and opened it anew by then: the command goes
     // to the device on its new link.
     BeforeTheCommand,
+    // Pulled and plugged back once it has acknowledged the command, and the
+    // worker has lost the device and opened it anew before the window looks
+    // at the command's result.
+    AfterItsAcknowledgement,
 };
 
 // What the settings window says once the device is back.
-enum class Said { Nothing, NotStarted, ReadCutShort, WriteCutShort, NameCutShort, PasswordCutShort };
+enum class Said { Nothing, NotStarted, ReadCutShort, WriteCutShort, WriteSucceeded, NameCutShort, PasswordCutShort };
 
 struct QuickReplugCase {
     std::string name;
@@ -147,6 +151,21 @@ protected:
             EXPECT_TRUE(WorkerOpenedItAgain()) << "the worker never opened the device again";
         };
     }
+    // The same once the device has acknowledged that command.
+    std::function<void(const Bytes&, int)> PullAfterTheAcknowledgementOf(Bytes prefix) {
+        return [this, prefix](const Bytes& payload, int result) {
+            if (pulled || result != 0 || !StartsWith(payload, prefix)) return;
+            Pull();
+            EXPECT_TRUE(WorkerOpenedItAgain()) << "the worker never opened the device again";
+        };
+    }
+    // Where the case pulls the device at the command that starts with `prefix`.
+    void PullWhere(Bytes prefix) {
+        if (GetParam().back == Back::AfterItsAcknowledgement)
+            probe->afterSend = PullAfterTheAcknowledgementOf(prefix);
+        else
+            probe->beforeSend = PullAt(prefix);
+    }
 
     // A completed read (scripted reading window), so that writing is offered.
     void ReadOnce() {
@@ -186,6 +205,7 @@ protected:
         case Said::NotStarted: return settingsrig::NotStartedBox(operation == D::kWriting);
         case Said::ReadCutShort: return settingsrig::ReadCutShortBox();
         case Said::WriteCutShort: return settingsrig::WriteCutShortBox();
+        case Said::WriteSucceeded: return settingsrig::MessageBoxSaying(wxS("Writing successful!"), wxS("Ok!"));
         case Said::NameCutShort:
             return settingsrig::CutShortBox(
                 wxS("The device was lost while the new device name was written: the device may not have it.\n"
@@ -193,8 +213,8 @@ protected:
         case Said::PasswordCutShort:
             return settingsrig::CutShortBox(
                 wxS("The device was lost during the password change: it may have kept its old password or taken "
-                    "the new one.\n\"Set password\" in \"Device control\" changes it again; when the old password "
-                    "is refused, the device took the new one."));
+                    "the new one.\nThe password that \"Read from device\" takes is the one the device has; \"Set "
+                    "password\" in \"Device control\" changes it again."));
         case Said::Nothing: break;
         }
         return {};
@@ -279,8 +299,7 @@ TEST_P(QuickReplug, TheLossIsSaid) {
         ASSERT_EQ(written.size(), 8u);
         emu::ClearReceivedPackets(device);
         realTransferWindows = true;
-        probe->beforeSend = PullAt(
-            {0x01, static_cast<std::uint8_t>(c.phase == Phase::Write ? written[3] : written.back())});
+        PullWhere({0x01, static_cast<std::uint8_t>(c.phase == Phase::Write ? written[3] : written.back())});
         button = D::ID_BUTTON2;
         break;
     case Phase::DeviceControlName:
@@ -372,8 +391,9 @@ TEST_P(QuickReplug, TheLossIsSaid) {
     case Phase::LastWrite: {
         // What the device confirmed before it went is written; what it took
         // without confirming, or confirmed only once it was back (a new link
-        // that granted no access), and all after it, stays pending.
-        const int at = c.phase == Phase::Write ? 3 : 7;
+        // that granted no access), and all after it, stays pending. A device
+        // that confirmed the last one before it went holds them all.
+        const int at = c.phase == Phase::Write ? 3 : c.back == Back::AfterItsAcknowledgement ? 8 : 7;
         for (int i = 0; i < 8; ++i) {
             const bool pending = i >= at;
             EXPECT_EQ(model.IsSettingPending(written[i], 0), pending) << written[i];
@@ -388,7 +408,8 @@ TEST_P(QuickReplug, TheLossIsSaid) {
 }
 
 std::vector<QuickReplugCase> Cases() {
-    const Back taking = Back::AsItTakesTheFrame, before = Back::BeforeTheCommand;
+    const Back taking = Back::AsItTakesTheFrame, before = Back::BeforeTheCommand,
+               acknowledged = Back::AfterItsAcknowledgement;
     return {
         {"AtRest", Phase::AtRest, taking, D::kIdle, Said::Nothing, true},
         {"InformationSequence", Phase::InformationSequence, taking, D::kIdle, Said::Nothing, true},
@@ -402,6 +423,8 @@ std::vector<QuickReplugCase> Cases() {
         {"Write_BackBefore", Phase::Write, before, D::kWriting, Said::WriteCutShort, false},
         {"LastWrite", Phase::LastWrite, taking, D::kWriting, Said::WriteCutShort, false},
         {"LastWrite_BackBefore", Phase::LastWrite, before, D::kWriting, Said::WriteCutShort, false},
+        {"LastWrite_BackAfterItsAcknowledgement", Phase::LastWrite, acknowledged, D::kWriting, Said::WriteSucceeded,
+         false},
         {"DeviceControlName", Phase::DeviceControlName, taking, D::kIdle, Said::NameCutShort, true},
         {"DeviceControlPassword", Phase::DeviceControlPassword, taking, D::kIdle, Said::PasswordCutShort, true},
     };
