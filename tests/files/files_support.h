@@ -19,6 +19,13 @@
 
 namespace filestest {
 
+// A file's bytes, as they are on disk (empty when it cannot be read).
+inline std::string Contents(const wxString& path) {
+    std::string bytes;
+    settingsfile::ReadWholeFile(path, bytes);
+    return bytes;
+}
+
 struct Settings {
     explicit Settings(ModelId model) : image(model) {}
     SettingsImage image;

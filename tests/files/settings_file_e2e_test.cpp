@@ -64,6 +64,13 @@ protected:
 
     static wxString TempFile(const char* name) { return wxString::FromUTF8(testsupport::TempDir() + "/" + name); }
 
+    // "Save to file" of `on` into `path`; the file's bytes.
+    std::string SaveFrom(D& on, const wxString& path) {
+        dialogs.Choose(path);
+        Press(on, D::ID_BUTTON4);
+        return filestest::Contents(path);
+    }
+
     filestest::ScriptedFileDialogs dialogs;
     wxWeakRef<D> fileWindow;
 };
@@ -187,10 +194,7 @@ TEST_P(DeviceNumbersEndToEnd, ADeviceReadSavedToAFileOpensWholeInAFreshWindow) {
     ASSERT_STREQ(read->command, "STATUS");
 
     const wxString path = TempFile("e2e-device-numbers.quib");
-    dialogs.Choose(path);
-    Press(*window, D::ID_BUTTON4);
-    std::string saved;
-    ASSERT_TRUE(settingsfile::ReadWholeFile(path, saved));
+    const std::string saved = SaveFrom(*window, path);
     for (const char* value : {"0171-7600000", "+49 171 0000000\"", "+49 171 0000000 - 123456"})
         EXPECT_NE(saved.find(value), std::string::npos) << value;
 
@@ -212,12 +216,7 @@ TEST_P(DeviceNumbersEndToEnd, ADeviceReadSavedToAFileOpensWholeInAFreshWindow) {
     EXPECT_EQ(loaded->mode, 1);
     EXPECT_STREQ(loaded->phoneNumber, "");
     EXPECT_STREQ(loaded->command, "STATUS");
-    const wxString again = TempFile("e2e-device-numbers-again.quib");
-    dialogs.Choose(again);
-    Press(*fileWindow, D::ID_BUTTON4);
-    std::string resaved;
-    ASSERT_TRUE(settingsfile::ReadWholeFile(again, resaved));
-    EXPECT_EQ(resaved, saved);
+    EXPECT_EQ(SaveFrom(*fileWindow, TempFile("e2e-device-numbers-again.quib")), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DeviceNumbersEndToEnd, ::testing::ValuesIn(models::kAllModels),

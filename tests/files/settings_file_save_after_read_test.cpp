@@ -33,12 +33,7 @@ namespace {
 using D = SettingsDialog;
 using settingsrig::Bytes;
 
-std::string Contents(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using filestest::Contents;
 
 std::string GoldenPath(ModelId model) {
     return std::string(QUIB_TEST_DATA_DIR) + "/files/" + ModelName(model) + "_read.quib";

@@ -32,12 +32,7 @@ using D = SettingsDialog;
 
 using filestest::MakeModel;
 
-std::string Contents(const wxString& path) {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using filestest::Contents;
 
 class FileWindow : public ::testing::TestWithParam<ModelId> {
 protected:
