@@ -367,9 +367,9 @@ public:
     void Finish() {
         // A count beyond the list (a device may count more servers than the
         // model's list holds) asks for no more than the list's entries.
-        const int entries = serverKey_ ? codec::ListEntryCount(model_, serverKey_->setting) : 0;
-        if (serverKey_ && std::min(fileCount_, entries) > highestGiven_ + 1) {
-            highestSkipped_ = std::max(highestSkipped_, std::min(fileCount_, entries) - 1);
+        const int counted = serverKey_ ? std::min(fileCount_, codec::ListEntryCount(model_, serverKey_->setting)) : 0;
+        if (counted > highestGiven_ + 1) {
+            highestSkipped_ = std::max(highestSkipped_, counted - 1);
             CountServers();
             // A server element left for an index of no entry may have been
             // the one missing: it is named already.

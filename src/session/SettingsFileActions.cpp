@@ -135,11 +135,17 @@ wxString ReasonHeading(SkipReason reason) {
     return wxString();
 }
 
-std::vector<SkippedElement> LeftFor(const std::vector<SkippedElement>& skipped, SkipReason reason) {
-    std::vector<SkippedElement> left;
-    for (const SkippedElement& element : skipped)
-        if (element.reason == reason) left.push_back(element);
-    return left;
+// The elements left, one group per reason that holds any, in the order of
+// kSkipReasons.
+std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> ByReason(const std::vector<SkippedElement>& skipped) {
+    std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> groups;
+    for (SkipReason reason : kSkipReasons) {
+        std::vector<SkippedElement> left;
+        for (const SkippedElement& element : skipped)
+            if (element.reason == reason) left.push_back(element);
+        if (!left.empty()) groups.emplace_back(reason, std::move(left));
+    }
+    return groups;
 }
 
 }  // namespace
@@ -151,18 +157,16 @@ void SettingsDialog::ReportSkippedElements() {
     if (skipped.empty()) return;
     // Each name says why it was left: one reason in the message, several
     // as headings over their names.
-    std::vector<SkipReason> reasons;
-    for (SkipReason reason : kSkipReasons)
-        if (!LeftFor(skipped, reason).empty()) reasons.push_back(reason);
-    if (reasons.size() == 1) {
-        ShowListMessage(this, LeftForOneReason(reasons.front()), NamedFileElements(*model, skipped), _("Notice!"),
-                        wxICON_WARNING);
+    const auto groups = ByReason(skipped);
+    if (groups.size() == 1) {
+        ShowListMessage(this, LeftForOneReason(groups.front().first), NamedFileElements(*model, skipped),
+                        _("Notice!"), wxICON_WARNING);
         return;
     }
     wxArrayString lines;
-    for (SkipReason reason : reasons) {
+    for (const auto& [reason, left] : groups) {
         lines.Add(ReasonHeading(reason));
-        for (const wxString& name : NamedFileElements(*model, LeftFor(skipped, reason))) lines.Add(wxS("    ") + name);
+        for (const wxString& name : NamedFileElements(*model, left)) lines.Add(wxS("    ") + name);
     }
     ShowListMessage(this, _("These settings were left as they were, for the reasons given above their names:"),
                     lines, _("Notice!"), wxICON_WARNING);
