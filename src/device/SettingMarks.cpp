@@ -6,6 +6,7 @@ void SettingMarks::ClearSettingMarks() {
     std::memset(pending_, 0, sizeof pending_);
     std::memset(present_, 0, sizeof present_);
     std::memset(notArrived_, 0, sizeof notArrived_);
+    std::memset(notGot_, 0, sizeof notGot_);
     pendingCount_ = 0;
 }
 
@@ -19,6 +20,7 @@ void SettingMarks::MarkSettingChanged(int id, int entry) {
     const std::uint32_t bit = 1u << entry;
     present_[id] |= bit;
     notArrived_[id] &= ~bit;
+    notGot_[id] &= ~bit;
     if (pending_[id] & bit) return;
     pending_[id] |= bit;
     ++pendingCount_;
@@ -50,14 +52,25 @@ void SettingMarks::MarkSettingNotArrived(int id, int entry) {
 }
 
 void SettingMarks::MarkSettingArrived(int id, int entry) {
-    if (InRange(id, entry)) notArrived_[id] &= ~(1u << entry);
+    if (!InRange(id, entry)) return;
+    notArrived_[id] &= ~(1u << entry);
+    notGot_[id] &= ~(1u << entry);
 }
 
 bool SettingMarks::IsEntryNotArrived(int id, int entry) const {
     return InRange(id, entry) && (notArrived_[id] & (1u << entry)) != 0;
 }
 
-void SettingMarks::ClearNotArrivedMarks() { std::memset(notArrived_, 0, sizeof notArrived_); }
+bool SettingMarks::IsEntryNotGot(int id, int entry) const {
+    return InRange(id, entry) && ((notArrived_[id] | notGot_[id]) & (1u << entry)) != 0;
+}
+
+void SettingMarks::ClearNotArrivedMarks() {
+    std::memset(notArrived_, 0, sizeof notArrived_);
+    std::memset(notGot_, 0, sizeof notGot_);
+}
+
+void SettingMarks::MarkNothingGot() { std::memset(notGot_, 0xFF, sizeof notGot_); }
 
 bool SettingMarks::HasPendingSettings() const { return pendingCount_ > 0; }
 

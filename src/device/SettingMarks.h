@@ -30,7 +30,16 @@ public:
     void MarkSettingNotArrived(int id, int entry);
     void MarkSettingArrived(int id, int entry);
     bool IsEntryNotArrived(int id, int entry) const;
-    // A read names afresh what does not arrive.
+    // A window that has got no value yet (a new window, a file window before
+    // its file is read, a read as it begins): no setting or entry is got
+    // until a read, a load or an edit gives it (MarkSettingArrived,
+    // MarkSettingChanged). A save leaves out what is not got.
+    void MarkNothingGot();
+    // Not got: named as not arrived by a read, or not given since
+    // MarkNothingGot.
+    bool IsEntryNotGot(int id, int entry) const;
+    // A read that ends has got every value but those it names afresh:
+    // clears both kinds of marks.
     void ClearNotArrivedMarks();
     // True whenever any pending bit is set.
     bool HasPendingSettings() const;
@@ -44,5 +53,6 @@ private:
     std::uint32_t pending_[kIdCount];
     std::uint32_t present_[kIdCount];
     std::uint32_t notArrived_[kIdCount];
+    std::uint32_t notGot_[kIdCount];
     int pendingCount_ = 0;   // exact number of pending bits
 };

@@ -53,11 +53,15 @@ bool EditListEntry(QuibModel& model, const wxTreeItemId& item, bool& changed) {
     if (dialog->ShowModal() != wxID_OK) return true;
     const int index = dialog->GetIndex() & 0xFF;
     tree->SetItemText(item, dialog->BuildLabel(model));
+    // Only what the edit changed is marked: an OK that changed nothing
+    // leaves the entry as it was.
+    const std::vector<int> edited = dialog->ChangedSettings();
+    if (edited.empty()) return true;
     MarkItemModified(*tree, item);
     // A setting that is no list (the environments' tones, 159, travel as one
     // value) is written by its entry 0: mark that, or it would stay pending
     // and never be sent.
-    for (int id : dialog->MarkedSettings()) model.MarkSettingChanged(id, EntryMarkOf(model, id, index));
+    for (int id : edited) model.MarkSettingChanged(id, EntryMarkOf(model, id, index));
     changed = true;
     return true;
 }

@@ -3,9 +3,12 @@
 // value back when the editor reports a change.
 #include "editing/EditHandlers.h"
 #include "editing/EditTable.h"
+#include "editing/PromptService.h"
 #include "editing/SettingEditors.h"
 #include "models/QuibModel.h"
 
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 namespace editing {
@@ -129,6 +132,36 @@ bool ParentMatches(QuibModel& model, const wxTreeItemId& item, const EditRow& ro
     return false;
 }
 
+// True when more than one item of the model's tree edits setting `id`: each
+// of them edits a part of the one value that goes to the device.
+bool EditedInParts(ModelId model, int id) {
+    const EditTable table = AllEditRows();
+    int rows = 0;
+    for (std::size_t i = 0; i < table.count; ++i) {
+        const EditRow& r = table.rows[i];
+        if (r.id != id || !ModelIn(model, r.models)) continue;
+        rows += r.span;
+        if (rows > 1) return true;
+    }
+    return false;
+}
+
+// A part of a value the window never got (from a read, a file or an edit)
+// is not edited: the value would go to the device, and into a file, with
+// parts that nobody gave. Says why; true when refused.
+bool RefusedForPartsNotGot(EditContext& context, const EditRow& row) {
+    QuibModel& model = context.model;
+    if (row.id < 0 || !model.IsEntryNotGot(row.id, 0) || !EditedInParts(model.Model(), row.id)) return false;
+    context.editors.Prompts().ShowMessage(
+        model.GetOwner(),
+        wxString::Format(_("This cannot be changed yet: it goes to the device in one value with the other parts "
+                           "of \"%s\", and this window has not got that value from the device or a file.\n"
+                           "\"Read from device\" or \"Read from file\" gives it."),
+                         model.SettingName(row.id)),
+        _("Notice!"), wxOK | wxICON_INFORMATION | wxCENTRE);
+    return true;
+}
+
 }  // namespace
 
 bool EditSettingItemWith(QuibModel& model, SettingEditors& editors, const wxTreeItemId& item, bool& changed) {
@@ -148,6 +181,7 @@ bool EditSettingItemWith(QuibModel& model, SettingEditors& editors, const wxTree
     EditRow row = *found;
     if (row.adjust) row.adjust(model, row);
     EditContext context{model, editors, item, slot};
+    if (RefusedForPartsNotGot(context, row)) return true;
     const bool edited = row.kind == EditorKind::Special ? (row.special && row.special(context, row))
                                                         : RunEditor(context, row);
     if (edited) changed = true;

@@ -11,12 +11,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t kNumberChars = 23;  // the dialogs write at most 23 characters
 constexpr std::size_t kNumberBytes = 24;  // of which the first 24 bytes, NUL-padded
 constexpr std::size_t kTextChars = sizeof(AssistanceNumberRecord::text) - 1;  // 59
 constexpr int kTypeCount = 3;
+constexpr int kTextSetting = 173;  // the text and type of an assistance number
 
 wxString FieldText(const char* field, std::size_t width) { return Latin1FieldToString(field, width); }
 
@@ -119,7 +122,7 @@ AssNumberExtDialog::AssNumberExtDialog(wxWindow* parent, qdm_device& owner, Assi
 }
 
 std::vector<int> AssNumberExtDialog::MarkedSettings() const {
-    if (model.ListEntryCount(173) > index) return {58, 173};
+    if (model.ListEntryCount(kTextSetting) > index) return {58, kTextSetting};
     return {58};
 }
 
@@ -146,6 +149,12 @@ void AssNumberExtDialog::BuildWindow() {
     typeChoice->SetSelection(0);
     typeBox->Add(typeChoice, 0, wxALL | wxEXPAND, 5);
     smsBox->Add(typeBox, 0, wxALL | wxEXPAND, 5);
+    textNote = new wxStaticText(this, wxID_ANY,
+                                _("The text and the type travel to the device together, and this window has not "
+                                  "got them from the device or a file: they cannot be changed until \"Read from "
+                                  "device\" or \"Read from file\" gives them."));
+    textNote->Wrap(ConvertDialogToPixels(wxSize(120, 0)).x);
+    smsBox->Add(textNote, 0, wxALL | wxEXPAND, 5);
     top->Add(smsBox, 0, wxALL | wxEXPAND, 5);
 
     top->Add(MakeButtonRow(_("Ok"), true), 0, wxEXPAND);
@@ -157,17 +166,33 @@ void AssNumberExtDialog::LoadControls() {
     smsNumber.Load(record->smsNumber, sizeof record->smsNumber);
     smsText.Load(record->text, sizeof record->text);
     typeChoice->SetSelection(record->smsType < kTypeCount ? record->smsType : wxNOT_FOUND);
+    textGot = !(model.ListEntryCount(kTextSetting) > index && model.IsEntryNotGot(kTextSetting, index));
+    smsText.Control()->Enable(textGot);
+    typeChoice->Enable(textGot);
+    textNote->Show(!textGot);
+    RefitLayout();
+    changedSettings.clear();
 }
 
 bool AssNumberExtDialog::StoreControls() {
     std::string call, sms, text;
     if (!TakeNumbers(call, sms)) return false;
-    if (!smsText.Take(text, this)) return false;
+    if (textGot && !smsText.Take(text, this)) return false;
+    const AssistanceNumberRecord before = *record;
     StoreNumbers(call, sms);
-    smsText.Store(record->text, sizeof record->text, sizeof record->text, text);
-    record->text[sizeof record->text - 1] = '\0';
-    const int selection = typeChoice->GetSelection();
-    record->smsType = static_cast<std::uint8_t>(selection & 0xFF);
+    if (textGot) {
+        smsText.Store(record->text, sizeof record->text, sizeof record->text, text);
+        record->text[sizeof record->text - 1] = '\0';
+        const int selection = typeChoice->GetSelection();
+        record->smsType = static_cast<std::uint8_t>(selection & 0xFF);
+    }
+    changedSettings.clear();
+    if (std::memcmp(before.callNumber, record->callNumber, sizeof before.callNumber) != 0 ||
+        std::memcmp(before.smsNumber, record->smsNumber, sizeof before.smsNumber) != 0)
+        changedSettings.push_back(58);
+    if (model.ListEntryCount(kTextSetting) > index &&
+        (std::memcmp(before.text, record->text, sizeof before.text) != 0 || before.smsType != record->smsType))
+        changedSettings.push_back(kTextSetting);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 class qdm_device;
 class wxChoice;
+class wxStaticText;
 
 // What both classes share: the record, the title, the two number fields and
 // their checks.
@@ -61,7 +62,14 @@ public:
     wxString BuildLabel(qdm_device& model) const override;
     // 58 and, where the model has it, 173.
     std::vector<int> MarkedSettings() const override;
+    // 58 when OK changed a number, 173 when it changed the text or the type.
+    std::vector<int> ChangedSettings() const override { return changedSettings; }
     const char* KindName() const override { return "AssNumberExtDialog"; }
+    // The text and the type travel to the device together (setting 173):
+    // while the window has not got them (from a read or a file) both are
+    // off, and a note says why. Judged at every showing.
+    bool CanChangeText() const { return textGot; }
+    wxStaticText* TextNote() const { return textNote; }
 
     // "RSLP", "Google", "Text only" (fixed at construction).
     const wxArrayString& TypeChoices() const { return typeChoices; }
@@ -77,6 +85,9 @@ private:
     wxArrayString typeChoices;
     ByteTextField smsText;
     wxChoice* typeChoice = nullptr;
+    wxStaticText* textNote = nullptr;
+    bool textGot = true;
+    std::vector<int> changedSettings;
 };
 
 // The entry's caption in the tree: "Assistance Number 1" for index 0.

@@ -95,9 +95,16 @@ void EnvironmentDialog::BuildWindow() {
     mute = new wxCheckBox(this, wxID_ANY, _("Mute button tone"));
     boxes->Add(mute, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(boxes, 0, wxEXPAND);
+    toneNote = new wxStaticText(this, wxID_ANY,
+                                _("The tones of the environments travel to the device together, and this window "
+                                  "has not got them from the device or a file: the tone cannot be changed until "
+                                  "\"Read from device\" or \"Read from file\" gives them."));
+    toneNote->Wrap(ConvertDialogToPixels(wxSize(300, 0)).x);
+    top->Add(toneNote, 0, wxALL | wxEXPAND, 5);
     top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
 
     tone->Show(toneRow);
+    toneNote->Show(toneRow);
     playButton->Show(toneRow && playable);
     mute->Show(muteShown);
     muteSeparator->Show(muteShown);
@@ -121,6 +128,11 @@ void EnvironmentDialog::LoadControls() {
     mute->SetValue((record->flags & EnvironmentRecord::kMuteButtonToneBit) != 0);
     shownTone = toneRow && record->tone <= EnvironmentRecord::kMaxTone ? record->tone : wxNOT_FOUND;
     tone->SetSelection(shownTone);
+    tonesGot = !model.IsEntryNotGot(kToneSetting, 0);
+    tone->Enable(CanChangeTone());
+    toneNote->Show(toneRow && !tonesGot);
+    RefitLayout();
+    changedSettings.clear();
     playButton->Enable(CanPlay());
 }
 
@@ -145,8 +157,17 @@ bool EnvironmentDialog::StoreControls() {
     next.flags = WithBit(next.flags, EnvironmentRecord::kVibraBit, vibra->GetValue());
     next.flags = WithBit(next.flags, EnvironmentRecord::kLightBit, light->GetValue());
     next.flags = WithBit(next.flags, EnvironmentRecord::kMuteButtonToneBit, mute->GetValue());
-    const int selected = toneRow ? tone->GetSelection() : wxNOT_FOUND;
+    const int selected = CanChangeTone() ? tone->GetSelection() : wxNOT_FOUND;
     if (selected != wxNOT_FOUND && selected != shownTone) next.tone = static_cast<std::uint8_t>(selected);
+    changedSettings.clear();
+    constexpr std::uint8_t kEntryBits = EnvironmentRecord::kVibraBit | EnvironmentRecord::kLightBit;
+    if (next.earp_volume != record->earp_volume || next.tone_volume != record->tone_volume ||
+        (next.flags & kEntryBits) != (record->flags & kEntryBits))
+        changedSettings.push_back(157);
+    if (next.tone != record->tone) changedSettings.push_back(kToneSetting);
+    if ((next.flags & EnvironmentRecord::kMuteButtonToneBit) != (record->flags & EnvironmentRecord::kMuteButtonToneBit) &&
+        model.IsSettingPresent(kMuteButtonToneSetting))
+        changedSettings.push_back(kMuteButtonToneSetting);
     if (next.earp_volume == record->earp_volume && next.tone_volume == record->tone_volume &&
         next.flags == record->flags && next.tone == record->tone) {
         SetAcceptedCode(wxID_UNDO);

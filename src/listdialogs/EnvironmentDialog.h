@@ -23,6 +23,7 @@ class wxCheckBox;
 class wxChoice;
 class wxSpinCtrl;
 class wxStaticLine;
+class wxStaticText;
 
 class EnvironmentDialog : public ListEntryDialog {
 public:
@@ -35,11 +36,20 @@ public:
 
     wxString BuildLabel(qdm_device& model) const override;
     std::vector<int> MarkedSettings() const override;
+    // 157 for the volumes, vibra and light, 159 for the tone, 187 for the
+    // mute button tone: each only when OK changed it.
+    std::vector<int> ChangedSettings() const override { return changedSettings; }
     const char* KindName() const override { return "EnvironmentDialog"; }
 
     const wxString& Title() const { return title; }
     // Whether the tone choice (and "Play") are offered; fixed at construction.
     bool HasToneRow() const { return toneRow; }
+    // Whether the tone can be changed: the tones of every environment travel
+    // as one value (setting 159), so the choice is off, and says why, while
+    // the window has not got them (from a read or a file). Judged at every
+    // showing.
+    bool CanChangeTone() const { return toneRow && tonesGot; }
+    wxStaticText* ToneNote() const { return toneNote; }
     bool HasPlayButton() const { return toneRow && playable; }
     // Whether "Play" can play now: a window on a device whose link is up.
     bool CanPlay() const;
@@ -71,6 +81,8 @@ private:
     bool toneRow = true;
     bool playable = true;
     bool muteShown = true;
+    bool tonesGot = true;
+    std::vector<int> changedSettings;
     // What LoadControls showed, so that OK rewrites only what the user changed
     // (a stored volume above 5 survives an unrelated OK).
     int shownEarpiece = 0, shownToneVolume = 0, shownTone = -1;
@@ -81,6 +93,7 @@ private:
     wxCheckBox* vibra = nullptr;
     wxCheckBox* light = nullptr;
     wxCheckBox* mute = nullptr;
+    wxStaticText* toneNote = nullptr;
 };
 
 // The entry's caption in the tree: the profile's name ("SOS key" for index 2).

@@ -81,6 +81,16 @@ void ListEntryDialog::FinishLayout(wxSizer* top, const wxSize& clientDialogUnits
     Layout();
 }
 
+void ListEntryDialog::RefitLayout() {
+    if (wxSizer* top = GetSizer()) {
+        const wxSize needed = top->GetMinSize();
+        const wxSize now = GetClientSize();
+        if (needed.x > now.x || needed.y > now.y)
+            SetClientSize(wxSize(std::max(now.x, needed.x), std::max(now.y, needed.y)));
+    }
+    Layout();
+}
+
 void ListEntryDialog::End(int code) {
     if (ending) return;
     ending = true;

@@ -44,8 +44,14 @@ public:
     // The item text for the record as the settings image holds it now (the
     // class's label builder, with the model's words).
     virtual wxString BuildLabel(qdm_device& model) const = 0;
-    // The settings marked pending, each under GetIndex(), after an accepted edit.
+    // The settings the entry's item stands for, each under GetIndex(): an
+    // accepted edit marks those of them it changed (ChangedSettings).
     virtual std::vector<int> MarkedSettings() const = 0;
+    // Of MarkedSettings, those the last accepted OK changed: only they are
+    // marked pending, so that a value the window never got does not go to
+    // the device with a neighbour the user changed. A class whose entry is
+    // one setting changes that one.
+    virtual std::vector<int> ChangedSettings() const { return MarkedSettings(); }
     // The class's name, as the tree outline shows it.
     virtual const char* KindName() const = 0;
 
@@ -78,6 +84,9 @@ protected:
     wxSizer* MakeButtonRow(const wxString& okCaption, bool line);
     // Sizes the window to its sizer, at least the client area asked for.
     void FinishLayout(wxSizer* top, const wxSize& clientDialogUnits);
+    // Lays the window out again after a control was shown or hidden,
+    // growing it where the controls need more room.
+    void RefitLayout();
 
     // The code an accepted OK ends with: wxID_OK unless StoreControls sets
     // another (the classes that tell an unchanged entry by a code of its own).

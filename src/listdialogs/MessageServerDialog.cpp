@@ -1,5 +1,7 @@
 #include "listdialogs/MessageServerDialog.h"
 
+#include <cstring>
+
 #include "device/Latin1.h"
 #include "device/qdm_device.h"
 #include "listdialogs/DefaultServers.h"
@@ -141,6 +143,7 @@ bool MessageServerDialogBase::StoreControls() {
     std::string address, number;
     if (!url.Take(address, this)) return false;
     if (backup.Control() && !backup.Take(number, this)) return false;
+    const MessageServerRecord before = record;
     url.Store(record.server_url, sizeof record.server_url, sizeof record.server_url, address);
     if (port->GetValue() != shownPort) record.SetPort(static_cast<std::uint16_t>(port->GetValue()));
     const int selectedProtocol = protocol->GetSelection();
@@ -153,7 +156,18 @@ bool MessageServerDialogBase::StoreControls() {
     }
     if (backup.Control())
         backup.Store(record.service_number, sizeof record.service_number, sizeof record.service_number, number);
+    backupChanged = std::memcmp(before.service_number, record.service_number, sizeof before.service_number) != 0;
+    MessageServerRecord withoutBackup = record;
+    std::memcpy(withoutBackup.service_number, before.service_number, sizeof before.service_number);
+    serverChanged = std::memcmp(&withoutBackup, &before, sizeof before) != 0;
     return true;
+}
+
+std::vector<int> MessageServerDialogEx::ChangedSettings() const {
+    std::vector<int> changed;
+    if (serverChanged) changed.push_back(156);
+    if (backupChanged) changed.push_back(172);
+    return changed;
 }
 
 MessageServerDialog::MessageServerDialog(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,

@@ -60,6 +60,10 @@ protected:
     MessageServerRecord& record;
     Options options;
     bool securityEnabled = true;
+    // What the last accepted OK changed: the server's own fields, and the
+    // backup number (which the newer family sends as a setting of its own).
+    bool serverChanged = false;
+    bool backupChanged = false;
 
 private:
     wxString title;
@@ -92,6 +96,8 @@ public:
 
     wxString BuildLabel(qdm_device& model) const override;
     std::vector<int> MarkedSettings() const override { return {156, 172}; }
+    // 156 when OK changed the server, 172 when it changed the backup number.
+    std::vector<int> ChangedSettings() const override;
     const char* KindName() const override { return "MessageServerDialogEx"; }
 };
 

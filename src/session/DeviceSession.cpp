@@ -227,11 +227,13 @@ int SettingsDialog::RunReadingWindow() {
     // The device has granted access, and is still there: the read replaces
     // everything, no value is known or changed any more.
     model->ClearSettingMarks();
+    model->MarkNothingGot();
     tree->DeleteAllItems();
     const std::uint32_t lossesBefore = model->LinkLosses();
     const int result = RunChildWindow([this] { return ShowReadSettingsDialog(this, *model); });
     if (IsGone()) return kStepEnd;
     if (result == wxID_OK) {
+        deviceWasRead = true;
         model->ClearPendingMarks();
         editButton->Disable();
         model->BuildSettingsTree();

@@ -28,11 +28,13 @@ ReadSettingsDialog::ReadSettingsDialog(wxWindow* parent, qdm_device* deviceModel
     : model(deviceModel), timing(defaultTiming) {
     // What arrives from now on belongs to this read; the model decodes
     // every setting that has not arrived yet, and the ranges' last answer is
-    // the last of them that the ranges ask for. What an earlier read named as
-    // not arrived is named afresh by this one.
+    // the last of them that the ranges ask for. The read replaces every
+    // value: until one arrives, the window has not got it, so a read cut
+    // short leaves what did not arrive marked so; one that ends names
+    // afresh what did not arrive.
     if (model) {
         model->ForgetArrivals();
-        model->ClearNotArrivedMarks();
+        model->MarkNothingGot();
         model->ForgetAnswerPace();
         lossesAtStart = model->LinkLosses();
         damagedBeforePass = model->GetLinkActivity().damaged;
@@ -223,9 +225,13 @@ void ReadSettingsDialog::ReportNotArrived() {
     // holds.
     if (model->GetLinkActivity().damaged == damagedBeforePass)
         for (std::uint8_t id : model->ListsArrivedInPart()) named.erase(std::remove(named.begin(), named.end(), id), named.end());
-    if (named.empty()) return;
     // What the box names stays marked as not arrived until something gives
     // it: a single setting, or each entry of a list that has not arrived.
+    // Everything else the device has given (a list it holds in part gave
+    // every entry it holds).
+    model->ClearNotArrivedMarks();
+    notArrivedNamed = true;
+    if (named.empty()) return;
     for (std::uint8_t id : named) {
         const int entries = model->ListEntryCount(id);
         if (entries <= 0) model->MarkSettingNotArrived(id, 0);
@@ -252,6 +258,8 @@ void ReadSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
 }
 
 void ReadSettingsDialog::Finish(int code) {
+    // A read that ends has got every value it did not name.
+    if (code == wxID_OK && model && !finished && !notArrivedNamed) model->ClearNotArrivedMarks();
     finished = true;
     timer.Stop();
     FinishDialog(*this, code);

@@ -115,6 +115,7 @@ private:
     std::uint32_t progress = 0;
     const std::uint32_t scale = kProgressScale;
     bool finished = false;
+    bool notArrivedNamed = false;  // the last pass marked what did not arrive
     int pass = 1;
     bool passDone = false;                 // the pass's requests are sent; it waits to be judged
     std::chrono::steady_clock::time_point passSent;  // when its last request returned

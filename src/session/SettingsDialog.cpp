@@ -193,6 +193,8 @@ void SettingsDialog::StartDeviceWindow() {
     if (createDeviceModel) model = createDeviceModel(this, tree, deviceEntry);
     tree::AttachTreeView(model.get());
     if (model) model->infoSink = this;
+    // The window gives no value that no read, file or edit gave it.
+    if (model) model->MarkNothingGot();
 
     const std::uint16_t productId = deviceEntry.productId;
     const ModelInfo* info = model ? InfoForProductId(productId) : nullptr;
@@ -237,6 +239,8 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
     tree::AttachTreeView(model.get());
     model->infoSink = this;
     model->SetDeviceName(_("FILE"));
+    // The window has what its file gives, and nothing else.
+    model->MarkNothingGot();
     const int loaded = model->LoadSettingsFile(path);
     if (loaded != kLoadOk) {
         // The window is not shown yet: the message has no parent.

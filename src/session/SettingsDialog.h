@@ -395,6 +395,9 @@ private:
     // clicked: a later count stops the session before its window.
     std::uint32_t sessionLosses = 0;
     std::uint8_t writeEnabled = 0;
+    // A read of the device ended in this window: what a save leaves out is
+    // what that read named as not arrived (or a later load did not give).
+    bool deviceWasRead = false;
     std::uint8_t importEnabled = 0;
     // Set when the device turned out to be of firmware variant "N": every
     // work button stays disabled for the rest of the window's life.

@@ -224,14 +224,18 @@ void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
         model->BuildSettingsTree();
         editButton->Enable();
     }
-    // What the read named as not arrived, and nothing has given since, is not
-    // in the file: the window names it as the read's box did.
+    // What the window never got (a read named it as not arrived, its file
+    // did not give it) and nothing has given since is not in the file: the
+    // window names it as the read's box did.
     const std::vector<std::uint8_t> leftOut = std::exchange(model->fileNotes.leftOut, {});
     if (leftOut.empty() || IsGone()) return;
-    ShowListMessage(this,
-                    _("These settings were left out of the file, whole or in part, as values of theirs did not "
-                      "arrive from the device:"),
-                    NamedSettings(*model, leftOut), _("Notice!"), wxICON_WARNING,
+    const wxString why =
+        IsDeviceWindow() && deviceWasRead
+            ? _("These settings were left out of the file, whole or in part, as values of theirs did not "
+                "arrive from the device:")
+            : _("These settings were left out of the file, whole or in part, as this window never got values "
+                "of theirs from a read of the device, a file or an edit:");
+    ShowListMessage(this, why, NamedSettings(*model, leftOut), _("Notice!"), wxICON_WARNING,
                     _("A load of the file leaves them as they are."));
 }
 

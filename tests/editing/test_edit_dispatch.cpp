@@ -3,6 +3,7 @@
 #include "FakePromptService.h"
 #include "TreeRig.h"
 
+#include "listdialogs/AssistanceNumberDialogs.h"
 #include "listdialogs/EnvironmentDialog.h"
 #include "tree/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
@@ -95,18 +96,38 @@ TEST_F(EditDispatchTest, CancelledEntryChangesNothing) {
     EXPECT_NE(rig.tree->GetItemTextColour(item), ModifiedItemColour());
 }
 
-TEST_F(EditDispatchTest, AssistanceEntryMarksBothSettings) {
-    const wxTreeItemId item = rig.Children(rig.Slot(58))[2];
-    RunForReal<ListEntryDialog>([](ListEntryDialog& d) { d.ClickOk(); });
-    EXPECT_EQ(rig.model->EditItem(item), 1);
-    EXPECT_TRUE(rig.model->IsSettingPending(58, 2));
-    EXPECT_TRUE(rig.model->IsSettingPending(173, 2));
+// An assistance number's dialog marks what its OK changed: the numbers
+// (58), the text and type (173, which travel to the device together), both,
+// or nothing; a value it did not change never goes to the device with one
+// it did.
+TEST_F(EditDispatchTest, AssistanceEntryMarksWhatItChanged) {
+    struct Case {
+        const char* what;
+        bool number, text;
+    };
+    for (const Case& c : {Case{"the call number", true, false}, Case{"the text", false, true},
+                          Case{"both", true, true}, Case{"nothing", false, false}}) {
+        SCOPED_TRACE(c.what);
+        rig.model->ClearPendingMarks();
+        const wxTreeItemId item = rig.Children(rig.Slot(58))[2];
+        RunForReal<AssNumberExtDialog>([&c](AssNumberExtDialog& d) {
+            if (c.number) d.CallNumberControl()->ChangeValue(d.CallNumberControl()->GetValue() + "1");
+            if (c.text) d.TextControl()->ChangeValue(d.TextControl()->GetValue() + "x");
+            d.ClickOk();
+        });
+        EXPECT_EQ(rig.model->EditItem(item), c.number || c.text ? 1 : 0);
+        EXPECT_EQ(rig.model->IsSettingPending(58, 2), c.number);
+        EXPECT_EQ(rig.model->IsSettingPending(173, 2), c.text);
+        EXPECT_EQ(rig.model->GetPendingCount(), (c.number ? 1 : 0) + (c.text ? 1 : 0));
+    }
 }
 
-// OK in an environment's dialog marks the mute button tone (setting 187) of
-// that profile only where the device reported setting 187: a device that
-// never did is sent nothing of it, and no file saved from it gains it.
-TEST(EditDispatchEnvironment, MuteButtonToneIsMarkedOnlyWhereTheDeviceReportedIt) {
+// OK in an environment's dialog marks what it changed: the volumes, vibra
+// and light (157), the tone (159, one value for every environment), the
+// mute button tone (187), this last only where the device reported setting
+// 187: a device that never did is sent nothing of it, and no file saved
+// from it gains it.
+TEST(EditDispatchEnvironment, AnEditMarksWhatItChangedAndTheMuteToneOnlyWhereReported) {
     constexpr int kProfile = 2;
     for (const bool reported : {true, false}) {
         SCOPED_TRACE(reported ? "setting 187 reported" : "setting 187 never reported");
@@ -129,9 +150,21 @@ TEST(EditDispatchEnvironment, MuteButtonToneIsMarkedOnlyWhereTheDeviceReportedIt
         });
         EXPECT_EQ(rig.model->EditItem(item), 1);
         EXPECT_TRUE(rig.model->IsSettingPending(157, kProfile));
+        EXPECT_FALSE(rig.model->IsSettingPending(159, 0)) << "no tone changed";
+        EXPECT_FALSE(rig.model->IsSettingPending(187, kProfile));
+        EXPECT_EQ(rig.model->GetPendingCount(), 1);
+
+        rig.model->ClearPendingMarks();
+        RunForReal<EnvironmentDialog>([](EnvironmentDialog& d) {
+            d.ToneControl()->SetSelection((d.ToneControl()->GetSelection() + 1) % EnvironmentDialog::kToneCount);
+            if (d.HasMuteBox()) d.MuteControl()->SetValue(!d.MuteControl()->GetValue());
+            d.ClickOk();
+        });
+        EXPECT_EQ(rig.model->EditItem(item), 1);
+        EXPECT_FALSE(rig.model->IsSettingPending(157, kProfile));
         EXPECT_TRUE(rig.model->IsSettingPending(159, 0));
         EXPECT_EQ(rig.model->IsSettingPending(187, kProfile), reported);
-        EXPECT_EQ(rig.model->GetPendingCount(), reported ? 3 : 2);
+        EXPECT_EQ(rig.model->GetPendingCount(), reported ? 2 : 1);
         EXPECT_EQ(rig.model->IsSettingPresent(187), reported);
     }
 }
