@@ -113,10 +113,11 @@ Block RecordBlock(SettingsImage& image, int id, long long index) {
 
 // ---------------------------------------------------------------- writing
 
-// Writes every element of the model, but none for a value that a read of the
-// device named as not arrived and that nothing has given since (the marks'
-// not-arrived marks): a load of the file then leaves that value as it is, as
-// it does for any element a file lacks. Such a value leaves out
+// Writes every element of the model, but none for a value the window has not
+// got (the marks' not-got marks): one that a read of the device named as not
+// arrived, or that no read, load or edit gave since the window began, and
+// that nothing has given since. A load of the file then leaves that value as
+// it is, as it does for any element a file lacks. Such a value leaves out
 //  - the element of a single setting or of a list entry;
 //  - an attribute that travels as another setting (`presentId`: a server's
 //    service number, an assistance number's text and type), which the reader
@@ -139,12 +140,11 @@ public:
         const bool presentOnly = ModelIn(model_, key.presentOnly);
         switch (key.shape) {
         case Shape::Scalar:
-        case Shape::Parts: {
-            const bool written = !presentOnly || marks_.IsSettingPresent(key.setting);
-            if (LeftOut(key.setting, 0, written) || !written) return;
+        case Shape::Parts:
+            if (LeftOut(key.setting, 0)) return;
+            if (presentOnly && !marks_.IsSettingPresent(key.setting)) return;
             Attrs(key, *Append(key.key), FieldBlock(image_, key.setting), -1);
             return;
-        }
         case Shape::List: List(key, presentOnly); return;
         case Shape::UiKeyCount:
             if (!UiKeysKnown() || NoEntryArrived(key.setting)) return;
@@ -154,7 +154,7 @@ public:
             const int keys = UiKeysKnown() && !NoEntryArrived(key.setting) ? image_.UiKeyCount() : 0;
             const int entries = std::max(keys, codec::ListEntryCount(model_, key.setting));
             for (int i = 0; i < entries; ++i) {
-                if (LeftOut(key.setting, i, i < keys) || i >= keys) continue;
+                if (LeftOut(key.setting, i) || i >= keys) continue;
                 TiXmlElement* e = Append(key.key);
                 e->SetAttribute("index", i);
                 e->SetAttribute("value", image_.UiKeys()[i]);
@@ -164,10 +164,9 @@ public:
         case Shape::MuteTone: {
             std::vector<int> entries;
             const int count = codec::ListEntryCount(model_, key.setting);
-            const bool written = !presentOnly || marks_.IsSettingPresent(key.setting);
             for (int i = 0; i < count; ++i)
-                if (!LeftOut(key.setting, i, written)) entries.push_back(i);
-            if (entries.empty() || !written) return;
+                if (!LeftOut(key.setting, i)) entries.push_back(i);
+            if (entries.empty() || (presentOnly && !marks_.IsSettingPresent(key.setting))) return;
             Append(key.key);  // the marker
             for (int i : entries) {
                 TiXmlElement* e = Append(key.key);
@@ -196,16 +195,12 @@ private:
         return element;
     }
 
-    // True when the window has not got the value (setting `id`, list entry
-    // `entry`): a read named it as not arrived, or nothing gave it since the
-    // window began. The setting is noted as left out when a read named it,
-    // or when the value would have been written had the window got it
-    // (`written`): a value that a window never got and that would not be
-    // written anyway (a setting the device never reported, a server beyond
-    // the count) is left out without a word.
-    bool LeftOut(int id, int entry, bool written = true) {
+    // True, and the setting noted as left out, when the window has not got
+    // the value (setting `id`, list entry `entry`): a read named it as not
+    // arrived, or no read, load or edit gave it since the window began.
+    bool LeftOut(int id, int entry) {
         if (!marks_.IsEntryNotGot(id, entry)) return false;
-        if (written || marks_.IsEntryNotArrived(id, entry)) leftOut_[static_cast<std::size_t>(id)] = true;
+        leftOut_[static_cast<std::size_t>(id)] = true;
         return true;
     }
 
@@ -217,40 +212,34 @@ private:
         return count > 0;
     }
 
-    // True when the window got some entry of list `id`.
-    bool SomeEntryGot(int id) const { return !NoEntryArrived(id) && codec::ListEntryCount(model_, id) > 0; }
-
-    // A list entry left out whole: what else of it is not got is left out
-    // with it.
-    void EntryLeftOut(const KeyRow& key, int index, bool written = true) {
-        if (written) leftOut_[key.setting] = true;
+    // A list entry left out whole: what else of it is not arrived is left
+    // out with it.
+    void EntryLeftOut(const KeyRow& key, int index) {
+        leftOut_[key.setting] = true;
         for (int a = 0; a < key.attrCount; ++a)
             if (ModelIn(model_, key.attrs[a].models) && key.attrs[a].presentId)
-                LeftOut(key.attrs[a].presentId, index, written && Wanted(key.attrs[a], index));
+                LeftOut(key.attrs[a].presentId, index);
     }
 
     void List(const KeyRow& key, bool presentOnly) {
         int count = codec::ListEntryCount(model_, key.setting);
         if (key.hook == ListHook::MessageServers && presentOnly) {
-            // Every server in use: the count is kept in entry 0. Without it
-            // the servers are named when a read named entry 0 or the window
-            // got some server.
-            const bool someServer = SomeEntryGot(key.setting);
-            if (LeftOut(key.setting, 0, someServer)) {
-                for (int i = 0; i < count; ++i) EntryLeftOut(key, i, someServer || marks_.IsEntryNotArrived(key.setting, 0));
+            // Every server in use: the count is kept in entry 0.
+            if (LeftOut(key.setting, 0)) {
+                for (int i = 0; i < count; ++i) EntryLeftOut(key, i);
                 return;
             }
             const Block first = RecordBlock(image_, key.setting, 0);
             count = first.bytes ? std::min<int>(count, first.bytes[kIndexByte]) : 0;
         }
         for (int i = 0; i < count; ++i) {
-            // An environment the model does not know holds no data: it is not written.
-            const bool written = !(key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i)));
-            if (LeftOut(key.setting, i, written)) {
-                EntryLeftOut(key, i, written || marks_.IsEntryNotArrived(key.setting, i));
+            if (LeftOut(key.setting, i)) {
+                EntryLeftOut(key, i);
+                // An environment's element gives its tone too.
+                if (key.hook == ListHook::Environments) LeftOut(kEnvironmentTones, 0);
                 continue;
             }
-            if (!written) continue;
+            if (key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i))) continue;
             if (key.hook == ListHook::Environments && LeftOut(kEnvironmentTones, 0)) {
                 EntryLeftOut(key, i);
                 continue;
@@ -275,7 +264,7 @@ private:
             const AttrRow& attr = key.attrs[a];
             if (!ModelIn(model_, attr.models) || !block.Holds(attr)) continue;
             // The reader keeps such an attribute's field as it is when it is absent.
-            if (attr.presentId && LeftOut(attr.presentId, std::max(index, 0), Wanted(attr, index))) continue;
+            if (attr.presentId && LeftOut(attr.presentId, std::max(index, 0))) continue;
             if (!Wanted(attr, index)) continue;
             const std::uint8_t* p = block.bytes + attr.offset;
             switch (attr.kind) {

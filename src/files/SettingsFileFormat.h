@@ -48,9 +48,10 @@ constexpr int kMaxNesting = 32;
 // The root element name of a model's files: "QDM01" ... "QDM05_94".
 const char* RootName(ModelId model);
 
-// The bytes of the model's settings file. It gives no value that a read of
-// the device named as not arrived and that nothing has given since (the
-// marks' not-arrived marks): such a setting's element is left out, or a list
+// The bytes of the model's settings file. It gives no value the window has
+// not got (the marks' not-got marks: what a read of the device named as not
+// arrived, or what no read, load or edit gave since the window began, and
+// nothing has given since): such a setting's element is left out, or a list
 // entry's, or (for a value that travels as another setting) the attribute;
 // `leftOut` gets the settings left out so, ascending. Without such marks
 // every element is written.

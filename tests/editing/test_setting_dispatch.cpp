@@ -3,6 +3,7 @@
 #include "edit_rig.h"
 
 #include "codec/ByteOrder.h"
+#include "tree/TreeRows.h"
 
 #include <cstddef>
 
@@ -188,3 +189,51 @@ INSTANTIATE_TEST_SUITE_P(AllModels, DispatchTable, ::testing::ValuesIn(kAllModel
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
 }  // namespace
+
+// A part of a setting that travels as one value with other parts is not
+// edited while the window has not got that value (a file that did not give
+// it, a read that named it as not arrived): the value would go to the device
+// with parts nobody gave. A box says why, and nothing changes. Once the
+// window has the value, the part's editor opens as ever; a setting edited
+// whole is edited whether got or not.
+TEST(PartsOfAValueNotGot, AreNotEditedAndABoxSaysWhy) {
+    struct PartCase {
+        const char* what;
+        ModelId model;
+        int slot, parent, id;
+        bool inParts;
+        PromptKind editor;
+    };
+    const PartCase cases[] = {
+        {"a status message flag", ModelId::qdm04, tree::kStatusManDownSlot, 14, 14, true, PromptKind::Choice},
+        {"the display duration", ModelId::qdm04_93, tree::kDisplayDurationSlot, 164, 164, true, PromptKind::TimeSpan},
+        {"a self-test part", ModelId::qdm03, tree::kSelfTestPartSlot, 146, 146, true, PromptKind::Choice},
+        {"the whole display setting", ModelId::qdm05_94, 20, -1, 20, false, PromptKind::Choice},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.model);
+        if (c.parent >= 0) rig.Item(c.parent);
+        rig.Item(c.slot, c.parent);
+        rig.M().MarkSettingReceived(c.id, 0);
+        rig.M().MarkNothingGot();
+        const std::vector<std::uint8_t> before = rig.Bytes();
+        rig.prompts.Add(c.inParts ? CloseMessage() : Cancel(c.editor));
+        EXPECT_FALSE(rig.Activate(c.slot));
+        ASSERT_FALSE(rig.prompts.Calls().empty());
+        EXPECT_EQ(rig.prompts.Calls().front().kind == PromptKind::Message, c.inParts);
+        if (c.inParts)
+            EXPECT_TRUE(rig.prompts.Calls().front().message.Contains(rig.M().SettingName(c.id)));
+        EXPECT_EQ(rig.Bytes(), before);
+        EXPECT_FALSE(rig.M().IsSettingPending(c.id, 0));
+
+        // Given by a load: the part's editor opens.
+        rig.prompts.Clear();
+        rig.M().MarkSettingChanged(c.id, 0);
+        rig.M().ClearPendingMarks();
+        rig.prompts.Add(Cancel(c.editor));
+        rig.Activate(c.slot);
+        ASSERT_FALSE(rig.prompts.Calls().empty());
+        EXPECT_EQ(rig.prompts.Calls().front().kind, c.editor);
+    }
+}

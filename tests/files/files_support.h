@@ -12,8 +12,10 @@
 #include "codec/Records.h"
 #include "models/Models.h"
 #include "codec/SettingsImage.h"
+#include "codec/SettingTables.h"
 #include "session/SettingsDialog.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -95,6 +97,23 @@ inline std::unique_ptr<QuibModel> MakeModel(ModelId id) {
     case ModelId::qdm05_94: return std::make_unique<qdm05_94>(nullptr, nullptr, none);
     }
     return nullptr;
+}
+
+// A model without a device as a device that reported every setting of its
+// model leaves it: every setting and entry present, the UI keys there, every
+// environment known and every server in use. Its file gives every element.
+inline std::unique_ptr<QuibModel> MakeFullModel(ModelId id) {
+    auto model = MakeModel(id);
+    for (int setting = 0; setting < SettingMarks::kIdCount; ++setting) {
+        if (!codec::IsSetting(id, setting)) continue;
+        const int entries = codec::ListEntryCount(id, setting);
+        for (int entry = 0; entry < std::max(entries, 1); ++entry) model->MarkSettingReceived(setting, entry);
+    }
+    if (const int keys = codec::ListEntryCount(id, 181)) model->Image().CreateUiKeys(keys);
+    model->receivedEnvironments = (1u << codec::EnvironmentCount(id)) - 1u;
+    if (auto* first = model->Image().Entry<MessageServerRecord>(156, 0))
+        first->index_max = static_cast<std::uint8_t>(codec::ListEntryCount(id, 156));
+    return model;
 }
 
 // Answers the settings windows' file dialogs with scripted paths, in order

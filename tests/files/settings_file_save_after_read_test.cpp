@@ -10,11 +10,16 @@
 #include "ListBoxAnswer.h"
 #include "files_support.h"
 #include "files/SettingsFileKeys.h"
+#include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/WhiteListDialog.h"
+#include "tree/TreeRows.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
 
+#include <wx/choice.h>
 #include <wx/filefn.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -330,6 +335,130 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
                 if (write) EXPECT_FALSE(IsWithheld(Bytes(sent.begin() + 1, sent.end()), withheld)) << int(sent[1]);
             }
             EXPECT_EQ(StoredWithheld(withheld), own);
+        }
+        TearDown();
+    }
+}
+
+// The file of a read that named settings, opened in a file window and
+// saved again, gives no value the first file did not: the window has only
+// what its file gave, and names what it left out. Loaded into the window of
+// a device that holds other values and written, that file leaves the
+// device's own. A device window that loaded the file without a read saves
+// no value the file did not give either.
+TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOwn) {
+    const std::vector<Withheld> common = {
+        {20, kSingle, "QS_displays"}, {141, kSingle, "rfmodule_sleep_time"}, {59, 3, "white_list"},
+        {28, 2, "wireless_alert_unit"}, {39, kSingle, "QS_MD_pre_alarm_duration"}, {16, kSingle, "QS_activation_method_timeout"},
+        {34, kSingle, "rslp_settings"},
+    };
+    const struct {
+        ModelId model;
+        std::vector<Withheld> more;
+        std::vector<std::uint8_t> alsoLeftOut;
+        std::vector<std::uint8_t> alsoLeftOutOfTheWindowsFile;  // what went with an element the read lacked
+    } cases[] = {
+        {ModelId::qdm01, {}, {}},
+        {ModelId::qdm03, {{156, 0, "message_servers"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm04, {{164, kSingle, "display_settings"}}, {}},
+        // The servers go with server 0, which counts them, and their backup numbers with them.
+        {ModelId::qdm04_92, {{156, 0, "message_servers"}, {187, 2, "environment_button_tone_mute"}}, {}, {172}},
+        {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}},
+    };
+    const wxString kNeverGot = wxS("These settings were left out of the file, whole or in part, as this window never "
+                                   "got values of theirs from a read of the device, a file or an edit:");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModelName(c.model));
+        SetUp();
+        {
+            std::vector<Withheld> withheld = common;
+            withheld.insert(withheld.end(), c.more.begin(), c.more.end());
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
+            ReadNaming(IdsOf(withheld));
+            const std::vector<std::uint8_t> leftOut = IdsOf(withheld, c.alsoLeftOut);
+            const std::string name = std::string(ModelName(c.model)) + "-first.quib";
+            const Elements first = SaveNaming(leftOut, name);
+            const std::string firstText = saved;
+
+            // "Open File" of it, and "Save to file" again.
+            fileWindow = new D(nullptr, wxString::FromUTF8(testsupport::TempDir() + "/" + name), NoDeviceEntry());
+            fileWindow->Show();
+            ASSERT_NE(fileWindow->GetModel(), nullptr);
+            std::vector<std::uint8_t> windowLeftOut = leftOut;
+            windowLeftOut.insert(windowLeftOut.end(), c.alsoLeftOutOfTheWindowsFile.begin(),
+                                 c.alsoLeftOutOfTheWindowsFile.end());
+            std::sort(windowLeftOut.begin(), windowLeftOut.end());
+            const wxArrayString fileNames = NamedSettings(*fileWindow->GetModel(), windowLeftOut);
+            testsupport::ExpectModal(testsupport::ListBox(kNeverGot, std::vector<wxString>(fileNames.begin(), fileNames.end()),
+                                                          wxS("Notice!"), kLeftOutNote));
+            const std::string second = Save(*fileWindow, std::string(ModelName(c.model)) + "-second.quib");
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(second, firstText) << "the file window gives what its file gave, and nothing else";
+            fileWindow->Destroy();
+            ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
+
+            // The device holds other values now, reads whole, loads the second file and writes.
+            Store(OtherValues(withheld));
+            const std::vector<Bytes> own = StoredWithheld(withheld);
+            ReadAll();
+            dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(c.model) + "-second.quib"));
+            e2e::Press(*window, D::ID_BUTTON6);
+            WriteAll();
+            EXPECT_EQ(StoredWithheld(withheld), own) << "the device keeps its own values";
+
+            // A new window on the device, without a read, loads the file and saves it.
+            window->Destroy();
+            ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+            OpenReady(c.model);
+            dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(c.model) + "-second.quib"));
+            e2e::Press(*window, D::ID_BUTTON6);
+            testsupport::ExpectModal(testsupport::ListBox(kNeverGot, Names(windowLeftOut), wxS("Notice!"), kLeftOutNote));
+            EXPECT_EQ(Save(*window, std::string(ModelName(c.model)) + "-third.quib"), firstText);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            (void)first;
+        }
+        TearDown();
+    }
+}
+
+// After a read that named the environments' tones as not arrived, an edit of
+// one environment's volume marks no tone: the tone choice is off and says
+// why, "Save to file" gives no tone and names the tones, and "Write to
+// device" sends no tone, so the device keeps its own.
+TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
+    for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        SCOPED_TRACE(ModelName(model));
+        SetUp();
+        {
+            const std::vector<Withheld> withheld = {{159, kSingle, "environment"}, {20, kSingle, "QS_displays"}};
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
+            ReadNaming({20, 159});
+            const std::vector<Bytes> own = StoredWithheld(withheld);
+
+            bool toneOff = false, noteShown = false;
+            AnswerWith<EnvironmentDialog>([&toneOff, &noteShown](EnvironmentDialog& d) {
+                toneOff = d.HasToneRow() && !d.CanChangeTone() && !d.ToneControl()->IsEnabled();
+                noteShown = d.ToneNote()->IsShown();
+                d.EarpieceControl()->SetValue((d.EarpieceControl()->GetValue() + 1) % (EnvironmentDialog::kMaxVolume + 1));
+                d.ClickOk();
+            });
+            const wxTreeItemId environment = EntryItem(157, 2);
+            ASSERT_TRUE(environment.IsOk());
+            Activate(environment);
+            ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_TRUE(toneOff);
+            EXPECT_TRUE(noteShown);
+            EXPECT_TRUE(Model().IsSettingPending(157, 2));
+            EXPECT_FALSE(Model().IsSettingPending(159, 0));
+
+            const Elements file = SaveNaming({20, 157, 159}, std::string(ModelName(model)) + "-tones.quib");
+            EXPECT_TRUE(Lacks(file, {157, kEvery, "environment"}));
+            emu::ClearReceivedPackets(device);
+            WriteAll();
+            for (const Bytes& sent : Sent())
+                if (sent.size() >= 2 && sent[0] == 0x01) EXPECT_NE(sent[1], 159) << "no tone is sent";
+            EXPECT_EQ(StoredWithheld(withheld), own) << "the device keeps its tones";
         }
         TearDown();
     }

@@ -43,8 +43,9 @@ protected:
     }
 
     // A file of the model whose APN is `apn`.
+    // A file that gives every setting of the model, the APN `apn`.
     wxString FileWith(const std::string& name, const std::string& apn) {
-        auto model = MakeModel(GetParam());
+        auto model = filestest::MakeFullModel(GetParam());
         std::memcpy(model->Image().Field(49), apn.data(), apn.size());
         const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(GetParam()) + name);
         EXPECT_EQ(model->SaveSettingsFile(path), 0);
