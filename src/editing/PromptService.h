@@ -65,12 +65,13 @@ public:
 
     // Phone number in the first 24 bytes of `number` (GetPhoneNumberDialog):
     // wxID_OK when a valid, different number was written; else wxID_CANCEL.
+    // The stored number, untouched, is no change and is not checked.
     virtual int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
                                 NumberMode mode) = 0;
 
     // Text of at most `maxLength` bytes in `field` (GetTextFromUserEx):
     // wxID_OK when a different text was written into the first `maxLength`
-    // bytes; else wxID_CANCEL. `excludedChars` cannot be typed.
+    // bytes; else wxID_CANCEL (the stored text, untouched, is no change). `excludedChars` cannot be typed.
     // A `hidden` text (a PIN or a password) is typed into a field that
     // shows no characters.
     virtual int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,

@@ -29,7 +29,12 @@ TextPromptDialog::TextPromptDialog(wxWindow* parent, wxWindowID id, const wxStri
     });
 }
 
-void TextPromptDialog::ShowText(const wxString& text) { SetLimitedText(textField_, text, maxLength_); }
+void TextPromptDialog::ShowText(const wxString& text) {
+    SetLimitedText(textField_, text, maxLength_);
+    shown_ = textField_->GetValue();
+}
+
+bool TextPromptDialog::Untouched() const { return textField_->GetValue() == shown_; }
 
 bool TextPromptDialog::ReadLatin1(std::string& bytes) {
     const wxString typed = textField_->GetValue();
@@ -48,6 +53,11 @@ GetPhoneNumberDialog::GetPhoneNumberDialog(wxWindow* parent, const wxString& tit
 }
 
 void GetPhoneNumberDialog::OnOK() {
+    // Only what the user typed is judged.
+    if (Untouched()) {
+        Finish(wxID_CANCEL);
+        return;
+    }
     std::string bytes;
     if (!ReadLatin1(bytes)) return;
     bytes.resize(std::min(bytes.size(), kPhoneNumberMaxChars));
@@ -69,6 +79,10 @@ GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, ch
 }
 
 void GetTextFromUserEx::OnOK() {
+    if (Untouched()) {
+        Finish(wxID_CANCEL);
+        return;
+    }
     std::string bytes;
     if (!ReadLatin1(bytes)) return;
     Finish(CommitTextField(data_, maxlen_, bytes));

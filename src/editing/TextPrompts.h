@@ -1,8 +1,12 @@
 #pragma once
 // The two one-line text prompts: GetPhoneNumberDialog for a phone number and
 // GetTextFromUserEx for a text of fixed width. Both show the stored 8-bit
-// text (ISO-8859-1), write it back only when it changed, and refuse a text
-// the device cannot store with an "Error!" box, staying open.
+// text (ISO-8859-1), write it back only when it changed, and refuse a typed
+// text the device cannot store (or, for a number, one that is no valid
+// number) with an "Error!" box, staying open. OK on the text they showed,
+// untouched, judges nothing: the stored value stands as it is (wxID_CANCEL),
+// whatever it holds (a number a device gave, "0171-7600000", or one that
+// fills its whole field).
 #include <string>
 
 #include "device/NumberValidators.h"
@@ -26,15 +30,19 @@ protected:
 
     // Shows a stored text, cut to the field's length.
     void ShowText(const wxString& text);
+    // Whether the field still shows what ShowText put there.
+    bool Untouched() const;
 
 private:
     wxTextCtrl* textField_ = nullptr;
     unsigned long maxLength_ = 0;
+    wxString shown_;
 };
 
 // Edits a phone number in the first 24 bytes of the caller's number field.
 // wxID_OK: a valid number that differs from the stored one was written
-// (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, or unchanged.
+// (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, unchanged, or
+// OK on the stored number untouched (which is not checked).
 // `mode` 0 checks with ValidateCallNumber, 1 with ValidateSmsNumber.
 class GetPhoneNumberDialog : public TextPromptDialog {
 public:

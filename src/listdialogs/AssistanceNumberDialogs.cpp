@@ -45,8 +45,9 @@ wxTextCtrl* AssistanceDialogBase::MakeNumberControl(ByteTextField& field) {
 }
 
 bool AssistanceDialogBase::TakeNumbers(std::string& call, std::string& sms) {
-    if (!callNumber.Take(call, this) || !ValidateCallNumber(call.c_str())) return false;
-    if (!smsNumber.Take(sms, this) || !ValidateSmsNumber(sms.c_str())) return false;
+    // Only a typed number is judged: one the device gave stands as it is.
+    if (!callNumber.Take(call, this) || (!callNumber.Unchanged() && !ValidateCallNumber(call.c_str()))) return false;
+    if (!smsNumber.Take(sms, this) || (!smsNumber.Unchanged() && !ValidateSmsNumber(sms.c_str()))) return false;
     return true;
 }
 

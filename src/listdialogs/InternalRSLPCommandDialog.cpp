@@ -90,8 +90,19 @@ bool InternalRSLPCommandDialog::StoreControls() {
     const int selected = mode->GetSelection();
     const std::uint8_t newMode =
         selected == wxNOT_FOUND || selected == shownMode ? record.mode : static_cast<std::uint8_t>(selected);
+    const bool samePhone = phoneBytes == std::string(record.phoneNumber,
+                                                     Latin1FieldLength(record.phoneNumber, sizeof record.phoneNumber));
+    const bool sameCommand =
+        commandBytes == std::string(record.command, Latin1FieldLength(record.command, sizeof record.command));
+    // An entry left as the device gave it is judged by nothing (an internal
+    // command in use without a number, a number no editor would take).
+    if (newMode == record.mode && samePhone && sameCommand) {
+        SetAcceptedCode(wxID_DUPLICATE);
+        return true;
+    }
     if (newMode != 0) {
-        if (!ValidateSmsNumber(phoneBytes.c_str())) return false;
+        // Only a typed number is judged.
+        if (!phone.Unchanged() && !ValidateSmsNumber(phoneBytes.c_str())) return false;
         if (phoneBytes.empty()) {
             wxMessageBox(_("Phone number field is empty."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
@@ -100,14 +111,6 @@ bool InternalRSLPCommandDialog::StoreControls() {
             wxMessageBox(_("You need to specify a valid RSLP command."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
         }
-    }
-    const bool samePhone = phoneBytes == std::string(record.phoneNumber,
-                                                     Latin1FieldLength(record.phoneNumber, sizeof record.phoneNumber));
-    const bool sameCommand =
-        commandBytes == std::string(record.command, Latin1FieldLength(record.command, sizeof record.command));
-    if (newMode == record.mode && samePhone && sameCommand) {
-        SetAcceptedCode(wxID_DUPLICATE);
-        return true;
     }
     record.mode = newMode;
     if (!samePhone) phone.Store(record.phoneNumber, sizeof record.phoneNumber, sizeof record.phoneNumber, phoneBytes);

@@ -132,7 +132,10 @@ bool QuibSosEventDialog::StoreControls() {
     std::string numberBytes, nameBytes;
     if (!number.Take(numberBytes, this)) return false;
     const bool call = typeChoice->GetSelection() == kCallPosition;
-    if (call ? !ValidateCallNumber(numberBytes.c_str()) : !ValidateSmsNumber(numberBytes.c_str())) return false;
+    // Only a typed number is judged: one the device gave stands as it is.
+    if (!number.Unchanged() &&
+        (call ? !ValidateCallNumber(numberBytes.c_str()) : !ValidateSmsNumber(numberBytes.c_str())))
+        return false;
     if (!name.Take(nameBytes, this)) return false;
 
     number.Store(record->phoneNumber, sizeof record->phoneNumber, numberBytes.size() + 1, numberBytes);

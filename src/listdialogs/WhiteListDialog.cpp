@@ -64,7 +64,8 @@ void WhiteListDialog::LoadControls() {
 
 bool WhiteListDialog::StoreControls() {
     std::string bytes;
-    if (!number.Take(bytes, this) || !ValidateSmsNumber(bytes.c_str())) return false;
+    // Only a typed number is judged: one the device gave stands as it is.
+    if (!number.Take(bytes, this) || (!number.Unchanged() && !ValidateSmsNumber(bytes.c_str()))) return false;
     number.Store(record->number, sizeof record->number, bytes.size() + 1, bytes);
     // Without a selection (a stored mode the choice does not offer) the
     // stored mode stays as it is.

@@ -236,18 +236,28 @@ void DeviceControlDialog::RestartDevice(const wxString& question, bool disableFi
     // without confirming it (the link gave the frame up) most likely never
     // had it.
     bool confirmed = true, lost = false;
+    std::uint32_t linkOfTheCommand = 0;
     if (model) {
         const std::uint32_t lossesBefore = model->LinkLosses();
         confirmed = (model->*command)() == 0;
         lost = !confirmed && model->DeviceLostSince(lossesBefore);
+        // The loss count the command was queued with: the link that
+        // confirmed it.
+        linkOfTheCommand = model->LastCommandQueuedAt().value_or(lossesBefore);
     }
     if (!disableFirst) Panel1->Disable();
     // The device leaves the link while it restarts; the settings window
     // learns of it from the worker as usual. Nobody waits for a device that
-    // did not confirm the command.
+    // did not confirm the command. The leaving is judged by the link's loss
+    // count, not by the link being down at a look: the worker may lose the
+    // device and open it again between two looks (a restart shorter than a
+    // look, or a worker held up until the device was back).
     for (int poll = 0; model && confirmed && poll < timing.linkDropPolls; ++poll) {
-        if (!model->IsConnected()) break;
-        wxMilliSleep(static_cast<unsigned long>(timing.linkDropPollMs));
+        if (model->DeviceLostSince(linkOfTheCommand)) break;
+        if (timing.linkDropPause)
+            timing.linkDropPause(timing.linkDropPollMs);
+        else
+            wxMilliSleep(static_cast<unsigned long>(timing.linkDropPollMs));
     }
     if (!confirmed) SayCutShort(lost ? cutShort : notConfirmed);
     Finish(wxID_RESET);

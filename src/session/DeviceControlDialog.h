@@ -32,6 +32,9 @@ public:
         int fetchPauseMs = 200;          // events run this long for the device's answers before showing
         int linkDropPolls = 3001;        // looks at the link after a reboot or reset ...
         int linkDropPollMs = 10;         // ... this far apart (about 30 s in all)
+        // How the wait for the device to leave passes the time between two
+        // looks, given linkDropPollMs (empty: it sleeps; tests count the looks).
+        std::function<void(int ms)> linkDropPause;
         int passwordAnswerWaitMs = 3000; // how long a password change waits for the device's verdict
         int passwordAnswerSliceMs = 10;  // events run in slices of this length meanwhile
     };

@@ -28,6 +28,48 @@ wxArtID IconOf(long style) {
 
 }  // namespace
 
+wxArrayString WrapLine(const wxString& line, int maxWidth, const std::function<int(const wxString&)>& widthOf) {
+    wxArrayString pieces;
+    if (widthOf(line) <= maxWidth) {
+        pieces.Add(line);
+        return pieces;
+    }
+    std::size_t start = 0;
+    while (start < line.length() && line[start] == ' ') ++start;
+    const wxString indent = line.Left(start);
+    wxString piece;  // the piece being filled, without its indent
+    const auto fits = [&](const wxString& text) { return widthOf(indent + text) <= maxWidth; };
+    const auto close = [&] {
+        if (!piece.empty()) pieces.Add(indent + piece);
+        piece.clear();
+    };
+    const wxString rest = line.Mid(start);
+    std::size_t at = 0;
+    while (at <= rest.length()) {
+        std::size_t end = rest.find(' ', at);
+        if (end == wxString::npos) end = rest.length();
+        wxString word = rest.Mid(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!piece.empty() && fits(piece + ' ' + word)) {
+            piece += ' ' + word;
+            continue;
+        }
+        close();
+        // A word wider than the field on its own is broken where it must be.
+        while (!fits(word) && word.length() > 1) {
+            std::size_t take = 1;
+            while (take < word.length() && fits(word.Left(take + 1))) ++take;
+            pieces.Add(indent + word.Left(take));
+            word = word.Mid(take);
+        }
+        piece = word;
+    }
+    close();
+    if (pieces.empty()) pieces.Add(line);
+    return pieces;
+}
+
 ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, const wxArrayString& lines,
                                      const wxString& caption, long style, const wxString& note)
     : message_(message), lines_(lines), note_(note) {
@@ -45,15 +87,21 @@ ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, 
     text->Wrap(FromDIP(kMessageWrapPx));
     column->Add(text, 0, wxBOTTOM, 8);
 
-    list_ = new wxTextCtrl(this, wxID_ANY, wxJoin(lines, wxS('\n'), wxS('\0')), wxDefaultPosition,
-                           wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    // Wide enough for the longest name, high enough for a few of them; the
-    // rest scrolls.
+    list_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    // Wide enough for the longest line, up to the field's own width, high
+    // enough for a few lines; the rest scrolls. A wider line is wrapped.
+    const auto widthOf = [this](const wxString& line) { return list_->GetTextExtent(line).GetWidth(); };
     int width = 0;
-    for (const wxString& line : lines) width = std::max(width, list_->GetTextExtent(line).GetWidth());
+    for (const wxString& line : lines) width = std::max(width, widthOf(line));
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    width = std::clamp(width + scrollBar + FromDIP(24), FromDIP(kListMinWidthPx), FromDIP(kListMaxWidthPx));
-    const int shown = std::clamp(static_cast<int>(lines.size()), 3, kVisibleLines);
+    const int margins = scrollBar + FromDIP(24);
+    width = std::clamp(width + margins, FromDIP(kListMinWidthPx), FromDIP(kListMaxWidthPx));
+    wxArrayString shownLines;
+    for (const wxString& line : lines)
+        for (const wxString& piece : WrapLine(line, width - margins, widthOf)) shownLines.Add(piece);
+    list_->ChangeValue(wxJoin(shownLines, wxS('\n'), wxS('\0')));
+    const int shown = std::clamp(static_cast<int>(shownLines.size()), 3, kVisibleLines);
     list_->SetMinSize(wxSize(width, list_->GetCharHeight() * shown + FromDIP(16)));
     column->Add(list_, 1, wxEXPAND);
 

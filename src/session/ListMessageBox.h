@@ -2,10 +2,16 @@
 // A message box that names many things: the message, an icon, the names one a
 // line in a read-only field that scrolls when they do not all fit, an
 // optional closing note below them, and "OK". Every name is listed, however
-// many there are, and can be copied from the field.
+// many there are, and can be copied from the field. The field grows with its
+// longest line up to a width of its own; a line wider than that (a reason
+// that heads the names below it) is wrapped at its spaces to the field's
+// width, each further piece indented as the line is, so that no line is cut
+// at the field's edge.
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
+
+#include <functional>
 
 class wxTextCtrl;
 
@@ -20,6 +26,7 @@ public:
                       const wxString& caption, long style, const wxString& note = wxString());
 
     const wxString& GetMessage() const { return message_; }
+    // The lines as given, before any was wrapped.
     const wxArrayString& GetLines() const { return lines_; }
     const wxString& GetNote() const { return note_; }
     // The field that holds the names.
@@ -31,6 +38,12 @@ private:
     wxString note_;
     wxTextCtrl* list_ = nullptr;
 };
+
+// `line` in pieces no wider than `maxWidth` as `widthOf` measures them:
+// broken at spaces (within a word only when the word alone is wider), each
+// piece after the first with the line's own leading spaces. A line that fits
+// is its only piece.
+wxArrayString WrapLine(const wxString& line, int maxWidth, const std::function<int(const wxString&)>& widthOf);
 
 // Shows the box modally over `parent`, owned and ended like every window of
 // the settings window (session/OwnedModal.h); returns once it is closed.

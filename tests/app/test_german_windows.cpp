@@ -2,6 +2,7 @@
 // loads, and the windows built in German give every text the room it needs;
 // the texts built at run time and the toolkit's own buttons speak German too.
 #include "AppTestHelpers.h"
+#include "ListBoxAnswer.h"
 #include "common/AppConfig.h"
 #include "app/LanguageHelper.h"
 #include "app/qdm_configureFrame.h"
@@ -32,6 +33,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -185,6 +188,55 @@ TEST_F(GermanWindows, EveryWindowFitsItsGermanTexts) {
     ASSERT_EQ(model.SaveSettingsFile(file), 0);
     std::unique_ptr<SettingsDialog, DestroyWindow> settings(new SettingsDialog(frame.get(), file, DeviceEntry{}));
     ShowAndCheck(settings.get(), "settings window");
+    settings.reset();
+    testsupport::PumpFor(20);
+}
+
+// The notice of a load that left settings for several reasons, in German:
+// each reason heads its names and shows whole, wrapped where it is too wide
+// for the field, never cut at its edge.
+TEST_F(GermanWindows, TheLoadNoticeShowsEveryReasonWhole) {
+    ScopedCwd cwd(kBuildDir);
+    ChooseGerman();
+    qdm04 model(nullptr, nullptr, DeviceEntry{});
+    const wxString file = apptest::MakeTempSubdir("german-notice") + wxS("/left.quib");
+    ASSERT_EQ(model.SaveSettingsFile(file), 0);
+    std::string text;
+    {
+        wxFFile in(file, "rb");
+        ASSERT_TRUE(in.IsOpened());
+        wxString all;
+        ASSERT_TRUE(in.ReadAll(&all, wxConvISO8859_1));
+        text = all.ToStdString(wxConvISO8859_1);
+    }
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"<GPRS_APN value=\"\"", "<GPRS_APN value=\"&#8364;\""},
+                                   {"<white_list index=\"4\" ", "<white_list "}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    ASSERT_TRUE(apptest::WriteFile(file, text));
+    const wxString reasons[] = {
+        _("The file gives them values that the device cannot store:"),
+        _("The file gives them without an index, so it does not say which entry of the list they are:"),
+    };
+    ASSERT_EQ(reasons[1], wxString::FromUTF8("Die Datei gibt sie ohne Index an und sagt deshalb nicht, welcher "
+                                             "Eintrag der Liste sie sind:"));
+    bool shown = false;
+    testsupport::ExpectModal(testsupport::Answer(wxID_OK, [&](wxDialog* dialog) {
+        auto* box = dynamic_cast<ListMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << "not the load notice: " << dialog->GetTitle().utf8_string();
+        shown = true;
+        const std::vector<wxString> lines(box->GetLines().begin(), box->GetLines().end());
+        for (const wxString& reason : reasons)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), reason), lines.end()) << reason.utf8_string();
+        EXPECT_EQ(testsupport::Rejoined(testsupport::ShownLines(*box), lines), lines);
+        testsupport::ExpectEveryLineFits(*box);
+    }));
+    std::unique_ptr<SettingsDialog, DestroyWindow> settings(new SettingsDialog(nullptr, file, DeviceEntry{}));
+    settings->Show();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown; }));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     settings.reset();
     testsupport::PumpFor(20);
 }

@@ -676,10 +676,12 @@ TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
         const SettingsImage image(model);
         for (const KeyRow* key : KeysOf(model)) {
             EXPECT_TRUE(image.Layout().Has(key->setting)) << key->key << ": no field in the image";
-            for (const AttrRow* attr : AttrsOf(model, *key))
-                if (attr->kind == AttrKind::Text)
+            for (const AttrRow* attr : AttrsOf(model, *key)) {
+                if (attr->kind == AttrKind::Text) {
                     EXPECT_TRUE(attr->rule == ReadRule::AsIs || (attr->rule == ReadRule::PinCode && key->setting == 4))
                         << key->key << " " << attr->name << ": a text is judged by its field";
+                }
+            }
             if (key->shape != Shape::Scalar) continue;
             for (const AttrRow* attr : AttrsOf(model, *key)) {
                 if (attr->kind != AttrKind::Text) continue;

@@ -45,6 +45,9 @@ TEST(PhoneNumberPrompt, OkTable) {
         {"p1", "0123", 0, "p1", kStillOpen, Padded("0123"), "\"p1\" is not a valid number for calling."},
         {"blank", "0123", 0, "12 34", kStillOpen, Padded("0123"), "\"12 34\" is not a valid number for calling."},
         {"dash", "0123", 1, "1-2", kStillOpen, Padded("0123"), "\"1-2\" is not a valid number."},
+        // A number the device gave is not judged while the user leaves it.
+        {"device's number untouched", "0171-7600000", 1, "0171-7600000", wxID_CANCEL, Padded("0171-7600000"), nullptr},
+        {"device's GPRS untouched", "GPRS", 0, "GPRS", wxID_CANCEL, Padded("GPRS"), nullptr},
         {"latin-1 letter", "0123", 0, wxString::FromUTF8("12\xC3\xA4"), kStillOpen, Padded("0123"), nullptr},
         // Not ISO-8859-1: refused, never stored as an empty number.
         {"euro sign", "0123", 0, wxString::FromUTF8("12\xE2\x82\xAC"), kStillOpen, Padded("0123"), nullptr},
@@ -122,15 +125,23 @@ TEST(PhoneNumberPrompt, FieldTakesAtMost23Characters) {
 }
 
 // A stored number that fills all 24 bytes (from the device, untrusted) shows
-// its first 23 characters, not an empty field that OK would store.
+// its first 23 characters, not an empty field that OK would store. OK on it
+// untouched keeps the whole number; an edit stores at most 23 characters.
 TEST(PhoneNumberPrompt, OverlongStoredNumberIsShownCutNotEmpty) {
     char field[24];
     std::memset(field, '7', sizeof field);
+    {
+        GetPhoneNumberDialog dialog(nullptr, "Service number", field, 0);
+        EXPECT_EQ(dialog.TextField()->GetValue(), wxString('7', 23));
+        prompttest::PressOk(dialog);
+        EXPECT_EQ(Result(dialog), wxID_CANCEL);
+        EXPECT_EQ(std::string(field, 24), std::string(24, '7'));
+    }
     GetPhoneNumberDialog dialog(nullptr, "Service number", field, 0);
-    EXPECT_EQ(dialog.TextField()->GetValue(), wxString('7', 23));
+    dialog.TextField()->ChangeValue(wxString('7', 22) + "8");
     prompttest::PressOk(dialog);
     EXPECT_EQ(Result(dialog), wxID_OK);
-    EXPECT_EQ(std::string(field, 24), std::string(23, '7') + '\0');
+    EXPECT_EQ(std::string(field, 24), std::string(22, '7') + "8" + '\0');
 }
 
 struct TextCase {

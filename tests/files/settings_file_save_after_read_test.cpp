@@ -332,7 +332,9 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
             WriteAll();
             for (const Bytes& sent : Sent()) {
                 const bool write = sent.size() >= 2 && (sent[0] == 0x01 || (sent[0] == 0x02 && sent.size() >= 3));
-                if (write) EXPECT_FALSE(IsWithheld(Bytes(sent.begin() + 1, sent.end()), withheld)) << int(sent[1]);
+                if (write) {
+                    EXPECT_FALSE(IsWithheld(Bytes(sent.begin() + 1, sent.end()), withheld)) << int(sent[1]);
+                }
             }
             EXPECT_EQ(StoredWithheld(withheld), own);
         }
@@ -679,7 +681,9 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
         std::vector<std::uint8_t> leftOut{99};
         const std::string text = settingsfile::PrintSettings(s.Subject(), &leftOut);
         EXPECT_EQ(leftOut, c.named);
-        if (c.notArrived.empty()) EXPECT_EQ(text, golden);
+        if (c.notArrived.empty()) {
+            EXPECT_EQ(text, golden);
+        }
 
         const Elements file = ElementsOf(text);
         std::set<std::string> lacking;

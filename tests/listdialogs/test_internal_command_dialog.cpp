@@ -123,6 +123,34 @@ TEST_F(InternalCommandDialogTest, NothingChangedReturnsDuplicate) {
     EXPECT_EQ(record->mode, 1);
 }
 
+// An entry as a device or a file gave it, which no check of the dialog would
+// pass (a command in use without a number, a number no editor would take),
+// is taken untouched without a word; the number a user types is checked.
+TEST_F(InternalCommandDialogTest, AnUntouchedEntryIsTakenAsItStands) {
+    for (const InternalCommandRecord& stored : {Record(2, "", "?LOC"), Record(2, "0171-7600000", "?LOC"),
+                                                Record(1, "555", "?XYZ")}) {
+        SCOPED_TRACE(stored.phoneNumber);
+        Open(0, stored);
+        dialog->ClickOk();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(dialog->GetReturnCode(), wxID_DUPLICATE);
+        EXPECT_EQ(BytesOf(*record), BytesOf(stored));
+    }
+    // A changed command with the device's number left as it is: the number
+    // is not judged, the command is.
+    Open(0, Record(2, "0171-7600000", "?LOC"));
+    dialog->CommandControl()->ChangeValue("!EGN");
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(2, "0171-7600000", "!EGN")));
+    dialog->Prepare();
+    dialog->PhoneControl()->ChangeValue("0171-7600001");
+    ExpectMessage();
+    dialog->ClickOk();
+    EXPECT_EQ(testsupport::LastModalMessage(), wxS("\"0171-7600001\" is not a valid number."));
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(2, "0171-7600000", "!EGN")));
+}
+
 TEST_F(InternalCommandDialogTest, FullWidthTextsSurvive) {
     const std::string phone(24, '1');
     const std::string command = "?LOC" + std::string(55, 'x');

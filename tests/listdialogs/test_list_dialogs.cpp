@@ -323,6 +323,79 @@ TEST_F(ListDialogTest, AssNumberExtStoresTextAndType) {
               wxS("Assistance Number 2 : Call No:-, SMS No:112, SMS type:Google, Text:Help"));
 }
 
+// A number a device (or a file) gave that no editor would take stands as it
+// is while the user leaves it: OK takes the entry without a word and leaves
+// the number's bytes alone. A number the user types is still checked, in
+// every number field of the list dialogs.
+TEST_F(ListDialogTest, AnUntouchedNumberIsTakenAsItStandsATypedOneIsChecked) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<ListEntryDialog>()> open;  // over a record holding the number
+        std::function<wxTextCtrl*(ListEntryDialog&)> field;      // the number's field
+        std::function<Bytes()> record;
+    };
+    const Case cases[] = {
+        {"white list",
+         [&] {
+             Put(White(0).number, "0171-7600000");
+             White(0).callMode = 1;
+             return std::make_unique<WhiteListDialog>(rig.frame, &White(0), 0);
+         },
+         [](ListEntryDialog& d) { return static_cast<WhiteListDialog&>(d).NumberControl(); },
+         [&] { return BytesOf(White(0)); }},
+        {"assistance call number",
+         [&] {
+             Put(Assistance(0).callNumber, "GPRS");
+             Put(Assistance(0).smsNumber, "0171-7600000");
+             return std::make_unique<AssistanceNumberDialog>(rig.frame, *rig.model, &Assistance(0), 0);
+         },
+         [](ListEntryDialog& d) { return static_cast<AssistanceNumberDialog&>(d).CallNumberControl(); },
+         [&] { return BytesOf(Assistance(0)); }},
+        {"assistance message number",
+         [&] {
+             Put(Assistance(1).callNumber, "+49 171 0000000");
+             Put(Assistance(1).smsNumber, "0171-7600000");
+             return std::make_unique<AssistanceNumberDialog>(rig.frame, *rig.model, &Assistance(1), 1);
+         },
+         [](ListEntryDialog& d) { return static_cast<AssistanceNumberDialog&>(d).SmsNumberControl(); },
+         [&] { return BytesOf(Assistance(1)); }},
+        {"SOS event, called",
+         [&] {
+             Sos(0).eventType = 2;
+             Put(Sos(0).phoneNumber, "GPRS");
+             return std::make_unique<QuibSosEventDialog>(rig.frame, *rig.model, &Sos(0), 0);
+         },
+         [](ListEntryDialog& d) { return static_cast<QuibSosEventDialog&>(d).NumberControl(); },
+         [&] { return BytesOf(Sos(0)); }},
+        {"SOS event, messaged",
+         [&] {
+             Sos(1).eventType = 1;
+             Put(Sos(1).phoneNumber, "0171-7600000");
+             return std::make_unique<QuibSosEventDialog>(rig.frame, *rig.model, &Sos(1), 1);
+         },
+         [](ListEntryDialog& d) { return static_cast<QuibSosEventDialog&>(d).NumberControl(); },
+         [&] { return BytesOf(Sos(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ListEntryDialog> dialog = c.open();
+        const Bytes before = c.record();
+        dialog->Prepare();
+        dialog->ClickOk();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(dialog->GetReturnCode(), wxID_OK) << "taken without a word";
+        EXPECT_EQ(c.record(), before);
+
+        dialog->Prepare();
+        c.field(*dialog)->ChangeValue("0171-7600001");
+        ExpectError("is not a valid number");
+        dialog->ClickOk();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_EQ(c.record(), before) << "a typed number is checked";
+        dialog->ClickCancel();
+    }
+}
+
 // --- white list ---
 
 TEST_F(ListDialogTest, WhiteListKeepsCapabilityAndOtherFlagBits) {

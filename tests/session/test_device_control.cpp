@@ -209,6 +209,7 @@ TEST_F(DeviceControlTest, RebootAndResetAskFirstThenWaitForTheDeviceToLeave) {
         {
             OpenNamed();
             DeviceControlDialog dialog(owner, model.get());
+            const std::uint32_t lossesBefore = model->LinkLosses();
             if (c.silent) {
                 emu::SetSilent(device, true);
                 model->ackWaitMs = 20;
@@ -229,12 +230,58 @@ TEST_F(DeviceControlTest, RebootAndResetAskFirstThenWaitForTheDeviceToLeave) {
             if (done && !c.silent) {
                 ASSERT_FALSE(Sent().empty());
                 EXPECT_EQ(Sent().back(), Bytes{c.command});
-                EXPECT_FALSE(model->IsConnected()) << "the window waited until the device left";
+                // It may be back already, if the worker was held up until then.
+                EXPECT_NE(model->LinkLosses(), lossesBefore) << "the window waited until the device left";
             } else if (done) {
                 EXPECT_TRUE(model->IsConnected());
             } else {
                 EXPECT_TRUE(Sent().empty());
             }
+        }
+        TearDown();
+    }
+}
+
+// A restart shorter than a look at the link: the worker loses the device and
+// opens it again between two looks, so that no look finds the link down (as
+// when a loaded machine holds the worker up until the device is back). The
+// wait ends at the first look after the loss all the same, for a reboot and a
+// factory reset.
+TEST_F(DeviceControlTest, ARestartBetweenTwoLooksEndsTheWaitAtOnce) {
+    const struct {
+        const char* what;
+        long button;
+        const char* question;
+    } cases[] = {
+        {"reboot", DeviceControlDialog::ID_BUTTON1, "Ok to reboot device?"},
+        {"reset", DeviceControlDialog::ID_BUTTON2, "Click OK to reset all settings to default?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            emu::DeviceConfig config;
+            config.rebootMs = 0;  // back on the bus as soon as it left
+            Open(config);
+            DeviceControlDialog dialog(owner, model.get());
+            const std::uint32_t lossesBefore = model->LinkLosses();
+            int pauses = 0;
+            dialog.GetTiming().linkDropPolls = 50;
+            // The first pause lasts until the device has left and the worker
+            // has it open again; a further one would be a look too many.
+            dialog.GetTiming().linkDropPause = [&](int) {
+                if (pauses++ > 0) return;
+                for (int waited = 0; waited < testsupport::kPatienceMs; ++waited) {
+                    if (model->LinkLosses() != lossesBefore && model->IsConnected()) return;
+                    wxMilliSleep(1);
+                }
+            };
+            testsupport::ExpectModal(ExpectBox(wxString::FromUTF8(c.question), wxS("Confirm")));
+            Click(dialog, c.button);
+            EXPECT_EQ(dialog.GetReturnCode(), wxID_RESET);
+            EXPECT_NE(model->LinkLosses(), lossesBefore) << "the device left";
+            EXPECT_TRUE(model->IsConnected()) << "and was back before the window looked again";
+            // The first look may come after the restart already (no pause).
+            EXPECT_LE(pauses, 1) << "the look after the restart ends the wait";
         }
         TearDown();
     }

@@ -487,6 +487,29 @@ TEST_F(ListBoxTest, ListsEveryNameInAFieldThatScrolls) {
     box->Destroy();
 }
 
+// A line wider than the field can grow (a reason heading the names below
+// it) is wrapped at its spaces to the field's width, its further pieces
+// indented as the line is; a word wider than the field alone is broken.
+// Every line shows whole; the lines as given stay as they were.
+TEST_F(ListBoxTest, ALineTooWideForTheFieldIsWrappedNotCut) {
+    const std::vector<wxString> given = {
+        wxS("The file gives them without an index, so it does not say which entry of the list they are, "
+            "and a good deal more that makes this reason far wider than any field:"),
+        wxS("    White List (59)"),
+        wxS("    an indented line that is also much too wide for the field, so it is wrapped with its own indent"),
+        wxS("    ") + wxString('W', 120),
+        wxS("    APN (49)"),
+    };
+    auto* box = new ListMessageDialog(owner, wxS("Left:"), testsupport::Lines(given), wxS("Notice!"), wxICON_WARNING);
+    EXPECT_EQ(std::vector<wxString>(box->GetLines().begin(), box->GetLines().end()), given);
+    const std::vector<wxString> shown = testsupport::ShownLines(*box);
+    EXPECT_GT(shown.size(), given.size()) << "the wide lines were wrapped";
+    testsupport::ExpectEveryLineFits(*box);
+    // Put back together only from pieces that carry their line's indent.
+    EXPECT_EQ(testsupport::Rejoined(shown, given), given);
+    box->Destroy();
+}
+
 // Shown through the owned-modal way, answered by the test hook.
 TEST_F(ListBoxTest, IsShownModallyOverItsParent) {
     testsupport::ModalAnswer answer = testsupport::ListBox(wxS("Left:"), {wxS("APN (49)")}, wxS("Notice!"));

@@ -243,6 +243,9 @@ public:
         call.prompt = Latin1FieldText(number, kPhoneNumberBytes);
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
+        // The stored number, untouched (the prompt shows at most 23
+        // characters of it), is taken as it stands, unchecked.
+        if (a->text == call.prompt.Left(kPhoneNumberMaxChars)) return call.result = wxID_CANCEL;
         std::string bytes;
         if (!TypedTextToLatin1(a->text, bytes)) return Refuse(call, NotLatin1Message(a->text));
         bytes = bytes.substr(0, kPhoneNumberMaxChars);
@@ -258,7 +261,7 @@ public:
         call.excluded = excludedChars;
         call.prompt = Latin1FieldText(field, static_cast<std::size_t>(std::max(maxLength, 0)));
         std::optional<PromptAnswer> a = Next(call);
-        if (!a || !a->accept) return call.result = wxID_CANCEL;
+        if (!a || !a->accept || a->text == call.prompt) return call.result = wxID_CANCEL;
         std::string bytes;
         if (!TypedTextToLatin1(a->text, bytes)) return Refuse(call, NotLatin1Message(a->text));
         return call.result = CommitTextField(field, maxLength, bytes);
