@@ -222,8 +222,9 @@ TEST(PartsOfAValueNotGot, AreNotEditedAndABoxSaysWhy) {
         EXPECT_FALSE(rig.Activate(c.slot));
         ASSERT_FALSE(rig.prompts.Calls().empty());
         EXPECT_EQ(rig.prompts.Calls().front().kind == PromptKind::Message, c.inParts);
-        if (c.inParts)
+        if (c.inParts) {
             EXPECT_TRUE(rig.prompts.Calls().front().message.Contains(rig.M().SettingName(c.id)));
+        }
         EXPECT_EQ(rig.Bytes(), before);
         EXPECT_FALSE(rig.M().IsSettingPending(c.id, 0));
 
