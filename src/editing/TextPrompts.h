@@ -3,6 +3,7 @@
 // GetTextFromUserEx for a text of fixed width. Both show the stored 8-bit
 // text (ISO-8859-1), write it back only when it changed, and refuse a text
 // the device cannot store with an "Error!" box, staying open.
+#include <cstddef>
 #include <string>
 
 #include "device/NumberValidators.h"
@@ -32,20 +33,22 @@ private:
     unsigned long maxLength_ = 0;
 };
 
-// Edits a phone number in the first 24 bytes of the caller's number field.
+// Edits a phone number of at most `maxChars` characters (never more than
+// kPhoneNumberMaxChars) in the first 24 bytes of the caller's number field.
 // wxID_OK: a valid number that differs from the stored one was written
 // (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, or unchanged.
 // `mode` 0 checks with ValidateCallNumber, 1 with ValidateSmsNumber.
 class GetPhoneNumberDialog : public TextPromptDialog {
 public:
     GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number, int mode,
-                         wxWindowID id = wxID_ANY);
+                         std::size_t maxChars = kPhoneNumberMaxChars, wxWindowID id = wxID_ANY);
 
 private:
     void OnOK() override;
 
     char* number_;  // not owned; 24 bytes
     NumberMode mode_;
+    std::size_t maxChars_;
 };
 
 // Edits a text of at most `maxlen` bytes in the caller's field (only its

@@ -692,7 +692,8 @@ TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
                 }
                 const EditRow* edit = editing::FindEditRow(model, key->setting);
                 if (key->shape == Shape::Scalar && edit && edit->kind == editing::EditorKind::Text) {
-                    EXPECT_LE(edit->textMax, codec::TextChars(model, key->setting, attr->offset)) << key->key;
+                    EXPECT_LE(editing::TextLimit(model, *edit), codec::TextChars(model, key->setting, attr->offset))
+                        << key->key;
                 }
             }
         }

@@ -186,7 +186,7 @@ TEST_F(ListDialogTest, FullWidthTextsSurviveOkUnchanged) {
     WhiteListRecord& w = White(0);
     std::memset(w.number, '2', sizeof w.number);
     const Bytes whiteBefore = BytesOf(w);
-    WhiteListDialog white(rig.frame, &w, 0);
+    WhiteListDialog white(rig.frame, *rig.model, &w, 0);
     white.Prepare();
     white.ClickOk();
     EXPECT_EQ(white.GetReturnCode(), wxID_OK);
@@ -330,7 +330,7 @@ TEST_F(ListDialogTest, WhiteListKeepsCapabilityAndOtherFlagBits) {
     r.capability = 1;
     r.actions = 0xFC;
     r.callMode = 4;
-    WhiteListDialog dialog(rig.frame, &r, 2);
+    WhiteListDialog dialog(rig.frame, *rig.model, &r, 2);
     EXPECT_EQ(dialog.Title(), wxS("White List (3)"));
     ASSERT_EQ(dialog.CallModeChoices().size(), 5u);
     dialog.Prepare();
@@ -351,7 +351,7 @@ TEST_F(ListDialogTest, WhiteListKeepsCapabilityAndOtherFlagBits) {
     WhiteListRecord& plain = White(3);
     plain.capability = 0;
     plain.callMode = 4;
-    WhiteListDialog four(rig.frame, &plain, 3);
+    WhiteListDialog four(rig.frame, *rig.model, &plain, 3);
     EXPECT_EQ(four.CallModeChoices().size(), 4u);
     four.Prepare();
     EXPECT_EQ(four.CallModeControl()->GetSelection(), wxNOT_FOUND);
@@ -374,7 +374,7 @@ TEST_F(ListDialogTest, LabelBuilders) {
     QuibSosEventDialog sosDialog(rig.frame, *rig.model, &sos, 1);
     AssistanceNumberDialog plainDialog(rig.frame, *rig.model, &assistance, 0);
     AssNumberExtDialog extDialog(rig.frame, *rig.model, &assistance, 0);
-    WhiteListDialog whiteDialog(rig.frame, &white, 0);
+    WhiteListDialog whiteDialog(rig.frame, *rig.model, &white, 0);
     qdm_device& m = *rig.model;
 
     auto sosWith = [&](const char* number, const char* name, int type, int retries, int group) {
@@ -456,7 +456,7 @@ TEST_F(ListDialogTest, EveryDialogCancelsClosesAndRefusesForeignText) {
     QuibSosEventDialog sosDialog(rig.frame, *rig.model, &sos, 6);
     AssistanceNumberDialog plainDialog(rig.frame, *rig.model, &assistance, 3);
     AssNumberExtDialog extDialog(rig.frame, *rig.model, &assistance, 3);
-    WhiteListDialog whiteDialog(rig.frame, &white, 9);
+    WhiteListDialog whiteDialog(rig.frame, *rig.model, &white, 9);
     struct Case {
         ListEntryDialog* dialog;
         std::function<wxTextCtrl*()> text;
