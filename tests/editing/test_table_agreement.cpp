@@ -6,6 +6,7 @@
 //
 // This executable links every layer that holds a table (the edit table sits
 // on the tree, which sits on the list dialogs, the models and the file keys).
+#include "FileTexts.h"
 #include "TreeRig.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
@@ -551,6 +552,9 @@ void ExpectSameBytes(ModelId model, int id, int record, const std::uint8_t* a, c
     }
 }
 
+// A random image saved and loaded into a fresh model is the same; its
+// texts, written from the loaded file to a device and read back, come back
+// whole.
 TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
     std::mt19937 random(20251215);
     for (ModelId model : kAllModels) {
@@ -560,6 +564,9 @@ TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
             FillFileDomain(*saved.model, random);
             const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/agreement.quib");
             ASSERT_EQ(saved.model->SaveSettingsFile(path), 0);
+            std::string file;
+            ASSERT_TRUE(settingsfile::ReadWholeFile(path, file));
+            testsupport::ExpectFileTextsThroughTheDevice(model, path, file);
             ASSERT_EQ(loaded.model->LoadSettingsFile(path), 0);
             SettingsImage& a = saved.model->Image();
             SettingsImage& b = loaded.model->Image();
@@ -633,7 +640,8 @@ void ReadRandomDevice(QuibModel& model, std::mt19937& random, double ends, doubl
 // up to what the device keeps, numbers with blanks, dashes and letters,
 // commands in use without a number, values beyond what the editors offer),
 // saved to a file and loaded into a fresh model of the same kind, names
-// nothing and gives the same file again, byte for byte.
+// nothing and gives the same file again, byte for byte; the file's texts,
+// written to a device and read back, come back whole.
 TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
     struct Round {
         double ends, small;
@@ -652,6 +660,7 @@ TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
                 ASSERT_TRUE(settingsfile::ReadWholeFile(path, saved));
                 ASSERT_EQ(fresh.model->LoadSettingsFile(path), 0);
                 EXPECT_EQ(fresh.model->fileNotes.skipped, std::vector<SkippedElement>{});
+                testsupport::ExpectFileTextsThroughTheDevice(model, path, saved);
                 ASSERT_EQ(fresh.model->SaveSettingsFile(path), 0);
                 std::string again;
                 ASSERT_TRUE(settingsfile::ReadWholeFile(path, again));

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "FileTexts.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
@@ -125,6 +126,11 @@ TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
     // Nothing the files do not carry.
     EXPECT_EQ(saved.find("<device_name"), std::string::npos);
     for (int id : {3, 127}) EXPECT_FALSE(second.marks.IsSettingPresent(id));
+
+    // Its texts go to a device and come back whole.
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/hostile-" + ModelName(model) + ".quib");
+    ASSERT_TRUE(settingsfile::ReplaceFile(path, saved));
+    testsupport::ExpectFileTextsThroughTheDevice(model, path, saved);
 }
 
 TEST_P(EveryModel, AFreshModelWritesOnlyTheKeysThatDoNotWaitForPresence) {
