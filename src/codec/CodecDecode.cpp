@@ -1,6 +1,7 @@
 // Decoding: device packets into the settings image, the marks and the
 // device information.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -36,6 +37,13 @@ constexpr std::uint8_t kNoInfo = 0xFF;         // first byte of an information t
 constexpr std::uint8_t kGpsChipTag[] = {'G', 'S', 'D', '4'};
 constexpr int kGpsChipTagPositions = 20;      // looked for from packet byte 1 on
 constexpr std::size_t kChipTaggedGpsChars = 20;
+
+// The NUL a device stores after the `kept` characters it keeps of a text
+// field of `width` bytes, whatever the text (a model without the text keeps
+// none: 0, nothing stored).
+void PutTerminator(std::uint8_t* text, std::size_t width, std::size_t kept) {
+    if (kept > 0 && kept < width) text[kept] = 0x00;
+}
 
 // Bits `width` wide at `from` in `value`, moved to `to`.
 std::uint8_t MoveBits(std::uint8_t value, int from, int to, int width) {
@@ -131,7 +139,10 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::U32BE: image.SetNumber(row.id, bytes::GetBE32(v)); break;
     case ScalarForm::Bytes: image.SetBytes(row.id, v, width); break;
     case ScalarForm::Text:
-    case ScalarForm::TextRawOut: StoreReceivedText(field, width, v, avail); break;
+    case ScalarForm::TextRawOut:
+        StoreReceivedText(field, width, v, avail);
+        EndText(field, width, row.id, 0);
+        break;
     case ScalarForm::RawInPaddedOut:
         // The device sends a narrower field than the image keeps: the text
         // ends where the device's field ends, so no part of an earlier, longer
@@ -140,6 +151,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         CopyUnchangedField(field, v, row.aux,
                            (row.flags & kPaddedNumber) ? NumberLength(v, std::min<std::size_t>(row.aux, avail)) : avail);
         if (row.aux < width) field[row.aux] = 0x00;
+        EndText(field, width, row.id, 0);
         break;
     case ScalarForm::Bits:
         // Image bits that no part covers keep their value.
@@ -169,10 +181,14 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::WifiNetwork: {
         auto* w = image.Record<WifiNetworkSetting>(row.id);
         if (!w) return;
-        StoreReceivedText(reinterpret_cast<std::uint8_t*>(w->ssid), sizeof w->ssid, v, sizeof w->ssid);
-        w->authentication = v[32];
-        StoreReceivedText(reinterpret_cast<std::uint8_t*>(w->passphrase), sizeof w->passphrase, v + 33,
-                          packet.From(34));
+        auto* ssid = reinterpret_cast<std::uint8_t*>(w->ssid);
+        auto* passphrase = reinterpret_cast<std::uint8_t*>(w->passphrase);
+        StoreReceivedText(ssid, sizeof w->ssid, v, proto::kWifiSsidBytes);
+        w->authentication = v[proto::kWifiSsidBytes];
+        StoreReceivedText(passphrase, sizeof w->passphrase, v + proto::kWifiSsidBytes + 1,
+                          packet.From(static_cast<int>(2 + proto::kWifiSsidBytes)));
+        EndText(ssid, sizeof w->ssid, row.id, offsetof(WifiNetworkSetting, ssid));
+        EndText(passphrase, sizeof w->passphrase, row.id, offsetof(WifiNetworkSetting, passphrase));
         break;
     }
     case ScalarForm::UiKeyMode:
@@ -182,10 +198,12 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::EasyMode: {
         auto* t = image.Record<EasyModeTexts>(row.id);
         if (!t) return;
-        char* texts[3] = {t->gsm_text, t->gps_text, t->bat_text};
-        for (int i = 0; i < 3; ++i)
-            CopyUnchangedField(reinterpret_cast<std::uint8_t*>(texts[i]), v + 24 * i, 24,
-                               packet.From(1 + 24 * i));
+        auto* record = reinterpret_cast<std::uint8_t*>(t);
+        for (int i = 0; i < 3; ++i) {
+            std::uint8_t* text = record + kEasyModeTextOffsets[i];
+            CopyUnchangedField(text, v + 24 * i, sizeof t->gsm_text, packet.From(1 + 24 * i));
+            EndText(text, sizeof t->gsm_text, row.id, kEasyModeTextOffsets[i]);
+        }
         break;
     }
     case ScalarForm::Ignored:
@@ -236,6 +254,10 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<SosEventRecord>(row.id, index);
         if (!r || avail < sizeof(SosEventRecord)) return;
         std::memcpy(r, v, sizeof(SosEventRecord));
+        EndText(reinterpret_cast<std::uint8_t*>(r->phoneNumber), sizeof r->phoneNumber, row.storageId,
+                offsetof(SosEventRecord, phoneNumber));
+        EndText(reinterpret_cast<std::uint8_t*>(r->name), sizeof r->name, row.storageId,
+                offsetof(SosEventRecord, name));
         break;
     }
     case ListForm::WirelessId: {
@@ -247,12 +269,14 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     case ListForm::AssistanceNumbers: {
         auto* r = b_.image->Entry<AssistanceNumberRecord>(row.id, index);
         if (!r) return;
-        // Of each 25-byte number field 24 bytes are kept, the last as NUL.
-        char* numbers[2] = {r->callNumber, r->smsNumber};
+        // Of each 25-byte number field 24 bytes are stored; the device keeps
+        // the characters before a NUL it puts after them.
+        constexpr std::size_t offsets[2] = {offsetof(AssistanceNumberRecord, callNumber),
+                                            offsetof(AssistanceNumberRecord, smsNumber)};
         for (int i = 0; i < 2; ++i) {
-            auto* dest = reinterpret_cast<std::uint8_t*>(numbers[i]);
+            auto* dest = reinterpret_cast<std::uint8_t*>(r) + offsets[i];
             CopyUnchangedField(dest, v + 25 * i, 24, packet.From(2 + 25 * i));
-            dest[23] = 0x00;
+            PutTerminator(dest, sizeof r->callNumber, Kept(row.storageId, offsets[i]));
         }
         break;
     }
@@ -261,12 +285,20 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<AssistanceNumberRecord>(row.id, index);
         if (!r) return;
         std::memcpy(r, v, std::min(avail, sizeof(AssistanceNumberRecord)));
+        EndText(reinterpret_cast<std::uint8_t*>(r->callNumber), sizeof r->callNumber, row.storageId,
+                offsetof(AssistanceNumberRecord, callNumber));
+        EndText(reinterpret_cast<std::uint8_t*>(r->smsNumber), sizeof r->smsNumber, row.storageId,
+                offsetof(AssistanceNumberRecord, smsNumber));
+        EndText(reinterpret_cast<std::uint8_t*>(r->text), sizeof r->text, row.storageId,
+                offsetof(AssistanceNumberRecord, text));
         break;
     }
     case ListForm::WhiteList: {
         auto* r = b_.image->Entry<WhiteListRecord>(row.id, index);
         if (!r || avail < 26) return;
         std::memcpy(r->number, v, sizeof r->number);
+        EndText(reinterpret_cast<std::uint8_t*>(r->number), sizeof r->number, row.storageId,
+                offsetof(WhiteListRecord, number));
         const std::uint8_t action = v[25];
         const std::uint8_t modeMask = static_cast<std::uint8_t>((1u << row.param) - 1u);
         r->callMode = (action >> 2) & modeMask;
@@ -279,10 +311,14 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<InternalCommandRecord>(row.id, index);
         if (!r || avail < 1) return;
         r->mode = v[0];
-        CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->phoneNumber), v + 1, 24, packet.From(3));
-        r->phoneNumber[24] = '\0';
+        CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->phoneNumber), v + 1, proto::kCommandNumberBytes,
+                           packet.From(3));
+        PutTerminator(reinterpret_cast<std::uint8_t*>(r->phoneNumber), sizeof r->phoneNumber,
+                      Kept(row.storageId, offsetof(InternalCommandRecord, phoneNumber)));
         CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->command), v + 25, sizeof r->command,
                            packet.From(27));
+        EndText(reinterpret_cast<std::uint8_t*>(r->command), sizeof r->command, row.storageId,
+                offsetof(InternalCommandRecord, command));
         break;
     }
     case ListForm::MessageServer: {
@@ -295,14 +331,17 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         r->SetMessages(bytes::GetBE32(v + 5));
         CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->server_url), v + 9, sizeof r->server_url,
                            packet.From(11));
+        EndText(reinterpret_cast<std::uint8_t*>(r->server_url), sizeof r->server_url, row.storageId,
+                offsetof(MessageServerRecord, server_url));
         break;
     }
     case ListForm::ServiceNumber: {
         auto* r = b_.image->Entry<MessageServerRecord>(row.id, index);
         if (!r) return;
         auto* dest = reinterpret_cast<std::uint8_t*>(r->service_number);
-        StoreReceivedText(dest, 24, v, avail);
-        dest[23] = 0x00;
+        StoreReceivedText(dest, proto::kServiceNumberBytes, v, avail);
+        PutTerminator(dest, sizeof r->service_number,
+                      Kept(row.storageId, offsetof(MessageServerRecord, service_number)));
         break;
     }
     case ListForm::AssistanceText: {
@@ -311,7 +350,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         r->smsType = v[1];
         auto* dest = reinterpret_cast<std::uint8_t*>(r->text);
         StoreReceivedText(dest, sizeof r->text, v + 2, packet.From(4));
-        dest[sizeof r->text - 1] = 0x00;
+        PutTerminator(dest, sizeof r->text, Kept(row.storageId, offsetof(AssistanceNumberRecord, text)));
         break;
     }
     case ListForm::Environment: {

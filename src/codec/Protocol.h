@@ -10,6 +10,7 @@
 //   computer  [kWriteSetting, id, value]          device [id, value]
 //   computer  [kWriteListEntry, id, index, entry] device [id, index, entry]
 //   computer  [kRequestSetting, id]               answered by the setting's packet(s)
+#include <cstddef>
 #include <cstdint>
 
 #include "device/DeviceCommands.h"
@@ -36,6 +37,14 @@ constexpr int kRevisionBytes = 26;
 constexpr int kGpsFirmwareBytes = 26;
 constexpr int kModuleInfoLength = 24;        // whole packet 77
 constexpr int kWifiRecordBytes = 44;
+
+// Text fields whose packet field is narrower than the image's (the
+// characters the device keeps of them: SettingTables' text fields).
+constexpr std::size_t kCommandNumberBytes = 24;   // an internal command's number (144)
+constexpr std::size_t kServiceNumberBytes = 24;   // a server's service number (172)
+constexpr std::size_t kWifiSsidBytes = 32;        // the Wi-Fi network (175): SSID, then
+constexpr std::size_t kWifiPassphraseBytes = 63;  // authentication byte and passphrase
+constexpr std::size_t kEasyModeSlotBytes[3] = {24, 24, 23};  // the easy mode's texts (190) as sent
 
 // File-service sub-commands (packet 79 and its reply 0x30).
 constexpr std::uint8_t kFileOpen = 0;

@@ -171,6 +171,9 @@ static_assert(offsetof(MessageServerRecord, server_portnum) == 3 &&
               "MessageServerRecord field offsets");
 static_assert(sizeof(EnvironmentRecord) == 4, "EnvironmentRecord is 4 bytes");
 static_assert(sizeof(EasyModeTexts) == 72, "EasyModeTexts is 3 x 24 bytes");
+// The easy mode's texts in the order they travel.
+inline constexpr std::size_t kEasyModeTextOffsets[3] = {
+    offsetof(EasyModeTexts, gsm_text), offsetof(EasyModeTexts, gps_text), offsetof(EasyModeTexts, bat_text)};
 static_assert(sizeof(DisplaySettings) == 18, "DisplaySettings is 18 bytes");
 static_assert(offsetof(DisplaySettings, show) == 4 && offsetof(DisplaySettings, time_offset) == 9 &&
                   offsetof(DisplaySettings, timezone) == 13 && offsetof(DisplaySettings, dst) == 17,

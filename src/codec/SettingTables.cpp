@@ -1,5 +1,7 @@
 #include "codec/SettingTables.h"
 
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 #include "codec/FieldAccess.h"
@@ -216,6 +218,100 @@ constexpr EntryCounts kEntryCounts[] = {
     Entries(187, 0, 0, 7, 6, 7, 6),       // mute button tone
 };
 
+// The text fields and the characters each model's device keeps of them
+// (TextFieldRow), columns in ModelId order as above; 0 where a model has no
+// such text. Rows in ascending field and offset (checked below).
+//  - A text of the models whose text rule is Terminated (qdm04_92, qdm05_94)
+//    loses its field's last byte to the terminator the device stores.
+//  - The SOS key, ManDown, wireless button and ripcord texts (TextRawOut) are
+//    sent with their last byte as NUL; so is an assistance text (173).
+//  - The amber-alert numbers travel in a 16-byte field of the device.
+//  - The second family stores 24 bytes of an assistance number and of a
+//    server's service number, the last as NUL; an internal command's number
+//    travels in 24 bytes.
+//  - The easy mode's battery text travels in 23 bytes, the Wi-Fi passphrase
+//    in 63.
+struct TextAt {
+    std::uint8_t field, offset, bytes;
+};
+template <class... Kept>
+constexpr TextFieldRow Texts(TextAt at, Kept... kept) {
+    static_assert(sizeof...(Kept) == static_cast<std::size_t>(kModelCount), "one length per model");
+    return {at.field, at.offset, at.bytes, {static_cast<std::uint8_t>(kept)...}};
+}
+constexpr TextAt At(int field, std::size_t offset, std::size_t bytes) {
+    return {static_cast<std::uint8_t>(field), static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(bytes)};
+}
+constexpr TextFieldRow kTextFields[] = {
+    // At(field, offset in the field or record, bytes)                 qdm01,03,04,92,93,94
+    Texts(At(3, 0, 16),                                                16, 16, 16, 15, 16, 15),  // device name
+    Texts(At(4, 0, 4),                                                  4,  4,  4,  4,  4,  4),  // PIN code
+    Texts(At(8, 0, 25),                                                25, 25, 25, 24, 25, 24),  // service center
+    Texts(At(24, offsetof(SosEventRecord, phoneNumber), 24),           24, 24, 24, 24, 24, 24),  // SOS event number
+    Texts(At(24, offsetof(SosEventRecord, name), 13),                  13, 13, 13, 13, 13, 13),  // SOS event name
+    Texts(At(25, 0, 60),                                               59, 59, 59, 59, 59, 59),  // SOS key text
+    Texts(At(26, 0, 60),                                               59, 59, 59, 59, 59, 59),  // ManDown text
+    Texts(At(27, 0, 60),                                               59, 59, 59, 59, 59, 59),  // wireless button
+    Texts(At(32, 0, 4),                                                 4,  4,  4,  3,  4,  3),  // emergency number
+    Texts(At(45, 0, 25),                                               25, 25, 25, 24, 25, 24),  // GPRS id
+    Texts(At(46, 0, 25),                                               25, 25, 25, 24, 25, 24),  // GPRS service number
+    Texts(At(49, 0, 48),                                               48, 48, 48, 47, 48, 47),  // APN
+    Texts(At(50, 0, 32),                                               32, 32, 32, 31, 32, 31),  // GPRS user name
+    Texts(At(51, 0, 32),                                               32, 32, 32, 31, 32, 31),  // GPRS password
+    Texts(At(58, offsetof(AssistanceNumberRecord, callNumber), 25),    25, 25, 23, 23, 23, 23),  // assistance call
+    Texts(At(58, offsetof(AssistanceNumberRecord, smsNumber), 25),     25, 25, 23, 23, 23, 23),  // assistance SMS
+    Texts(At(58, offsetof(AssistanceNumberRecord, text), 60),           0, 59, 59, 59, 59, 59),  // assistance text 173
+    Texts(At(59, offsetof(WhiteListRecord, number), 25),               25, 25, 25, 25, 25, 25),  // white-list number
+    Texts(At(134, 0, 25),                                              16, 16, 16, 16, 16, 16),  // amber activation
+    Texts(At(135, 0, 25),                                              16, 16, 16, 16, 16, 16),  // amber deactivation
+    Texts(At(138, 0, 60),                                              60, 60, 60, 60, 60, 60),  // amber SOS text
+    Texts(At(139, 0, 60),                                              60,  0,  0,  0,  0,  0),  // address
+    Texts(At(144, offsetof(InternalCommandRecord, phoneNumber), 25),   24, 24, 24, 24, 24, 24),  // command number
+    Texts(At(144, offsetof(InternalCommandRecord, command), 60),       60, 60, 60, 60, 60, 60),  // command
+    Texts(At(151, 0, 60),                                              60, 60, 60, 60, 60, 60),  // file server URL
+    Texts(At(153, 0, 60),                                              60, 60, 60, 60, 60, 60),  // file name
+    Texts(At(154, 0, 60),                                              60, 60, 60, 60, 60, 60),  // server pass
+    Texts(At(156, offsetof(MessageServerRecord, server_url), 60),       0, 60, 60, 60, 60, 60),  // server URL
+    Texts(At(156, offsetof(MessageServerRecord, service_number), 25),   0,  0, 23, 23, 23, 23),  // service number 172
+    Texts(At(171, 0, 60),                                               0,  0, 59,  0, 59,  0),  // ripcord SOS text
+    Texts(At(175, offsetof(WifiNetworkSetting, ssid), 32),              0,  0, 32, 31, 32, 31),  // Wi-Fi SSID
+    Texts(At(175, offsetof(WifiNetworkSetting, passphrase), 64),        0,  0, 63, 63, 63, 63),  // Wi-Fi passphrase
+    Texts(At(190, offsetof(EasyModeTexts, gsm_text), 24),               0,  0, 24,  0, 24,  0),  // easy mode GSM text
+    Texts(At(190, offsetof(EasyModeTexts, gps_text), 24),               0,  0, 24,  0, 24,  0),  // easy mode GPS text
+    Texts(At(190, offsetof(EasyModeTexts, bat_text), 24),               0,  0, 23,  0, 23,  0),  // easy mode battery
+    Texts(At(193, 0, 24),                                               0,  0, 16,  0, 16,  0),  // amber call number
+    Texts(At(196, 0, 32),                                               0,  0,  0, 32, 32, 32),  // beacon name filter
+};
+
+// Ascending field and offset, and no model keeps more than the field's bytes.
+constexpr bool TextFieldsInOrder() {
+    for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
+        const TextFieldRow& row = kTextFields[i];
+        for (std::uint8_t kept : row.kept)
+            if (kept > row.bytes) return false;
+        if (i == 0) continue;
+        const TextFieldRow& before = kTextFields[i - 1];
+        if (before.field > row.field || (before.field == row.field && before.offset + before.bytes > row.offset))
+            return false;
+    }
+    return true;
+}
+static_assert(TextFieldsInOrder(), "text fields: ascending, apart, no length beyond the field");
+
+// The first row of each field id (and of every id after the last), for a
+// direct lookup: the rows of field f are [first[f], first[f + 1]).
+constexpr std::array<std::uint8_t, 257> TextFieldIndex() {
+    std::array<std::uint8_t, 257> first{};
+    std::size_t row = 0;
+    for (std::size_t id = 0; id < first.size(); ++id) {
+        while (row < std::size(kTextFields) && kTextFields[row].field < id) ++row;
+        first[id] = static_cast<std::uint8_t>(row);
+    }
+    return first;
+}
+static_assert(std::size(kTextFields) < 256, "text fields: the index holds a row number in a byte");
+constexpr std::array<std::uint8_t, 257> kFirstTextField = TextFieldIndex();
+
 constexpr ModelTraits kTraits[] = {
     // model         last id  text rule          file  scan  radio id LE  rev "-"  GPS text
     {ModelId::qdm01, 146, TextRule::UntilFF, false, 0, true, true, GpsTextRule::ChipTagged},
@@ -326,8 +422,23 @@ std::vector<std::uint8_t> ImageOrder(ModelId model) {
     return order;
 }
 
+const TextFieldRow* FindTextField(int field, std::size_t offset) {
+    if (field < 0 || field > 255) return nullptr;
+    const auto id = static_cast<std::size_t>(field);
+    for (std::size_t i = kFirstTextField[id]; i < kFirstTextField[id + 1]; ++i)
+        if (kTextFields[i].offset == offset) return &kTextFields[i];
+    return nullptr;
+}
+
+std::size_t TextChars(ModelId model, int field, std::size_t offset) {
+    const TextFieldRow* row = FindTextField(field, offset);
+    const auto column = static_cast<std::size_t>(model);
+    return row && column < static_cast<std::size_t>(kModelCount) ? row->kept[column] : 0;
+}
+
 ScalarTable AllScalarRows() { return {kScalarRows, std::size(kScalarRows)}; }
 BitTable AllBitRows() { return {kBitRows, std::size(kBitRows)}; }
 ListTable AllListRows() { return {kListRows, std::size(kListRows)}; }
+TextFieldTable AllTextFields() { return {kTextFields, std::size(kTextFields)}; }
 
 }  // namespace codec

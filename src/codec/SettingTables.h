@@ -170,6 +170,26 @@ std::size_t ListRecordSize(ListForm form);
 // Number of environments a model has (entries of setting 157).
 inline int EnvironmentCount(ModelId model) { return ListEntryCount(model, 157); }
 
+// The text fields of the settings images, each with the characters the
+// device of each model keeps of it: what survives the encoder, the device
+// storing the payload as sent, and the decoder. This is a text's one length:
+// the decoder stores no more of a received text, the encoder sends no more,
+// a settings file gives no more (the reader leaves a longer text, the writer
+// writes no more), and no editor takes more. A field's bytes may be more than
+// its device keeps (a terminator the device adds, a narrower wire field).
+struct TextFieldRow {
+    std::uint8_t field;   // the image field: a single setting's, or the list's whose records hold the text
+    std::uint8_t offset;  // bytes from the start of the field, or of one record
+    std::uint8_t bytes;   // bytes of the image field
+    std::uint8_t kept[kModelCount];  // characters each model's device keeps, in ModelId order; 0: no such text
+};
+// The row of the text at `offset` of image field `field` (of each record of a
+// list); null when no model has a text there.
+const TextFieldRow* FindTextField(int field, std::size_t offset);
+// The characters the device of `model` keeps of that text; 0 when the model
+// has no text there.
+std::size_t TextChars(ModelId model, int field, std::size_t offset);
+
 // Field ids of a model's settings image in their order. List settings appear
 // once, for the setting that holds their records.
 std::vector<std::uint8_t> ImageOrder(ModelId model);
@@ -178,8 +198,10 @@ std::vector<std::uint8_t> ImageOrder(ModelId model);
 struct ScalarTable { const ScalarRow* rows; std::size_t count; };
 struct BitTable { const BitRow* rows; std::size_t count; };
 struct ListTable { const ListRow* rows; std::size_t count; };
+struct TextFieldTable { const TextFieldRow* rows; std::size_t count; };
 ScalarTable AllScalarRows();
 BitTable AllBitRows();
 ListTable AllListRows();
+TextFieldTable AllTextFields();
 
 }  // namespace codec

@@ -3,6 +3,7 @@
 #include "codec/SettingsCodec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "device/PacketSender.h"
@@ -13,6 +14,11 @@
 #include "codec/TextFields.h"
 
 using namespace codec;
+using proto::kCommandNumberBytes;
+using proto::kEasyModeSlotBytes;
+using proto::kServiceNumberBytes;
+using proto::kWifiPassphraseBytes;
+using proto::kWifiSsidBytes;
 
 namespace {
 
@@ -29,6 +35,13 @@ ModelId ModelOf(const CodecBindings& b) { return b.image ? b.image->Model() : Mo
 
 SettingsCodec::SettingsCodec(const CodecBindings& bindings)
     : model_(ModelOf(bindings)), traits_(TraitsOf(model_)), b_(bindings) {}
+
+std::size_t SettingsCodec::Kept(int field, std::size_t offset) const { return TextChars(model_, field, offset); }
+
+void SettingsCodec::EndText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
+    // A text of another model's (none here) is left as it is.
+    if (const std::size_t kept = Kept(field, offset)) EndTextAt(text, width, kept);
+}
 
 // --- single settings ---
 
@@ -60,12 +73,15 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
     case ScalarForm::U32BE: bytes::PutBE32(v, number); return 6;
     case ScalarForm::Bytes: image.GetBytes(id, v, width); return static_cast<int>(2 + width);
     case ScalarForm::Text:
-    case ScalarForm::RawInPaddedOut: PutPaddedText(v, field, width); return static_cast<int>(2 + width);
+    case ScalarForm::RawInPaddedOut:
+        PutPaddedText(v, field, width, Kept(id, 0));
+        return static_cast<int>(2 + width);
     case ScalarForm::TextRawOut:
         // Sent unchanged with its last byte as NUL, so the device always gets
         // a terminated text; the image keeps what it holds.
         std::memcpy(v, field, width);
         v[width - 1] = 0x00;
+        EndText(v, width, id, 0);
         return static_cast<int>(2 + width);
     case ScalarForm::Bits: {
         unsigned value = 0;
@@ -111,18 +127,26 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         if (!w) return 0;
         const auto* ssid = reinterpret_cast<const std::uint8_t*>(w->ssid);
         const auto* pass = reinterpret_cast<const std::uint8_t*>(w->passphrase);
-        PutNulFilledText(v, sizeof w->ssid, ssid, sizeof w->ssid);
-        v[32] = w->authentication;
-        PutNulFilledText(v + 33, sizeof w->passphrase - 1, pass, sizeof w->passphrase);
-        return 2 + 32 + 1 + 63;
+        PutNulFilledText(v, std::min(kWifiSsidBytes, Kept(id, offsetof(WifiNetworkSetting, ssid))), ssid,
+                         sizeof w->ssid);
+        v[kWifiSsidBytes] = w->authentication;
+        PutNulFilledText(v + kWifiSsidBytes + 1,
+                         std::min(kWifiPassphraseBytes, Kept(id, offsetof(WifiNetworkSetting, passphrase))), pass,
+                         sizeof w->passphrase);
+        return static_cast<int>(2 + kWifiSsidBytes + 1 + kWifiPassphraseBytes);
     }
     case ScalarForm::EasyMode: {
         const auto* t = image.Record<EasyModeTexts>(id);
         if (!t) return 0;
-        const char* texts[3] = {t->gsm_text, t->gps_text, t->bat_text};
-        for (int i = 0; i < 3; ++i)
-            PutNulFilledText(v + 24 * i, i == 2 ? 23 : 24, reinterpret_cast<const std::uint8_t*>(texts[i]), 24);
-        return 2 + 24 + 24 + 23;
+        const auto* record = reinterpret_cast<const std::uint8_t*>(t);
+        std::uint8_t* at = v;
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t offset = kEasyModeTextOffsets[i];
+            PutNulFilledText(at, std::min(kEasyModeSlotBytes[i], Kept(id, offset)), record + offset,
+                             sizeof t->gsm_text);
+            at += kEasyModeSlotBytes[i];
+        }
+        return static_cast<int>(at - out);
     }
     }
     return 0;
@@ -144,6 +168,9 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         const auto* r = image.Entry<SosEventRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r, sizeof *r);
+        EndText(v + offsetof(SosEventRecord, phoneNumber), sizeof r->phoneNumber, id,
+                offsetof(SosEventRecord, phoneNumber));
+        EndText(v + offsetof(SosEventRecord, name), sizeof r->name, id, offsetof(SosEventRecord, name));
         return 3 + static_cast<int>(sizeof *r);
     }
     case ListForm::WirelessId: {
@@ -161,6 +188,8 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         if (!r) return 0;
         std::memcpy(v, r->callNumber, sizeof r->callNumber);
         std::memcpy(v + 25, r->smsNumber, sizeof r->smsNumber);
+        EndText(v, sizeof r->callNumber, row->storageId, offsetof(AssistanceNumberRecord, callNumber));
+        EndText(v + 25, sizeof r->smsNumber, row->storageId, offsetof(AssistanceNumberRecord, smsNumber));
         // The second family follows the numbers with zero bytes up to the record's size.
         return 3 + (row->form == ListForm::AssistanceNumbers ? kAssistanceEntryBytes : kAssistanceNumbersBytes);
     }
@@ -168,6 +197,7 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         const auto* r = image.Entry<WhiteListRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r->number, sizeof r->number);
+        EndText(v, sizeof r->number, id, offsetof(WhiteListRecord, number));
         const unsigned modeMask = (1u << row->param) - 1u;
         // Packet bit 0 is LOC (record bit 1), bit 1 TRG (record bit 0).
         v[25] = static_cast<std::uint8_t>(((r->actions >> 1) & 1u) | ((r->actions & 1u) << 1) |
@@ -179,8 +209,10 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         const auto* r = image.Entry<InternalCommandRecord>(id, index);
         if (!r) return 0;
         v[0] = r->mode;
-        std::memcpy(v + 1, r->phoneNumber, 24);
+        std::memcpy(v + 1, r->phoneNumber, kCommandNumberBytes);
         std::memcpy(v + 25, r->command, sizeof r->command);
+        EndText(v + 1, kCommandNumberBytes, id, offsetof(InternalCommandRecord, phoneNumber));
+        EndText(v + 25, sizeof r->command, id, offsetof(InternalCommandRecord, command));
         return 88;
     }
     case ListForm::MessageServer: {
@@ -192,12 +224,14 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         bytes::PutBE16(v + 3, r->Port());
         bytes::PutBE32(v + 5, r->Messages());
         std::memcpy(v + 9, r->server_url, sizeof r->server_url);
+        EndText(v + 9, sizeof r->server_url, id, offsetof(MessageServerRecord, server_url));
         return 72;
     }
     case ListForm::ServiceNumber: {
         const auto* r = image.Entry<MessageServerRecord>(id, index);
         if (!r) return 0;
-        std::memcpy(v, r->service_number, 24);
+        std::memcpy(v, r->service_number, kServiceNumberBytes);
+        EndText(v, kServiceNumberBytes, row->storageId, offsetof(MessageServerRecord, service_number));
         return 27;
     }
     case ListForm::AssistanceText: {
@@ -206,6 +240,7 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         v[0] = 0;
         v[1] = r->smsType;
         std::memcpy(v + 2, r->text, sizeof r->text);
+        EndText(v + 2, sizeof r->text, row->storageId, offsetof(AssistanceNumberRecord, text));
         return 65;
     }
     case ListForm::Environment: {

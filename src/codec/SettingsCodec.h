@@ -119,6 +119,12 @@ private:
     static bool MayHoldInPart(const codec::ListRow& row);
     void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
                            std::size_t available) const;
+    // The characters the device keeps of the text at `offset` of image field
+    // `field` (codec::TextChars); 0 for none.
+    std::size_t Kept(int field, std::size_t offset) const;
+    // Ends a text of `width` bytes (in the image or a packet) after the
+    // characters the device keeps of that text (codec::EndTextAt).
+    void EndText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const;
     void ShowInfo(InfoLabel label, const wxString& text) const;
     int EncodeScalarInto(int id, std::uint8_t* out) const;
     int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;

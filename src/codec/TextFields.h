@@ -20,9 +20,15 @@ void CopyTerminatedField(std::uint8_t* dest, const std::uint8_t* src, std::size_
 void CopyUnchangedField(std::uint8_t* dest, const std::uint8_t* src, std::size_t width,
                         std::size_t available);
 
-// Packet form of an image text field of `width` bytes: the text, a NUL when
-// room is left, 0xFF in every remaining byte.
-void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width);
+// Packet form of an image text field of `width` bytes: the text (at most
+// `kept` characters of it), a NUL when room is left, 0xFF in every remaining
+// byte.
+void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width, std::size_t kept);
+
+// Ends a text held in `width` bytes after `kept` characters: a NUL at `kept`
+// when the text (read as every image text is) runs beyond it. A text of at
+// most `kept` characters keeps every byte.
+void EndTextAt(std::uint8_t* text, std::size_t width, std::size_t kept);
 
 // The image text (read within `fieldWidth`), at most `sendWidth` bytes of it,
 // into `out`, whose `sendWidth` bytes the caller has zeroed.

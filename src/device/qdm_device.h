@@ -17,6 +17,7 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,10 @@ public:
     virtual wxString GetHelpText(const wxTreeItemId& item) = 0;
     virtual bool HasCallNumberLimit();
     virtual int ListEntryCount(int id) = 0;
+    // The characters the model's device keeps of the text at `offset` of
+    // image field `field` (of each record of a list): the most any editor of
+    // that text takes. 0 when the model has no text there.
+    virtual std::size_t TextChars(int field, std::size_t offset) = 0;
     virtual bool CheckSosEventLimit();
     // A read forgets what has arrived from the device, then asks again for
     // the settings of which nothing, or not every list entry, has arrived

@@ -102,8 +102,8 @@ void DialogPromptService::ShowMessage(wxWindow* parent, const wxString& message,
 }
 
 int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
-                                         NumberMode mode) {
-    return RunPrompt<GetPhoneNumberDialog>(parent, title, number, static_cast<int>(mode), wxID_ANY);
+                                         NumberMode mode, std::size_t maxChars) {
+    return RunPrompt<GetPhoneNumberDialog>(parent, title, number, static_cast<int>(mode), maxChars, wxID_ANY);
 }
 
 int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
@@ -132,8 +132,9 @@ int DialogPromptService::EditTimeZone(wxWindow* parent, std::int32_t& offset, st
                                      &daylightSaving, &zoneText);
 }
 
-int DialogPromptService::EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts) {
-    return RunPrompt<EasyModeTextsDialog>(parent, &texts, wxID_ANY);
+int DialogPromptService::EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts,
+                                           const EasyModeTextLimits& limits) {
+    return RunPrompt<EasyModeTextsDialog>(parent, &texts, limits, wxID_ANY);
 }
 
 int DialogPromptService::EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) {

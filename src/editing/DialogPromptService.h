@@ -15,7 +15,8 @@ public:
                     long style) override;
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                      long style) override;
-    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode) override;
+    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
+                        std::size_t maxChars) override;
     int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
                  const wxString& excludedChars, bool hidden = false) override;
     int EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value, std::int32_t min,
@@ -25,7 +26,7 @@ public:
     int EditIpAddress(wxWindow* parent, const wxString& title, std::uint8_t* address) override;
     int EditTimeZone(wxWindow* parent, std::int32_t& offset, std::uint8_t& daylightSaving,
                      wxString& zoneText) override;
-    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts) override;
+    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) override;
     int EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) override;
     int ShowEntryDialog(wxDialog& dialog) override;
 };

@@ -1,5 +1,6 @@
 #include "editing/EasyModeTextsDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/button.h>
@@ -14,13 +15,10 @@
 #include "editing/PromptValues.h"
 #include "codec/Records.h"
 
-namespace {
-constexpr int kEasyModeTextChars = sizeof(EasyModeTexts::gsm_text) - 1;
-}
-
-EasyModeTextsDialog::EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts, wxWindowID id,
-                                         const wxPoint&, const wxSize&)
-    : PromptDialog(parent, id, _("Easy mode status texts")), texts_(texts) {
+EasyModeTextsDialog::EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts, const EasyModeTextLimits& limits,
+                                         wxWindowID id, const wxPoint&, const wxSize&)
+    : PromptDialog(parent, id, _("Easy mode status texts")), texts_(texts), limits_(limits) {
+    for (std::size_t& limit : limits_) limit = std::min(limit, kEasyModeTextChars);
     wxWindow* panel = Panel();
     auto* grid = new wxFlexGridSizer(4, 2, 0, 0);
     grid->AddGrowableCol(1);
@@ -39,7 +37,7 @@ EasyModeTextsDialog::EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts,
         fields_[i] = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, fieldNames[i]);
         SetLimitedText(fields_[i], stored[i] ? Latin1FieldToString(stored[i], sizeof texts_->gsm_text) : wxString(),
-                       kEasyModeTextChars);
+                       static_cast<unsigned long>(limits_[i]));
         grid->Add(fields_[i], 1, wxALL | wxEXPAND, 5);
     }
     // The grid's last row: "Ok" under the labels, "Cancel" under the fields.
@@ -58,5 +56,5 @@ void EasyModeTextsDialog::OnOK() {
             return;
         }
     }
-    Finish(texts_ ? CommitEasyModeTexts(*texts_, typed) : wxID_IGNORE);
+    Finish(texts_ ? CommitEasyModeTexts(*texts_, typed, limits_) : wxID_IGNORE);
 }

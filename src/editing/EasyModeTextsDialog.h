@@ -1,17 +1,20 @@
 #pragma once
 // The prompt for the three easy-mode status texts (GSM, GNSS, battery), each
-// at most 23 characters in its 24-byte field, edited in place. "Ok" writes
+// at most its limit (23 characters, or fewer where the model's device keeps
+// fewer) in its 24-byte field, edited in place. "Ok" writes
 // each text that changed and returns wxID_OK, or wxID_IGNORE when none did;
 // a text the device cannot store gets "Error!" and keeps the prompt open.
 // Cancel: wxID_CANCEL, nothing written.
 #include "editing/PromptDialog.h"
+#include "editing/PromptValues.h"
 
 class wxTextCtrl;
 struct EasyModeTexts;
 
 class EasyModeTextsDialog : public PromptDialog {
 public:
-    EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts, wxWindowID id = wxID_ANY,
+    EasyModeTextsDialog(wxWindow* parent, EasyModeTexts* texts,
+                        const EasyModeTextLimits& limits = kEasyModeTextLimits, wxWindowID id = wxID_ANY,
                         const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
     // 0 GSM, 1 GNSS, 2 battery.
@@ -22,4 +25,5 @@ private:
 
     wxTextCtrl* fields_[3] = {};
     EasyModeTexts* texts_;  // not owned
+    EasyModeTextLimits limits_;
 };

@@ -12,6 +12,8 @@
 #include <wx/intl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -172,7 +174,11 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
     if (index != kEasyMode) return changed;
     auto* texts = model.Image().Record<EasyModeTexts>(190);
     if (!texts) return changed;
-    if (context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), *texts) != wxID_OK) return changed;
+    // Each text as long as the device keeps it, never longer than the prompt takes.
+    EasyModeTextLimits limits = kEasyModeTextLimits;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        limits[i] = std::min(limits[i], model.TextChars(190, kEasyModeTextOffsets[i]));
+    if (context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), *texts, limits) != wxID_OK) return changed;
     model.MarkSettingChanged(190, 0);
     Paint(model, context.item);
     return true;

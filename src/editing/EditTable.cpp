@@ -4,6 +4,7 @@
 #include "models/QuibModel.h"
 #include "codec/FieldAccess.h"
 #include "codec/Records.h"
+#include "codec/SettingTables.h"
 
 #include <cstddef>
 
@@ -64,9 +65,14 @@ constexpr EditRow Choice(int id, LabelsFn labels, Coding coding = Coding::Plain)
     r.coding = coding;
     return r;
 }
-constexpr EditRow Text(int id, int maxLength, const char* excluded = nullptr) {
-    EditRow r = Row(id, EditorKind::Text);
-    r.textMax = static_cast<std::uint8_t>(maxLength);
+// A text: as many characters as the device keeps (TextLimit), or fewer where
+// the editor never took as many (the GPRS texts take what the models with a
+// terminator keep, the amber-alert and address texts one less than their
+// field, the emergency number text three).
+constexpr EditRow Text(int id) { return Row(id, EditorKind::Text); }
+constexpr EditRow Text(int id, int fewer, const char* excluded = nullptr) {
+    EditRow r = Text(id);
+    r.textMax = static_cast<std::uint8_t>(fewer);
     r.excluded = excluded;
     return r;
 }
@@ -262,9 +268,9 @@ const EditRow kRows[] = {
     OnOff(21),
     In(Number(22, 0, 5), kQdm01),
     In(Number(23, 0, 5), kQdm01),
-    Text(25, 59),
-    Text(26, 59),
-    Text(27, 59),
+    Text(25),
+    Text(26),
+    Text(27),
     Number(29, 0, 60, Unit::Seconds),
     TimeSpan(30, 20, 300),
     Number(31, 1, 5),
@@ -316,7 +322,7 @@ const EditRow kRows[] = {
     In(OnOff(166), kSecondFamily),
     In(OnOff(167), kSecondFamily),
     In(Field(OnOff(170), offsetof(RealtimeEconomyMode, enabled), 1), kSecondFamily),
-    In(Text(171, 59), kQdm04Twins),
+    In(Text(171), kQdm04Twins),
     In(Choice(174, LABELS(deniedAllowedWords)), kQdm04Twins),
     In(Choice(174, LABELS(deniedAllowedWords), Coding::Bool), kQdm92Twins),
     In(OnOff(177), kSecondFamily),
@@ -334,7 +340,7 @@ const EditRow kRows[] = {
     In(Phone(193, 0), kQdm04_93),
     In(OnOff(194), kBeaconScan),
     In(OnOff(195), kBeaconScan),
-    In(Text(196, 32), kBeaconScan),
+    In(Text(196), kBeaconScan),
     In(Choice(197, LABELS(lowBatteryWarningWords)), kSecondFamily),
     In(Choice(198, LABELS(onOffWords)), kQdm05_94),
 
@@ -402,6 +408,11 @@ const EditRow* FindEditRow(ModelId model, int slot) {
 }
 
 EditTable AllEditRows() { return {kRows, sizeof kRows / sizeof kRows[0]}; }
+
+std::size_t TextLimit(ModelId model, const EditRow& row) {
+    const std::size_t kept = codec::TextChars(model, row.id, row.offset);
+    return row.textMax > 0 && row.textMax < kept ? row.textMax : kept;
+}
 
 wxArrayString RowLabels(const SettingCatalogue& catalogue, const EditRow& row) {
     if (!row.labels) return wxArrayString();

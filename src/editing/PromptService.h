@@ -8,6 +8,7 @@
 //
 // Each dialog prompt keeps its dialog's contract: it returns the dialog's
 // result code and writes the caller's value exactly as the dialog would.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include <wx/string.h>
 
 #include "device/NumberValidators.h"
+#include "editing/PromptValues.h"
 
 class wxDialog;
 class wxWindow;
@@ -63,11 +65,13 @@ public:
 
     // --- this program's prompt dialogs (codes: wxID_OK, wxID_CANCEL, wxID_IGNORE) ---
 
-    // Phone number in the first 24 bytes of `number` (GetPhoneNumberDialog):
-    // wxID_OK when a valid, different number was written; else wxID_CANCEL.
-    // The stored number, untouched, is no change and is not checked.
-    virtual int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
-                                NumberMode mode) = 0;
+    // Phone number of at most `maxChars` characters (never more than
+    // kPhoneNumberMaxChars) in the first 24 bytes of `number`
+    // (GetPhoneNumberDialog): wxID_OK when a valid, different number was
+    // written; else wxID_CANCEL. The stored number, untouched, is no change
+    // and is not checked.
+    virtual int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
+                                std::size_t maxChars) = 0;
 
     // Text of at most `maxLength` bytes in `field` (GetTextFromUserEx):
     // wxID_OK when a different text was written into the first `maxLength`
@@ -97,9 +101,10 @@ public:
     virtual int EditTimeZone(wxWindow* parent, std::int32_t& offset, std::uint8_t& daylightSaving,
                              wxString& zoneText) = 0;
 
-    // The three easy-mode status texts (EasyModeTextsDialog): wxID_OK when a
-    // text changed, wxID_IGNORE when none did, wxID_CANCEL.
-    virtual int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts) = 0;
+    // The three easy-mode status texts (EasyModeTextsDialog), each of at
+    // most its limit: wxID_OK when a text changed, wxID_IGNORE when none
+    // did, wxID_CANCEL.
+    virtual int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) = 0;
 
     // The haptic pattern 0..10 (HapticVibraFeedbackDialog), whose "Test"
     // plays a pattern on `model`'s device: wxID_OK when a different pattern

@@ -52,8 +52,8 @@ long NumberFieldValue(const wxString& text, long min, long max) {
     return static_cast<long>(value);
 }
 
-int CommitPhoneNumber(char* field, std::string_view number) {
-    const std::string_view fresh = NewText(number, kPhoneNumberMaxChars);
+int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars) {
+    const std::string_view fresh = NewText(number, std::min(maxChars, kPhoneNumberMaxChars));
     if (fresh == StoredText(field, kPhoneNumberBytes)) return wxID_CANCEL;
     std::memset(field, 0, kPhoneNumberBytes);
     std::memcpy(field, fresh.data(), fresh.size());
@@ -128,12 +128,12 @@ bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::i
     return true;
 }
 
-int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3]) {
+int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3], const EasyModeTextLimits& limits) {
     constexpr std::size_t kWidth = sizeof texts.gsm_text;
     char* fields[3] = {texts.gsm_text, texts.gps_text, texts.bat_text};
     bool changed = false;
     for (int i = 0; i < 3; ++i) {
-        const std::string_view fresh = NewText(typed[i], kWidth - 1);
+        const std::string_view fresh = NewText(typed[i], std::min(limits[i], kEasyModeTextChars));
         if (fresh == StoredText(fields[i], kWidth)) continue;
         std::memcpy(fields[i], fresh.data(), fresh.size());
         fields[i][fresh.size()] = '\0';

@@ -2,11 +2,15 @@
 // What the prompt dialogs do with a value once the user pressed OK, without
 // any window: the real dialogs and the scripted prompts of the tests both
 // store through these, so both keep the same contract.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <wx/string.h>
+
+#include "device/NumberValidators.h"
 
 struct EasyModeTexts;
 
@@ -23,10 +27,11 @@ long NumberFieldValue(const wxString& text, long min, long max);
 
 // --- phone number and text fields ---
 
-// Stores `number` (at most 23 bytes are kept) into the first 24 bytes of
-// `field`, NUL-filled, when it differs from the number stored there:
-// wxID_OK; wxID_CANCEL and the field untouched when it is the same.
-int CommitPhoneNumber(char* field, std::string_view number);
+// Stores `number` (at most `maxChars` bytes are kept, never more than 23)
+// into the first 24 bytes of `field`, NUL-filled, when it differs from the
+// number stored there: wxID_OK; wxID_CANCEL and the field untouched when it
+// is the same.
+int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars = kPhoneNumberMaxChars);
 
 // Stores the first `maxLength` bytes of `text` into the first `maxLength`
 // bytes of `field` (NUL-filled; a full text has no terminator, the byte behind
@@ -75,10 +80,17 @@ bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::i
 
 // --- easy-mode texts and haptic pattern ---
 
-// Stores each of the three texts (at most 23 bytes) that differs from its
-// field, with its terminating NUL at the field's start: wxID_OK when one was
-// stored, wxID_IGNORE when none differed.
-int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3]);
+// The longest of each easy-mode text (GSM, GNSS, battery) a prompt takes:
+// 23 characters, or fewer where the model's device keeps fewer.
+constexpr std::size_t kEasyModeTextChars = 23;
+using EasyModeTextLimits = std::array<std::size_t, 3>;
+constexpr EasyModeTextLimits kEasyModeTextLimits = {kEasyModeTextChars, kEasyModeTextChars, kEasyModeTextChars};
+
+// Stores each of the three texts (at most its limit, never more than 23
+// bytes) that differs from its field, with its terminating NUL at the
+// field's start: wxID_OK when one was stored, wxID_IGNORE when none differed.
+int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3],
+                        const EasyModeTextLimits& limits = kEasyModeTextLimits);
 
 // Number of haptic patterns, "OFF" included (0..10).
 constexpr int kHapticPatternCount = 11;

@@ -108,7 +108,8 @@ bool RunEditor(EditContext& context, const EditRow& row) {
         case EditorKind::Text: {
             char* field = TextField(model, id, width);
             const wxString excluded = row.excluded ? wxString(row.excluded) : wxString();
-            return editors.EditTextSettingFiltered(id, field, width, row.textMax, item, title, excluded);
+            return editors.EditTextSettingFiltered(id, field, width, TextLimit(model.Model(), row), item, title,
+                                                   excluded);
         }
     }
     if (!changed) return false;

@@ -140,10 +140,11 @@ bool SettingEditors::EditStatusMessageFlag(int flagNumber, std::uint8_t& flag, c
 
 bool SettingEditors::EditPhoneNumberSetting(int id, char* number, std::size_t width, const wxTreeItemId& item,
                                             int mode) {
-    // The prompt edits the first 24 bytes of the field.
+    // The prompt edits the first 24 bytes of the field, no more characters
+    // than the device keeps of the number.
     if (!number || width < kPhoneNumberBytes) return false;
     if (prompts.EditPhoneNumber(model.GetOwner(), model.SettingName(id), number,
-                                mode == 0 ? NumberMode::Call : NumberMode::Sms) != wxID_OK)
+                                mode == 0 ? NumberMode::Call : NumberMode::Sms, model.TextChars(id, 0)) != wxID_OK)
         return false;
     Finish(item, model.SettingName(id), Latin1FieldToString(number, kPhoneNumberBytes), id);
     return true;

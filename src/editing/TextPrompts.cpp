@@ -1,5 +1,7 @@
 #include "editing/TextPrompts.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -44,10 +46,11 @@ bool TextPromptDialog::ReadLatin1(std::string& bytes) {
 }
 
 GetPhoneNumberDialog::GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number,
-                                           int mode, wxWindowID id)
-    : TextPromptDialog(parent, id, title, static_cast<int>(kPhoneNumberMaxChars), 0),
+                                           int mode, std::size_t maxChars, wxWindowID id)
+    : TextPromptDialog(parent, id, title, static_cast<int>(std::min(maxChars, kPhoneNumberMaxChars)), 0),
       number_(number),
-      mode_(mode == 1 ? NumberMode::Sms : NumberMode::Call) {
+      mode_(mode == 1 ? NumberMode::Sms : NumberMode::Call),
+      maxChars_(std::min(maxChars, kPhoneNumberMaxChars)) {
     ShowText(Latin1FieldToString(number_, kPhoneNumberBytes));
     TextField()->SetToolTip("0..9,*,#,+,?,P,S,A,B,C,D");
 }
@@ -60,9 +63,9 @@ void GetPhoneNumberDialog::OnOK() {
     }
     std::string bytes;
     if (!ReadLatin1(bytes)) return;
-    bytes.resize(std::min(bytes.size(), kPhoneNumberMaxChars));
+    bytes.resize(std::min(bytes.size(), maxChars_));
     if (!ValidateNumber(bytes, mode_)) return;
-    Finish(CommitPhoneNumber(number_, bytes));
+    Finish(CommitPhoneNumber(number_, bytes, maxChars_));
 }
 
 GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,

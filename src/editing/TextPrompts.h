@@ -7,6 +7,7 @@
 // untouched, judges nothing: the stored value stands as it is (wxID_CANCEL),
 // whatever it holds (a number a device gave, "0171-7600000", or one that
 // fills its whole field).
+#include <cstddef>
 #include <string>
 
 #include "device/NumberValidators.h"
@@ -39,7 +40,8 @@ private:
     wxString shown_;
 };
 
-// Edits a phone number in the first 24 bytes of the caller's number field.
+// Edits a phone number of at most `maxChars` characters (never more than
+// kPhoneNumberMaxChars) in the first 24 bytes of the caller's number field.
 // wxID_OK: a valid number that differs from the stored one was written
 // (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, unchanged, or
 // OK on the stored number untouched (which is not checked).
@@ -47,13 +49,14 @@ private:
 class GetPhoneNumberDialog : public TextPromptDialog {
 public:
     GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number, int mode,
-                         wxWindowID id = wxID_ANY);
+                         std::size_t maxChars = kPhoneNumberMaxChars, wxWindowID id = wxID_ANY);
 
 private:
     void OnOK() override;
 
     char* number_;  // not owned; 24 bytes
     NumberMode mode_;
+    std::size_t maxChars_;
 };
 
 // Edits a text of at most `maxlen` bytes in the caller's field (only its

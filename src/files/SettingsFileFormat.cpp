@@ -33,8 +33,21 @@ constexpr int kMessageServers = 156;
 // A server's index byte: the count of servers in use (second family).
 constexpr std::size_t kIndexByte = offsetof(MessageServerRecord, index_max);
 
-// Bytes an attribute covers in its field or record.
-std::size_t AttrBytes(const AttrRow& attr) { return attr.kind == AttrKind::Bits ? 1 : attr.size; }
+// Bytes an attribute covers in field `field` (of each record of a list): a
+// text's are its text field's, as the codec gives them (0 for a text it does
+// not know).
+std::size_t AttrBytes(int field, const AttrRow& attr) {
+    switch (attr.kind) {
+    case AttrKind::Bits: return 1;
+    case AttrKind::Text: {
+        const codec::TextFieldRow* text = codec::FindTextField(field, attr.offset);
+        return text ? text->bytes : 0;
+    }
+    case AttrKind::Int:
+    case AttrKind::IPv4: break;
+    }
+    return attr.size;
+}
 
 // The numbers an attribute's field holds as the files write them: bytes and
 // words unsigned, bit parts within their width, 32-bit fields (and addresses)
@@ -89,14 +102,19 @@ std::uint32_t ApplyRule(ReadRule rule, long long number) {
     return value;
 }
 
-// Where a key's attributes live: a setting's field or one list record.
+// Where a key's attributes live: field `field` of a setting, or one record
+// of that list.
 struct Block {
     std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
-    bool Holds(const AttrRow& attr) const { return bytes && attr.offset + AttrBytes(attr) <= size; }
+    int field = -1;
+    bool Holds(const AttrRow& attr) const {
+        const std::size_t covered = AttrBytes(field, attr);
+        return bytes && covered > 0 && attr.offset + covered <= size;
+    }
 };
 
-Block FieldBlock(SettingsImage& image, int id) { return {image.Field(id), image.FieldSize(id)}; }
+Block FieldBlock(SettingsImage& image, int id) { return {image.Field(id), image.FieldSize(id), id}; }
 
 // Record `index` of a list, or an empty block when the index is outside it.
 Block RecordBlock(SettingsImage& image, int id, long long index) {
@@ -108,7 +126,7 @@ Block RecordBlock(SettingsImage& image, int id, long long index) {
     std::uint8_t* field = image.Field(id);
     const auto at = static_cast<std::size_t>(index) * recordSize;
     if (!field || recordSize == 0 || at + recordSize > image.FieldSize(id)) return {};
-    return {field + at, recordSize};
+    return {field + at, recordSize, id};
 }
 
 // ---------------------------------------------------------------- writing
@@ -276,10 +294,13 @@ private:
                 e.SetAttribute(attr.name, (p[0] >> attr.shift) & ((1 << attr.size) - 1));
                 break;
             case AttrKind::IPv4: e.SetAttribute(attr.name, static_cast<int>(bytes::GetBE32(p))); break;
-            case AttrKind::Text:
-                e.SetAttribute(attr.name,
-                               std::string(reinterpret_cast<const char*>(p), Latin1FieldLength(p, attr.size)));
+            case AttrKind::Text: {
+                // No more than the device keeps: what the reader takes back whole.
+                const std::size_t length = std::min(Latin1FieldLength(p, AttrBytes(block.field, attr)),
+                                                    codec::TextChars(model_, block.field, attr.offset));
+                e.SetAttribute(attr.name, std::string(reinterpret_cast<const char*>(p), length));
                 break;
+            }
             }
         }
     }
@@ -309,29 +330,36 @@ std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject, std::vector
 
 // ---------------------------------------------------------------- reading
 
-// True when a value of the element holds the byte 0xFF (U+00FF, raw or as a
-// reference): the device pads its texts with it and reads every text up to
-// the first one, so it cannot hold one in a text, and no number holds one.
-bool HoldsByteFF(const TiXmlElement& e) {
-    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next())
-        if (std::strchr(a->Value(), '\xFF')) return true;
+// True when a value of the element holds a byte no device value holds: the
+// byte 0xFF (U+00FF, raw or as a reference), with which the device pads its
+// texts and up to which it reads every text, or a NUL, which ends a text (a
+// reference such as "&#0;" or "&#x0;"; the parser keeps it in the value, and
+// what comes after it would be lost). No number holds either.
+bool HoldsUnstorableByte(const TiXmlElement& e) {
+    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next()) {
+        // A NUL in the value ends its text before the value's end.
+        const char* text = a->Value();
+        if (std::strchr(text, '\xFF') || std::strlen(text) != a->ValueStr().size()) return true;
+    }
     return false;
 }
 
-// True when a text attribute's field holds the text whole, as the writer
-// writes it (up to the field's width, no terminator needed), and a PIN is
+// True when the text attribute of field `field` holds no more characters
+// than the device of `model` keeps of it (the codec's one length of the
+// text: what the writer writes and a device reads back whole), and a PIN is
 // one its editor takes.
-bool TextFits(const AttrRow& attr, const char* text) {
-    if (std::strlen(text) > attr.size) return false;
+bool TextFits(ModelId model, int field, const AttrRow& attr, const char* text) {
+    if (std::strlen(text) > codec::TextChars(model, field, attr.offset)) return false;
     return attr.rule != ReadRule::PinCode || IsValidPinCode(text);
 }
 
 // Reads the elements of "Settings" into the image. An element is read whole
-// or left whole: one that holds a character the device cannot store, a
-// number that is not whole or does not fit its field, a text longer than its
-// field, a PIN its editor would refuse, or an index beyond its list (or none)
-// changes and marks nothing, and its name is reported with the reason,
-// unless another element of the file gave the same setting or entry.
+// or left whole: one that holds a character the device cannot store (a NUL
+// included), a number that is not whole or does not fit its field, a text
+// longer than the device keeps (codec::TextChars), a PIN its editor would
+// refuse, or an index beyond its list (or none) changes and marks nothing,
+// and its name is reported with the reason, unless another element of the
+// file gave the same setting or entry.
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
@@ -386,7 +414,7 @@ public:
     void Element(const TiXmlElement& e) {
         const KeyRow* key = FindKey(model_, e.Value());
         if (!key) return;
-        if (HoldsByteFF(e)) return Skip(*key, e);
+        if (HoldsUnstorableByte(e)) return Skip(*key, e);
         switch (key->shape) {
         case Shape::Scalar: Scalar(*key, e); return;
         case Shape::Parts:
@@ -566,13 +594,14 @@ private:
     }
 
     // True when every number the element gives the key fits its field, and
-    // every text its field (a PIN one its editor takes).
+    // every text the characters the device keeps of it (a PIN one its
+    // editor takes).
     bool Fits(const KeyRow& key, const TiXmlElement& e) const {
         bool fits = true;
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             long long number = 0;
             if (attr.kind == AttrKind::Text) {
-                if (text && !TextFits(attr, text)) fits = false;
+                if (text && !TextFits(model_, key.setting, attr, text)) fits = false;
             } else if (!ParseNumber(text, FieldRange(attr), number)) {
                 fits = false;
             }
@@ -588,8 +617,9 @@ private:
             std::uint8_t* p = block.bytes + attr.offset;
             if (attr.kind == AttrKind::Text) {
                 if (!text) return;  // an absent text is left as it is
-                const std::size_t length = std::min<std::size_t>(std::strlen(text), attr.size);
-                std::memset(p, 0, attr.size);
+                const std::size_t bytes = AttrBytes(block.field, attr);
+                const std::size_t length = std::min(std::strlen(text), bytes);  // Fits: no more than kept
+                std::memset(p, 0, bytes);
                 std::memcpy(p, text, length);
                 if (attr.presentId) marks_.MarkSettingChanged(attr.presentId, index);
                 return;

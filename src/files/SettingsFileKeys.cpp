@@ -31,9 +31,10 @@ constexpr AttrRow Bits(const char* name, std::size_t offset, std::uint8_t shift,
 constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models = kAll) {
     return Bits(name, part.offset, part.shift, part.width, models);
 }
-// A text field of `bytes` bytes: a text of at most that many loads whole.
-constexpr AttrRow Text(const char* name, std::size_t offset, std::uint8_t bytes, ModelMask models = kAll) {
-    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), bytes, 0, ReadRule::AsIs, 0, 0, 0};
+// The text at `offset` of the key's field or record: its length is the codec's
+// (codec::TextChars), a text of at most that many characters loads whole.
+constexpr AttrRow Text(const char* name, std::size_t offset, ModelMask models = kAll) {
+    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), 0, 0, ReadRule::AsIs, 0, 0, 0};
 }
 // `row` written, by the models of `when`, only when `id` (its entry) is present.
 constexpr AttrRow WrittenWhen(AttrRow row, ModelMask when, std::uint8_t id, bool perEntry) {
@@ -59,20 +60,15 @@ constexpr AttrRow kU32[] = {Int("value", 0, 4)};
 constexpr AttrRow kFlag[] = {Int("value", 0, 1, kAll, ReadRule::Flag)};
 constexpr AttrRow kAtMost2[] = {Int("value", 0, 1, kAll, ReadRule::AtMost2)};
 constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, ReadRule::AsIs, 0, 0, 0}};
-// Texts, by the bytes of their field. A text holds what the device sent,
-// whatever an editor would let one type: phone numbers with blanks, dashes
-// or letters, as many characters as the field holds.
-constexpr AttrRow kText4[] = {Text("value", 0, 4)};
+// A text setting. A text holds what the device sent, whatever an editor
+// would let one type: phone numbers with blanks, dashes or letters, as many
+// characters as the device keeps.
+constexpr AttrRow kText[] = {Text("value", 0)};
 // The PIN: as its editor takes it, where the editor checks it (qdm01's takes any four characters).
 constexpr AttrRow kPinCode[] = {
-    WithRule(Text("value", 0, 4, kAll & ~kQdm01), ReadRule::PinCode),
-    Text("value", 0, 4, kQdm01),
+    WithRule(Text("value", 0, kAll & ~kQdm01), ReadRule::PinCode),
+    Text("value", 0, kQdm01),
 };
-constexpr AttrRow kText24[] = {Text("value", 0, 24)};
-constexpr AttrRow kText25[] = {Text("value", 0, 25)};
-constexpr AttrRow kText32[] = {Text("value", 0, 32)};
-constexpr AttrRow kText48[] = {Text("value", 0, 48)};
-constexpr AttrRow kText60[] = {Text("value", 0, 60)};
 
 // --- parts ---
 constexpr AttrRow kStatusMessages[] = {
@@ -126,16 +122,16 @@ constexpr AttrRow kEconomyMode[] = {
     Int("value.param3", offsetof(RealtimeEconomyMode, param3), 4),
 };
 constexpr AttrRow kEasyModeTexts[] = {
-    Text("value.gsm_text", offsetof(EasyModeTexts, gsm_text), 24),
-    Text("value.gps_text", offsetof(EasyModeTexts, gps_text), 24),
-    Text("value.bat_text", offsetof(EasyModeTexts, bat_text), 24),
+    Text("value.gsm_text", offsetof(EasyModeTexts, gsm_text)),
+    Text("value.gps_text", offsetof(EasyModeTexts, gps_text)),
+    Text("value.bat_text", offsetof(EasyModeTexts, bat_text)),
 };
 
 // --- list records ---
 constexpr AttrRow kSosEvent[] = {
     Int("value.event_type", offsetof(SosEventRecord, eventType), 1),
-    Text("value.phone_number", offsetof(SosEventRecord, phoneNumber), 24),
-    Text("value.name", offsetof(SosEventRecord, name), 13),
+    Text("value.phone_number", offsetof(SosEventRecord, phoneNumber)),
+    Text("value.name", offsetof(SosEventRecord, name)),
     Int("value.event_retries", offsetof(SosEventRecord, retries), 1),
     Int("value.event_group", offsetof(SosEventRecord, group), 1),
 };
@@ -144,22 +140,22 @@ constexpr AttrRow kWirelessUnit[] = {Int("value", 0, 2)};
 // qdm03 writes them only when it has them, and a reader takes the type only
 // with the text.
 constexpr AttrRow kAssistanceNumber[] = {
-    Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber), 25),
-    Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber), 25),
-    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), 60, kNotQdm01), kQdm03, 173, false),
+    Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber)),
+    Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber)),
+    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), kNotQdm01), kQdm03, 173, false),
     WrittenWhen(WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
                 kQdm03, 173, false),
 };
 constexpr AttrRow kWhiteList[] = {
-    Text("value.white_number", offsetof(WhiteListRecord, number), 25),
+    Text("value.white_number", offsetof(WhiteListRecord, number)),
     Bits("value.actions_allowed.LOC", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kLocBit)),
     Bits("value.actions_allowed.TRG", offsetof(WhiteListRecord, actions), BitOf(WhiteListRecord::kTrgBit)),
     Int("value.actions_allowed.CALL", offsetof(WhiteListRecord, callMode), 1),
 };
 constexpr AttrRow kInternalCommand[] = {
     Int("value.mode", offsetof(InternalCommandRecord, mode), 1),
-    Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber), 25),
-    Text("value.command", offsetof(InternalCommandRecord, command), 60),
+    Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber)),
+    Text("value.command", offsetof(InternalCommandRecord, command)),
 };
 // The service number of a server travels as setting 172 (second family).
 constexpr AttrRow kMessageServer[] = {
@@ -168,8 +164,8 @@ constexpr AttrRow kMessageServer[] = {
     Int("value.protocol", offsetof(MessageServerRecord, protocol), 1),
     Int("value.server_portnum", offsetof(MessageServerRecord, server_portnum), 2),
     Int("value.messages", offsetof(MessageServerRecord, messages), 4),
-    Text("value.server_url", offsetof(MessageServerRecord, server_url), 60),
-    WrittenWhen(Text("value.service_number", offsetof(MessageServerRecord, service_number), 25, kSecondFamily),
+    Text("value.server_url", offsetof(MessageServerRecord, server_url)),
+    WrittenWhen(Text("value.service_number", offsetof(MessageServerRecord, service_number), kSecondFamily),
                 kSecondFamily, 172, true),
 };
 // Only the vibra and light bits of the flags are in the file.
@@ -214,7 +210,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("generic_sound_level", 5, kQdm01, kU8),
     Scalar("lost_GSM_beep", 6, kAll, kU16),
     Scalar("white_list_usage", 7, kAll, kU8),
-    Scalar("service_center_number", 8, kAll, kText25),
+    Scalar("service_center_number", 8, kAll, kText),
     Scalar("RSLP_request_header", 9, kAll, kU8),
     Scalar("RSLP_response_header", 10, kAll, kU8),
     Scalar("automatic_answer", 11, kAll, kU8),
@@ -231,15 +227,15 @@ constexpr KeyRow kKeys[] = {
     Scalar("QS_application_sound_level", 22, kQdm01, kU8),
     Scalar("QS_speaker_level", 23, kQdm01, kU8),
     List("quib_sos_event", 24, kAll, kSosEvent),
-    Scalar("RSLP_SOS_text", 25, kAll, kText60),
-    Scalar("RSLP_MD_text", 26, kAll, kText60),
-    Scalar("RSLP_RF_SOS_text", 27, kAll, kText60),
-    Scalar("amber_alert_sos_text", 138, kAll, kText60),
+    Scalar("RSLP_SOS_text", 25, kAll, kText),
+    Scalar("RSLP_MD_text", 26, kAll, kText),
+    Scalar("RSLP_RF_SOS_text", 27, kAll, kText),
+    Scalar("amber_alert_sos_text", 138, kAll, kText),
     List("wireless_alert_unit", 28, kAll, kWirelessUnit),
     Scalar("event_start_delay", 29, kAll, kU8),
     Scalar("call_timeout", 30, kAll, kU16),
     Scalar("full_sos_cycles", 31, kAll, kU8),
-    Scalar("emergency_number_text", 32, kAll, kText4),
+    Scalar("emergency_number_text", 32, kAll, kText),
     Scalar("post_emergency_beep", 33, kAll, kU8),
     Parts("rslp_settings", 34, kAll, kRslpSettings),
     Scalar("QS_MD_alerts_when", 35, kAll, kU8),
@@ -252,12 +248,12 @@ constexpr KeyRow kKeys[] = {
     Scalar("QS_MD_mandown_angle", 42, kAll, kU8),
     Scalar("QS_MD_activate_in_idle", 43, kAll, kU8),
     Scalar("GPRS_usage", 44, kAll, kU8),
-    Scalar("GPRS_id", 45, kAll, kText25),
+    Scalar("GPRS_id", 45, kAll, kText),
     Scalar("GPRS_port_number", 48, kQdm01, kU16),
-    Scalar("GPRS_service_number", 46, kAll, kText25, kSecondFamily),
-    Scalar("GPRS_APN", 49, kAll, kText48),
-    Scalar("GPRS_user_name", 50, kAll, kText32),
-    Scalar("GPRS_password", 51, kAll, kText32),
+    Scalar("GPRS_service_number", 46, kAll, kText, kSecondFamily),
+    Scalar("GPRS_APN", 49, kAll, kText),
+    Scalar("GPRS_user_name", 50, kAll, kText),
+    Scalar("GPRS_password", 51, kAll, kText),
     Scalar("GPRS_DNS1", 52, kAll, kIPv4),
     Scalar("GPRS_DNS2", 53, kAll, kIPv4),
     Scalar("GPRS_international_roam_block", 54, kAll, kU8),
@@ -275,11 +271,11 @@ constexpr KeyRow kKeys[] = {
     Scalar("power_off_button_disabled", 122, kAll, kU8),
     Scalar("indoor_module_power_state", 133, kAll, kU8),
     Parts("amber_alert", 131, kAll, kAmberAlert),
-    Scalar("amber_alert_phonenum", 134, kAll, kText25),
-    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kText25),
+    Scalar("amber_alert_phonenum", 134, kAll, kText),
+    Scalar("amber_alert_deactivation_phonenum", 135, kNotQdm04_93, kText),
     Scalar("amber_alert_prealarm_time", 136, kAll, kU32),
     Scalar("amber_alert_automatimodetime", 137, kNotQdm04_93, kU32),
-    Scalar("GPRS_server_address", 139, kQdm01, kText60),
+    Scalar("GPRS_server_address", 139, kQdm01, kText),
     Scalar("RSLP_ack_responce_time", 140, kAll, kU16),
     Scalar("rfmodule_sleep_time", 141, kAll, kU8),
     Scalar("beacon_search_time", 142, kAll, kU8),
@@ -302,7 +298,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("ripcord_enabled", 168, kQdm04Twins, kU8, P),
     Scalar("ripcord_cancel_enabled", 169, kQdm04Twins, kFlag, P),
     Parts("GPS_realtimepowermode", 170, kSecondFamily, kEconomyMode, P),
-    Scalar("RIPCORD_SOS_text", 171, kQdm04Twins, kText60, P),
+    Scalar("RIPCORD_SOS_text", 171, kQdm04Twins, kText, P),
     Scalar("Incoming_call_rejected", 174, kSecondFamily, kFlag, P),
     Scalar("Show_beacon_name", 177, kSecondFamily, kFlag, P),
     Scalar("Forced_gprs_ack", 178, kSecondFamily, kFlag, P),
@@ -320,16 +316,16 @@ constexpr KeyRow kKeys[] = {
     Parts("easy_mode_texts", 190, kQdm04Twins, kEasyModeTexts, P),
     Scalar("haptic_vibra_feedback", 191, kQdm04Twins, kU8, P),
     Scalar("beacon_data_preserve_time", 192, kSecondFamily, kU16, P),
-    Scalar("amber_alert_call_num", 193, kQdm04Twins, kText24, kQdm04),
+    Scalar("amber_alert_call_num", 193, kQdm04Twins, kText, kQdm04),
     Scalar("ble_beacon_scan_enable", 194, kBeaconScan, kU8, P),
     Scalar("wifi_ap_scan_enable", 195, kBeaconScan, kU8, P),
-    Scalar("beacon_name_filter", 196, kBeaconScan, kText32, P),
+    Scalar("beacon_name_filter", 196, kBeaconScan, kText, P),
     Scalar("ui_battery_warning_mode", 197, kSecondFamily, kAtMost2, P),
     // Read by every model, written by none.
-    ReadOnly("AGPS_file_server_url", 151, kText60),
+    ReadOnly("AGPS_file_server_url", 151, kText),
     ReadOnly("AGPS_file_server_portnum", 152, kU16),
-    ReadOnly("AGPS_file_name", 153, kText60),
-    ReadOnly("AGPS_serverpass", 154, kText60),
+    ReadOnly("AGPS_file_name", 153, kText),
+    ReadOnly("AGPS_serverpass", 154, kText),
 };
 
 }  // namespace

@@ -20,15 +20,17 @@ namespace settingsfile {
 enum class AttrKind : std::uint8_t {
     Int,   // unsigned integer of `size` bytes (1, 2 or 4), low byte first
     Bits,  // `size` bits at bit `shift` of the byte
-    Text,  // text field of `size` bytes: the writer writes up to `size` of them, and the
-           // reader takes back whole any text of at most `size` bytes
+    Text,  // text field: its bytes and the characters each model's device keeps of it are
+           // the codec's (codec::FindTextField, codec::TextChars, by the key's setting and
+           // the attribute's offset); the writer writes at most those characters, and the
+           // reader takes back whole any text of no more (`size` is unused)
     IPv4,  // four address bytes, the first the most significant of the number
 };
 
 // What the reader does with a value before it stores it. A number has to
 // fit the field first (Int: unsigned bytes and words, 32 bits signed or
-// unsigned; Bits: `size` bits; IPv4: 32 bits), and a text its field, or the
-// element is left.
+// unsigned; Bits: `size` bits; IPv4: 32 bits), and a text the characters the
+// device keeps of it, or the element is left.
 enum class ReadRule : std::uint8_t {
     AsIs,     // stored as it stands
     Flag,     // 1 for any value other than 0
@@ -49,7 +51,7 @@ struct AttrRow {
     ModelMask models;
     AttrKind kind;
     std::uint8_t offset;  // bytes from the start of the setting's field or of the record
-    std::uint8_t size;    // Int/Text/IPv4: bytes; Bits: bits
+    std::uint8_t size;    // Int/IPv4: bytes; Bits: bits; Text: unused (the codec's)
     std::uint8_t shift;   // Bits: lowest bit of the part
     ReadRule rule;
     // Models that write the attribute only when `presentId` is present (for

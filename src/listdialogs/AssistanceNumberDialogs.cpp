@@ -40,7 +40,9 @@ wxTextCtrl* AssistanceDialogBase::MakeNumberControl(ByteTextField& field) {
     auto* control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTE_PROCESS_ENTER);
     control->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
-    field.Attach(control, kNumberChars);
+    const std::size_t offset = &field == &smsNumber ? offsetof(AssistanceNumberRecord, smsNumber)
+                                                    : offsetof(AssistanceNumberRecord, callNumber);
+    field.Attach(control, TextLimit(model, 58, offset, kNumberChars));
     return control;
 }
 
@@ -142,7 +144,7 @@ void AssNumberExtDialog::BuildWindow() {
     smsBox->Add(numberBox, 0, wxALL | wxEXPAND, 5);
     auto* textBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Text"));
     auto* textCtrl = new wxTextCtrl(this, wxID_ANY);
-    smsText.Attach(textCtrl, kTextChars);
+    smsText.Attach(textCtrl, TextLimit(model, 58, offsetof(AssistanceNumberRecord, text), kTextChars));
     textBox->Add(textCtrl, 0, wxALL | wxEXPAND, 5);
     smsBox->Add(textBox, 0, wxALL | wxEXPAND, 5);
     auto* typeBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Type"));

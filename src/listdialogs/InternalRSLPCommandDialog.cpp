@@ -34,9 +34,9 @@ bool IsKnownCommandCode(std::string_view command) {
            std::end(kRslpCommandCodes);
 }
 
-InternalRSLPCommandDialog::InternalRSLPCommandDialog(wxWindow* parent, InternalCommandRecord& entry, int entryIndex,
-                                                     wxWindowID, const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), record(entry) {
+InternalRSLPCommandDialog::InternalRSLPCommandDialog(wxWindow* parent, qdm_device& owner, InternalCommandRecord& entry,
+                                                     int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
     title = wxString::Format(wxS("%s (%d)"), _("Internal RSLP command number"), entryIndex + 1);
     modeNames.Add(_("OFF"));
     modeNames.Add(_("At startup"));
@@ -61,14 +61,14 @@ void InternalRSLPCommandDialog::BuildWindow() {
     first->Add(new wxStaticText(this, wxID_ANY, _("Phone No.:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     auto* phoneCtrl = new wxTextCtrl(this, wxID_ANY);
     phoneCtrl->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
-    phone.Attach(phoneCtrl, kPhoneTypedChars);
+    phone.Attach(phoneCtrl, TextLimit(model, 144, offsetof(InternalCommandRecord, phoneNumber), kPhoneTypedChars));
     first->Add(phoneCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(first, 0, wxEXPAND);
 
     auto* second = new wxBoxSizer(wxHORIZONTAL);
     second->Add(new wxStaticText(this, wxID_ANY, _("Command:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     auto* commandCtrl = new wxTextCtrl(this, wxID_ANY);
-    command.Attach(commandCtrl, kCommandChars);
+    command.Attach(commandCtrl, TextLimit(model, 144, offsetof(InternalCommandRecord, command), kCommandChars));
     second->Add(commandCtrl, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(second, 0, wxEXPAND);
     top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
@@ -86,7 +86,8 @@ void InternalRSLPCommandDialog::LoadControls() {
 bool InternalRSLPCommandDialog::StoreControls() {
     std::string phoneBytes, commandBytes;
     if (!phone.Take(phoneBytes, this) || !command.Take(commandBytes, this)) return false;
-    if (phoneBytes.size() > kPhoneChars) phoneBytes.resize(kPhoneChars);
+    const std::size_t phoneKept = TextLimit(model, 144, offsetof(InternalCommandRecord, phoneNumber), kPhoneChars);
+    if (phoneBytes.size() > phoneKept) phoneBytes.resize(phoneKept);
     const int selected = mode->GetSelection();
     const std::uint8_t newMode =
         selected == wxNOT_FOUND || selected == shownMode ? record.mode : static_cast<std::uint8_t>(selected);

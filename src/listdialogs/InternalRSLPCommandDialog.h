@@ -18,8 +18,9 @@ bool IsKnownCommandCode(std::string_view command);
 
 class InternalRSLPCommandDialog : public ListEntryDialog {
 public:
-    InternalRSLPCommandDialog(wxWindow* parent, InternalCommandRecord& record, int index, wxWindowID id = wxID_ANY,
-                              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    InternalRSLPCommandDialog(wxWindow* parent, qdm_device& model, InternalCommandRecord& record, int index,
+                              wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                              const wxSize& size = wxDefaultSize);
 
     wxString BuildLabel(qdm_device& model) const override;
     std::vector<int> MarkedSettings() const override { return {144}; }
@@ -40,6 +41,7 @@ protected:
     bool StoreControls() override;
 
 private:
+    qdm_device& model;
     InternalCommandRecord& record;
     wxString title;
     wxArrayString modeNames;

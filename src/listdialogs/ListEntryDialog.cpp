@@ -1,6 +1,7 @@
 #include "listdialogs/ListEntryDialog.h"
 
 #include "device/Latin1.h"
+#include "device/qdm_device.h"
 #include "common/EndDialog.h"
 
 #include <wx/button.h>
@@ -110,6 +111,10 @@ void ListEntryDialog::ClickCancel() { End(wxID_CANCEL); }
 void ListEntryDialog::OnOkButton(wxCommandEvent&) { ClickOk(); }
 void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
 void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
+
+std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
+    return std::min(model.TextChars(field, offset), fewer);
+}
 
 // --- ByteTextField ---
 

@@ -23,6 +23,15 @@ constexpr const char* kSecurityProduct = "KXV94EU";
 constexpr std::size_t kUrlChars = sizeof(MessageServerRecord::server_url) - 1;         // 59
 constexpr std::size_t kBackupChars = sizeof(MessageServerRecord::service_number) - 1;  // 24
 
+// The longest address and backup number the fields take: what the model's
+// device keeps, or the dialog's own fewer.
+std::size_t UrlChars(qdm_device& model) {
+    return TextLimit(model, 156, offsetof(MessageServerRecord, server_url), kUrlChars);
+}
+std::size_t BackupChars(qdm_device& model) {
+    return TextLimit(model, 156, offsetof(MessageServerRecord, service_number), kBackupChars);
+}
+
 // Fixed names of the server slots; they do not follow the language.
 const char* const kSlotNames[] = {"Default", "EMG", "INF", "QUIB Outpost", "UnNamed", "UnNamed"};
 
@@ -86,7 +95,7 @@ void MessageServerDialogBase::BuildWindow() {
     };
     label(_("Server URL:"));
     auto* urlCtrl = new wxTextCtrl(this, wxID_ANY);
-    url.Attach(urlCtrl, kUrlChars);
+    url.Attach(urlCtrl, options.urlChars);
     rows->Add(urlCtrl, 1, wxALL | wxEXPAND, 5);
     label(_("Protocol"));
     protocol = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, protocolNames);
@@ -108,7 +117,7 @@ void MessageServerDialogBase::BuildWindow() {
     if (options.backupRow) {
         label(_("Backup number"));
         auto* backupCtrl = new wxTextCtrl(this, wxID_ANY);
-        backup.Attach(backupCtrl, kBackupChars);
+        backup.Attach(backupCtrl, options.backupChars);
         rows->Add(backupCtrl, 1, wxALL | wxEXPAND, 5);
     }
     top->Add(rows, 1, wxEXPAND);
@@ -171,8 +180,9 @@ std::vector<int> MessageServerDialogEx::ChangedSettings() const {
 }
 
 MessageServerDialog::MessageServerDialog(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
-                                         bool offerBackup, wxWindowID)
-    : MessageServerDialogBase(parent, server, slot, Options{kMaxPort, false, offerBackup, true}) {}
+                                         qdm_device& model, bool offerBackup, wxWindowID)
+    : MessageServerDialogBase(parent, server, slot,
+                              Options{kMaxPort, false, offerBackup, true, UrlChars(model), BackupChars(model)}) {}
 
 wxString MessageServerDialog::BuildLabel(qdm_device& model) const {
     return FormatMessageServerLabel(*this, record, static_cast<std::uint8_t>(index), model, false);
@@ -180,7 +190,8 @@ wxString MessageServerDialog::BuildLabel(qdm_device& model) const {
 
 MessageServerDialogEx::MessageServerDialogEx(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
                                              qdm_device& model, wxWindowID, const wxPoint&, const wxSize&)
-    : MessageServerDialogBase(parent, server, slot, Options{kMaxPort, true, true, false}) {
+    : MessageServerDialogBase(parent, server, slot,
+                              Options{kMaxPort, true, true, false, UrlChars(model), BackupChars(model)}) {
     securityEnabled = model.GetProductCode() == wxString::FromAscii(kSecurityProduct) ||
                       model.IsFirmwareAtLeast(kSecurityFirmware);
 }

@@ -12,6 +12,7 @@
 
 #include <wx/arrstr.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class wxChoice;
@@ -49,6 +50,8 @@ protected:
         bool securityRow;
         bool backupRow;
         bool lineAboveButtons;
+        std::size_t urlChars;     // the longest texts the fields take
+        std::size_t backupChars;
     };
     MessageServerDialogBase(wxWindow* parent, MessageServerRecord& record, std::uint8_t index,
                             const Options& options);
@@ -79,8 +82,8 @@ private:
 class MessageServerDialog : public MessageServerDialogBase {
 public:
     static constexpr int kMaxPort = 65534;
-    MessageServerDialog(wxWindow* parent, MessageServerRecord& record, std::uint8_t index, bool offerBackup,
-                        wxWindowID id = wxID_ANY);
+    MessageServerDialog(wxWindow* parent, MessageServerRecord& record, std::uint8_t index, qdm_device& model,
+                        bool offerBackup, wxWindowID id = wxID_ANY);
 
     wxString BuildLabel(qdm_device& model) const override;
     std::vector<int> MarkedSettings() const override { return {156}; }

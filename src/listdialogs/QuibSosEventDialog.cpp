@@ -82,8 +82,8 @@ void QuibSosEventDialog::BuildWindow() {
     auto* numberCtrl = new wxTextCtrl(this, wxID_ANY);
     numberCtrl->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
     auto* nameCtrl = new wxTextCtrl(this, wxID_ANY);
-    number.Attach(numberCtrl, kNumberChars);
-    name.Attach(nameCtrl, kNameChars);
+    number.Attach(numberCtrl, TextLimit(model, 24, offsetof(SosEventRecord, phoneNumber), kNumberChars));
+    name.Attach(nameCtrl, TextLimit(model, 24, offsetof(SosEventRecord, name), kNameChars));
     row1->Add(label(_("Phone number")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     row1->Add(numberCtrl, 3, wxALL | wxEXPAND, 5);
     row1->Add(label(_("Name:")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);

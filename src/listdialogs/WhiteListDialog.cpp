@@ -18,9 +18,9 @@ constexpr std::uint8_t kTrgBit = WhiteListRecord::kTrgBit;
 constexpr std::uint8_t kLocBit = WhiteListRecord::kLocBit;
 }  // namespace
 
-WhiteListDialog::WhiteListDialog(wxWindow* parent, WhiteListRecord* entry, std::uint8_t entryIndex, wxWindowID,
-                                 const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), record(entry) {
+WhiteListDialog::WhiteListDialog(wxWindow* parent, qdm_device& owner, WhiteListRecord* entry, std::uint8_t entryIndex,
+                                 wxWindowID, const wxPoint&, const wxSize&)
+    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
     title = _("White List") + wxString::Format(" (%d)", entryIndex + 1);
     callModes.Add(_("Blocked"));
     callModes.Add(_("Allowed"));
@@ -36,7 +36,7 @@ void WhiteListDialog::BuildWindow() {
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, _("White list item"));
     auto* numberCtrl = new wxTextCtrl(this, wxID_ANY);
     numberCtrl->SetToolTip(wxS("0..9,*,#,+,?,P,S,A,B,C,D"));
-    number.Attach(numberCtrl, kNumberChars);
+    number.Attach(numberCtrl, TextLimit(model, 59, offsetof(WhiteListRecord, number), kNumberChars));
     loc = new wxCheckBox(this, wxID_ANY, _("LOC"));
     trg = new wxCheckBox(this, wxID_ANY, _("TRG"));
     callMode = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, callModes);

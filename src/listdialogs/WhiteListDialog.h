@@ -15,8 +15,9 @@ class wxChoice;
 
 class WhiteListDialog : public ListEntryDialog {
 public:
-    WhiteListDialog(wxWindow* parent, WhiteListRecord* record, std::uint8_t index, wxWindowID id = wxID_ANY,
-                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    WhiteListDialog(wxWindow* parent, qdm_device& model, WhiteListRecord* record, std::uint8_t index,
+                    wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize);
 
     wxString BuildLabel(qdm_device& model) const override;
     std::vector<int> MarkedSettings() const override { return {59}; }
@@ -36,6 +37,7 @@ protected:
     bool StoreControls() override;
 
 private:
+    qdm_device& model;
     WhiteListRecord* record;
     wxString title;
     wxArrayString callModes;

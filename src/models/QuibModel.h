@@ -66,6 +66,7 @@ public:
     int RequestSessionState() override;
     bool HasCallNumberLimit() override;
     int ListEntryCount(int id) override;
+    std::size_t TextChars(int field, std::size_t offset) override;
     bool CheckSosEventLimit() override;
     void ForgetArrivals() override { codec.ForgetArrivals(); }
     std::vector<std::uint8_t> SettingsNotArrived() override { return codec.SettingsNotArrived(); }

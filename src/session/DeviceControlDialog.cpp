@@ -18,6 +18,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstddef>
+
 
 const long DeviceControlDialog::ID_TEXTCTRL1 = wxNewId();
 const long DeviceControlDialog::ID_SLIDER1 = wxNewId();
@@ -64,7 +67,7 @@ void DeviceControlDialog::BuildLayout() {
     TextCtrl1 = new wxTextCtrl(nameBox->GetStaticBox(), ID_TEXTCTRL1, wxEmptyString,
                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                wxS("ID_TEXTCTRL1"));
-    TextCtrl1->SetMaxLength(kMaxNameChars);
+    TextCtrl1->SetMaxLength(NameChars());
     nameBox->Add(TextCtrl1, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     column->Add(nameBox, 1, wxALL | wxEXPAND, 5);
 
@@ -127,11 +130,16 @@ bool DeviceControlDialog::FetchAndShowValues() {
     return true;
 }
 
+unsigned long DeviceControlDialog::NameChars() const {
+    const std::size_t kept = model ? model->TextChars(kDeviceNameId, 0) : kMaxNameChars;
+    return static_cast<unsigned long>(std::min<std::size_t>(kMaxNameChars, kept));
+}
+
 void DeviceControlDialog::ShowValues() {
     if (!model) return;
     // A stored name longer than the field's limit (the device holds 16
     // characters) shows whole, never as an empty field.
-    ShowLimitedText(*TextCtrl1, model->GetDeviceName(), kMaxNameChars);
+    ShowLimitedText(*TextCtrl1, model->GetDeviceName(), NameChars());
     int contrast = model->GetContrast();
     if (contrast < 0) contrast = 0;
     if (contrast > kMaxContrast) contrast = kMaxContrast;

@@ -23,8 +23,8 @@ void AddServers(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < count; ++i) {
         MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
         if (!server) break;
-        b.AppendEntry(group, new MessageServerDialog(b.DialogParent(), *server, static_cast<std::uint8_t>(i), false),
-                      kServers, i);
+        auto* dialog = new MessageServerDialog(b.DialogParent(), *server, static_cast<std::uint8_t>(i), model, false);
+        b.AppendEntry(group, dialog, kServers, i);
     }
 }
 

@@ -15,7 +15,7 @@ void AddInternalCommands(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < model.ListEntryCount(kCommands); ++i) {
         InternalCommandRecord* command = model.Image().Entry<InternalCommandRecord>(kCommands, i);
         if (!command) break;
-        b.AppendEntry(group, new InternalRSLPCommandDialog(b.DialogParent(), *command, i), kCommands, i);
+        b.AppendEntry(group, new InternalRSLPCommandDialog(b.DialogParent(), model, *command, i), kCommands, i);
     }
 }
 

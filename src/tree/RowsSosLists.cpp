@@ -82,7 +82,7 @@ void AddWhiteList(TreeBuilder& b, const wxTreeItemId& group) {
         WhiteListRecord* entry = model.Image().Entry<WhiteListRecord>(59, i);
         if (!entry) break;
         if (b.Traits().whiteListCapability) entry->capability = capable ? 1 : 0;
-        auto* dialog = new WhiteListDialog(b.DialogParent(), entry, static_cast<std::uint8_t>(i));
+        auto* dialog = new WhiteListDialog(b.DialogParent(), model, entry, static_cast<std::uint8_t>(i));
         b.SlotRef(kWhiteListEntrySlot + i) = b.AppendEntry(group, dialog, 59, i);
     }
 }

@@ -32,7 +32,7 @@ public:
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { ++calls; return wxID_NO; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override { ++calls; }
-    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode) override { ++calls; return wxID_CANCEL; }
+    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode, std::size_t) override { ++calls; return wxID_CANCEL; }
     int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { ++calls; return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
@@ -45,7 +45,7 @@ public:
     }
     int EditIpAddress(wxWindow*, const wxString&, std::uint8_t*) override { ++calls; return wxID_CANCEL; }
     int EditTimeZone(wxWindow*, std::int32_t&, std::uint8_t&, wxString&) override { ++calls; return wxID_CANCEL; }
-    int EditEasyModeTexts(wxWindow*, EasyModeTexts&) override { ++calls; return wxID_CANCEL; }
+    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&) override { ++calls; return wxID_CANCEL; }
     int EditHapticFeedback(wxWindow*, qdm_device&, std::uint8_t&) override { ++calls; return wxID_CANCEL; }
     int ShowEntryDialog(wxDialog&) override { ++calls; return wxID_CANCEL; }
 };

@@ -512,7 +512,7 @@ public:
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { return wxID_YES; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override {}
-    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode) override { return wxID_CANCEL; }
+    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode, std::size_t) override { return wxID_CANCEL; }
     int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
@@ -523,7 +523,7 @@ public:
     }
     int EditIpAddress(wxWindow*, const wxString&, std::uint8_t*) override { return wxID_CANCEL; }
     int EditTimeZone(wxWindow*, std::int32_t&, std::uint8_t&, wxString&) override { return wxID_CANCEL; }
-    int EditEasyModeTexts(wxWindow*, EasyModeTexts&) override { return wxID_CANCEL; }
+    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&) override { return wxID_CANCEL; }
     int EditHapticFeedback(wxWindow*, qdm_device&, std::uint8_t&) override { return wxID_CANCEL; }
     int ShowEntryDialog(wxDialog&) override { return wxID_CANCEL; }
 };

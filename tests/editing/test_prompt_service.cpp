@@ -92,7 +92,7 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
         prompt->TextField()->ChangeValue("GPRS3");
         prompttest::PressOk(*prompt);
     }));
-    EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms), wxID_OK);
+    EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms, kPhoneNumberMaxChars), wxID_OK);
     EXPECT_STREQ(number, "GPRS3");
 
     // A hidden text (a PIN, a password) is typed into a field that shows no characters.
@@ -177,11 +177,11 @@ TEST(FakePrompts, KeepTheDialogsContract) {
         prompt::Yes(),
         prompt::Choose(1),
     });
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_CANCEL);
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_CANCEL);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
     EXPECT_TRUE(fake.Last().refused);
     EXPECT_EQ(fake.Last().errorMessage, "\"GPRS\" is not a valid number for calling.");
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call), wxID_OK);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_OK);
     EXPECT_STREQ(number, "+4930");
     EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, ""), wxID_CANCEL);
     EXPECT_TRUE(fake.Last().refused);
@@ -201,7 +201,7 @@ TEST(FakePrompts, KeepTheDialogsContract) {
     EXPECT_EQ(offset, 19800);
     EXPECT_EQ(dst, 1);
     EXPECT_EQ(zone, "(GMT+05:30)");
-    EXPECT_EQ(fake.EditEasyModeTexts(nullptr, texts), wxID_OK);
+    EXPECT_EQ(fake.EditEasyModeTexts(nullptr, texts, kEasyModeTextLimits), wxID_OK);
     EXPECT_STREQ(texts.gsm_text, "a");
     EXPECT_TRUE(fake.AskYes(nullptr, "Sure?", "NOTICE!", wxYES_NO));
     wxArrayString labels;

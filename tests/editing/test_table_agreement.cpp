@@ -6,6 +6,7 @@
 //
 // This executable links every layer that holds a table (the edit table sits
 // on the tree, which sits on the list dialogs, the models and the file keys).
+#include "FileTexts.h"
 #include "TreeRig.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
@@ -479,15 +480,15 @@ std::uint8_t Compared(ModelId model, int id, std::size_t at) {
 
 // A text of up to `most` characters of the device's character set: every
 // byte but NUL and 0xFF (control characters, blanks, dashes, letters in a
-// phone number and all).
+// phone number and all), of any length up to `most`.
 std::string RandomText(std::mt19937& random, std::size_t most) {
     std::string text(random() % (most + 1), ' ');
     for (char& c : text) c = static_cast<char>(1 + random() % 0xFE);
     return text;
 }
 
-// A random image as the tool can hold it: texts of any length their field
-// holds (the whole field included) end in NUL bytes; numbers that the reader
+// A random image as the tool can hold it: texts of any length up to what the
+// device keeps of them end in NUL bytes; numbers that the reader
 // takes by a rule hold the values that rule keeps (flags 0 or 1, labelled
 // values 0..2, a PIN of four digits or none).
 void FillFileDomain(QuibModel& model, std::mt19937& random) {
@@ -506,10 +507,12 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
             for (const AttrRow* attr : AttrsOf(m, *key)) {
                 std::uint8_t* at = block + attr->offset;
                 if (attr->kind == AttrKind::Text) {
-                    std::string text = RandomText(random, attr->size);
+                    const codec::TextFieldRow* field = codec::FindTextField(key->setting, attr->offset);
+                    ASSERT_NE(field, nullptr) << key->key << " " << attr->name;
+                    std::string text = RandomText(random, codec::TextChars(m, key->setting, attr->offset));
                     if (attr->rule == ReadRule::PinCode)
                         text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
-                    std::memset(at, 0, attr->size);
+                    std::memset(at, 0, field->bytes);
                     std::memcpy(at, text.data(), text.size());
                 } else if (attr->kind == AttrKind::Int && attr->rule != ReadRule::AsIs) {
                     std::uint32_t v = ReadStoredNumber(at, attr->size);
@@ -549,6 +552,9 @@ void ExpectSameBytes(ModelId model, int id, int record, const std::uint8_t* a, c
     }
 }
 
+// A random image saved and loaded into a fresh model is the same; its
+// texts, written from the loaded file to a device and read back, come back
+// whole.
 TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
     std::mt19937 random(20251215);
     for (ModelId model : kAllModels) {
@@ -558,6 +564,9 @@ TEST(TableAgreement, ARandomImageSavedAndLoadedIntoAFreshModelIsTheSame) {
             FillFileDomain(*saved.model, random);
             const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/agreement.quib");
             ASSERT_EQ(saved.model->SaveSettingsFile(path), 0);
+            std::string file;
+            ASSERT_TRUE(settingsfile::ReadWholeFile(path, file));
+            testsupport::ExpectFileTextsThroughTheDevice(model, path, file);
             ASSERT_EQ(loaded.model->LoadSettingsFile(path), 0);
             SettingsImage& a = saved.model->Image();
             SettingsImage& b = loaded.model->Image();
@@ -628,10 +637,11 @@ void ReadRandomDevice(QuibModel& model, std::mt19937& random, double ends, doubl
 
 // What a device holds loads back whole: a device read with random values in
 // every field, in every form the device can hold them (texts of every length
-// their field holds, numbers with blanks, dashes and letters, commands in use
-// without a number, values beyond what the editors offer), saved to a file
-// and loaded into a fresh model of the same kind, names nothing and gives
-// the same file again, byte for byte.
+// up to what the device keeps, numbers with blanks, dashes and letters,
+// commands in use without a number, values beyond what the editors offer),
+// saved to a file and loaded into a fresh model of the same kind, names
+// nothing and gives the same file again, byte for byte; the file's texts,
+// written to a device and read back, come back whole.
 TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
     struct Round {
         double ends, small;
@@ -650,6 +660,7 @@ TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
                 ASSERT_TRUE(settingsfile::ReadWholeFile(path, saved));
                 ASSERT_EQ(fresh.model->LoadSettingsFile(path), 0);
                 EXPECT_EQ(fresh.model->fileNotes.skipped, std::vector<SkippedElement>{});
+                testsupport::ExpectFileTextsThroughTheDevice(model, path, saved);
                 ASSERT_EQ(fresh.model->SaveSettingsFile(path), 0);
                 std::string again;
                 ASSERT_TRUE(settingsfile::ReadWholeFile(path, again));
@@ -665,11 +676,12 @@ TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
     }
 }
 
-// Every file key names a field of the model's image; what a user types fits
-// what a file keeps: every text editor's longest text is no longer than the
-// file reader takes, and every text key fills exactly its setting's field.
-// A file's text is judged by its field alone, as a device's is: only the PIN,
-// which a device never reports, is checked as its editor checks it.
+// Every file key names a field of the model's image, and every text of a
+// key is a text field of the codec that the model's device keeps: the
+// reader takes as many characters of it as the device keeps (the one
+// length, codec::TextChars), no editor takes more. A file's text is judged
+// by that length alone, as a device's is: only the PIN, which a device never
+// reports, is checked as its editor checks it.
 TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
@@ -677,18 +689,20 @@ TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
         for (const KeyRow* key : KeysOf(model)) {
             EXPECT_TRUE(image.Layout().Has(key->setting)) << key->key << ": no field in the image";
             for (const AttrRow* attr : AttrsOf(model, *key)) {
-                if (attr->kind == AttrKind::Text) {
-                    EXPECT_TRUE(attr->rule == ReadRule::AsIs || (attr->rule == ReadRule::PinCode && key->setting == 4))
-                        << key->key << " " << attr->name << ": a text is judged by its field";
-                }
-            }
-            if (key->shape != Shape::Scalar) continue;
-            for (const AttrRow* attr : AttrsOf(model, *key)) {
                 if (attr->kind != AttrKind::Text) continue;
-                EXPECT_EQ(attr->size, image.FieldSize(key->setting)) << key->key;
+                EXPECT_TRUE(attr->rule == ReadRule::AsIs || (attr->rule == ReadRule::PinCode && key->setting == 4))
+                    << key->key << " " << attr->name << ": a text is judged by its length";
+                const codec::TextFieldRow* field = codec::FindTextField(key->setting, attr->offset);
+                ASSERT_NE(field, nullptr) << key->key << " " << attr->name << ": no text field of the codec";
+                EXPECT_GT(codec::TextChars(model, key->setting, attr->offset), 0u) << key->key << " " << attr->name;
+                // A single setting's text fills its field.
+                if (key->shape == Shape::Scalar) {
+                    EXPECT_EQ(field->bytes, image.FieldSize(key->setting)) << key->key;
+                }
                 const EditRow* edit = editing::FindEditRow(model, key->setting);
-                if (edit && edit->kind == editing::EditorKind::Text) {
-                    EXPECT_LE(edit->textMax, attr->size) << key->key;
+                if (key->shape == Shape::Scalar && edit && edit->kind == editing::EditorKind::Text) {
+                    EXPECT_LE(editing::TextLimit(model, *edit), codec::TextChars(model, key->setting, attr->offset))
+                        << key->key;
                 }
             }
         }

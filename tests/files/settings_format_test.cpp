@@ -197,8 +197,8 @@ std::string NameOf(const std::string& element) { return element.substr(0, elemen
 // An element the device could not hold as it stands is left whole: a number
 // that is not a whole decimal number or does not fit its field (width and
 // sign: bit parts, bytes and words unsigned, 32-bit fields signed or
-// unsigned), a text longer than its field, an index beyond its list (or
-// none), U+00FF in any value. The image, the marks and the environments are
+// unsigned), a text longer than the device of the model keeps of it, an index
+// beyond its list (or none), U+00FF or a NUL in any value. The image, the marks and the environments are
 // as a load without it leaves them; the element is named, with the list entry
 // it gives and why it was left; the rest of the file is read.
 TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
@@ -287,8 +287,31 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04, "pin_code value=\"12&#255;\""},
         {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"&#255;\"", 1},
         {ModelId::qdm04, "call_timeout value=\"4&#255;\""},
-        // A text longer than its field: never cut.
+        // A NUL, by a reference (the parser keeps it in the value): what follows would be lost.
+        {ModelId::qdm04, "GPRS_APN value=\"12&#0;34\""},
+        {ModelId::qdm04, "GPRS_APN value=\"ab&#x0;\""},
+        {ModelId::qdm04, "GPRS_APN value=\"&#00;\""},
+        {ModelId::qdm04_92, "service_center_number value=\"+49&#0;171\""},
+        {ModelId::qdm04, "pin_code value=\"12&#0;34\""},
+        {ModelId::qdm01, "pin_code value=\"1&#0;\""},
+        {ModelId::qdm04, "quib_sos_event index=\"1\" value.event_type=\"1\" value.name=\"a&#0;b\"", 1},
+        {ModelId::qdm03, "ass_number index=\"0\" value.ASS_call_number=\"1\" value.ASS_text=\"&#0;x\"", 0},
+        {ModelId::qdm04, "call_timeout value=\"4&#0;5\""},
+        {ModelId::qdm04, "white_list index=\"1&#0;\" value.white_number=\"1\"", 1},
+        // A text longer than the device keeps of it: never cut.
         {ModelId::qdm04, "GPRS_APN value=\"" + std::string(49, 'a') + "\""},
+        {ModelId::qdm04_92, "GPRS_APN value=\"" + std::string(48, 'a') + "\""},
+        {ModelId::qdm05_94, "emergency_number_text value=\"HELP\""},
+        {ModelId::qdm04, "internal_rslp_command index=\"0\" value.mode=\"1\" value.phonenum=\"" +
+                             std::string(25, '5') + "\"", 0},
+        {ModelId::qdm04, "ass_number index=\"2\" value.ASS_call_number=\"" + std::string(24, '1') + "\"", 2},
+        {ModelId::qdm03, "ass_number index=\"2\" value.ASS_text=\"" + std::string(60, 't') + "\"", 2},
+        {ModelId::qdm05_94, "message_servers index=\"1\" value.service_number=\"" + std::string(24, '9') + "\"", 1},
+        {ModelId::qdm04, "amber_alert_phonenum value=\"" + std::string(17, '1') + "\""},
+        {ModelId::qdm04_93, "amber_alert_call_num value=\"" + std::string(17, '1') + "\""},
+        {ModelId::qdm04, "RSLP_SOS_text value=\"" + std::string(60, 's') + "\""},
+        {ModelId::qdm04_93, "RIPCORD_SOS_text value=\"" + std::string(60, 'r') + "\""},
+        {ModelId::qdm04_93, "easy_mode_texts value.gsm_text=\"g\" value.bat_text=\"" + std::string(24, 'b') + "\""},
         {ModelId::qdm04_92, "service_center_number value=\"" + std::string(26, '1') + "\""},
         {ModelId::qdm01, "quib_sos_event index=\"2\" value.event_type=\"0\" value.phone_number=\"" +
                              std::string(25, '5') + "\"", 2},
@@ -377,7 +400,7 @@ TEST(SettingsFileFormat, AbsentValuesAndTextsFollowTheirRules) {
     bytes::PutLE16(s.Field(12), 77);
     s.PutText(8, "+4912345");
     ASSERT_EQ(s.Read(Document("QDM04_92", "<pin_code/><GPS_sleep_time/><service_center_number value=\"\"/>"
-                                          "<emergency_number_text value=\"HELP\"/>")),
+                                          "<emergency_number_text value=\"SOS\"/>")),
               kLoadOk);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(4)), 4), "9876") << "a text without value is left";
     EXPECT_FALSE(s.marks.IsSettingPresent(4));
@@ -385,7 +408,7 @@ TEST(SettingsFileFormat, AbsentValuesAndTextsFollowTheirRules) {
     EXPECT_TRUE(s.marks.IsSettingPending(12, 0));
     EXPECT_EQ(s.TextOf(8), "") << "an empty text clears the field";
     EXPECT_TRUE(s.marks.IsSettingPending(8, 0));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(32)), 4), "HELP");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(32)), 4), std::string("SOS", 4));
     EXPECT_EQ(s.Field(33)[0], 0) << "the field behind is not touched";
 }
 
@@ -480,8 +503,8 @@ std::string TextAt(Settings& s, int setting, int entry, std::size_t offset, std:
 
 // A phone number loads as the device may hold it, whatever its editor would
 // let one type: blanks, dashes, letters, "GPRS" where a number is called, an
-// internal command in use without a number, as many characters as its field
-// holds. Only one longer than its field is left whole and named.
+// internal command in use without a number, as many characters as the device
+// of the model keeps. Only one longer than that is left whole and named.
 TEST(SettingsFileFormat, APhoneNumberLoadsAsTheDeviceHoldsIt) {
     using namespace models;
     struct Key {
@@ -516,16 +539,17 @@ TEST(SettingsFileFormat, APhoneNumberLoadsAsTheDeviceHoldsIt) {
     };
     const std::string numbers[] = {
         "", "0123456789*#+?PSABCD", "+49 171 0000000", "0171-7600000", "(030) 12ab", "GPRS", "GPRS12", "1\xE9",
-        std::string(23, '9'), std::string(24, '9'), std::string(25, '9'), std::string(26, '9'),
+        std::string(16, '9'), std::string(17, '9'), std::string(23, '9'), std::string(24, '9'),
+        std::string(25, '9'), std::string(26, '9'),
     };
     for (const Key& k : keys) {
         for (ModelId model : kAllModels) {
             if (!ModelIn(model, k.models)) continue;
             for (const std::string& number : numbers) {
                 SCOPED_TRACE(std::string(ModelName(model)) + " " + k.key + " " + k.attr + "=\"" + number + "\"");
-                const bool fits = number.size() <= k.width;
-                Settings s(model);
                 const std::size_t offset = k.entry < 0 ? 0 : k.offset;
+                const bool fits = number.size() <= codec::TextChars(model, k.setting, offset);
+                Settings s(model);
                 std::memcpy(FieldOf(s, k.setting, k.entry) + offset, "7", 2);  // a number that is there
                 const std::vector<std::uint8_t> before(s.image.Data(), s.image.Data() + s.image.Size());
                 std::vector<SkippedElement> skipped;

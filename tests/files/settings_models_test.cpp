@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "FileTexts.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
@@ -52,13 +53,16 @@ std::string HostileText(std::mt19937& random, int length) {
     return escaped;
 }
 
-// Any value of the attribute's field, the extremes included: a text as long
-// as its field (a PIN: one its editor takes).
-std::string HostileValue(std::mt19937& random, const AttrRow& attr) {
+// Any value of the attribute's field, the extremes included: a text of any
+// length up to as many characters as the device keeps of it, often that many
+// (a PIN: one its editor takes).
+std::string HostileValue(std::mt19937& random, ModelId model, const KeyRow& key, const AttrRow& attr) {
     switch (attr.kind) {
-    case AttrKind::Text:
+    case AttrKind::Text: {
         if (attr.rule == ReadRule::PinCode) return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
-        return HostileText(random, attr.size);
+        const auto kept = static_cast<unsigned>(codec::TextChars(model, key.setting, attr.offset));
+        return HostileText(random, static_cast<int>(random() % 3 == 0 ? kept : random() % (kept + 1)));
+    }
     case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));
     case AttrKind::Int:
         if (attr.size < 4) return std::to_string(random() & ((1u << (8 * attr.size)) - 1));
@@ -88,7 +92,7 @@ std::string HostileFile(ModelId model) {
             else
                 for (int a = 0; a < key.attrCount; ++a)
                     if (ModelIn(model, key.attrs[a].models))
-                        element += Attribute(key.attrs[a].name, HostileValue(random, key.attrs[a]));
+                        element += Attribute(key.attrs[a].name, HostileValue(random, model, key, key.attrs[a]));
             body += element + "/>\n";
         }
     }
@@ -122,6 +126,11 @@ TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
     // Nothing the files do not carry.
     EXPECT_EQ(saved.find("<device_name"), std::string::npos);
     for (int id : {3, 127}) EXPECT_FALSE(second.marks.IsSettingPresent(id));
+
+    // Its texts go to a device and come back whole.
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/hostile-" + ModelName(model) + ".quib");
+    ASSERT_TRUE(settingsfile::ReplaceFile(path, saved));
+    testsupport::ExpectFileTextsThroughTheDevice(model, path, saved);
 }
 
 TEST_P(EveryModel, AFreshModelWritesOnlyTheKeysThatDoNotWaitForPresence) {
@@ -449,8 +458,8 @@ TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
     }
 }
 
-// A backup number holds as many characters as its field, 25; a longer one
-// is left.
+// A backup number holds as many characters as the device keeps, 23 (it
+// stores 24 bytes of it, the last as NUL); a longer one is left.
 TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     Settings s(ModelId::qdm04_93);
     auto* server = s.image.Entry<MessageServerRecord>(156, 1);
@@ -458,16 +467,17 @@ TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                                    std::string(26, '7') + "\"/>"),
+                                                    std::string(24, '7') + "\"/>"),
                            "QDM04_93", &skipped),
               kLoadOk);
     EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"message_servers", 1}}));
     EXPECT_EQ(server->service_number[0], 'z');
     EXPECT_FALSE(s.marks.HasPendingSettings());
     ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                              std::string(25, '7') + "\"/>")),
+                                              std::string(23, '7') + "\"/>")),
               kLoadOk);
-    EXPECT_EQ(std::string(server->service_number, sizeof server->service_number), std::string(25, '7'));
+    EXPECT_EQ(std::string(server->service_number, sizeof server->service_number),
+              std::string(23, '7') + std::string(2, '\0'));
     EXPECT_TRUE(s.marks.IsSettingPending(172, 1));
     EXPECT_TRUE(s.marks.IsSettingPending(156, 1));
     // Written only for the entries whose service number is known.
@@ -654,16 +664,18 @@ TEST(SettingsFileModels, DateFormatKeepsFourBitsInBothTwins) {
     }
 }
 
-// The GPRS id fills its field, 25 characters, as a device may hold it; a
-// longer one is left.
+// The GPRS id holds as many characters as the device keeps: its whole field,
+// 25, where the device takes a text as sent, 24 where it stores a terminator
+// in the field's last byte (qdm04_92, qdm05_94); a longer one is left.
 TEST(SettingsFileModels, GprsIdKeepsAsManyCharactersAsItsField) {
     for (ModelId model : models::kAllModels) {
         Settings s(model);
         const std::string root = settingsfile::RootName(model);
-        ASSERT_EQ(s.Read(Document(root, "<GPRS_id value=\"" + std::string(25, 'g') + "\"/>")), kLoadOk);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(45)), 25), std::string(25, 'g')) << root;
+        const std::size_t kept = codec::TraitsOf(model).textRule == codec::TextRule::Terminated ? 24 : 25;
+        ASSERT_EQ(s.Read(Document(root, "<GPRS_id value=\"" + std::string(kept, 'g') + "\"/>")), kLoadOk);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(45)), kept), std::string(kept, 'g')) << root;
         std::vector<SkippedElement> skipped;
-        ASSERT_EQ(ReadSettings(s.Subject(), Document(root, "<GPRS_id value=\"" + std::string(26, 'h') + "\"/>"),
+        ASSERT_EQ(ReadSettings(s.Subject(), Document(root, "<GPRS_id value=\"" + std::string(kept + 1, 'h') + "\"/>"),
                                root, &skipped),
                   kLoadOk);
         EXPECT_EQ(skipped, std::vector<SkippedElement>{"GPRS_id"}) << root;

@@ -32,7 +32,7 @@ protected:
         record = Model().Image().Entry<InternalCommandRecord>(144, index);
         EXPECT_NE(record, nullptr);
         *record = stored;
-        dialog.reset(new InternalRSLPCommandDialog(owner, *record, index));
+        dialog.reset(new InternalRSLPCommandDialog(owner, Model(), *record, index));
         dialog->Prepare();
         return *dialog;
     }

@@ -186,7 +186,7 @@ TEST_F(ListDialogTest, FullWidthTextsSurviveOkUnchanged) {
     WhiteListRecord& w = White(0);
     std::memset(w.number, '2', sizeof w.number);
     const Bytes whiteBefore = BytesOf(w);
-    WhiteListDialog white(rig.frame, &w, 0);
+    WhiteListDialog white(rig.frame, *rig.model, &w, 0);
     white.Prepare();
     white.ClickOk();
     EXPECT_EQ(white.GetReturnCode(), wxID_OK);
@@ -339,7 +339,7 @@ TEST_F(ListDialogTest, AnUntouchedNumberIsTakenAsItStandsATypedOneIsChecked) {
          [&] {
              Put(White(0).number, "0171-7600000");
              White(0).callMode = 1;
-             return std::make_unique<WhiteListDialog>(rig.frame, &White(0), 0);
+             return std::make_unique<WhiteListDialog>(rig.frame, *rig.model, &White(0), 0);
          },
          [](ListEntryDialog& d) { return static_cast<WhiteListDialog&>(d).NumberControl(); },
          [&] { return BytesOf(White(0)); }},
@@ -403,7 +403,7 @@ TEST_F(ListDialogTest, WhiteListKeepsCapabilityAndOtherFlagBits) {
     r.capability = 1;
     r.actions = 0xFC;
     r.callMode = 4;
-    WhiteListDialog dialog(rig.frame, &r, 2);
+    WhiteListDialog dialog(rig.frame, *rig.model, &r, 2);
     EXPECT_EQ(dialog.Title(), wxS("White List (3)"));
     ASSERT_EQ(dialog.CallModeChoices().size(), 5u);
     dialog.Prepare();
@@ -424,7 +424,7 @@ TEST_F(ListDialogTest, WhiteListKeepsCapabilityAndOtherFlagBits) {
     WhiteListRecord& plain = White(3);
     plain.capability = 0;
     plain.callMode = 4;
-    WhiteListDialog four(rig.frame, &plain, 3);
+    WhiteListDialog four(rig.frame, *rig.model, &plain, 3);
     EXPECT_EQ(four.CallModeChoices().size(), 4u);
     four.Prepare();
     EXPECT_EQ(four.CallModeControl()->GetSelection(), wxNOT_FOUND);
@@ -447,7 +447,7 @@ TEST_F(ListDialogTest, LabelBuilders) {
     QuibSosEventDialog sosDialog(rig.frame, *rig.model, &sos, 1);
     AssistanceNumberDialog plainDialog(rig.frame, *rig.model, &assistance, 0);
     AssNumberExtDialog extDialog(rig.frame, *rig.model, &assistance, 0);
-    WhiteListDialog whiteDialog(rig.frame, &white, 0);
+    WhiteListDialog whiteDialog(rig.frame, *rig.model, &white, 0);
     qdm_device& m = *rig.model;
 
     auto sosWith = [&](const char* number, const char* name, int type, int retries, int group) {
@@ -529,7 +529,7 @@ TEST_F(ListDialogTest, EveryDialogCancelsClosesAndRefusesForeignText) {
     QuibSosEventDialog sosDialog(rig.frame, *rig.model, &sos, 6);
     AssistanceNumberDialog plainDialog(rig.frame, *rig.model, &assistance, 3);
     AssNumberExtDialog extDialog(rig.frame, *rig.model, &assistance, 3);
-    WhiteListDialog whiteDialog(rig.frame, &white, 9);
+    WhiteListDialog whiteDialog(rig.frame, *rig.model, &white, 9);
     struct Case {
         ListEntryDialog* dialog;
         std::function<wxTextCtrl*()> text;

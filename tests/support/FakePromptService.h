@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -85,7 +86,8 @@ struct PromptCall {
     long style = 0;
     wxString unit;
     wxString excluded;
-    int maxLength = 0;
+    int maxLength = 0;    // a text's or phone number's longest
+    EasyModeTextLimits textLimits{};  // the easy-mode texts' longest
     bool hidden = false;  // a text field that shows no characters
     NumberMode mode = NumberMode::Call;
     wxDialog* dialog = nullptr;
@@ -236,10 +238,12 @@ public:
         call.result = wxID_OK;
     }
 
-    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
-                        NumberMode mode) override {
+    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
+                        std::size_t maxChars) override {
         PromptCall& call = Begin(PromptKind::PhoneNumber, parent, title);
         call.mode = mode;
+        maxChars = std::min(maxChars, kPhoneNumberMaxChars);
+        call.maxLength = static_cast<int>(maxChars);
         call.prompt = Latin1FieldText(number, kPhoneNumberBytes);
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
@@ -248,9 +252,9 @@ public:
         if (a->text == call.prompt.Left(kPhoneNumberMaxChars)) return call.result = wxID_CANCEL;
         std::string bytes;
         if (!TypedTextToLatin1(a->text, bytes)) return Refuse(call, NotLatin1Message(a->text));
-        bytes = bytes.substr(0, kPhoneNumberMaxChars);
+        bytes = bytes.substr(0, maxChars);
         if (!IsValidNumber(bytes, mode)) return Refuse(call, InvalidNumberMessage(bytes, mode));
-        return call.result = CommitPhoneNumber(number, bytes);
+        return call.result = CommitPhoneNumber(number, bytes, maxChars);
     }
 
     int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
@@ -320,14 +324,15 @@ public:
         return call.result = wxID_OK;
     }
 
-    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts) override {
+    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) override {
         PromptCall& call = Begin(PromptKind::EasyModeTexts, parent, wxString());
+        call.textLimits = limits;
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
         std::string typed[3];
         for (int i = 0; i < 3; ++i)
             if (!TypedTextToLatin1(a->texts[i], typed[i])) return Refuse(call, NotLatin1Message(a->texts[i]));
-        return call.result = CommitEasyModeTexts(texts, typed);
+        return call.result = CommitEasyModeTexts(texts, typed, limits);
     }
 
     int EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) override {

@@ -1,0 +1,218 @@
+// No editor takes a longer text than the device of the model keeps of it
+// (codec::TextChars, the one length of a text): the tree's text and number
+// prompts, the easy-mode texts, every list-entry dialog's text field and the
+// device name. An editor may take fewer (a phone number never more than 23
+// characters), never more.
+#include "TreeRig.h"
+#include "edit_rig.h"
+#include "listdialogs/AssistanceNumberDialogs.h"
+#include "listdialogs/InternalRSLPCommandDialog.h"
+#include "listdialogs/MessageServerDialog.h"
+#include "listdialogs/QuibSosEventDialog.h"
+#include "listdialogs/WhiteListDialog.h"
+#include "codec/Records.h"
+#include "codec/SettingTables.h"
+#include "session/DeviceControlDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include <cstddef>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editrig;
+using models::kAllModels;
+
+std::string Name(ModelId model) { return ModelName(model); }
+
+std::size_t Kept(ModelId model, int field, std::size_t offset) { return codec::TextChars(model, field, offset); }
+
+// The tree's text and number prompts: a text one character longer than the
+// device keeps is asked with a limit no longer than it, and stored no longer.
+TEST(TextLimits, NoTreePromptTakesMoreThanTheDeviceKeeps) {
+    using editing::EditorKind;
+    int prompts = 0;
+    for (ModelId model : kAllModels) {
+        const editing::EditTable table = editing::AllEditRows();
+        for (std::size_t r = 0; r < table.count; ++r) {
+            const editing::EditRow& row = table.rows[r];
+            if (!ModelIn(model, row.models)) continue;
+            if (row.kind != EditorKind::Text && row.kind != EditorKind::Phone && row.kind != EditorKind::GprsNumber)
+                continue;
+            SCOPED_TRACE(Name(model) + " setting " + std::to_string(row.id));
+            const std::size_t kept = Kept(model, row.id, row.offset);
+            ASSERT_GT(kept, 0u);
+            Rig rig(model);
+            rig.Item(row.slot);
+            const std::string typed(kept + 1, '1');
+            if (row.kind == EditorKind::Text) {
+                rig.prompts.Add(TypeText(typed));
+            } else {
+                if (row.kind == EditorKind::GprsNumber) rig.prompts.Add(Yes());
+                rig.prompts.Add(TypePhoneNumber(typed));
+            }
+            EXPECT_TRUE(rig.Activate(row.slot));
+            const PromptCall& call = rig.prompts.Calls().back();
+            EXPECT_GT(call.maxLength, 0);
+            EXPECT_LE(static_cast<std::size_t>(call.maxLength), kept);
+            EXPECT_LE(rig.FieldText(row.id).size(), kept);
+            if (row.kind == EditorKind::Text) {
+                EXPECT_LE(editing::TextLimit(model, row), kept);
+            }
+            ++prompts;
+        }
+    }
+    EXPECT_GT(prompts, 0);
+}
+
+// The easy mode's three texts: each asked with a limit no longer than the
+// device keeps of it (the battery text: 23), and stored no longer.
+TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanTheDeviceKeeps) {
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
+        SCOPED_TRACE(Name(model));
+        Rig rig(model);
+        rig.Firmware("KR4W.01.041.0000");
+        rig.Item(240, 164);
+        rig.Item(242, 240);
+        *(rig.M().Image().Field(164) + offsetof(DisplaySettings, show)) = 0x83;  // the easy mode
+        rig.prompts.Add(Choose(8));
+        rig.prompts.Add(TypeEasyModeTexts(wxString('g', 24), wxString('p', 24), wxString('b', 24)));
+        EXPECT_TRUE(rig.Activate(242));
+        ASSERT_EQ(rig.prompts.Calls().size(), 2u);
+        const auto* texts = rig.M().Image().Record<EasyModeTexts>(190);
+        ASSERT_NE(texts, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t kept = Kept(model, 190, kEasyModeTextOffsets[i]);
+            ASSERT_GT(kept, 0u);
+            EXPECT_GT(rig.prompts.Calls()[1].textLimits[i], 0u) << i;
+            EXPECT_LE(rig.prompts.Calls()[1].textLimits[i], kept) << i;
+            const char* text = reinterpret_cast<const char*>(texts) + kEasyModeTextOffsets[i];
+            EXPECT_LE(strnlen(text, sizeof texts->gsm_text), kept) << i;
+        }
+    }
+}
+
+// A text field of a list-entry dialog, with the text it edits.
+struct DialogField {
+    const char* what;
+    ListEntryDialog* dialog;
+    std::function<wxTextCtrl*()> control;
+    int field;           // the list whose record holds the text
+    std::size_t offset;  // the text's place in the record
+};
+
+// Every text field of every list-entry dialog, in every model, takes no text
+// longer than the device keeps of it: typed, the field holds no more; one that
+// gets past the field (a stored text longer than the field's limit lifts it)
+// is refused as too long, and the record is left as it was.
+TEST(TextLimits, NoListEntryDialogTakesMoreThanTheDeviceKeeps) {
+    int fields = 0;
+    for (ModelId model : kAllModels) {
+        SCOPED_TRACE(Name(model));
+        treerig::TreeRig rig(model);
+        rig.LoadFixture();
+        QuibModel& m = *rig.model;
+        SettingsImage& image = m.Image();
+        std::vector<std::unique_ptr<ListEntryDialog>> dialogs;
+        std::vector<DialogField> cases;
+        const auto add = [&](ListEntryDialog* dialog) {
+            dialogs.emplace_back(dialog);
+            return dialog;
+        };
+
+        auto* sos = static_cast<QuibSosEventDialog*>(
+            add(new QuibSosEventDialog(rig.frame, m, image.Entry<SosEventRecord>(24, 0), 0)));
+        cases.push_back({"SOS event number", sos, [sos] { return sos->NumberControl(); }, 24,
+                         offsetof(SosEventRecord, phoneNumber)});
+        cases.push_back({"SOS event name", sos, [sos] { return sos->NameControl(); }, 24,
+                         offsetof(SosEventRecord, name)});
+        auto* white = static_cast<WhiteListDialog*>(
+            add(new WhiteListDialog(rig.frame, m, image.Entry<WhiteListRecord>(59, 0), 0)));
+        cases.push_back({"white-list number", white, [white] { return white->NumberControl(); }, 59,
+                         offsetof(WhiteListRecord, number)});
+        auto* command = static_cast<InternalRSLPCommandDialog*>(
+            add(new InternalRSLPCommandDialog(rig.frame, m, *image.Entry<InternalCommandRecord>(144, 0), 0)));
+        cases.push_back({"command number", command, [command] { return command->PhoneControl(); }, 144,
+                         offsetof(InternalCommandRecord, phoneNumber)});
+        cases.push_back({"command", command, [command] { return command->CommandControl(); }, 144,
+                         offsetof(InternalCommandRecord, command)});
+        auto* plain = static_cast<AssistanceNumberDialog*>(
+            add(new AssistanceNumberDialog(rig.frame, m, image.Entry<AssistanceNumberRecord>(58, 0), 0)));
+        cases.push_back({"assistance call number", plain, [plain] { return plain->CallNumberControl(); }, 58,
+                         offsetof(AssistanceNumberRecord, callNumber)});
+        cases.push_back({"assistance SMS number", plain, [plain] { return plain->SmsNumberControl(); }, 58,
+                         offsetof(AssistanceNumberRecord, smsNumber)});
+        if (Kept(model, 58, offsetof(AssistanceNumberRecord, text)) > 0) {
+            auto* ext = static_cast<AssNumberExtDialog*>(
+                add(new AssNumberExtDialog(rig.frame, m, image.Entry<AssistanceNumberRecord>(58, 1), 1)));
+            cases.push_back({"assistance SMS number, with the text", ext, [ext] { return ext->SmsNumberControl(); },
+                             58, offsetof(AssistanceNumberRecord, smsNumber)});
+            cases.push_back({"assistance text", ext, [ext] { return ext->TextControl(); }, 58,
+                             offsetof(AssistanceNumberRecord, text)});
+        }
+        if (auto* server = image.Entry<MessageServerRecord>(156, 1)) {
+            MessageServerDialogBase* d = nullptr;
+            if (ModelIn(model, models::kSecondFamily)) d = new MessageServerDialogEx(rig.frame, *server, 1, m);
+            else d = new MessageServerDialog(rig.frame, *server, 1, m, false);
+            add(d);
+            cases.push_back({"server URL", d, [d] { return d->UrlControl(); }, 156,
+                             offsetof(MessageServerRecord, server_url)});
+            if (d->HasBackupRow())
+                cases.push_back({"backup number", d, [d] { return d->BackupControl(); }, 156,
+                                 offsetof(MessageServerRecord, service_number)});
+        }
+
+        for (const DialogField& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::size_t kept = Kept(model, c.field, c.offset);
+            ASSERT_GT(kept, 0u);
+            c.dialog->Prepare();
+            const std::vector<std::uint8_t> before(image.Data(), image.Data() + image.Size());
+            // The field takes no more (the toolkit refuses a longer value)...
+            c.control()->ChangeValue(wxString('1', kept + 1));
+            EXPECT_LE(c.control()->GetValue().length(), kept);
+            // ... and OK stores no more of a text that got past the field's limit.
+            c.control()->SetMaxLength(0);
+            c.control()->ChangeValue(wxString('1', kept + 1));
+            testsupport::ExpectModal(testsupport::Answer(wxID_OK, [](wxDialog*) {
+                EXPECT_EQ(testsupport::LastModalCaption(), wxS("Error!"));
+                EXPECT_NE(testsupport::LastModalMessage().Find(wxS("too long")), wxNOT_FOUND)
+                    << testsupport::LastModalMessage();
+            }));
+            c.dialog->ClickOk();
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            testsupport::ClearModalAnswers();
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), image.Data())) << "the record is left";
+            ++fields;
+        }
+    }
+    EXPECT_GT(fields, 0);
+}
+
+// The device name: the field takes no more characters than the device keeps
+// (16, 15 where the device stores a terminator in the last byte), and the
+// model stores no longer name.
+TEST(TextLimits, TheDeviceNameTakesNoMoreThanTheDeviceKeeps) {
+    for (ModelId model : kAllModels) {
+        SCOPED_TRACE(Name(model));
+        const std::size_t kept = Kept(model, DeviceControlDialog::kDeviceNameId, 0);
+        ASSERT_GT(kept, 0u);
+        treerig::TreeRig rig(model);
+        auto* dialog = new DeviceControlDialog(rig.frame, rig.model.get());
+        dialog->GetNameField()->ChangeValue(wxString('N', kept + 1));
+        EXPECT_LE(dialog->GetNameField()->GetValue().length(), kept);
+        EXPECT_FALSE(rig.model->SetDeviceName(wxString('N', kept + 1)));
+        EXPECT_TRUE(rig.model->SetDeviceName(wxString('N', kept)));
+        EXPECT_EQ(rig.model->GetDeviceName(), wxString('N', kept));
+        dialog->Destroy();
+    }
+}
+
+}  // namespace
