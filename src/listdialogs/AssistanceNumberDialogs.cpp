@@ -152,11 +152,10 @@ void AssNumberExtDialog::BuildWindow() {
     typeChoice->SetSelection(0);
     typeBox->Add(typeChoice, 0, wxALL | wxEXPAND, 5);
     smsBox->Add(typeBox, 0, wxALL | wxEXPAND, 5);
-    textNote = new wxStaticText(this, wxID_ANY,
-                                _("The text and the type travel to the device together, and this window has not "
-                                  "got them from the device or a file: they cannot be changed until \"Read from "
-                                  "device\" or \"Read from file\" gives them."));
-    textNote->Wrap(ConvertDialogToPixels(wxSize(120, 0)).x);
+    textNote = MakeNote(_("The text and the type travel to the device together, and this window has not got "
+                          "them from the device or a file: they cannot be changed until \"Read from device\" or "
+                          "\"Read from file\" gives them."),
+                        120);
     smsBox->Add(textNote, 0, wxALL | wxEXPAND, 5);
     top->Add(smsBox, 0, wxALL | wxEXPAND, 5);
 

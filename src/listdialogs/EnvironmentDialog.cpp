@@ -95,11 +95,10 @@ void EnvironmentDialog::BuildWindow() {
     mute = new wxCheckBox(this, wxID_ANY, _("Mute button tone"));
     boxes->Add(mute, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(boxes, 0, wxEXPAND);
-    toneNote = new wxStaticText(this, wxID_ANY,
-                                _("The tones of the environments travel to the device together, and this window "
-                                  "has not got them from the device or a file: the tone cannot be changed until "
-                                  "\"Read from device\" or \"Read from file\" gives them."));
-    toneNote->Wrap(ConvertDialogToPixels(wxSize(300, 0)).x);
+    toneNote = MakeNote(_("The tones of the environments travel to the device together, and this window has "
+                          "not got them from the device or a file: the tone cannot be changed until \"Read from "
+                          "device\" or \"Read from file\" gives them."),
+                        300);
     top->Add(toneNote, 0, wxALL | wxEXPAND, 5);
     top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
 

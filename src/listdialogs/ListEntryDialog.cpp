@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -90,6 +91,12 @@ void ListEntryDialog::RefitLayout() {
             SetClientSize(wxSize(std::max(now.x, needed.x), std::max(now.y, needed.y)));
     }
     Layout();
+}
+
+wxStaticText* ListEntryDialog::MakeNote(const wxString& text, int widthDialogUnits) {
+    auto* note = new wxStaticText(this, wxID_ANY, text);
+    note->Wrap(ConvertDialogToPixels(wxSize(widthDialogUnits, 0)).x);
+    return note;
 }
 
 void ListEntryDialog::End(int code) {

@@ -24,6 +24,7 @@
 
 class qdm_device;
 class wxSizer;
+class wxStaticText;
 class wxTextCtrl;
 
 class ListEntryDialog : public wxDialog, public wxTreeItemData {
@@ -87,6 +88,8 @@ protected:
     // Lays the window out again after a control was shown or hidden,
     // growing it where the controls need more room.
     void RefitLayout();
+    // A line that says why controls are off, wrapped at `widthDialogUnits`.
+    wxStaticText* MakeNote(const wxString& text, int widthDialogUnits);
 
     // The code an accepted OK ends with: wxID_OK unless StoreControls sets
     // another (the classes that tell an unchanged entry by a code of its own).

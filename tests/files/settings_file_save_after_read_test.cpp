@@ -125,6 +125,13 @@ bool Lacks(const Elements& file, const Withheld& w) {
     return true;
 }
 
+std::vector<std::uint8_t> IdsOf(const std::vector<Withheld>& withheld, std::vector<std::uint8_t> more = {}) {
+    for (const Withheld& w : withheld) more.push_back(static_cast<std::uint8_t>(w.id));
+    std::sort(more.begin(), more.end());
+    more.erase(std::unique(more.begin(), more.end()), more.end());
+    return more;
+}
+
 class SaveAfterRead : public e2e::EndToEndTest {
 protected:
     void TearDown() override {
@@ -142,6 +149,15 @@ protected:
         return Contents(path);
     }
 
+
+    // Plugs a device of `model` that withholds `common` and `more`, opens its
+    // window and reads, the box naming them; what is withheld.
+    std::vector<Withheld> ReadWithout(ModelId model, std::vector<Withheld> common, const std::vector<Withheld>& more) {
+        common.insert(common.end(), more.begin(), more.end());
+        PlugWithout(model, common);
+        ReadNaming(IdsOf(common));
+        return common;
+    }
 
     // Plugs a device of `model` that holds the model's fixture but what is
     // withheld (it never answers for that), and opens its window, ready.
@@ -250,12 +266,6 @@ protected:
     std::string saved;           // the file of the last SaveNaming
 };
 
-std::vector<std::uint8_t> IdsOf(const std::vector<Withheld>& withheld, std::vector<std::uint8_t> more = {}) {
-    for (const Withheld& w : withheld) more.push_back(static_cast<std::uint8_t>(w.id));
-    std::sort(more.begin(), more.end());
-    more.erase(std::unique(more.begin(), more.end()), more.end());
-    return more;
-}
 
 // The files of tests/data/files/<model>_read.quib are what the program saved
 // after a complete read of the model's fixture; QUIB_WRITE_GOLDEN=1 rewrites
@@ -312,10 +322,8 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
         SCOPED_TRACE(ModelName(c.model));
         SetUp();
         {
-            std::vector<Withheld> withheld = common;
-            withheld.insert(withheld.end(), c.more.begin(), c.more.end());
-            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
-            ReadNaming(IdsOf(withheld));
+            const std::vector<Withheld> withheld = ReadWithout(c.model, common, c.more);
+            if (HasFatalFailure()) return;
             const std::string name = std::string(ModelName(c.model)) + "-not-arrived.quib";
             const Elements file = SaveNaming(IdsOf(withheld, c.alsoLeftOut), name);
             ASSERT_FALSE(file.empty());
@@ -360,13 +368,13 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
         std::vector<std::uint8_t> alsoLeftOut;
         std::vector<std::uint8_t> alsoLeftOutOfTheWindowsFile;  // what went with an element the read lacked
     } cases[] = {
-        {ModelId::qdm01, {}, {}},
-        {ModelId::qdm03, {{156, 0, "message_servers"}, {159, kSingle, "environment"}}, {157}},
-        {ModelId::qdm04, {{164, kSingle, "display_settings"}}, {}},
+        {ModelId::qdm01, {}, {}, {}},
+        {ModelId::qdm03, {{156, 0, "message_servers"}, {159, kSingle, "environment"}}, {157}, {}},
+        {ModelId::qdm04, {{164, kSingle, "display_settings"}}, {}, {}},
         // The servers go with server 0, which counts them, and their backup numbers with them.
         {ModelId::qdm04_92, {{156, 0, "message_servers"}, {187, 2, "environment_button_tone_mute"}}, {}, {172}},
-        {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, {159, kSingle, "environment"}}, {157}},
-        {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}},
+        {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, {159, kSingle, "environment"}}, {157}, {}},
+        {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}, {}},
     };
     const wxString kNeverGot = wxS("These settings were left out of the file, whole or in part, as this window never "
                                    "got values of theirs from a read of the device, a file or an edit:");
@@ -374,10 +382,8 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
         SCOPED_TRACE(ModelName(c.model));
         SetUp();
         {
-            std::vector<Withheld> withheld = common;
-            withheld.insert(withheld.end(), c.more.begin(), c.more.end());
-            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
-            ReadNaming(IdsOf(withheld));
+            const std::vector<Withheld> withheld = ReadWithout(c.model, common, c.more);
+            if (HasFatalFailure()) return;
             const std::vector<std::uint8_t> leftOut = IdsOf(withheld, c.alsoLeftOut);
             const std::string name = std::string(ModelName(c.model)) + "-first.quib";
             const Elements first = SaveNaming(leftOut, name);
@@ -458,8 +464,11 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
             EXPECT_TRUE(Lacks(file, {157, kEvery, "environment"}));
             emu::ClearReceivedPackets(device);
             WriteAll();
-            for (const Bytes& sent : Sent())
-                if (sent.size() >= 2 && sent[0] == 0x01) EXPECT_NE(sent[1], 159) << "no tone is sent";
+            for (const Bytes& sent : Sent()) {
+                if (sent.size() >= 2 && sent[0] == 0x01) {
+                    EXPECT_NE(sent[1], 159) << "no tone is sent";
+                }
+            }
             EXPECT_EQ(StoredWithheld(withheld), own) << "the device keeps its tones";
         }
         TearDown();
