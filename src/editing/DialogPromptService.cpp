@@ -133,8 +133,8 @@ int DialogPromptService::EditTimeZone(wxWindow* parent, std::int32_t& offset, st
 }
 
 int DialogPromptService::EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts,
-                                           const EasyModeTextLimits& limits) {
-    return RunPrompt<EasyModeTextsDialog>(parent, &texts, limits, wxID_ANY);
+                                           const EasyModeTextLimits& limits, bool textsGot) {
+    return RunPrompt<EasyModeTextsDialog>(parent, &texts, limits, textsGot);
 }
 
 int DialogPromptService::EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) {

@@ -26,7 +26,8 @@ public:
     int EditIpAddress(wxWindow* parent, const wxString& title, std::uint8_t* address) override;
     int EditTimeZone(wxWindow* parent, std::int32_t& offset, std::uint8_t& daylightSaving,
                      wxString& zoneText) override;
-    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) override;
+    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits,
+                          bool textsGot) override;
     int EditHapticFeedback(wxWindow* parent, qdm_device& model, std::uint8_t& pattern) override;
     int ShowEntryDialog(wxDialog& dialog) override;
 };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editing {
 namespace {
@@ -155,6 +156,7 @@ bool EditHapticFeedback(EditContext& context, const EditRow& row) {
 
 bool EditDateFormat(EditContext& context, const EditRow& row) {
     constexpr std::int32_t kEasyMode = 8;
+    constexpr int kEasyModeTexts = 190;
     QuibModel& model = context.model;
     const wxArrayString labels = RowLabels(model, row);
     const wxString title = row.caption ? row.caption(model) : NameOf(model, row.id);
@@ -172,14 +174,21 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
         changed = true;
     }
     if (index != kEasyMode) return changed;
-    auto* texts = model.Image().Record<EasyModeTexts>(190);
+    auto* texts = model.Image().Record<EasyModeTexts>(kEasyModeTexts);
     if (!texts) return changed;
     // Each text as long as the device keeps it, never longer than the prompt takes.
     EasyModeTextLimits limits = kEasyModeTextLimits;
     for (std::size_t i = 0; i < limits.size(); ++i)
-        limits[i] = std::min(limits[i], model.TextChars(190, kEasyModeTextOffsets[i]));
-    if (context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), *texts, limits) != wxID_OK) return changed;
-    model.MarkSettingChanged(190, 0);
+        limits[i] = std::min(limits[i], model.TextChars(kEasyModeTexts, kEasyModeTextOffsets[i]));
+    // The three texts are a setting of their own (190): that the window got
+    // the display setting says nothing of them. While it has not got them
+    // they are off, and the prompt is handed none to write into.
+    const bool textsGot = !model.IsEntryNotGot(kEasyModeTexts, 0);
+    EasyModeTexts none{};
+    const int written =
+        context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), textsGot ? *texts : none, limits, textsGot);
+    if (written != wxID_OK || !textsGot) return changed;
+    model.MarkSettingChanged(kEasyModeTexts, 0);
     Paint(model, context.item);
     return true;
 }
@@ -232,35 +241,82 @@ void ForceValue(EditContext& context, int id, std::uint32_t value) {
     context.editors.SetItemValueLabel(static_cast<std::int32_t>(value), id, ItemOf(context.model, id));
 }
 
-void ClearNoMovementDuration(EditContext& context) {
-    if (HasSetting(context.model, kNoMovementDuration) && SettingWord(context.model, kNoMovementDuration) != 0)
-        ForceValue(context, kNoMovementDuration, 0);
-}
+// The settings a change ties to the edited one. A tied setting the window has
+// not got (from a read, a file or an edit) is left as it is: its value is not
+// known, so nothing can be judged of it, and a value put in its place would
+// go to the device as nobody gave it. A box names what was left.
+class Ties {
+public:
+    explicit Ties(EditContext& context) : context(context) {}
 
-void RaiseZeroSensitivity(EditContext& context) {
-    if (SettingWord(context.model, kMotionSensitivity) == 0)
-        ForceValue(context, kMotionSensitivity, kLowestSensitivity);
-}
+    // True when the model has setting `id` and the window has got it; one
+    // the window has not got is noted for the box.
+    bool Judges(int id) {
+        if (!HasSetting(context.model, id)) return false;
+        if (!context.model.IsEntryNotGot(id, 0)) return true;
+        left.push_back(id);
+        return false;
+    }
+
+    void SayWhatWasLeft() {
+        if (left.empty()) return;
+        wxString message;
+        for (int id : left) {
+            if (!message.empty()) message += "\n\n";
+            message += wxString::Format(_("\"%s\" goes with the value just set, but this window has not got it "
+                                          "from the device or a file, so it was left as it is.\n\"Read from "
+                                          "device\" or \"Read from file\" gives it."),
+                                        NameOf(context.model, id));
+        }
+        context.editors.Prompts().ShowMessage(context.model.GetOwner(), message, _("Notice!"),
+                                              wxOK | wxICON_INFORMATION | wxCENTRE);
+    }
+
+    void ClearNoMovementDuration() {
+        if (Judges(kNoMovementDuration) && SettingWord(context.model, kNoMovementDuration) != 0)
+            ForceValue(context, kNoMovementDuration, 0);
+    }
+
+    void RaiseZeroSensitivity() {
+        if (Judges(kMotionSensitivity) && SettingWord(context.model, kMotionSensitivity) == 0)
+            ForceValue(context, kMotionSensitivity, kLowestSensitivity);
+    }
+
+    void LeaveNoMovement() {
+        if (Judges(kAlertsWhen) && SettingWord(context.model, kAlertsWhen) == kNoMovement) {
+            SetSettingWord(context.model, kAlertsWhen, kHorizontal);
+            context.editors.SetItemTextLabel(context.model.alertsWhenWords[0], kAlertsWhen,
+                                             ItemOf(context.model, kAlertsWhen));
+        }
+    }
+
+private:
+    EditContext& context;
+    std::vector<int> left;
+};
 }  // namespace
 
 void AfterAlertsWhen(EditContext& context, std::int32_t newValue) {
     if (static_cast<std::uint32_t>(newValue) != kNoMovement) return;
-    ClearNoMovementDuration(context);
-    RaiseZeroSensitivity(context);
+    Ties ties(context);
+    ties.ClearNoMovementDuration();
+    ties.RaiseZeroSensitivity();
+    ties.SayWhatWasLeft();
 }
 
 void AfterMotionSensitivity(EditContext& context, std::int32_t newValue) {
-    if (newValue == 0) ClearNoMovementDuration(context);
+    if (newValue != 0) return;
+    Ties ties(context);
+    ties.ClearNoMovementDuration();
+    ties.SayWhatWasLeft();
 }
 
 void AfterNoMovementDuration(EditContext& context, std::int32_t newValue) {
     if (newValue == 0) return;
-    RaiseZeroSensitivity(context);
-    if (SettingWord(context.model, kAlertsWhen) == kNoMovement) {
-        SetSettingWord(context.model, kAlertsWhen, kHorizontal);
-        context.editors.SetItemTextLabel(context.model.alertsWhenWords[0], kAlertsWhen,
-                                         ItemOf(context.model, kAlertsWhen));
-    }
+    Ties ties(context);
+    ties.RaiseZeroSensitivity();
+    ties.LeaveNoMovement();
+    ties.SayWhatWasLeft();
 }
 
 }  // namespace editing

@@ -37,7 +37,8 @@ bool EditTimeZone(EditContext& context, const EditRow& row);
 bool EditFunctionKey(EditContext& context, const EditRow& row);
 
 // --- settings tied to each other (35 "Alerts when", 41 "Motion
-// sensitivity", 163 "No movement duration"), run after a change ---
+// sensitivity", 163 "No movement duration"), run after a change; a tied
+// setting the window has not got is left as it is, and a box names it ---
 void AfterAlertsWhen(EditContext& context, std::int32_t newValue);
 void AfterMotionSensitivity(EditContext& context, std::int32_t newValue);
 void AfterNoMovementDuration(EditContext& context, std::int32_t newValue);

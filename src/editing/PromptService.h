@@ -103,8 +103,11 @@ public:
 
     // The three easy-mode status texts (EasyModeTextsDialog), each of at
     // most its limit: wxID_OK when a text changed, wxID_IGNORE when none
-    // did, wxID_CANCEL.
-    virtual int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) = 0;
+    // did, wxID_CANCEL. Texts the window has not got (`textsGot` false) are
+    // off, with a line saying why: nothing is written, and OK gives
+    // wxID_IGNORE.
+    virtual int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits,
+                                  bool textsGot) = 0;
 
     // The haptic pattern 0..10 (HapticVibraFeedbackDialog), whose "Test"
     // plays a pattern on `model`'s device: wxID_OK when a different pattern

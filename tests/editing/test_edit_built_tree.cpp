@@ -45,7 +45,10 @@ public:
     }
     int EditIpAddress(wxWindow*, const wxString&, std::uint8_t*) override { ++calls; return wxID_CANCEL; }
     int EditTimeZone(wxWindow*, std::int32_t&, std::uint8_t&, wxString&) override { ++calls; return wxID_CANCEL; }
-    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&) override { ++calls; return wxID_CANCEL; }
+    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&, bool) override {
+        ++calls;
+        return wxID_CANCEL;
+    }
     int EditHapticFeedback(wxWindow*, qdm_device&, std::uint8_t&) override { ++calls; return wxID_CANCEL; }
     int ShowEntryDialog(wxDialog&) override { ++calls; return wxID_CANCEL; }
 };

@@ -4,6 +4,7 @@
 
 #include "tree/TimeZones.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace editrig;
@@ -222,6 +223,40 @@ TEST(EditDisplay, EasyModeOpensItsTextsEvenWhenKept) {
     rig.prompts.Add(Cancel(PromptKind::Choice));   // cancelled: no texts
     EXPECT_FALSE(rig.Activate(242));
     EXPECT_EQ(rig.prompts.Pending(), 0u);
+}
+
+// The easy-mode texts (190) are one value of their own: while the window has
+// not got them, "Display date" still edits the date format, but the texts'
+// prompt opens with them off and writes none of them; once got, they edit.
+TEST(EditDisplay, EasyModeTextsTheWindowHasNotGotAreOff) {
+    Rig rig(ModelId::qdm04);
+    rig.Firmware("KR4W.01.041.0000");
+    rig.Item(240, 164);
+    rig.Item(242, 240);
+    std::uint8_t* show = rig.M().Image().Field(164) + offsetof(DisplaySettings, show);
+    *show = 0x13;
+    rig.M().MarkNothingGot();
+    rig.M().MarkSettingArrived(164, 0);
+    const std::vector<std::uint8_t> texts(rig.M().Image().Field(190), rig.M().Image().Field(190) + 72);
+    rig.prompts.Add(Choose(8));
+    rig.prompts.Add(TypeEasyModeTexts("newGSM", "", ""));
+    EXPECT_TRUE(rig.Activate(242));
+    ASSERT_EQ(rig.prompts.Calls().size(), 2u);
+    EXPECT_FALSE(rig.prompts.Calls()[1].textsGot);
+    EXPECT_EQ(rig.prompts.Calls()[1].result, wxID_IGNORE);
+    EXPECT_EQ(*show, 0x83);
+    EXPECT_TRUE(rig.M().IsSettingPending(164, 0));
+    EXPECT_FALSE(rig.M().IsSettingPending(190, 0));
+    EXPECT_TRUE(rig.M().IsEntryNotGot(190, 0));
+    EXPECT_EQ(std::vector<std::uint8_t>(rig.M().Image().Field(190), rig.M().Image().Field(190) + 72), texts);
+
+    rig.M().MarkSettingArrived(190, 0);
+    rig.prompts.Add(Choose(8));
+    rig.prompts.Add(TypeEasyModeTexts("newGSM", "", ""));
+    EXPECT_TRUE(rig.Activate(242));
+    EXPECT_TRUE(rig.prompts.Last().textsGot);
+    EXPECT_TRUE(rig.M().IsSettingPending(190, 0));
+    EXPECT_STREQ(reinterpret_cast<EasyModeTexts*>(rig.M().Image().Field(190))->gsm_text, "newGSM");
 }
 
 TEST(EditDisplay, TimeZoneStoresOffsetAndDaylightSaving) {
@@ -489,6 +524,67 @@ TEST_P(Tied, DurationRaisesSensitivityAndLeavesNoMovement) {
     for (int id : {35, 41, 163}) EXPECT_TRUE(rig.M().IsSettingPending(id, 0)) << id;
 }
 
+// A tied setting the window has not got is left as it is (its value is not
+// known) and a box names it; the edit itself, and a tie to a setting the
+// window has got, work as ever.
+TEST_P(Tied, ATiedSettingNotGotIsLeftAndNamed) {
+    const struct {
+        const char* what;
+        int slot;
+        PromptAnswer answer;
+        std::vector<int> notGot;
+        std::vector<int> left;    // named, in this order (a model without 163 names it not)
+        std::vector<int> forced;  // changed by the tie
+    } cases[] = {
+        {"No movement", 35, Choose(2), {41, 163}, {163, 41}, {}},
+        {"No movement, the duration got", 35, Choose(2), {41}, {41}, {163}},
+        {"sensitivity off", 41, SetLimitedOnOff(0), {163}, {163}, {}},
+        {"a duration", 163, EnterTimeSpan(60), {35, 41}, {41, 35}, {}},
+        {"a duration, the sensitivity got", 163, EnterTimeSpan(60), {35}, {35}, {41}},
+    };
+    for (const auto& c : cases) {
+        if (c.slot == 163 && !HasDuration()) continue;
+        SCOPED_TRACE(c.what);
+        Rig rig(GetParam());
+        Build(rig);
+        editing::SetSettingWord(rig.M(), 35, c.slot == 163 ? 3 : 1);
+        editing::SetSettingWord(rig.M(), 41, c.slot == 41 ? 50 : 0);
+        if (HasDuration()) editing::SetSettingWord(rig.M(), 163, c.slot == 163 ? 0 : 120);
+        rig.M().MarkNothingGot();
+        for (int id : {35, 41, 163})
+            if (std::find(c.notGot.begin(), c.notGot.end(), id) == c.notGot.end()) rig.M().MarkSettingArrived(id, 0);
+        const std::uint32_t before[] = {editing::SettingWord(rig.M(), 35), editing::SettingWord(rig.M(), 41),
+                                        editing::SettingWord(rig.M(), 163)};
+        rig.prompts.Add(c.answer);
+        wxString expected;
+        for (int id : c.left) {
+            if (id == 163 && !HasDuration()) continue;
+            if (!expected.empty()) expected += "\n\n";
+            expected += "\"" + rig.M().SettingName(id) +
+                        "\" goes with the value just set, but this window has not got it from the device or a file, "
+                        "so it was left as it is.\n\"Read from device\" or \"Read from file\" gives it.";
+        }
+        if (!expected.empty()) rig.prompts.Add(CloseMessage());
+        EXPECT_TRUE(rig.Activate(c.slot));
+        EXPECT_EQ(rig.prompts.Pending(), 0u);
+        EXPECT_TRUE(rig.M().IsSettingPending(c.slot, 0));
+        if (!expected.empty()) {
+            EXPECT_EQ(rig.prompts.Last().kind, PromptKind::Message);
+            EXPECT_EQ(rig.prompts.Last().message, expected);
+        }
+        int at = 0;
+        for (int id : {35, 41, 163}) {
+            const std::uint32_t was = before[at++];
+            if (id == c.slot || (id == 163 && !HasDuration())) continue;
+            const bool forced = std::find(c.forced.begin(), c.forced.end(), id) != c.forced.end();
+            EXPECT_EQ(editing::SettingWord(rig.M(), id) != was, forced) << id;
+            EXPECT_EQ(rig.M().IsSettingPending(id, 0), forced) << id;
+            const bool notGot = std::find(c.notGot.begin(), c.notGot.end(), id) != c.notGot.end();
+            EXPECT_EQ(rig.M().IsEntryNotGot(id, 0), notGot && !forced) << id;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModels, Tied, ::testing::ValuesIn(kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
@@ -523,7 +619,7 @@ public:
     }
     int EditIpAddress(wxWindow*, const wxString&, std::uint8_t*) override { return wxID_CANCEL; }
     int EditTimeZone(wxWindow*, std::int32_t&, std::uint8_t&, wxString&) override { return wxID_CANCEL; }
-    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&) override { return wxID_CANCEL; }
+    int EditEasyModeTexts(wxWindow*, EasyModeTexts&, const EasyModeTextLimits&, bool) override { return wxID_CANCEL; }
     int EditHapticFeedback(wxWindow*, qdm_device&, std::uint8_t&) override { return wxID_CANCEL; }
     int ShowEntryDialog(wxDialog&) override { return wxID_CANCEL; }
 };

@@ -201,7 +201,7 @@ TEST(FakePrompts, KeepTheDialogsContract) {
     EXPECT_EQ(offset, 19800);
     EXPECT_EQ(dst, 1);
     EXPECT_EQ(zone, "(GMT+05:30)");
-    EXPECT_EQ(fake.EditEasyModeTexts(nullptr, texts, kEasyModeTextLimits), wxID_OK);
+    EXPECT_EQ(fake.EditEasyModeTexts(nullptr, texts, kEasyModeTextLimits, true), wxID_OK);
     EXPECT_STREQ(texts.gsm_text, "a");
     EXPECT_TRUE(fake.AskYes(nullptr, "Sure?", "NOTICE!", wxYES_NO));
     wxArrayString labels;

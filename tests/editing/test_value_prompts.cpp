@@ -337,6 +337,8 @@ TEST(EasyModePrompt, OkTable) {
         EXPECT_EQ(dialog.GetTitle(), "Easy mode status texts");
         EXPECT_EQ(dialog.TextField(0)->GetValue(), "Netz");
         EXPECT_EQ(dialog.TextField(2)->GetValue(), "Akku");
+        EXPECT_TRUE(dialog.TextField(0)->IsEnabled());
+        EXPECT_FALSE(dialog.NotGotNote()->IsShown());
         dialog.TextField(0)->ChangeValue(c.gsm);
         dialog.TextField(1)->ChangeValue(c.gnss);
         dialog.TextField(2)->ChangeValue(c.battery);
@@ -361,6 +363,35 @@ TEST(EasyModePrompt, NoTwentyFourthCharacterAndCancelWritesNothing) {
     EXPECT_EQ(Result(dialog), wxID_CANCEL);
     EXPECT_EQ(texts.gps_text[0], '\0');
     EXPECT_EQ(texts.gsm_text[23], 'q');
+}
+
+// Texts the window has not got: the fields show nothing and are off, a line
+// says why, and neither OK, whatever the fields were made to hold, nor
+// Cancel writes anything.
+TEST(EasyModePrompt, TextsNotGotAreOffWithALineAndNothingIsWritten) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        EasyModeTexts texts;
+        std::memset(&texts, 'z', sizeof texts);
+        std::strcpy(texts.gsm_text, "Netz");
+        const EasyModeTexts before = texts;
+        EasyModeTextsDialog dialog(nullptr, &texts, kEasyModeTextLimits, false);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(dialog.TextField(i)->IsEnabled()) << i;
+            EXPECT_EQ(dialog.TextField(i)->GetValue(), "") << i;
+        }
+        EXPECT_TRUE(dialog.NotGotNote()->IsShown());
+        wxString note = dialog.NotGotNote()->GetLabelText();
+        note.Replace("\n", " ");  // as wrapped to its width
+        EXPECT_EQ(note, "The easy mode status texts travel to the device together, and this window has not got them "
+                        "from the device or a file: they cannot be changed until \"Read from device\" or \"Read "
+                        "from file\" gives them.");
+        dialog.TextField(0)->ChangeValue("newGSM");
+        if (ok) PressOk(dialog);
+        else PressCancel(dialog);
+        EXPECT_EQ(Result(dialog), ok ? wxID_IGNORE : wxID_CANCEL);
+        EXPECT_EQ(std::memcmp(&texts, &before, sizeof texts), 0);
+    }
 }
 
 }  // namespace

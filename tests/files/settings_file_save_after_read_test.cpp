@@ -10,12 +10,17 @@
 #include "ListBoxAnswer.h"
 #include "files_support.h"
 #include "files/SettingsFileKeys.h"
+#include "editing/EasyModeTextsDialog.h"
+#include "editing/GetLimitedOnOffSetting.h"
+#include "editing/GetTimeFromUserDialog.h"
 #include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
 
+#include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/spinctrl.h>
@@ -25,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -161,13 +167,16 @@ protected:
 
     // Plugs a device of `model` that holds the model's fixture but what is
     // withheld (it never answers for that), and opens its window, ready.
-    void PlugWithout(ModelId model, const std::vector<Withheld>& withheld) {
+    // A hardware code, when given, names the device's features.
+    void PlugWithout(ModelId model, const std::vector<Withheld>& withheld,
+                     const std::string& hardwareCode = std::string()) {
         fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
         std::string kept;
         for (const Bytes& packet : fixture)
             if (!IsWithheld(packet, withheld)) kept += HexLine(packet);
         Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
         ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
+        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
         OpenReady(model);
     }
 
@@ -470,6 +479,154 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
                 }
             }
             EXPECT_EQ(StoredWithheld(withheld), own) << "the device keeps its tones";
+        }
+        TearDown();
+    }
+}
+
+// "Display date" -> easy mode, in the real prompts: after a read that named
+// the easy-mode status texts (190) as not arrived, the texts are off, empty,
+// with a line saying why, and OK writes none of them, so "Write to device"
+// sends the date format and leaves the device's three texts; after a
+// complete read the texts show the device's, and one changed text is written
+// with the other two as they were.
+TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteReadTheyEdit) {
+    const auto Texts = [](const char* gsm, const char* gnss, const char* battery) {
+        Bytes texts(3 * 24, 0);
+        for (const auto& [at, text] : {std::pair{0, gsm}, {24, gnss}, {48, battery}})
+            std::copy(text, text + std::strlen(text), texts.begin() + at);
+        return texts;
+    };
+    constexpr int kEasyMode = 8;
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
+        for (const bool complete : {false, true}) {
+            SCOPED_TRACE(std::string(ModelName(model)) + (complete ? " complete read" : " texts not arrived"));
+            SetUp();
+            {
+                if (complete) {
+                    ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{190, kSingle, "easy_mode_texts"}}));
+                    ReadNaming({190});
+                    // The device holds texts of its own, which the window never got.
+                    emu::SetScalar(device, 190, Texts("devGSM", "devGNSS", "devBAT"));
+                }
+                const Bytes before = Stored(190);
+                testsupport::ExpectModal(e2e::Answer(wxID_OK, [](wxDialog* d) {
+                    auto* choice = dynamic_cast<wxSingleChoiceDialog*>(d);
+                    ASSERT_NE(choice, nullptr) << d->GetTitle().utf8_string();
+                    ASSERT_GT(choice->GetSelection(), -1);
+                    choice->SetSelection(kEasyMode);
+                }));
+                wxString shown[3];
+                bool on = true, noteShown = true;
+                AnswerWith<EasyModeTextsDialog>([&](EasyModeTextsDialog& d) {
+                    for (int i = 0; i < 3; ++i) shown[i] = d.TextField(i)->GetValue();
+                    on = d.TextField(0)->IsEnabled() && d.TextField(1)->IsEnabled() && d.TextField(2)->IsEnabled();
+                    noteShown = d.NotGotNote()->IsShown();
+                    d.TextField(0)->ChangeValue(wxS("newGSM"));
+                    e2e::Press(d.OkButton());
+                });
+                Activate(tree::kDisplayDateSlot);
+                ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
+                EXPECT_EQ(on, complete);
+                EXPECT_EQ(noteShown, !complete);
+                EXPECT_EQ(shown[0], complete ? wxS("GSM") : wxS(""));
+                EXPECT_EQ(shown[2], complete ? wxS("BAT") : wxS(""));
+                EXPECT_EQ(Model().IsSettingPending(190, 0), complete);
+
+                WriteAll();
+                // The device's display value starts with the clock and date formats.
+                EXPECT_EQ(Stored(164).at(0) >> 4, kEasyMode) << "the date format is written";
+                const Bytes after = Stored(190);
+                if (complete) {
+                    EXPECT_EQ(TextAt(after, 0), "newGSM");
+                    EXPECT_EQ(TextAt(after, 24), TextAt(before, 24));
+                    EXPECT_EQ(TextAt(after, 48), TextAt(before, 48));
+                    EXPECT_EQ(TextAt(before, 24), "GPS");
+                } else {
+                    EXPECT_EQ(after, before) << "the device keeps its three texts";
+                }
+            }
+            TearDown();
+        }
+    }
+}
+
+// A change that ties other settings to it ("Alerts when", "Motion
+// sensitivity", "No movement duration") leaves a tied setting that the read
+// did not get as the device has it, and a box names it; the edit itself is
+// written.
+TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
+    const auto Left = [](const std::vector<const char*>& names) {
+        wxString message;
+        for (const char* name : names) {
+            if (!message.empty()) message += "\n\n";
+            message += wxString::Format("\"%s\" goes with the value just set, but this window has not got it from the "
+                                        "device or a file, so it was left as it is.\n\"Read from device\" or \"Read "
+                                        "from file\" gives it.",
+                                        name);
+        }
+        return message;
+    };
+    const struct {
+        const char* what;
+        int slot;
+        std::vector<Withheld> withheld;
+        std::function<void(wxDialog&)> edit;  // in the item's prompt
+        std::vector<const char*> left;
+        Bytes stored;  // what the device then holds for the edited setting
+    } cases[] = {
+        {"Alerts when: No movement", 35,
+         {{41, kSingle, "QS_MD_motion_sensibility"}, {163, kSingle, "QS_MD_no_movement_duration"}},
+         [](wxDialog& d) {
+             auto* choice = dynamic_cast<wxSingleChoiceDialog*>(&d);
+             ASSERT_NE(choice, nullptr) << d.GetTitle().utf8_string();
+             choice->SetSelection(2);
+             choice->EndModal(wxID_OK);
+         },
+         {"No movement duration", "Motion sensitivity"}, {3}},
+        {"Motion sensitivity off", 41, {{163, kSingle, "QS_MD_no_movement_duration"}},
+         [](wxDialog& d) {
+             auto* prompt = dynamic_cast<GetLimitedOnOffSetting*>(&d);
+             ASSERT_NE(prompt, nullptr) << d.GetTitle().utf8_string();
+             prompt->EnableBox()->SetValue(false);
+             prompt->OnEnableClick();
+             e2e::Press(prompt->OkButton());
+         },
+         {"No movement duration"}, {0, 0}},
+        {"a no-movement duration", 163, {{35, kSingle, "QS_MD_alerts_when"}, {41, kSingle, "QS_MD_motion_sensibility"}},
+         [](wxDialog& d) {
+             auto* prompt = dynamic_cast<GetTimeFromUserDialog*>(&d);
+             ASSERT_NE(prompt, nullptr) << d.GetTitle().utf8_string();
+             prompt->MinutesField()->SetValue(1);
+             prompt->SecondsField()->SetValue(0);
+             e2e::Press(prompt->OkButton());
+         },
+         {"Motion sensitivity", "Alerts when"}, {60, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, c.withheld, e2e::kAllGroups));
+            ReadNaming(IdsOf(c.withheld));
+            // The device holds them, and the window never got them.
+            Store(OwnValues(c.withheld));
+            const std::vector<Bytes> own = StoredWithheld(c.withheld);
+            AnswerWith<wxDialog>(c.edit);
+            testsupport::ExpectModal(e2e::Box(Left(c.left), wxS("Notice!")));
+            Activate(c.slot);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no box named what was left";
+            testsupport::ClearModalAnswers();
+            for (const Withheld& w : c.withheld) {
+                EXPECT_FALSE(Model().IsSettingPending(w.id, 0)) << w.id;
+            }
+
+            WriteAll();
+            const Bytes stored = Stored(c.slot);
+            EXPECT_EQ(Bytes(stored.begin(), stored.begin() + std::min(stored.size(), c.stored.size())), c.stored);
+            EXPECT_EQ(StoredWithheld(c.withheld), own) << "the device keeps what the window never got";
         }
         TearDown();
     }

@@ -88,6 +88,7 @@ struct PromptCall {
     wxString excluded;
     int maxLength = 0;    // a text's or phone number's longest
     EasyModeTextLimits textLimits{};  // the easy-mode texts' longest
+    bool textsGot = true;             // the easy-mode texts were on
     bool hidden = false;  // a text field that shows no characters
     NumberMode mode = NumberMode::Call;
     wxDialog* dialog = nullptr;
@@ -324,11 +325,15 @@ public:
         return call.result = wxID_OK;
     }
 
-    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits) override {
+    int EditEasyModeTexts(wxWindow* parent, EasyModeTexts& texts, const EasyModeTextLimits& limits,
+                          bool textsGot) override {
         PromptCall& call = Begin(PromptKind::EasyModeTexts, parent, wxString());
         call.textLimits = limits;
+        call.textsGot = textsGot;
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
+        // Texts off: OK writes nothing.
+        if (!textsGot) return call.result = wxID_IGNORE;
         std::string typed[3];
         for (int i = 0; i < 3; ++i)
             if (!TypedTextToLatin1(a->texts[i], typed[i])) return Refuse(call, NotLatin1Message(a->texts[i]));
