@@ -32,7 +32,7 @@ wxString AssistanceNumberCaption(int index) { return _("Assistance Number ") + w
 
 AssistanceDialogBase::AssistanceDialogBase(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
                                            int entryIndex)
-    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = _("Assistance Number ") + wxString::Format(" (%d)", entryIndex + 1);
 }
 
@@ -100,13 +100,15 @@ void AssistanceNumberDialog::LoadControls() {
 bool AssistanceNumberDialog::StoreControls() {
     std::string call, sms;
     if (!TakeNumbers(call, sms)) return false;
-    if (CallNumberLocked()) {
-        // A locked call number is stored empty.
+    const AssistanceNumberRecord before = *record;
+    if (!CallNumberLocked()) {
+        StoreNumbers(call, sms);
+    } else if (!smsNumber.Unchanged()) {
+        // A locked call number is stored empty with a changed SMS number.
         StoreFieldText(record->callNumber, kNumberBytes, std::string(), kNumberBytes);
         smsNumber.Store(record->smsNumber, kNumberBytes, kNumberBytes, sms);
-    } else {
-        StoreNumbers(call, sms);
     }
+    NoteChanged(58, before, *record);
     return true;
 }
 
@@ -167,13 +169,13 @@ void AssNumberExtDialog::LoadControls() {
     callNumber.Load(record->callNumber, sizeof record->callNumber);
     smsNumber.Load(record->smsNumber, sizeof record->smsNumber);
     smsText.Load(record->text, sizeof record->text);
-    typeChoice->SetSelection(record->smsType < kTypeCount ? record->smsType : wxNOT_FOUND);
-    textGot = !(model.ListEntryCount(kTextSetting) > index && model.IsEntryNotGot(kTextSetting, index));
+    shownType = record->smsType < kTypeCount ? record->smsType : wxNOT_FOUND;
+    typeChoice->SetSelection(shownType);
+    textGot = model.ListEntryCount(kTextSetting) <= index || Got(kTextSetting, index);
     smsText.Control()->Enable(textGot);
     typeChoice->Enable(textGot);
     textNote->Show(!textGot);
     RefitLayout();
-    changedSettings.clear();
 }
 
 bool AssNumberExtDialog::StoreControls() {
@@ -184,17 +186,15 @@ bool AssNumberExtDialog::StoreControls() {
     StoreNumbers(call, sms);
     if (textGot) {
         smsText.Store(record->text, sizeof record->text, sizeof record->text, text);
-        record->text[sizeof record->text - 1] = '\0';
         const int selection = typeChoice->GetSelection();
-        record->smsType = static_cast<std::uint8_t>(selection & 0xFF);
+        if (selection != wxNOT_FOUND && selection != shownType) record->smsType = static_cast<std::uint8_t>(selection);
     }
-    changedSettings.clear();
     if (std::memcmp(before.callNumber, record->callNumber, sizeof before.callNumber) != 0 ||
         std::memcmp(before.smsNumber, record->smsNumber, sizeof before.smsNumber) != 0)
-        changedSettings.push_back(58);
+        NoteChanged(58);
     if (model.ListEntryCount(kTextSetting) > index &&
         (std::memcmp(before.text, record->text, sizeof before.text) != 0 || before.smsType != record->smsType))
-        changedSettings.push_back(kTextSetting);
+        NoteChanged(kTextSetting);
     return true;
 }
 
@@ -207,6 +207,7 @@ wxString AssNumberExtDialog::BuildLabel(qdm_device& labelModel) const {
 wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog&, const AssistanceNumberRecord& record, int index,
                                      qdm_device& model) {
     wxString text = Caption(index);
+    if (NotGot(model, 58, index)) return text + NotReadText();
     const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
     const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
     if (call.empty() && sms.empty()) return text + model.notUsedText;
@@ -219,11 +220,15 @@ wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog&, const Assist
 wxString FormatAssNumberExtLabel(const AssNumberExtDialog& dialog, const AssistanceNumberRecord& record, int index,
                                  qdm_device& model) {
     wxString text = Caption(index);
+    if (NotGot(model, 58, index)) return text + NotReadText();
     const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
     const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
     if (call.empty() && sms.empty()) return text + model.notUsedText;
     text << _("Call No") << ":" << (call.empty() ? wxString("-") : call) << ", " << _("SMS No") << ":";
     if (sms.empty()) return text + "-";
+    if (model.ListEntryCount(kTextSetting) > index && NotGot(model, kTextSetting, index))
+        return text << sms << ", " << _("SMS type") << ":" << NotReadText() << ", " << _("Text") << ":"
+                    << NotReadText();
     const wxArrayString& types = dialog.TypeChoices();
     const wxString type = record.smsType < types.size() ? types[record.smsType] : wxString();
     text << sms << ", " << _("SMS type") << ":" << type << ", " << _("Text") << ":"

@@ -28,7 +28,6 @@ protected:
     // Writes both numbers: the first 24 bytes of each field, NUL-padded.
     void StoreNumbers(const std::string& call, const std::string& sms);
 
-    qdm_device& model;
     AssistanceNumberRecord* record;
     wxString title;
     ByteTextField callNumber;
@@ -60,10 +59,9 @@ public:
                        wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                        const wxSize& size = wxDefaultSize);
     wxString BuildLabel(qdm_device& model) const override;
-    // 58 and, where the model has it, 173.
+    // 58 and, where the model has it, 173. OK marks 58 when it changed a
+    // number, 173 when it changed the text or the type.
     std::vector<int> MarkedSettings() const override;
-    // 58 when OK changed a number, 173 when it changed the text or the type.
-    std::vector<int> ChangedSettings() const override { return changedSettings; }
     const char* KindName() const override { return "AssNumberExtDialog"; }
     // The text and the type travel to the device together (setting 173):
     // while the window has not got them (from a read or a file) both are
@@ -87,16 +85,20 @@ private:
     wxChoice* typeChoice = nullptr;
     wxStaticText* textNote = nullptr;
     bool textGot = true;
-    std::vector<int> changedSettings;
+    // The type LoadControls showed: a stored type the choice does not offer
+    // survives an OK that leaves the choice alone.
+    int shownType = wxNOT_FOUND;
 };
 
 // The entry's caption in the tree: "Assistance Number 1" for index 0.
 wxString AssistanceNumberCaption(int index);
 
 // "Assistance Number 1 : Call No:112, SMS No:-", or the caption and the
-// not-used text when both numbers are empty.
+// not-used text when both numbers are empty ("not read" for an entry the
+// window has not got).
 wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog& dialog, const AssistanceNumberRecord& record,
                                      int index, qdm_device& model);
-// As above, and the SMS type and text when the SMS number is not empty.
+// As above, and the SMS type and text when the SMS number is not empty ("not
+// read" for each while the window has not got them).
 wxString FormatAssNumberExtLabel(const AssNumberExtDialog& dialog, const AssistanceNumberRecord& record, int index,
                                  qdm_device& model);

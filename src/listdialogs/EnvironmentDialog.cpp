@@ -33,7 +33,7 @@ int Shown(std::uint8_t volume) {
 
 EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, EnvironmentRecord* environment,
                                      int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), model(owner), record(environment) {
+    : ListEntryDialog(parent, owner, entryIndex), record(environment) {
     title = _("Environment") + wxS(" \"") + EnvironmentCaption(model, entryIndex) + wxS("\"");
     for (const char* name : kToneNames) toneNames.Add(wxGetTranslation(name));
     // Profiles 0 and 1 have no tone of their own, nor has a profile stored
@@ -100,12 +100,17 @@ void EnvironmentDialog::BuildWindow() {
                           "device\" or \"Read from file\" gives them."),
                         300);
     top->Add(toneNote, 0, wxALL | wxEXPAND, 5);
+    muteNote = MakeNote(_("This window has not got the mute button tone of this environment from the device or a "
+                          "file: it cannot be changed until \"Read from device\" or \"Read from file\" gives it."),
+                        300);
+    top->Add(muteNote, 0, wxALL | wxEXPAND, 5);
     top->Add(MakeButtonRow(_("OK"), true), 0, wxEXPAND);
 
     tone->Show(toneRow);
     toneNote->Show(toneRow);
     playButton->Show(toneRow && playable);
     mute->Show(muteShown);
+    muteNote->Show(false);
     muteSeparator->Show(muteShown);
     FinishLayout(top, client);
 
@@ -115,7 +120,7 @@ void EnvironmentDialog::BuildWindow() {
     playButton->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanPlay()); });
 }
 
-bool EnvironmentDialog::CanPlay() const { return playable && model.IsConnected(); }
+bool EnvironmentDialog::CanPlay() const { return playable && EntryGot() && model.IsConnected(); }
 
 void EnvironmentDialog::LoadControls() {
     shownEarpiece = Shown(record->earp_volume);
@@ -130,8 +135,10 @@ void EnvironmentDialog::LoadControls() {
     tonesGot = !model.IsEntryNotGot(kToneSetting, 0);
     tone->Enable(CanChangeTone());
     toneNote->Show(toneRow && !tonesGot);
+    muteGot = !muteShown || Got(kMuteButtonToneSetting, index);
+    mute->Enable(CanChangeMute());
+    muteNote->Show(muteShown && !muteGot);
     RefitLayout();
-    changedSettings.clear();
     playButton->Enable(CanPlay());
 }
 
@@ -155,18 +162,17 @@ bool EnvironmentDialog::StoreControls() {
         next.tone_volume = static_cast<std::uint8_t>(toneVolume->GetValue());
     next.flags = WithBit(next.flags, EnvironmentRecord::kVibraBit, vibra->GetValue());
     next.flags = WithBit(next.flags, EnvironmentRecord::kLightBit, light->GetValue());
-    next.flags = WithBit(next.flags, EnvironmentRecord::kMuteButtonToneBit, mute->GetValue());
+    if (muteGot) next.flags = WithBit(next.flags, EnvironmentRecord::kMuteButtonToneBit, mute->GetValue());
     const int selected = CanChangeTone() ? tone->GetSelection() : wxNOT_FOUND;
     if (selected != wxNOT_FOUND && selected != shownTone) next.tone = static_cast<std::uint8_t>(selected);
-    changedSettings.clear();
     constexpr std::uint8_t kEntryBits = EnvironmentRecord::kVibraBit | EnvironmentRecord::kLightBit;
     if (next.earp_volume != record->earp_volume || next.tone_volume != record->tone_volume ||
         (next.flags & kEntryBits) != (record->flags & kEntryBits))
-        changedSettings.push_back(157);
-    if (next.tone != record->tone) changedSettings.push_back(kToneSetting);
+        NoteChanged(157);
+    if (next.tone != record->tone) NoteChanged(kToneSetting);
     if ((next.flags & EnvironmentRecord::kMuteButtonToneBit) != (record->flags & EnvironmentRecord::kMuteButtonToneBit) &&
         model.IsSettingPresent(kMuteButtonToneSetting))
-        changedSettings.push_back(kMuteButtonToneSetting);
+        NoteChanged(kMuteButtonToneSetting);
     if (next.earp_volume == record->earp_volume && next.tone_volume == record->tone_volume &&
         next.flags == record->flags && next.tone == record->tone) {
         SetAcceptedCode(wxID_UNDO);
@@ -188,16 +194,21 @@ wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const Environme
                                 qdm_device& model) {
     const auto& onOff = model.onOffWords;
     wxString text = EnvironmentCaption(model, index) + wxS(": ");
+    if (NotGot(model, 157, index)) return text + NotReadText();
     text << _("Earpiece Volume") << wxS(" = ") << static_cast<unsigned>(record.earp_volume);
     text << wxS(", ") << _("Tone Volume") << wxS(" = ") << static_cast<unsigned>(record.tone_volume);
     text << wxS(", ") << _("Light Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kLightBit) != 0];
     text << wxS(", ") << _("Vibra Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kVibraBit) != 0];
     if (model.IsSettingPresent(kMuteButtonToneSetting))
         text << wxS(", ") << model.SettingName(kMuteButtonToneSetting) << wxS(" = ")
-             << onOff[(record.flags & EnvironmentRecord::kMuteButtonToneBit) != 0];
+             << (NotGot(model, kMuteButtonToneSetting, index)
+                     ? NotReadText()
+                     : onOff[(record.flags & EnvironmentRecord::kMuteButtonToneBit) != 0]);
     if (index >= 2) {
         wxString name;
-        if (record.tone <= EnvironmentRecord::kMaxTone)
+        if (NotGot(model, kToneSetting, 0))
+            name = NotReadText();
+        else if (record.tone <= EnvironmentRecord::kMaxTone)
             name = dialog.ToneName(record.tone);
         else if (record.tone == EnvironmentRecord::kNoTone)
             name = onOff[0];

@@ -35,10 +35,9 @@ public:
                       const wxSize& size = wxDefaultSize);
 
     wxString BuildLabel(qdm_device& model) const override;
+    // OK marks 157 for the volumes, vibra and light, 159 for the tone, 187
+    // for the mute button tone: each only when it changed it.
     std::vector<int> MarkedSettings() const override;
-    // 157 for the volumes, vibra and light, 159 for the tone, 187 for the
-    // mute button tone: each only when OK changed it.
-    std::vector<int> ChangedSettings() const override { return changedSettings; }
     const char* KindName() const override { return "EnvironmentDialog"; }
 
     const wxString& Title() const { return title; }
@@ -50,8 +49,14 @@ public:
     // showing.
     bool CanChangeTone() const { return toneRow && tonesGot; }
     wxStaticText* ToneNote() const { return toneNote; }
+    // Whether the mute button tone can be changed: it is an entry of setting
+    // 187 of its own, off (and a line says why) while the window has not got
+    // it. Judged at every showing.
+    bool CanChangeMute() const { return muteShown && muteGot; }
+    wxStaticText* MuteNote() const { return muteNote; }
     bool HasPlayButton() const { return toneRow && playable; }
-    // Whether "Play" can play now: a window on a device whose link is up.
+    // Whether "Play" can play now: a window on a device whose link is up,
+    // on an environment the window has got.
     bool CanPlay() const;
     wxButton* PlayButton() const { return playButton; }
     bool HasMuteBox() const { return muteShown; }
@@ -74,7 +79,6 @@ protected:
     bool StoreControls() override;
 
 private:
-    qdm_device& model;
     EnvironmentRecord* record;
     wxString title;
     wxArrayString toneNames;
@@ -82,7 +86,7 @@ private:
     bool playable = true;
     bool muteShown = true;
     bool tonesGot = true;
-    std::vector<int> changedSettings;
+    bool muteGot = true;
     // What LoadControls showed, so that OK rewrites only what the user changed
     // (a stored volume above 5 survives an unrelated OK).
     int shownEarpiece = 0, shownToneVolume = 0, shownTone = -1;
@@ -94,6 +98,7 @@ private:
     wxCheckBox* light = nullptr;
     wxCheckBox* mute = nullptr;
     wxStaticText* toneNote = nullptr;
+    wxStaticText* muteNote = nullptr;
 };
 
 // The entry's caption in the tree: the profile's name ("SOS key" for index 2).
@@ -101,6 +106,8 @@ wxString EnvironmentCaption(const SettingCatalogue& names, int index);
 
 // "SOS key: Earpiece Volume = 3, Tone Volume = 4, Light Mode = OFF, Vibra Mode = ON,
 // Mute button tone = OFF, Tone = Tone_6": the mute part where setting 187 is
-// present, the tone part from profile 2 on ("OFF" for no tone).
+// present, the tone part from profile 2 on ("OFF" for no tone). A value the
+// window has not got reads "not read" ("Tone = not read"); an environment it
+// has not got, "SOS key: not read".
 wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,
                                 qdm_device& model);

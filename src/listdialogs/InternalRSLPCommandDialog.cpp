@@ -36,7 +36,7 @@ bool IsKnownCommandCode(std::string_view command) {
 
 InternalRSLPCommandDialog::InternalRSLPCommandDialog(wxWindow* parent, qdm_device& owner, InternalCommandRecord& entry,
                                                      int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = wxString::Format(wxS("%s (%d)"), _("Internal RSLP command number"), entryIndex + 1);
     modeNames.Add(_("OFF"));
     modeNames.Add(_("At startup"));
@@ -102,13 +102,15 @@ bool InternalRSLPCommandDialog::StoreControls() {
         return true;
     }
     if (newMode != 0) {
-        // Only a typed number is judged.
+        // Only what the user typed is judged by its form: a number or a
+        // command the device gave stands as it is. An active command needs a
+        // number all the same.
         if (!phone.Unchanged() && !ValidateSmsNumber(phoneBytes.c_str())) return false;
         if (phoneBytes.empty()) {
             wxMessageBox(_("Phone number field is empty."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
         }
-        if (!IsKnownCommandCode(commandBytes)) {
+        if (!command.Unchanged() && !IsKnownCommandCode(commandBytes)) {
             wxMessageBox(_("You need to specify a valid RSLP command."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
         }
@@ -116,6 +118,7 @@ bool InternalRSLPCommandDialog::StoreControls() {
     record.mode = newMode;
     if (!samePhone) phone.Store(record.phoneNumber, sizeof record.phoneNumber, sizeof record.phoneNumber, phoneBytes);
     if (!sameCommand) command.Store(record.command, sizeof record.command, sizeof record.command, commandBytes);
+    NoteChanged(144);
     return true;
 }
 
@@ -130,6 +133,7 @@ wxString InternalCommandCaption(int index) {
 wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog& dialog, const InternalCommandRecord& record,
                                     int index, qdm_device& model) {
     wxString text = InternalCommandCaption(index) + wxS(": ");
+    if (NotGot(model, 144, index)) return text + NotReadText();
     if (record.mode == 0) return text + model.notUsedText;
     text << _("Mode") << wxS(":") << dialog.ModeName(record.mode);
     text << wxS(", ") << _("Phone No.") << wxS(":")

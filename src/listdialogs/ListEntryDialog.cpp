@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,7 +20,8 @@
 const long ListEntryDialog::ID_OK_BUTTON = wxNewId();
 const long ListEntryDialog::ID_CANCEL_BUTTON = wxNewId();
 
-ListEntryDialog::ListEntryDialog(wxWindow* parent, int entryIndex) : parentWindow(parent), index(entryIndex) {}
+ListEntryDialog::ListEntryDialog(wxWindow* parent, qdm_device& owner, int entryIndex)
+    : parentWindow(parent), model(owner), index(entryIndex) {}
 
 ListEntryDialog::~ListEntryDialog() = default;
 
@@ -39,7 +41,41 @@ void ListEntryDialog::Prepare() {
         const auto* dialog = dynamic_cast<const wxDialog*>(node->GetData());
         if (dialog && dialog != this && dialog->IsModal()) modalsBehind.push_back(dialog);
     }
+    // The controls a showing turned off come back before the class loads
+    // its own (which may turn some off again).
+    SwitchControls(true);
+    entryGot = Got(MarkedSettings().front(), index & 0xFF);
     LoadControls();
+    if (!entryGot) SwitchControls(false);
+    if (notGotNote) notGotNote->Show(!entryGot);
+    RefitLayout();
+}
+
+bool ListEntryDialog::Got(int id, int entry) const { return !NotGot(model, id, entry); }
+
+void ListEntryDialog::SwitchControls(bool on) {
+    if (on) {
+        for (wxWindow* control : switchedOff) control->Enable();
+        switchedOff.clear();
+        return;
+    }
+    // Labels, lines and boxes stay as they are: they take no input.
+    std::vector<wxWindow*> pending(GetChildren().begin(), GetChildren().end());
+    while (!pending.empty()) {
+        wxWindow* child = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), child->GetChildren().begin(), child->GetChildren().end());
+        const long id = child->GetId();
+        if (id == ID_OK_BUTTON || id == ID_CANCEL_BUTTON || dynamic_cast<wxStaticText*>(child) ||
+            dynamic_cast<wxStaticLine*>(child) || dynamic_cast<wxStaticBox*>(child) || !child->IsThisEnabled())
+            continue;
+        child->Disable();
+        switchedOff.push_back(child);
+    }
+}
+
+void ListEntryDialog::NoteChanged(int id) {
+    if (std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);
 }
 
 bool ListEntryDialog::ModalWindowInFront() const {
@@ -66,6 +102,13 @@ void ListEntryDialog::CreateFrame(const wxString& title, const wxSize& clientDia
 
 wxSizer* ListEntryDialog::MakeButtonRow(const wxString& okCaption, bool line) {
     auto* column = new wxBoxSizer(wxVERTICAL);
+    notGotNote = new wxStaticText(this, wxID_ANY,
+                                  _("This window has not got this entry from the device or a file: the values shown "
+                                    "are not the device's, and they cannot be changed until \"Read from device\" or "
+                                    "\"Read from file\" gives the entry."));
+    notGotNote->Wrap(std::max(GetClientSize().x - 10, ConvertDialogToPixels(wxSize(120, 0)).x));
+    notGotNote->Hide();
+    column->Add(notGotNote, 0, wxALL | wxEXPAND, 5);
     if (line) column->Add(new wxStaticLine(this, wxID_ANY), 0, wxALL | wxEXPAND, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(this, ID_OK_BUTTON, okCaption), 1, wxALL, 5);
@@ -108,8 +151,14 @@ void ListEntryDialog::End(int code) {
 
 void ListEntryDialog::ClickOk() {
     if (ending) return;
+    changed.clear();
+    // An entry the window has not got is left as it is: OK is Cancel.
+    if (!entryGot) return End(wxID_CANCEL);
     acceptedCode = wxID_OK;
-    if (!StoreControls()) return;
+    if (!StoreControls()) {
+        changed.clear();
+        return;
+    }
     End(acceptedCode);
 }
 
@@ -118,6 +167,12 @@ void ListEntryDialog::ClickCancel() { End(wxID_CANCEL); }
 void ListEntryDialog::OnOkButton(wxCommandEvent&) { ClickOk(); }
 void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
 void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
+
+wxString NotReadText() { return _("not read"); }
+
+bool NotGot(qdm_device& model, int id, int entry) {
+    return model.IsEntryNotGot(id, model.ListEntryCount(id) > 0 ? entry : 0);
+}
 
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
     return std::min(model.TextChars(field, offset), fewer);

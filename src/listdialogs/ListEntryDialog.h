@@ -14,11 +14,19 @@
 // checks, writes the record and ends with wxID_OK (5100), or shows why not and
 // stays open; Cancel and the close box end with wxID_CANCEL and leave the
 // record alone. OK and Cancel carry ordinary ids, so Escape closes nothing.
+//
+// An entry the window has not got (a read named it as not arrived, or no
+// read, file or edit gave it: qdm_device::IsEntryNotGot of the entry's own
+// setting) is not edited: every show judges it afresh, and while it is not
+// got a line under the controls says why, every control but OK and Cancel
+// is off, and OK ends as Cancel does. What the window shows of it is not the
+// device's, so none of it may reach a save or a write with a changed field.
 #include <wx/dialog.h>
 #include <wx/string.h>
 #include <wx/treebase.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,9 +58,15 @@ public:
     virtual std::vector<int> MarkedSettings() const = 0;
     // Of MarkedSettings, those the last accepted OK changed: only they are
     // marked pending, so that a value the window never got does not go to
-    // the device with a neighbour the user changed. A class whose entry is
-    // one setting changes that one.
-    virtual std::vector<int> ChangedSettings() const { return MarkedSettings(); }
+    // the device with a neighbour the user changed, and an OK that changed
+    // nothing marks nothing. StoreControls notes them (NoteChanged).
+    std::vector<int> ChangedSettings() const { return changed; }
+    // Whether the window has got the entry (its own setting, the first of
+    // MarkedSettings, under GetIndex()): judged at every show.
+    bool EntryGot() const { return entryGot; }
+    // The line that says why the controls are off (shown while the entry is
+    // not got).
+    wxStaticText* NotGotNote() const { return notGotNote; }
     // The class's name, as the tree outline shows it.
     virtual const char* KindName() const = 0;
 
@@ -68,7 +82,7 @@ public:
     void ClickCancel();
 
 protected:
-    ListEntryDialog(wxWindow* parent, int index);
+    ListEntryDialog(wxWindow* parent, qdm_device& model, int index);
 
     // Creates the window (Create) with its controls; called once.
     virtual void BuildWindow() = 0;
@@ -81,7 +95,8 @@ protected:
     // Creates the dialog window: resizable, caption, system menu, close box;
     // client area in dialog units of the parent.
     void CreateFrame(const wxString& title, const wxSize& clientDialogUnits);
-    // The row of OK and Cancel, after a horizontal line when `line`.
+    // The row of OK and Cancel, after a horizontal line when `line`, with the
+    // line that says the entry is not got above it.
     wxSizer* MakeButtonRow(const wxString& okCaption, bool line);
     // Sizes the window to its sizer, at least the client area asked for.
     void FinishLayout(wxSizer* top, const wxSize& clientDialogUnits);
@@ -91,6 +106,15 @@ protected:
     // A line that says why controls are off, wrapped at `widthDialogUnits`.
     wxStaticText* MakeNote(const wxString& text, int widthDialogUnits);
 
+    // StoreControls notes setting `id` as changed by this OK; with a record
+    // before and after, only when their bytes differ.
+    void NoteChanged(int id);
+    template <class Record>
+    void NoteChanged(int id, const Record& before, const Record& after) {
+        if (std::memcmp(&before, &after, sizeof before) != 0) NoteChanged(id);
+    }
+    // Whether the window has got entry `entry` of list setting `id`.
+    bool Got(int id, int entry) const;
     // The code an accepted OK ends with: wxID_OK unless StoreControls sets
     // another (the classes that tell an unchanged entry by a code of its own).
     void SetAcceptedCode(int code) { acceptedCode = code; }
@@ -106,6 +130,7 @@ protected:
     bool ModalWindowInFront() const;
 
     wxWindow* parentWindow;
+    qdm_device& model;
     const int index;
 
 private:
@@ -114,12 +139,28 @@ private:
     void OnCloseBox(wxCloseEvent& event);
     void End(int code);
 
+    // Turns every control but OK and Cancel off (the entry is not got), or
+    // those it turned off on again.
+    void SwitchControls(bool on);
+
     bool built = false;
+    bool entryGot = true;
     int acceptedCode = wxID_OK;
+    std::vector<int> changed;
+    wxStaticText* notGotNote = nullptr;
+    // The controls SwitchControls turned off.
+    std::vector<wxWindow*> switchedOff;
     // The modal windows that were open when the dialog was last shown.
     std::vector<const wxWindow*> modalsBehind;
     bool ending = false;  // set once the dialog began to end: later handlers do nothing
 };
+
+// The word the tree shows for a value, or an entry, that the window has not
+// got, in place of its value: "not read".
+wxString NotReadText();
+// True when the window has not got entry `entry` of setting `id` of the
+// model (a setting that is no list: entry 0).
+bool NotGot(qdm_device& model, int id, int entry);
 
 // The longest text a dialog's field of a record takes: the characters the
 // model's device keeps of the text at `offset` of each record of list

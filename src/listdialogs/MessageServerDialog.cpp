@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kSecurityFirmware = "KR4B.01.045.0000";
 constexpr const char* kSecurityProduct = "KXV94EU";
 
+constexpr int kServers = 156;
+constexpr int kBackupNumbers = 172;  // the newer family's backup numbers, one per server
+
 constexpr std::size_t kUrlChars = sizeof(MessageServerRecord::server_url) - 1;         // 59
 constexpr std::size_t kBackupChars = sizeof(MessageServerRecord::service_number) - 1;  // 24
 
@@ -48,6 +51,7 @@ int Selectable(unsigned value, const wxArrayString& names) {
 wxString FormatServerLabel(const MessageServerDialogBase& dialog, const MessageServerRecord& record,
                            std::uint8_t index, qdm_device& model, bool showSecurity, bool showBackup) {
     wxString text = MessageServerCaption(index) + wxS(": ");
+    if (NotGot(model, kServers, index)) return text + NotReadText();
     if (Latin1FieldLength(record.server_url, sizeof record.server_url) == 0) return text + model.notUsedText;
     text << _("URL") << wxS(": ") << Latin1FieldToString(record.server_url, sizeof record.server_url);
     text << wxS(", ") << _("Port") << wxS(": ") << static_cast<unsigned>(record.Port());
@@ -55,7 +59,11 @@ wxString FormatServerLabel(const MessageServerDialogBase& dialog, const MessageS
     if (showSecurity) text << wxS(", ") << _("Security") << wxS(": ") << dialog.SecurityName(record.format);
     if (showBackup) {
         const wxString number = Latin1FieldToString(record.service_number, sizeof record.service_number);
-        text << wxS(", ") << _("Backup number") << wxS(": ") << (number.empty() ? wxString(wxS("-")) : number);
+        text << wxS(", ") << _("Backup number") << wxS(": ");
+        if (model.ListEntryCount(kBackupNumbers) > index && NotGot(model, kBackupNumbers, index))
+            text << NotReadText();
+        else
+            text << (number.empty() ? wxString(wxS("-")) : number);
     }
     return text;
 }
@@ -69,9 +77,9 @@ wxString MessageServerSlotName(unsigned index) {
 
 wxString MessageServerCaption(unsigned index) { return _("IP Servers") + wxS(" ") + MessageServerSlotName(index); }
 
-MessageServerDialogBase::MessageServerDialogBase(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
-                                                 const Options& chosen)
-    : ListEntryDialog(parent, slot), record(server), options(chosen) {
+MessageServerDialogBase::MessageServerDialogBase(wxWindow* parent, qdm_device& owner, MessageServerRecord& server,
+                                                 std::uint8_t slot, const Options& chosen)
+    : ListEntryDialog(parent, owner, slot), record(server), options(chosen) {
     title = _("IP Servers") + wxS(" (") + MessageServerSlotName(slot) + wxS(")");
     protocolNames.Add(_("RSLP"));
     protocolNames.Add(_("Google"));
@@ -121,6 +129,11 @@ void MessageServerDialogBase::BuildWindow() {
         rows->Add(backupCtrl, 1, wxALL | wxEXPAND, 5);
     }
     top->Add(rows, 1, wxEXPAND);
+    backupNote = MakeNote(_("This window has not got the backup number of this server from the device or a file: "
+                            "it cannot be changed until \"Read from device\" or \"Read from file\" gives it."),
+                          210);
+    backupNote->Hide();
+    top->Add(backupNote, 0, wxALL | wxEXPAND, 5);
     top->Add(MakeButtonRow(_("OK"), options.lineAboveButtons), 0, wxEXPAND);
     FinishLayout(top, client);
 }
@@ -136,6 +149,9 @@ void MessageServerDialogBase::LoadControls() {
         security->SetSelection(shownSecurity);
     }
     if (backup.Control()) backup.Load(record.service_number, sizeof record.service_number);
+    backupGot = options.backupSetting == kServers || Got(options.backupSetting, index);
+    if (backup.Control()) backup.Control()->Enable(backupGot);
+    backupNote->Show(options.backupRow && !backupGot);
 }
 
 void MessageServerDialogBase::SecurityChanged() {
@@ -151,7 +167,8 @@ void MessageServerDialogBase::SecurityChanged() {
 bool MessageServerDialogBase::StoreControls() {
     std::string address, number;
     if (!url.Take(address, this)) return false;
-    if (backup.Control() && !backup.Take(number, this)) return false;
+    const bool backupTaken = backup.Control() && backupGot;
+    if (backupTaken && !backup.Take(number, this)) return false;
     const MessageServerRecord before = record;
     url.Store(record.server_url, sizeof record.server_url, sizeof record.server_url, address);
     if (port->GetValue() != shownPort) record.SetPort(static_cast<std::uint16_t>(port->GetValue()));
@@ -163,26 +180,21 @@ bool MessageServerDialogBase::StoreControls() {
         if (selectedSecurity != wxNOT_FOUND && selectedSecurity != shownSecurity)
             record.format = static_cast<std::uint8_t>(selectedSecurity);
     }
-    if (backup.Control())
+    if (backupTaken)
         backup.Store(record.service_number, sizeof record.service_number, sizeof record.service_number, number);
-    backupChanged = std::memcmp(before.service_number, record.service_number, sizeof before.service_number) != 0;
+    if (std::memcmp(before.service_number, record.service_number, sizeof before.service_number) != 0)
+        NoteChanged(options.backupSetting);
     MessageServerRecord withoutBackup = record;
     std::memcpy(withoutBackup.service_number, before.service_number, sizeof before.service_number);
-    serverChanged = std::memcmp(&withoutBackup, &before, sizeof before) != 0;
+    NoteChanged(kServers, before, withoutBackup);
     return true;
-}
-
-std::vector<int> MessageServerDialogEx::ChangedSettings() const {
-    std::vector<int> changed;
-    if (serverChanged) changed.push_back(156);
-    if (backupChanged) changed.push_back(172);
-    return changed;
 }
 
 MessageServerDialog::MessageServerDialog(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
                                          qdm_device& model, bool offerBackup, wxWindowID)
-    : MessageServerDialogBase(parent, server, slot,
-                              Options{kMaxPort, false, offerBackup, true, UrlChars(model), BackupChars(model)}) {}
+    : MessageServerDialogBase(
+          parent, model, server, slot,
+          Options{kMaxPort, false, offerBackup, true, UrlChars(model), BackupChars(model), kServers}) {}
 
 wxString MessageServerDialog::BuildLabel(qdm_device& model) const {
     return FormatMessageServerLabel(*this, record, static_cast<std::uint8_t>(index), model, false);
@@ -190,8 +202,9 @@ wxString MessageServerDialog::BuildLabel(qdm_device& model) const {
 
 MessageServerDialogEx::MessageServerDialogEx(wxWindow* parent, MessageServerRecord& server, std::uint8_t slot,
                                              qdm_device& model, wxWindowID, const wxPoint&, const wxSize&)
-    : MessageServerDialogBase(parent, server, slot,
-                              Options{kMaxPort, true, true, false, UrlChars(model), BackupChars(model)}) {
+    : MessageServerDialogBase(
+          parent, model, server, slot,
+          Options{kMaxPort, true, true, false, UrlChars(model), BackupChars(model), kBackupNumbers}) {
     securityEnabled = model.GetProductCode() == wxString::FromAscii(kSecurityProduct) ||
                       model.IsFirmwareAtLeast(kSecurityFirmware);
 }

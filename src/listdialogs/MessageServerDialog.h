@@ -6,7 +6,10 @@
 // constructor asks for it) and MessageServerDialogEx (newer family: port up to
 // 65535, the security row, always the backup number). OK has no check and
 // ends with wxID_OK; a control the user left alone keeps the stored bytes (a
-// port the field cannot show is not clamped into the record).
+// port the field cannot show is not clamped into the record), and OK marks
+// only what it changed. The newer family's backup number is an entry of
+// setting 172 of its own: off, and a line says why, while the window has not
+// got it.
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"
 
@@ -31,6 +34,9 @@ public:
     bool HasSecurityRow() const { return options.securityRow; }
     bool HasBackupRow() const { return options.backupRow; }
     bool IsSecurityEnabled() const { return securityEnabled; }
+    // Whether the backup number can be changed (judged at every showing).
+    bool CanChangeBackup() const { return options.backupRow && backupGot; }
+    wxStaticText* BackupNote() const { return backupNote; }
     // Names as the dialog's choices list them; a value beyond gives its number.
     wxString ProtocolName(unsigned value) const;
     wxString SecurityName(unsigned value) const;
@@ -52,8 +58,9 @@ protected:
         bool lineAboveButtons;
         std::size_t urlChars;     // the longest texts the fields take
         std::size_t backupChars;
+        int backupSetting;        // the setting an OK that changed the backup number marks
     };
-    MessageServerDialogBase(wxWindow* parent, MessageServerRecord& record, std::uint8_t index,
+    MessageServerDialogBase(wxWindow* parent, qdm_device& model, MessageServerRecord& record, std::uint8_t index,
                             const Options& options);
 
     void BuildWindow() override;
@@ -63,10 +70,7 @@ protected:
     MessageServerRecord& record;
     Options options;
     bool securityEnabled = true;
-    // What the last accepted OK changed: the server's own fields, and the
-    // backup number (which the newer family sends as a setting of its own).
-    bool serverChanged = false;
-    bool backupChanged = false;
+    bool backupGot = true;
 
 private:
     wxString title;
@@ -77,6 +81,7 @@ private:
     wxChoice* protocol = nullptr;
     wxSpinCtrl* port = nullptr;
     wxChoice* security = nullptr;
+    wxStaticText* backupNote = nullptr;
 };
 
 class MessageServerDialog : public MessageServerDialogBase {
@@ -98,9 +103,9 @@ public:
                           const wxSize& size = wxDefaultSize);
 
     wxString BuildLabel(qdm_device& model) const override;
+    // OK marks 156 when it changed the server, 172 when it changed the backup
+    // number.
     std::vector<int> MarkedSettings() const override { return {156, 172}; }
-    // 156 when OK changed the server, 172 when it changed the backup number.
-    std::vector<int> ChangedSettings() const override;
     const char* KindName() const override { return "MessageServerDialogEx"; }
 };
 

@@ -55,7 +55,7 @@ std::uint8_t SosEventChoiceToType(int position) {
 
 QuibSosEventDialog::QuibSosEventDialog(wxWindow* parent, qdm_device& owner, SosEventRecord* entry, int entryIndex,
                                        wxWindowID, const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = _("SOS event") + wxString::Format(" (%d)", entryIndex + 1);
     typeChoices.Add(_("Call"));
     typeChoices.Add(_("SMS RSLP"));
@@ -115,9 +115,12 @@ void QuibSosEventDialog::LoadControls() {
     name.Load(record->name, sizeof record->name);
     const int position = SosEventTypeToChoice(record->eventType);
     // A type this device does not offer shows no selection.
-    typeChoice->SetSelection(position < static_cast<int>(typeChoice->GetCount()) ? position : wxNOT_FOUND);
+    shownType = position < static_cast<int>(typeChoice->GetCount()) ? position : wxNOT_FOUND;
+    typeChoice->SetSelection(shownType);
     retries->SetValue(std::min<int>(record->retries, kMaxRetries));
     group->SetValue(std::min<int>(record->group, kMaxGroup));
+    shownRetries = retries->GetValue();
+    shownGroup = group->GetValue();
 }
 
 void QuibSosEventDialog::OnTypeChanged() {
@@ -138,12 +141,17 @@ bool QuibSosEventDialog::StoreControls() {
         return false;
     if (!name.Take(nameBytes, this)) return false;
 
+    const SosEventRecord before = *record;
     number.Store(record->phoneNumber, sizeof record->phoneNumber, numberBytes.size() + 1, numberBytes);
     name.Store(record->name, sizeof record->name, sizeof record->name, nameBytes);
-    record->eventType = SosEventChoiceToType(typeChoice->GetSelection());
-    record->retries = static_cast<std::uint8_t>(retries->GetValue() & 0xFF);
-    record->group = static_cast<std::uint8_t>(group->GetValue() & 0xFF);
-    if (numberBytes.empty()) record->eventType = kSmsRslpType;
+    const bool typeChosen = typeChoice->GetSelection() != shownType;
+    if (typeChosen) record->eventType = SosEventChoiceToType(typeChoice->GetSelection());
+    if (retries->GetValue() != shownRetries) record->retries = static_cast<std::uint8_t>(retries->GetValue() & 0xFF);
+    if (group->GetValue() != shownGroup) record->group = static_cast<std::uint8_t>(group->GetValue() & 0xFF);
+    // An event whose number the user emptied, or whose type the user chose
+    // without a number, is an SMS event.
+    if (numberBytes.empty() && (typeChosen || !number.Unchanged())) record->eventType = kSmsRslpType;
+    NoteChanged(24, before, *record);
     return true;
 }
 
@@ -158,6 +166,7 @@ wxString SosEventCaption(int index) {
 wxString FormatSosEventLabel(const QuibSosEventDialog& dialog, const SosEventRecord& record, int index,
                              qdm_device& model) {
     wxString text = SosEventCaption(index) + ": ";
+    if (NotGot(model, 24, index)) return text + NotReadText();
     const wxString number = Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
     if (number.empty()) return text + model.notUsedText;
     const int position = SosEventTypeToChoice(record.eventType);

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog of one SOS event (list setting 24, ten entries): the number the
 // device alerts, its name, how (a voice call or a kind of SMS), its retries
-// and its alarm group.
+// and its alarm group. OK writes only what the user changed, and marks the
+// entry only when that changed the record.
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"
 
@@ -49,7 +50,6 @@ protected:
     bool StoreControls() override;
 
 private:
-    qdm_device& model;
     SosEventRecord* record;
     wxString title;
     wxArrayString typeChoices;
@@ -58,6 +58,10 @@ private:
     wxChoice* typeChoice = nullptr;
     wxSpinCtrl* retries = nullptr;
     wxSpinCtrl* group = nullptr;
+    // What LoadControls showed, so that OK rewrites only what the user
+    // changed (a type the choice does not offer, or a count the field cannot
+    // show, survives an unrelated OK).
+    int shownType = wxNOT_FOUND, shownRetries = 0, shownGroup = 0;
 };
 
 // The entry's caption in the tree: "Event 2" for index 1.

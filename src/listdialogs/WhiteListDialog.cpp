@@ -20,7 +20,7 @@ constexpr std::uint8_t kLocBit = WhiteListRecord::kLocBit;
 
 WhiteListDialog::WhiteListDialog(wxWindow* parent, qdm_device& owner, WhiteListRecord* entry, std::uint8_t entryIndex,
                                  wxWindowID, const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), model(owner), record(entry) {
+    : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = _("White List") + wxString::Format(" (%d)", entryIndex + 1);
     callModes.Add(_("Blocked"));
     callModes.Add(_("Allowed"));
@@ -66,6 +66,7 @@ bool WhiteListDialog::StoreControls() {
     std::string bytes;
     // Only a typed number is judged: one the device gave stands as it is.
     if (!number.Take(bytes, this) || (!number.Unchanged() && !ValidateSmsNumber(bytes.c_str()))) return false;
+    const WhiteListRecord before = *record;
     number.Store(record->number, sizeof record->number, bytes.size() + 1, bytes);
     // Without a selection (a stored mode the choice does not offer) the
     // stored mode stays as it is.
@@ -75,6 +76,7 @@ bool WhiteListDialog::StoreControls() {
     if (loc->GetValue()) actions |= kLocBit;
     if (trg->GetValue()) actions |= kTrgBit;
     record->actions = actions;
+    NoteChanged(59, before, *record);
     return true;
 }
 
@@ -86,6 +88,7 @@ wxString WhiteListEntryNumber(int index) { return wxString::Format("%u", static_
 
 wxString FormatWhiteListLabel(const WhiteListDialog&, const WhiteListRecord& record, int index, qdm_device& model) {
     wxString text = WhiteListEntryNumber(index) + ": ";
+    if (NotGot(model, 59, index)) return text + NotReadText();
     const wxString number = Latin1FieldToString(record.number, sizeof record.number);
     if (number.empty()) return text + model.notUsedText;
     text << number << ", " << _("LOC") << ":" << model.onOffWords[(record.actions & kLocBit) ? 1 : 0] << ", "

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog of one white-list entry (list setting 59, sixteen entries): a
 // number, how the device treats calls from it, and whether it may ask for the
-// device's location (LOC) and trigger it (TRG).
+// device's location (LOC) and trigger it (TRG). OK marks the entry only when
+// it changed the record.
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"
 
@@ -37,7 +38,6 @@ protected:
     bool StoreControls() override;
 
 private:
-    qdm_device& model;
     WhiteListRecord* record;
     wxString title;
     wxArrayString callModes;

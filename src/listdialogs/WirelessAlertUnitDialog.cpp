@@ -27,7 +27,7 @@ int HexDigit(wxUniChar c) {
 WirelessAlertUnitDialog::WirelessAlertUnitDialog(wxWindow* parent, WirelessAlertUnitId* unitId,
                                                  std::uint16_t entryIndex, qdm_device& owner, wxWindowID,
                                                  const wxPoint&, const wxSize&)
-    : ListEntryDialog(parent, entryIndex), unit(unitId), model(owner) {
+    : ListEntryDialog(parent, owner, entryIndex), unit(unitId) {
     title = wxString::Format(wxS("%s(%u)"), _("QUIB Button wireless alarm ID"), entryIndex + 1u);
 }
 
@@ -64,6 +64,7 @@ bool WirelessAlertUnitDialog::CanLearn() {
     // "Stop.." stays while learning runs: it ends learning, also after a
     // loss. A window on a settings file has no device to follow: its click
     // answers "No response".
+    if (!EntryGot()) return false;
     return learning || !model.HasWorker() || model.IsConnected();
 }
 
@@ -230,6 +231,7 @@ bool WirelessAlertUnitDialog::StoreControls() {
         return true;
     }
     unit->Set(value);
+    NoteChanged(28);
     return true;
 }
 
@@ -249,6 +251,7 @@ wxString WirelessUnitCaption(int index) {
 
 wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog&, std::uint16_t id, int index,
                                       qdm_device& model) {
+    if (NotGot(model, 28, index)) return WirelessUnitCaption(index) + wxS(" : ") + NotReadText();
     if (id != 0) return WirelessUnitCaption(index) + wxString::Format(wxS(" :%04X"), static_cast<unsigned>(id));
     return WirelessUnitCaption(index) + wxS(" : ") + model.notUsedText;
 }

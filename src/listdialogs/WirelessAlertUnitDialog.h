@@ -80,11 +80,11 @@ private:
     void SayLossWhenInFront();
     bool MaySayTheLoss();
     void OnIdle(wxIdleEvent& event);
-    // Whether "Get id .." may be clicked: not while the device is away.
+    // Whether "Get id .." may be clicked: not while the device is away, nor
+    // on a unit the window has not got.
     bool CanLearn();
 
     WirelessAlertUnitId* unit;
-    qdm_device& model;
     wxString title;
     bool learning = false;
     // The link's loss count when learning began.

@@ -264,6 +264,46 @@ TEST_P(EditEndToEnd, ValuesTypedIntoTheRealPromptWindows) {
     EditWriteAndCheck(edits, nullptr);
 }
 
+// After a complete read, OK in the window of every entry of every list the
+// model's tree offers, the window left as it opened, marks nothing: no entry
+// is pending or painted, and the window closes without asking about changes.
+TEST_P(EditEndToEnd, AnUntouchedOkInEveryListEntryWindowMarksNothing) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+    const std::map<ModelId, std::set<std::string>> kinds = {
+        {ModelId::qdm01, {"QuibSosEventDialog", "WirelessAlertUnitDialog", "AssistanceNumberDialog",
+                          "WhiteListDialog", "InternalRSLPCommandDialog"}},
+        {ModelId::qdm03, {"QuibSosEventDialog", "WirelessAlertUnitDialog", "AssNumberExtDialog", "WhiteListDialog",
+                          "InternalRSLPCommandDialog", "MessageServerDialog", "EnvironmentDialog"}},
+    };
+    const std::set<std::string> secondFamily = {
+        "QuibSosEventDialog",        "WirelessAlertUnitDialog", "AssNumberExtDialog",  "WhiteListDialog",
+        "InternalRSLPCommandDialog", "MessageServerDialogEx",   "EnvironmentDialog"};
+    std::set<std::string> opened;
+    for (int list : {24, 28, 58, 59, 144, 156, 157}) {
+        for (int entry = 0; entry < codec::ListEntryCount(GetParam(), list); ++entry) {
+            const wxTreeItemId item = EntryItem(list, entry);
+            if (!item.IsOk()) continue;
+            SCOPED_TRACE(testing::Message() << "list " << list << " entry " << entry);
+            const wxString label = Tree().GetItemText(item);
+            AnswerWith<ListEntryDialog>([&opened](ListEntryDialog& d) {
+                opened.insert(d.KindName());
+                d.ClickOk();
+            });
+            Activate(item);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(Tree().GetItemText(item), label);
+            EXPECT_NE(Tree().GetItemTextColour(item), ModifiedItemColour());
+            EXPECT_FALSE(Model().HasPendingSettings());
+        }
+    }
+    const auto expected = kinds.find(GetParam());
+    EXPECT_EQ(opened, expected == kinds.end() ? secondFamily : expected->second);
+    EXPECT_NE(Tree().GetItemTextColour(Model().rootItem), ModifiedItemColour());
+    // No question: any box would fail the test.
+    Click(SettingsDialog::ID_BUTTON3);
+    EXPECT_TRUE(window->IsClosing());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEnd, ::testing::ValuesIn(models::kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 

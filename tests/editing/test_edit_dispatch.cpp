@@ -73,14 +73,14 @@ TEST_F(EditDispatchTest, AcceptedSosEventIsRelabelledPaintedAndMarked) {
     EXPECT_STREQ(rig.model->Image().Entry<SosEventRecord>(24, 1)->phoneNumber, "112");
 }
 
-TEST_F(EditDispatchTest, OkWithoutChangeStillMarksTheEntry) {
+TEST_F(EditDispatchTest, OkWithoutChangeMarksNothing) {
     const wxTreeItemId item = rig.Slot(tree::kWhiteListEntrySlot + 3);
     const wxString before = rig.tree->GetItemText(item);
     RunForReal<WhiteListDialog>([](WhiteListDialog& d) { d.ClickOk(); });
-    EXPECT_EQ(rig.model->EditItem(item), 1);
+    EXPECT_EQ(rig.model->EditItem(item), 0);
     EXPECT_EQ(rig.tree->GetItemText(item), before);
-    EXPECT_TRUE(rig.model->IsSettingPending(59, 3));
-    EXPECT_EQ(rig.tree->GetItemTextColour(item), ModifiedItemColour());
+    EXPECT_FALSE(rig.model->HasPendingSettings());
+    EXPECT_NE(rig.tree->GetItemTextColour(item), ModifiedItemColour());
 }
 
 TEST_F(EditDispatchTest, CancelledEntryChangesNothing) {

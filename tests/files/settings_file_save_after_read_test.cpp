@@ -138,6 +138,27 @@ std::vector<std::uint8_t> IdsOf(const std::vector<Withheld>& withheld, std::vect
     return more;
 }
 
+// An entry the window has not got, whose item reads "not read" and whose
+// window does not edit it, is one of a list the read's box named; a value an
+// item reads "not read" for is one of a setting it named. Every other entry
+// the window has got.
+void ExpectNotReadOnlyForWhatWasNamed(QuibModel& model, const wxTreeItemId& item, const std::set<int>& named) {
+    wxTreeCtrl& tree = *model.GetTree();
+    if (const auto* entry = dynamic_cast<const ListEntryDialog*>(tree.GetItemData(item))) {
+        const std::vector<int> ids = entry->MarkedSettings();
+        const bool anyNamed = std::any_of(ids.begin(), ids.end(), [&named](int id) { return named.count(id) > 0; });
+        if (tree.GetItemText(item).Contains(wxS("not read"))) {
+            EXPECT_TRUE(anyNamed) << tree.GetItemText(item);
+        }
+        if (!named.count(ids.front())) {
+            EXPECT_FALSE(model.IsEntryNotGot(ids.front(), entry->GetIndex())) << tree.GetItemText(item);
+        }
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        ExpectNotReadOnlyForWhatWasNamed(model, child, named);
+}
+
 class SaveAfterRead : public e2e::EndToEndTest {
 protected:
     void TearDown() override {
@@ -439,9 +460,9 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
     }
 }
 
-// After a read that named the environments' tones as not arrived, an edit of
-// one environment's volume marks no tone: the tone choice is off and says
-// why, "Save to file" gives no tone and names the tones, and "Write to
+// After a read that named the environments' tones as not arrived, the tree
+// reads "Tone = not read", and an edit of one environment's volume marks no
+// tone: the tone choice is off and says why, "Save to file" gives no tone and names the tones, and "Write to
 // device" sends no tone, so the device keeps its own.
 TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
     for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
@@ -462,6 +483,8 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
             });
             const wxTreeItemId environment = EntryItem(157, 2);
             ASSERT_TRUE(environment.IsOk());
+            EXPECT_TRUE(Tree().GetItemText(environment).EndsWith(wxS(", Tone = not read")))
+                << Tree().GetItemText(environment);
             Activate(environment);
             ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
             EXPECT_TRUE(toneOff);
@@ -632,10 +655,116 @@ TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
     }
 }
 
+// The controls of a window that take input and show, depth first.
+std::vector<wxWindow*> InputControls(wxWindow& top) {
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : top.GetChildren()) {
+        if (!child->IsShown()) continue;
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxChoice*>(child) ||
+            dynamic_cast<wxCheckBox*>(child))
+            controls.push_back(child);
+        const std::vector<wxWindow*> inner = InputControls(*child);
+        controls.insert(controls.end(), inner.begin(), inner.end());
+    }
+    return controls;
+}
+
+// Whether the window has controls that take input and all of them are on
+// (`on`), or all off.
+bool AllInputControls(wxWindow& top, bool on) {
+    const std::vector<wxWindow*> controls = InputControls(top);
+    return !controls.empty() && std::all_of(controls.begin(), controls.end(),
+                                            [on](wxWindow* c) { return c->IsEnabled() == on; });
+}
+
+// What a user types into an entry's window: "112" into its first text field
+// (a number, or a server's address), or one more into its first number field.
+void TypeIntoEntry(wxWindow& window) {
+    if (auto* text = e2e::FindControl<wxTextCtrl>(window)) {
+        text->ChangeValue(wxS("112"));
+    } else if (auto* number = e2e::FindControl<wxSpinCtrl>(window)) {
+        number->SetValue(number->GetValue() < number->GetMax() ? number->GetValue() + 1 : number->GetMin());
+    }
+}
+
+// A list entry that a read named as not arrived is not edited until the
+// window has it: its item reads "not read"; its window says so in a line and
+// keeps its controls off, and what is typed there all the same reaches neither
+// the entry nor the device, whose own entry a write leaves as it is. Once a
+// read or a file gives the entry, its window edits it as before.
+TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesIt) {
+    const struct {
+        ModelId model;
+        Withheld entry;
+        const char* shown;  // the entry's item, not got
+        bool byFile;        // "Read from file" gives the entry, else a read
+    } cases[] = {
+        {ModelId::qdm04, {59, 3, "white_list"}, "4: not read", false},
+        {ModelId::qdm04, {24, 2, "quib_sos_event"}, "Event 3: not read", true},
+        {ModelId::qdm03, {156, 1, "message_servers"}, "IP Servers EMG: not read", false},
+        {ModelId::qdm03, {157, 2, "environment"}, "SOS key: not read", true},
+        {ModelId::qdm01, {58, 1, "ass_number"}, "Assistance Number 2 : not read", false},
+        {ModelId::qdm04_93, {144, 0, "internal_rslp_command"}, "Internal RSLP command 1: not read", true},
+        {ModelId::qdm05_94, {59, 0, "white_list"}, "1: not read", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << ModelName(c.model) << " " << c.entry.id << "/" << c.entry.entry);
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, {c.entry}));
+            ReadNaming({static_cast<std::uint8_t>(c.entry.id)});
+            // The device holds its entry now; the window has not got it.
+            Store(OwnValues({c.entry}));
+            const std::vector<Bytes> own = StoredWithheld({c.entry});
+            const wxTreeItemId item = EntryItem(c.entry.id, c.entry.entry);
+            ASSERT_TRUE(item.IsOk());
+            EXPECT_EQ(Tree().GetItemText(item), wxString::FromUTF8(c.shown));
+
+            bool off = false;
+            AnswerWith<ListEntryDialog>([&off](ListEntryDialog& d) {
+                off = !d.EntryGot() && d.NotGotNote()->IsShown() && AllInputControls(d, false);
+                TypeIntoEntry(d);
+                d.ClickOk();
+            });
+            Activate(item);
+            ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_TRUE(off) << "the line shows and the controls are off";
+            EXPECT_FALSE(Model().HasPendingSettings());
+            EXPECT_EQ(Tree().GetItemText(item), wxString::FromUTF8(c.shown));
+            WriteAll();
+            EXPECT_EQ(StoredWithheld({c.entry}), own) << "the device keeps its own entry";
+
+            if (c.byFile) {
+                dialogs.Choose(wxString::FromUTF8(GoldenPath(c.model)));
+                e2e::Press(*window, D::ID_BUTTON6);
+            } else {
+                ReadAll();
+            }
+            const wxTreeItemId given = EntryItem(c.entry.id, c.entry.entry);
+            ASSERT_TRUE(given.IsOk());
+            EXPECT_EQ(Tree().GetItemText(given).Find(wxS("not read")), wxNOT_FOUND) << Tree().GetItemText(given);
+            bool on = false;
+            AnswerWith<ListEntryDialog>([&on](ListEntryDialog& d) {
+                on = d.EntryGot() && !d.NotGotNote()->IsShown() && AllInputControls(d, true);
+                TypeIntoEntry(d);
+                d.ClickOk();
+            });
+            Activate(given);
+            ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_TRUE(on);
+            EXPECT_TRUE(Model().IsSettingPending(c.entry.id, c.entry.entry));
+            WriteAll();
+            EXPECT_NE(StoredWithheld({c.entry}), own) << "the edit reached the device";
+        }
+        TearDown();
+    }
+}
+
 // Over reads that lose answers at random (damaged on the way), every
 // element or attribute that the saved file lacks, compared with a complete
 // read's file, is of a setting that the read's box and the save's box both
-// named; every value the file gives is the device's.
+// named; every value the file gives is the device's. The tree reads "not
+// read" only for what the read's box named.
 TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheDevicesValues) {
     emu::FaultRates lossy;
     lossy.corruptRate = 0.35;
@@ -669,6 +798,7 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
                 emu::SetFaultRates(device, emu::FaultRates());
                 const std::set<int> read = named[wxS("Error!")];
                 if (!read.empty()) ++readsThatNamed;
+                ExpectNotReadOnlyForWhatWasNamed(Model(), Model().rootItem, read);
                 const std::string text = Save(*window, std::string(ModelName(model)) + "-lossy.quib");
                 const Elements file = ElementsOf(text);
                 const std::set<int> saved = named[wxS("Notice!")];
@@ -726,10 +856,11 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
     EXPECT_GT(readsThatNamed, 0) << "no read lost a setting for good";
 }
 
-// What a read named as not arrived is given by an edit, a load, its late
-// arrival or a later complete read: a save then writes it, and names only
-// what is still not given.
-TEST_F(SaveAfterRead, AnEditALoadAnArrivalOrACompleteReadGiveWhatTheReadNamed) {
+// What a read named as not arrived is given by a load, its late arrival or
+// a later complete read: a save then writes it, and names only what is still
+// not given. An edit gives no list entry: its window does not edit an entry
+// it has not got, so the save still leaves it out.
+TEST_F(SaveAfterRead, ALoadAnArrivalOrACompleteReadGiveWhatTheReadNamedAnEditDoesNot) {
     const std::vector<Withheld> withheld = {
         {20, kSingle, "QS_displays"}, {59, 3, "white_list"}, {141, kSingle, "rfmodule_sleep_time"}};
     const wxString displays = wxString::FromUTF8(testsupport::TempDir() + "/displays.quib");
@@ -739,11 +870,11 @@ TEST_F(SaveAfterRead, AnEditALoadAnArrivalOrACompleteReadGiveWhatTheReadNamed) {
         const char* what;
         std::function<void()> give;
         std::vector<std::uint8_t> leftOut;  // what the save still names
-        const char* element;                // what the file now gives
+        const char* element;                // what the file now gives (its attribute's value), or still lacks
         const char* attribute;
         const char* value;
     } cases[] = {
-        {"an edit of the entry",
+        {"an attempted edit of the entry",
          [this] {
              AnswerWith<WhiteListDialog>([](WhiteListDialog& d) {
                  d.NumberControl()->ChangeValue(wxS("+4930777"));
@@ -752,7 +883,7 @@ TEST_F(SaveAfterRead, AnEditALoadAnArrivalOrACompleteReadGiveWhatTheReadNamed) {
              Activate(EntryItem(59, 3));
              EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
          },
-         {20, 141}, "white_list[3]", "value.white_number", "+4930777"},
+         {20, 59, 141}, "white_list[3]", nullptr, nullptr},
         {"Read from file",
          [this, &displays] {
              dialogs.Choose(displays);
@@ -781,7 +912,8 @@ TEST_F(SaveAfterRead, AnEditALoadAnArrivalOrACompleteReadGiveWhatTheReadNamed) {
             c.give();
             const Elements file = SaveNaming(c.leftOut, std::string("given.quib"));
             const auto given = file.find(c.element);
-            if (given == file.end()) ADD_FAILURE() << "no " << c.element;
+            if (!c.attribute) EXPECT_TRUE(given == file.end()) << c.element;
+            else if (given == file.end()) ADD_FAILURE() << "no " << c.element;
             else EXPECT_EQ(given->second.count(c.attribute) ? given->second.at(c.attribute) : "-", c.value);
             if (c.leftOut.empty()) {
                 EXPECT_EQ(saved, Golden(ModelId::qdm04));

@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,20 @@ TEST_F(InternalCommandDialogTest, AnUntouchedEntryIsTakenAsItStands) {
     dialog->ClickOk();
     EXPECT_EQ(testsupport::LastModalMessage(), wxS("\"0171-7600001\" is not a valid number."));
     EXPECT_EQ(BytesOf(*record), BytesOf(Record(2, "0171-7600000", "!EGN")));
+
+    // The device's own command, which no check would pass (here one that
+    // fills all 60 bytes of its field), stands as it is when only the mode
+    // changes.
+    std::string whole = "int01 Gr\xF6\xDF" "e-Text ";
+    whole.resize(sizeof record->command, 'x');
+    Open(0, Record(0, "555", whole.c_str()));
+    dialog->ModeControl()->SetSelection(1);
+    dialog->ClickOk();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(record->mode, 1);
+    EXPECT_EQ(std::string(record->command, sizeof record->command), whole);
+    EXPECT_EQ(dialog->ChangedSettings(), std::vector<int>({144}));
 }
 
 TEST_F(InternalCommandDialogTest, FullWidthTextsSurvive) {

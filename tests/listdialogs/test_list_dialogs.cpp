@@ -68,7 +68,7 @@ TEST_F(ListDialogTest, SosEventOkWritesTheRecordInPlace) {
     dialog.NameControl()->ChangeValue(wxString::FromUTF8("Home\xC3\xA9"));  // é is one ISO-8859-1 byte
     dialog.TypeControl()->SetSelection(0);
     dialog.RetriesControl()->SetValue(3);
-    dialog.GroupControl()->SetValue(9);
+    dialog.GroupControl()->SetValue(7);
     dialog.ClickOk();
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     Bytes expected(40, 0xAB);
@@ -77,10 +77,10 @@ TEST_F(ListDialogTest, SosEventOkWritesTheRecordInPlace) {
     const Bytes name = {'H', 'o', 'm', 'e', 0xE9, 0, 0, 0, 0, 0, 0, 0, 0};
     std::copy(name.begin(), name.end(), expected.begin() + 25);
     expected[38] = 3;
-    expected[39] = 9;
+    expected[39] = 7;
     EXPECT_EQ(BytesOf(r), expected);
     EXPECT_EQ(dialog.BuildLabel(*rig.model),
-              wxString::FromUTF8("Event 2: Phone No.:112, Name: Home\xC3\xA9, Type:Call, Retries:3, Group:9"));
+              wxString::FromUTF8("Event 2: Phone No.:112, Name: Home\xC3\xA9, Type:Call, Retries:3, Group:7"));
 }
 
 TEST_F(ListDialogTest, SosEventRefusalsLeaveTheRecordAndKeepTheDialogOpen) {
@@ -217,16 +217,33 @@ TEST_F(ListDialogTest, SosEventTypesFollowProductCodeAndFirmware) {
     for (const auto& [position, type] : toType) EXPECT_EQ(SosEventChoiceToType(position), type) << position;
 }
 
-TEST_F(ListDialogTest, SosEventTypeNotOfferedShowsNoSelectionAndStoresSms) {
+// A type, a retry count or a group the controls cannot show stays stored
+// through an OK that leaves them alone (and marks nothing); a choice the
+// user makes is stored.
+TEST_F(ListDialogTest, SosEventValuesTheControlsCannotShowSurviveOk) {
     SosEventRecord& r = Sos(0);
     Put(r.phoneNumber, "GPRS");
     r.eventType = 3;  // SMS Google: not offered on a KXV94EU
+    r.retries = 200;
+    r.group = 12;
+    const Bytes before = BytesOf(r);
     QuibSosEventDialog dialog(rig.frame, *rig.model, &r, 0);
-    EXPECT_EQ(dialog.BuildLabel(*rig.model), wxS("Event 1: Phone No.:GPRS, Name: , Type:, Retries:0, Group:0"));
+    EXPECT_EQ(dialog.BuildLabel(*rig.model), wxS("Event 1: Phone No.:GPRS, Name: , Type:, Retries:200, Group:12"));
     dialog.Prepare();
     EXPECT_EQ(dialog.TypeControl()->GetSelection(), wxNOT_FOUND);
     dialog.ClickOk();
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_EQ(BytesOf(r), before);
+    EXPECT_TRUE(dialog.ChangedSettings().empty());
+    dialog.Prepare();
+    dialog.NameControl()->ChangeValue("Home");
+    dialog.ClickOk();
+    EXPECT_EQ(r.eventType, 3);
+    EXPECT_EQ(r.retries, 200);
+    EXPECT_EQ(dialog.ChangedSettings(), std::vector<int>({24}));
+    dialog.Prepare();
+    dialog.TypeControl()->SetSelection(1);
+    dialog.ClickOk();
     EXPECT_EQ(r.eventType, 1);
 }
 
@@ -295,8 +312,14 @@ TEST_F(ListDialogTest, AssistanceCallNumberLockedByTheVoiceCallLimit) {
     EXPECT_FALSE(dialog.CallNumberControl()->IsEnabled());
     EXPECT_TRUE(dialog.CallNumberControl()->GetValue().empty());
     dialog.ClickOk();
-    EXPECT_EQ(r.callNumber[0], 0) << "a locked call number is stored empty";
-    EXPECT_STREQ(r.smsNumber, "113");
+    EXPECT_STREQ(r.callNumber, "112") << "an OK that changes nothing stores nothing";
+    EXPECT_TRUE(dialog.ChangedSettings().empty());
+    dialog.Prepare();
+    dialog.SmsNumberControl()->ChangeValue("114");
+    dialog.ClickOk();
+    EXPECT_EQ(r.callNumber[0], 0) << "a locked call number is stored empty with a change";
+    EXPECT_STREQ(r.smsNumber, "114");
+    EXPECT_EQ(dialog.ChangedSettings(), std::vector<int>({58}));
 }
 
 TEST_F(ListDialogTest, AssNumberExtStoresTextAndType) {
@@ -312,10 +335,11 @@ TEST_F(ListDialogTest, AssNumberExtStoresTextAndType) {
     dialog.TextControl()->ChangeValue("Help");
     dialog.ClickOk();
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
-    EXPECT_EQ(r.smsType, 0xFF) << "no selection";
+    EXPECT_EQ(r.smsType, 7) << "no selection: the stored type stays";
     EXPECT_EQ(r.text[59], 0);
     EXPECT_STREQ(r.text, "Help");
     EXPECT_EQ(dialog.BuildLabel(*rig.model), wxS("Assistance Number 2 : Call No:-, SMS No:112, SMS type:, Text:Help"));
+    EXPECT_EQ(dialog.ChangedSettings(), std::vector<int>({58, 173}));
     dialog.Prepare();
     dialog.TypeControl()->SetSelection(1);
     dialog.ClickOk();
