@@ -80,8 +80,8 @@ bool EditPinCode(EditContext& context, const EditRow& row) {
     if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[20] = {};
     std::memcpy(buffer, pin, sizeof pin);
-    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, 4, wxString(),
-                                           true) != wxID_OK)
+    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, sizeof pin,
+                                           static_cast<int>(sizeof pin), wxString(), true) != wxID_OK)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     if (!IsValidPinCode(static_cast<const char*>(buffer))) return false;   // dropped without a message
@@ -174,10 +174,11 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
     if (index != kEasyMode) return changed;
     auto* texts = model.Image().Record<EasyModeTexts>(190);
     if (!texts) return changed;
-    // Each text as long as the device keeps it, never longer than the prompt takes.
+    // Each text as long as a write carries it and the device gives it back,
+    // never longer than the prompt takes.
     EasyModeTextLimits limits = kEasyModeTextLimits;
     for (std::size_t i = 0; i < limits.size(); ++i)
-        limits[i] = std::min(limits[i], model.TextChars(190, kEasyModeTextOffsets[i]));
+        limits[i] = std::min(limits[i], model.EditableTextChars(190, kEasyModeTextOffsets[i]));
     if (context.editors.Prompts().EditEasyModeTexts(model.GetOwner(), *texts, limits) != wxID_OK) return changed;
     model.MarkSettingChanged(190, 0);
     Paint(model, context.item);

@@ -120,7 +120,7 @@ void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
 void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
 
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
-    return std::min(model.TextChars(field, offset), fewer);
+    return std::min(model.EditableTextChars(field, offset), fewer);
 }
 
 // --- ByteTextField ---

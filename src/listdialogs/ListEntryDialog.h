@@ -121,10 +121,10 @@ private:
     bool ending = false;  // set once the dialog began to end: later handlers do nothing
 };
 
-// The longest text a dialog's field of a record takes: the characters the
-// model's device keeps of the text at `offset` of each record of list
-// `field` (qdm_device::TextChars), or the dialog's own `fewer` where it
-// never took as many.
+// The longest text a dialog's field of a record takes: the characters a
+// write carries and the model's device gives back of the text at `offset` of
+// each record of list `field` (qdm_device::EditableTextChars), or the
+// dialog's own `fewer` where it never took as many.
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer);
 
 // A text control over a fixed byte field of the settings image. The field's
