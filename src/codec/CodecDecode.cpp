@@ -38,9 +38,9 @@ constexpr std::uint8_t kGpsChipTag[] = {'G', 'S', 'D', '4'};
 constexpr int kGpsChipTagPositions = 20;      // looked for from packet byte 1 on
 constexpr std::size_t kChipTaggedGpsChars = 20;
 
-// The NUL a device stores after the `kept` characters it keeps of a text
-// field of `width` bytes, whatever the text (a model without the text keeps
-// none: 0, nothing stored).
+// The NUL a device stores after the `kept` characters decoding keeps of a
+// text field of `width` bytes, whatever the text (a model without the text
+// keeps none: 0, nothing stored).
 void PutTerminator(std::uint8_t* text, std::size_t width, std::size_t kept) {
     if (kept > 0 && kept < width) text[kept] = 0x00;
 }
@@ -141,7 +141,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::Text:
     case ScalarForm::TextRawOut:
         StoreReceivedText(field, width, v, avail);
-        EndText(field, width, row.id, 0);
+        EndReceivedText(field, width, row.id, 0);
         break;
     case ScalarForm::RawInPaddedOut:
         // The device sends a narrower field than the image keeps: the text
@@ -151,7 +151,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         CopyUnchangedField(field, v, row.aux,
                            (row.flags & kPaddedNumber) ? NumberLength(v, std::min<std::size_t>(row.aux, avail)) : avail);
         if (row.aux < width) field[row.aux] = 0x00;
-        EndText(field, width, row.id, 0);
+        EndReceivedText(field, width, row.id, 0);
         break;
     case ScalarForm::Bits:
         // Image bits that no part covers keep their value.
@@ -187,8 +187,8 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         w->authentication = v[proto::kWifiSsidBytes];
         StoreReceivedText(passphrase, sizeof w->passphrase, v + proto::kWifiSsidBytes + 1,
                           packet.From(static_cast<int>(2 + proto::kWifiSsidBytes)));
-        EndText(ssid, sizeof w->ssid, row.id, offsetof(WifiNetworkSetting, ssid));
-        EndText(passphrase, sizeof w->passphrase, row.id, offsetof(WifiNetworkSetting, passphrase));
+        EndReceivedText(ssid, sizeof w->ssid, row.id, offsetof(WifiNetworkSetting, ssid));
+        EndReceivedText(passphrase, sizeof w->passphrase, row.id, offsetof(WifiNetworkSetting, passphrase));
         break;
     }
     case ScalarForm::UiKeyMode:
@@ -202,7 +202,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
         for (int i = 0; i < 3; ++i) {
             std::uint8_t* text = record + kEasyModeTextOffsets[i];
             CopyUnchangedField(text, v + 24 * i, sizeof t->gsm_text, packet.From(1 + 24 * i));
-            EndText(text, sizeof t->gsm_text, row.id, kEasyModeTextOffsets[i]);
+            EndReceivedText(text, sizeof t->gsm_text, row.id, kEasyModeTextOffsets[i]);
         }
         break;
     }
@@ -254,10 +254,10 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<SosEventRecord>(row.id, index);
         if (!r || avail < sizeof(SosEventRecord)) return;
         std::memcpy(r, v, sizeof(SosEventRecord));
-        EndText(reinterpret_cast<std::uint8_t*>(r->phoneNumber), sizeof r->phoneNumber, row.storageId,
-                offsetof(SosEventRecord, phoneNumber));
-        EndText(reinterpret_cast<std::uint8_t*>(r->name), sizeof r->name, row.storageId,
-                offsetof(SosEventRecord, name));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->phoneNumber), sizeof r->phoneNumber, row.storageId,
+                        offsetof(SosEventRecord, phoneNumber));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->name), sizeof r->name, row.storageId,
+                        offsetof(SosEventRecord, name));
         break;
     }
     case ListForm::WirelessId: {
@@ -276,7 +276,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         for (int i = 0; i < 2; ++i) {
             auto* dest = reinterpret_cast<std::uint8_t*>(r) + offsets[i];
             CopyUnchangedField(dest, v + 25 * i, 24, packet.From(2 + 25 * i));
-            PutTerminator(dest, sizeof r->callNumber, Kept(row.storageId, offsets[i]));
+            PutTerminator(dest, sizeof r->callNumber, Decoded(row.storageId, offsets[i]));
         }
         break;
     }
@@ -285,20 +285,20 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<AssistanceNumberRecord>(row.id, index);
         if (!r) return;
         std::memcpy(r, v, std::min(avail, sizeof(AssistanceNumberRecord)));
-        EndText(reinterpret_cast<std::uint8_t*>(r->callNumber), sizeof r->callNumber, row.storageId,
-                offsetof(AssistanceNumberRecord, callNumber));
-        EndText(reinterpret_cast<std::uint8_t*>(r->smsNumber), sizeof r->smsNumber, row.storageId,
-                offsetof(AssistanceNumberRecord, smsNumber));
-        EndText(reinterpret_cast<std::uint8_t*>(r->text), sizeof r->text, row.storageId,
-                offsetof(AssistanceNumberRecord, text));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->callNumber), sizeof r->callNumber, row.storageId,
+                        offsetof(AssistanceNumberRecord, callNumber));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->smsNumber), sizeof r->smsNumber, row.storageId,
+                        offsetof(AssistanceNumberRecord, smsNumber));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->text), sizeof r->text, row.storageId,
+                        offsetof(AssistanceNumberRecord, text));
         break;
     }
     case ListForm::WhiteList: {
         auto* r = b_.image->Entry<WhiteListRecord>(row.id, index);
         if (!r || avail < 26) return;
         std::memcpy(r->number, v, sizeof r->number);
-        EndText(reinterpret_cast<std::uint8_t*>(r->number), sizeof r->number, row.storageId,
-                offsetof(WhiteListRecord, number));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->number), sizeof r->number, row.storageId,
+                        offsetof(WhiteListRecord, number));
         const std::uint8_t action = v[25];
         const std::uint8_t modeMask = static_cast<std::uint8_t>((1u << row.param) - 1u);
         r->callMode = (action >> 2) & modeMask;
@@ -314,11 +314,11 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->phoneNumber), v + 1, proto::kCommandNumberBytes,
                            packet.From(3));
         PutTerminator(reinterpret_cast<std::uint8_t*>(r->phoneNumber), sizeof r->phoneNumber,
-                      Kept(row.storageId, offsetof(InternalCommandRecord, phoneNumber)));
+                      Decoded(row.storageId, offsetof(InternalCommandRecord, phoneNumber)));
         CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->command), v + 25, sizeof r->command,
                            packet.From(27));
-        EndText(reinterpret_cast<std::uint8_t*>(r->command), sizeof r->command, row.storageId,
-                offsetof(InternalCommandRecord, command));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->command), sizeof r->command, row.storageId,
+                        offsetof(InternalCommandRecord, command));
         break;
     }
     case ListForm::MessageServer: {
@@ -331,8 +331,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         r->SetMessages(bytes::GetBE32(v + 5));
         CopyUnchangedField(reinterpret_cast<std::uint8_t*>(r->server_url), v + 9, sizeof r->server_url,
                            packet.From(11));
-        EndText(reinterpret_cast<std::uint8_t*>(r->server_url), sizeof r->server_url, row.storageId,
-                offsetof(MessageServerRecord, server_url));
+        EndReceivedText(reinterpret_cast<std::uint8_t*>(r->server_url), sizeof r->server_url, row.storageId,
+                        offsetof(MessageServerRecord, server_url));
         break;
     }
     case ListForm::ServiceNumber: {
@@ -341,7 +341,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* dest = reinterpret_cast<std::uint8_t*>(r->service_number);
         StoreReceivedText(dest, proto::kServiceNumberBytes, v, avail);
         PutTerminator(dest, sizeof r->service_number,
-                      Kept(row.storageId, offsetof(MessageServerRecord, service_number)));
+                      Decoded(row.storageId, offsetof(MessageServerRecord, service_number)));
         break;
     }
     case ListForm::AssistanceText: {
@@ -350,7 +350,7 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         r->smsType = v[1];
         auto* dest = reinterpret_cast<std::uint8_t*>(r->text);
         StoreReceivedText(dest, sizeof r->text, v + 2, packet.From(4));
-        PutTerminator(dest, sizeof r->text, Kept(row.storageId, offsetof(AssistanceNumberRecord, text)));
+        PutTerminator(dest, sizeof r->text, Decoded(row.storageId, offsetof(AssistanceNumberRecord, text)));
         break;
     }
     case ListForm::Environment: {

@@ -38,8 +38,8 @@ constexpr int kGpsFirmwareBytes = 26;
 constexpr int kModuleInfoLength = 24;        // whole packet 77
 constexpr int kWifiRecordBytes = 44;
 
-// Text fields whose packet field is narrower than the image's (the
-// characters the device keeps of them: SettingTables' text fields).
+// Text fields whose packet field is narrower than the image's (the lengths
+// that decoding keeps and a write carries of them: SettingTables' text fields).
 constexpr std::size_t kCommandNumberBytes = 24;   // an internal command's number (144)
 constexpr std::size_t kServiceNumberBytes = 24;   // a server's service number (172)
 constexpr std::size_t kWifiSsidBytes = 32;        // the Wi-Fi network (175): SSID, then

@@ -1,5 +1,6 @@
 #include "codec/SettingTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -218,77 +219,140 @@ constexpr EntryCounts kEntryCounts[] = {
     Entries(187, 0, 0, 7, 6, 7, 6),       // mute button tone
 };
 
-// The text fields and the characters each model's device keeps of them
-// (TextFieldRow), columns in ModelId order as above; 0 where a model has no
-// such text. Rows in ascending field and offset (checked below).
-//  - A text of the models whose text rule is Terminated (qdm04_92, qdm05_94)
-//    loses its field's last byte to the terminator the device stores.
-//  - The SOS key, ManDown, wireless button and ripcord texts (TextRawOut) are
-//    sent with their last byte as NUL; so is an assistance text (173).
-//  - The amber-alert numbers travel in a 16-byte field of the device.
-//  - The second family stores 24 bytes of an assistance number and of a
-//    server's service number, the last as NUL; an internal command's number
-//    travels in 24 bytes.
-//  - The easy mode's battery text travels in 23 bytes, the Wi-Fi passphrase
-//    in 63.
+// The text fields and, per model, the two lengths of each (TextFieldRow),
+// columns in ModelId order as above; 0 where a model has no such text. Rows
+// in ascending field and offset (checked below).
+//
+// What decoding keeps, by the form of the device's packet field:
+//  - a text field (the model's text rule): the field's bytes; the models
+//    whose rule is Terminated (qdm04_92, qdm05_94) one less, the terminator
+//    they store in the field's last byte;
+//  - bytes copied unchanged: as many as the packet's field gives (the
+//    amber-alert numbers 16, an internal command's number 24);
+//  - the second family's assistance numbers and server service numbers: the
+//    24 bytes it takes, the last of them stored as NUL (23); an assistance
+//    text likewise ends in a NUL in its 60th byte (59);
+//  - a text that is never decoded (151, 153, 154): its field, as a file or an
+//    edit gives it.
+// What a write carries whole, by the form of the packet the encoder builds:
+//  - a padded text field of n bytes: n characters;
+//  - the SOS key, ManDown, wireless button and ripcord texts go with their
+//    60th byte as NUL (59);
+//  - the easy mode's battery text travels in 23 bytes, the Wi-Fi pass
+//    phrase in 63, an internal command's and a server's service number in 24.
 struct TextAt {
-    std::uint8_t field, offset, bytes;
+    std::uint8_t field, offset, bytes, setting;
 };
-template <class... Kept>
-constexpr TextFieldRow Texts(TextAt at, Kept... kept) {
-    static_assert(sizeof...(Kept) == static_cast<std::size_t>(kModelCount), "one length per model");
-    return {at.field, at.offset, at.bytes, {static_cast<std::uint8_t>(kept)...}};
+// One length per model, in ModelId order.
+struct PerModel {
+    std::uint8_t chars[kModelCount];
+};
+template <class... Lengths>
+constexpr PerModel Chars(Lengths... chars) {
+    static_assert(sizeof...(Lengths) == static_cast<std::size_t>(kModelCount), "one length per model");
+    return {{static_cast<std::uint8_t>(chars)...}};
 }
-constexpr TextAt At(int field, std::size_t offset, std::size_t bytes) {
-    return {static_cast<std::uint8_t>(field), static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(bytes)};
+constexpr TextFieldRow Texts(TextAt at, PerModel decoded, PerModel written) {
+    TextFieldRow row{at.field, at.offset, at.bytes, at.setting, {}, {}};
+    for (std::size_t m = 0; m < static_cast<std::size_t>(kModelCount); ++m) {
+        row.decoded[m] = decoded.chars[m];
+        row.written[m] = written.chars[m];
+    }
+    return row;
+}
+// A text at `offset` of field `field` (of each of its records), `bytes` wide,
+// carried by the packets of setting `setting` (by default the field's own).
+constexpr TextAt At(int field, std::size_t offset, std::size_t bytes, int setting = -1) {
+    return {static_cast<std::uint8_t>(field), static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(bytes),
+            static_cast<std::uint8_t>(setting < 0 ? field : setting)};
 }
 constexpr TextFieldRow kTextFields[] = {
-    // At(field, offset in the field or record, bytes)                 qdm01,03,04,92,93,94
-    Texts(At(3, 0, 16),                                                16, 16, 16, 15, 16, 15),  // device name
-    Texts(At(4, 0, 4),                                                  4,  4,  4,  4,  4,  4),  // PIN code
-    Texts(At(8, 0, 25),                                                25, 25, 25, 24, 25, 24),  // service center
-    Texts(At(24, offsetof(SosEventRecord, phoneNumber), 24),           24, 24, 24, 24, 24, 24),  // SOS event number
-    Texts(At(24, offsetof(SosEventRecord, name), 13),                  13, 13, 13, 13, 13, 13),  // SOS event name
-    Texts(At(25, 0, 60),                                               59, 59, 59, 59, 59, 59),  // SOS key text
-    Texts(At(26, 0, 60),                                               59, 59, 59, 59, 59, 59),  // ManDown text
-    Texts(At(27, 0, 60),                                               59, 59, 59, 59, 59, 59),  // wireless button
-    Texts(At(32, 0, 4),                                                 4,  4,  4,  3,  4,  3),  // emergency number
-    Texts(At(45, 0, 25),                                               25, 25, 25, 24, 25, 24),  // GPRS id
-    Texts(At(46, 0, 25),                                               25, 25, 25, 24, 25, 24),  // GPRS service number
-    Texts(At(49, 0, 48),                                               48, 48, 48, 47, 48, 47),  // APN
-    Texts(At(50, 0, 32),                                               32, 32, 32, 31, 32, 31),  // GPRS user name
-    Texts(At(51, 0, 32),                                               32, 32, 32, 31, 32, 31),  // GPRS password
-    Texts(At(58, offsetof(AssistanceNumberRecord, callNumber), 25),    25, 25, 23, 23, 23, 23),  // assistance call
-    Texts(At(58, offsetof(AssistanceNumberRecord, smsNumber), 25),     25, 25, 23, 23, 23, 23),  // assistance SMS
-    Texts(At(58, offsetof(AssistanceNumberRecord, text), 60),           0, 59, 59, 59, 59, 59),  // assistance text 173
-    Texts(At(59, offsetof(WhiteListRecord, number), 25),               25, 25, 25, 25, 25, 25),  // white-list number
-    Texts(At(134, 0, 25),                                              16, 16, 16, 16, 16, 16),  // amber activation
-    Texts(At(135, 0, 25),                                              16, 16, 16, 16, 16, 16),  // amber deactivation
-    Texts(At(138, 0, 60),                                              60, 60, 60, 60, 60, 60),  // amber SOS text
-    Texts(At(139, 0, 60),                                              60,  0,  0,  0,  0,  0),  // address
-    Texts(At(144, offsetof(InternalCommandRecord, phoneNumber), 25),   24, 24, 24, 24, 24, 24),  // command number
-    Texts(At(144, offsetof(InternalCommandRecord, command), 60),       60, 60, 60, 60, 60, 60),  // command
-    Texts(At(151, 0, 60),                                              60, 60, 60, 60, 60, 60),  // file server URL
-    Texts(At(153, 0, 60),                                              60, 60, 60, 60, 60, 60),  // file name
-    Texts(At(154, 0, 60),                                              60, 60, 60, 60, 60, 60),  // server pass
-    Texts(At(156, offsetof(MessageServerRecord, server_url), 60),       0, 60, 60, 60, 60, 60),  // server URL
-    Texts(At(156, offsetof(MessageServerRecord, service_number), 25),   0,  0, 23, 23, 23, 23),  // service number 172
-    Texts(At(171, 0, 60),                                               0,  0, 59,  0, 59,  0),  // ripcord SOS text
-    Texts(At(175, offsetof(WifiNetworkSetting, ssid), 32),              0,  0, 32, 31, 32, 31),  // Wi-Fi SSID
-    Texts(At(175, offsetof(WifiNetworkSetting, passphrase), 64),        0,  0, 63, 63, 63, 63),  // Wi-Fi passphrase
-    Texts(At(190, offsetof(EasyModeTexts, gsm_text), 24),               0,  0, 24,  0, 24,  0),  // easy mode GSM text
-    Texts(At(190, offsetof(EasyModeTexts, gps_text), 24),               0,  0, 24,  0, 24,  0),  // easy mode GPS text
-    Texts(At(190, offsetof(EasyModeTexts, bat_text), 24),               0,  0, 23,  0, 23,  0),  // easy mode battery
-    Texts(At(193, 0, 24),                                               0,  0, 16,  0, 16,  0),  // amber call number
-    Texts(At(196, 0, 32),                                               0,  0,  0, 32, 32, 32),  // beacon name filter
+    // Texts(At(field, offset, bytes[, setting]),  // the text
+    //       decoded: qdm01,03,04,92,93,94    written: qdm01,03,04,92,93,94
+    Texts(At(3, 0, 16),  // device name
+          Chars(16, 16, 16, 15, 16, 15), Chars(16, 16, 16, 16, 16, 16)),
+    Texts(At(4, 0, 4),  // PIN code
+          Chars( 4,  4,  4,  4,  4,  4), Chars( 4,  4,  4,  4,  4,  4)),
+    Texts(At(8, 0, 25),  // service center
+          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(24, offsetof(SosEventRecord, phoneNumber), 24),  // SOS event number
+          Chars(24, 24, 24, 24, 24, 24), Chars(24, 24, 24, 24, 24, 24)),
+    Texts(At(24, offsetof(SosEventRecord, name), 13),  // SOS event name
+          Chars(13, 13, 13, 13, 13, 13), Chars(13, 13, 13, 13, 13, 13)),
+    Texts(At(25, 0, 60),  // SOS key text
+          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+    Texts(At(26, 0, 60),  // ManDown text
+          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+    Texts(At(27, 0, 60),  // wireless button
+          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+    Texts(At(32, 0, 4),  // emergency number
+          Chars( 4,  4,  4,  3,  4,  3), Chars( 4,  4,  4,  4,  4,  4)),
+    Texts(At(45, 0, 25),  // GPRS id
+          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(46, 0, 25),  // GPRS service number
+          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(49, 0, 48),  // APN
+          Chars(48, 48, 48, 47, 48, 47), Chars(48, 48, 48, 48, 48, 48)),
+    Texts(At(50, 0, 32),  // GPRS user name
+          Chars(32, 32, 32, 31, 32, 31), Chars(32, 32, 32, 32, 32, 32)),
+    Texts(At(51, 0, 32),  // GPRS password
+          Chars(32, 32, 32, 31, 32, 31), Chars(32, 32, 32, 32, 32, 32)),
+    Texts(At(58, offsetof(AssistanceNumberRecord, callNumber), 25),  // assistance call
+          Chars(25, 25, 23, 23, 23, 23), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(58, offsetof(AssistanceNumberRecord, smsNumber), 25),  // assistance SMS
+          Chars(25, 25, 23, 23, 23, 23), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(58, offsetof(AssistanceNumberRecord, text), 60, 173),  // assistance text
+          Chars( 0, 59, 59, 59, 59, 59), Chars( 0, 60, 60, 60, 60, 60)),
+    Texts(At(59, offsetof(WhiteListRecord, number), 25),  // white-list number
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(134, 0, 25),  // amber activation
+          Chars(16, 16, 16, 16, 16, 16), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(135, 0, 25),  // amber deactivation
+          Chars(16, 16, 16, 16, 16, 16), Chars(25, 25, 25, 25, 25, 25)),
+    Texts(At(138, 0, 60),  // amber SOS text
+          Chars(60, 60, 60, 60, 60, 60), Chars(60, 60, 60, 60, 60, 60)),
+    Texts(At(139, 0, 60),  // address
+          Chars(60,  0,  0,  0,  0,  0), Chars(60,  0,  0,  0,  0,  0)),
+    Texts(At(144, offsetof(InternalCommandRecord, phoneNumber), 25),  // command number
+          Chars(24, 24, 24, 24, 24, 24), Chars(24, 24, 24, 24, 24, 24)),
+    Texts(At(144, offsetof(InternalCommandRecord, command), 60),  // command
+          Chars(60, 60, 60, 60, 60, 60), Chars(60, 60, 60, 60, 60, 60)),
+    Texts(At(151, 0, 60),  // file server URL
+          Chars(60, 60, 60, 60, 60, 60), Chars(60, 60, 60, 60, 60, 60)),
+    Texts(At(153, 0, 60),  // file name
+          Chars(60, 60, 60, 60, 60, 60), Chars(60, 60, 60, 60, 60, 60)),
+    Texts(At(154, 0, 60),  // server pass
+          Chars(60, 60, 60, 60, 60, 60), Chars(60, 60, 60, 60, 60, 60)),
+    Texts(At(156, offsetof(MessageServerRecord, server_url), 60),  // server URL
+          Chars( 0, 60, 60, 60, 60, 60), Chars( 0, 60, 60, 60, 60, 60)),
+    Texts(At(156, offsetof(MessageServerRecord, service_number), 25, 172),  // service number
+          Chars( 0,  0, 23, 23, 23, 23), Chars( 0,  0, 24, 24, 24, 24)),
+    Texts(At(171, 0, 60),  // ripcord SOS text
+          Chars( 0,  0, 60,  0, 60,  0), Chars( 0,  0, 59,  0, 59,  0)),
+    Texts(At(175, offsetof(WifiNetworkSetting, ssid), 32),  // Wi-Fi SSID
+          Chars( 0,  0, 32, 31, 32, 31), Chars( 0,  0, 32, 32, 32, 32)),
+    Texts(At(175, offsetof(WifiNetworkSetting, passphrase), 64),  // Wi-Fi pass phrase
+          Chars( 0,  0, 64, 63, 64, 63), Chars( 0,  0, 63, 63, 63, 63)),
+    Texts(At(190, offsetof(EasyModeTexts, gsm_text), 24),  // easy mode GSM text
+          Chars( 0,  0, 24,  0, 24,  0), Chars( 0,  0, 24,  0, 24,  0)),
+    Texts(At(190, offsetof(EasyModeTexts, gps_text), 24),  // easy mode GPS text
+          Chars( 0,  0, 24,  0, 24,  0), Chars( 0,  0, 24,  0, 24,  0)),
+    Texts(At(190, offsetof(EasyModeTexts, bat_text), 24),  // easy mode battery
+          Chars( 0,  0, 24,  0, 24,  0), Chars( 0,  0, 23,  0, 23,  0)),
+    Texts(At(193, 0, 24),  // amber call number
+          Chars( 0,  0, 16,  0, 16,  0), Chars( 0,  0, 24,  0, 24,  0)),
+    Texts(At(196, 0, 32),  // beacon name filter
+          Chars( 0,  0,  0, 32, 32, 32), Chars( 0,  0,  0, 32, 32, 32)),
 };
 
-// Ascending field and offset, and no model keeps more than the field's bytes.
+// Ascending field and offset; neither length goes beyond the field's bytes,
+// and a model has both lengths of a text or neither.
 constexpr bool TextFieldsInOrder() {
     for (std::size_t i = 0; i < std::size(kTextFields); ++i) {
         const TextFieldRow& row = kTextFields[i];
-        for (std::uint8_t kept : row.kept)
-            if (kept > row.bytes) return false;
+        for (std::size_t m = 0; m < static_cast<std::size_t>(kModelCount); ++m)
+            if (row.decoded[m] > row.bytes || row.written[m] > row.bytes || (row.decoded[m] == 0) != (row.written[m] == 0))
+                return false;
         if (i == 0) continue;
         const TextFieldRow& before = kTextFields[i - 1];
         if (before.field > row.field || (before.field == row.field && before.offset + before.bytes > row.offset))
@@ -296,7 +360,7 @@ constexpr bool TextFieldsInOrder() {
     }
     return true;
 }
-static_assert(TextFieldsInOrder(), "text fields: ascending, apart, no length beyond the field");
+static_assert(TextFieldsInOrder(), "text fields: ascending, apart, no length beyond the field, both or neither");
 
 // The first row of each field id (and of every id after the last), for a
 // direct lookup: the rows of field f are [first[f], first[f + 1]).
@@ -430,10 +494,23 @@ const TextFieldRow* FindTextField(int field, std::size_t offset) {
     return nullptr;
 }
 
-std::size_t TextChars(ModelId model, int field, std::size_t offset) {
-    const TextFieldRow* row = FindTextField(field, offset);
+namespace {
+std::size_t Column(const TextFieldRow* row, ModelId model, const std::uint8_t (TextFieldRow::*lengths)[kModelCount]) {
     const auto column = static_cast<std::size_t>(model);
-    return row && column < static_cast<std::size_t>(kModelCount) ? row->kept[column] : 0;
+    return row && column < static_cast<std::size_t>(kModelCount) ? (row->*lengths)[column] : 0;
+}
+}  // namespace
+
+std::size_t DecodedTextChars(ModelId model, int field, std::size_t offset) {
+    return Column(FindTextField(field, offset), model, &TextFieldRow::decoded);
+}
+
+std::size_t WrittenTextChars(ModelId model, int field, std::size_t offset) {
+    return Column(FindTextField(field, offset), model, &TextFieldRow::written);
+}
+
+std::size_t EditableTextChars(ModelId model, int field, std::size_t offset) {
+    return std::min(DecodedTextChars(model, field, offset), WrittenTextChars(model, field, offset));
 }
 
 ScalarTable AllScalarRows() { return {kScalarRows, std::size(kScalarRows)}; }

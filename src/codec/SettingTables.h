@@ -170,25 +170,40 @@ std::size_t ListRecordSize(ListForm form);
 // Number of environments a model has (entries of setting 157).
 inline int EnvironmentCount(ModelId model) { return ListEntryCount(model, 157); }
 
-// The text fields of the settings images, each with the characters the
-// device of each model keeps of it: what survives the encoder, the device
-// storing the payload as sent, and the decoder. This is a text's one length:
-// the decoder stores no more of a received text, the encoder sends no more,
-// a settings file gives no more (the reader leaves a longer text, the writer
-// writes no more), and no editor takes more. A field's bytes may be more than
-// its device keeps (a terminator the device adds, a narrower wire field).
+// The text fields of the settings images, each with two lengths per model:
+//  - decoded: the characters the decoder keeps of a text the device sends
+//    (the model's text rule over the device's packet field). The window
+//    keeps, shows and saves a text of up to that many characters as the
+//    device sent it; the settings-file writer writes it and the reader takes
+//    it back whole (a longer one it leaves and names).
+//  - written: the characters one write carries whole (the text's part of
+//    the packet the encoder builds). The encoder sends no more, and a writer
+//    sends nothing of a setting or entry whose text the image holds longer
+//    (SettingsCodec::WritesWhole): it is never written cut.
+// The two differ where the device's packet field differs from the one it is
+// written in (a 60-byte SOS text is written with a NUL in its last byte, an
+// amber-alert number comes back in 16 bytes). An editor takes at most the
+// smaller of them (EditableTextChars): what a write carries and the device
+// gives back. A field's bytes may be more than either (a terminator the
+// device adds, a narrower packet field).
 struct TextFieldRow {
-    std::uint8_t field;   // the image field: a single setting's, or the list's whose records hold the text
-    std::uint8_t offset;  // bytes from the start of the field, or of one record
-    std::uint8_t bytes;   // bytes of the image field
-    std::uint8_t kept[kModelCount];  // characters each model's device keeps, in ModelId order; 0: no such text
+    std::uint8_t field;    // the image field: a single setting's, or the list's whose records hold the text
+    std::uint8_t offset;   // bytes from the start of the field, or of one record
+    std::uint8_t bytes;    // bytes of the image field
+    std::uint8_t setting;  // the setting whose packets carry the text (the field's own; 172, 173 for texts
+                           // of the server and assistance records they share)
+    std::uint8_t decoded[kModelCount];  // characters the decoder keeps, in ModelId order; 0: no such text
+    std::uint8_t written[kModelCount];  // characters a write carries whole; 0 exactly where decoded is 0
 };
 // The row of the text at `offset` of image field `field` (of each record of a
 // list); null when no model has a text there.
 const TextFieldRow* FindTextField(int field, std::size_t offset);
-// The characters the device of `model` keeps of that text; 0 when the model
-// has no text there.
-std::size_t TextChars(ModelId model, int field, std::size_t offset);
+// The lengths of that text in `model` (0 when the model has no text there):
+// what decoding keeps, what a write carries whole, and the smaller of the two,
+// the most an editor takes.
+std::size_t DecodedTextChars(ModelId model, int field, std::size_t offset);
+std::size_t WrittenTextChars(ModelId model, int field, std::size_t offset);
+std::size_t EditableTextChars(ModelId model, int field, std::size_t offset);
 
 // Field ids of a model's settings image in their order. List settings appear
 // once, for the setting that holds their records.

@@ -12,6 +12,7 @@
 #include "codec/Protocol.h"
 #include "codec/Records.h"
 #include "codec/TextFields.h"
+#include "device/Latin1.h"
 
 using namespace codec;
 using proto::kCommandNumberBytes;
@@ -36,11 +37,47 @@ ModelId ModelOf(const CodecBindings& b) { return b.image ? b.image->Model() : Mo
 SettingsCodec::SettingsCodec(const CodecBindings& bindings)
     : model_(ModelOf(bindings)), traits_(TraitsOf(model_)), b_(bindings) {}
 
-std::size_t SettingsCodec::Kept(int field, std::size_t offset) const { return TextChars(model_, field, offset); }
+std::size_t SettingsCodec::Decoded(int field, std::size_t offset) const {
+    return DecodedTextChars(model_, field, offset);
+}
 
-void SettingsCodec::EndText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
-    // A text of another model's (none here) is left as it is.
-    if (const std::size_t kept = Kept(field, offset)) EndTextAt(text, width, kept);
+std::size_t SettingsCodec::Written(int field, std::size_t offset) const {
+    return WrittenTextChars(model_, field, offset);
+}
+
+// A text of another model's (none here, 0) is left as it is.
+void SettingsCodec::EndReceivedText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
+                                    if (const std::size_t kept = Decoded(field, offset)) EndTextAt(text, width, kept);
+}
+
+void SettingsCodec::EndSentText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
+                                if (const std::size_t carried = Written(field, offset)) EndTextAt(text, width, carried);
+}
+
+const std::uint8_t* SettingsCodec::TextInImage(const TextFieldRow& row, int index) const {
+    if (!b_.image || index < 0) return nullptr;
+    const std::uint8_t* field = b_.image->Field(row.field);
+    if (!field) return nullptr;
+    std::size_t at = row.offset;
+    if (const ListRow* list = FindListRow(model_, row.field)) {
+        if (index >= ListEntryCount(row.field)) return nullptr;
+        at += static_cast<std::size_t>(index) * ListRecordSize(list->form);
+    } else if (index != 0) {
+        return nullptr;
+    }
+    return at + row.bytes <= b_.image->FieldSize(row.field) ? field + at : nullptr;
+}
+
+bool SettingsCodec::WritesWhole(int id, int index) const {
+    const TextFieldTable texts = AllTextFields();
+    for (std::size_t i = 0; i < texts.count; ++i) {
+        const TextFieldRow& row = texts.rows[i];
+        if (row.setting != id) continue;
+        const std::size_t carried = Written(row.field, row.offset);
+        const std::uint8_t* text = carried ? TextInImage(row, index) : nullptr;
+        if (text && Latin1FieldLength(text, row.bytes) > carried) return false;
+    }
+    return true;
 }
 
 // --- single settings ---
@@ -74,14 +111,15 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
     case ScalarForm::Bytes: image.GetBytes(id, v, width); return static_cast<int>(2 + width);
     case ScalarForm::Text:
     case ScalarForm::RawInPaddedOut:
-        PutPaddedText(v, field, width, Kept(id, 0));
+        PutPaddedText(v, field, width, Written(id, 0));
         return static_cast<int>(2 + width);
     case ScalarForm::TextRawOut:
         // Sent unchanged with its last byte as NUL, so the device always gets
-        // a terminated text; the image keeps what it holds.
+        // a terminated text; the image keeps what it holds (a write never
+        // changes the window's value).
         std::memcpy(v, field, width);
         v[width - 1] = 0x00;
-        EndText(v, width, id, 0);
+        EndSentText(v, width, id, 0);
         return static_cast<int>(2 + width);
     case ScalarForm::Bits: {
         unsigned value = 0;
@@ -127,11 +165,11 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         if (!w) return 0;
         const auto* ssid = reinterpret_cast<const std::uint8_t*>(w->ssid);
         const auto* pass = reinterpret_cast<const std::uint8_t*>(w->passphrase);
-        PutNulFilledText(v, std::min(kWifiSsidBytes, Kept(id, offsetof(WifiNetworkSetting, ssid))), ssid,
+        PutNulFilledText(v, std::min(kWifiSsidBytes, Written(id, offsetof(WifiNetworkSetting, ssid))), ssid,
                          sizeof w->ssid);
         v[kWifiSsidBytes] = w->authentication;
         PutNulFilledText(v + kWifiSsidBytes + 1,
-                         std::min(kWifiPassphraseBytes, Kept(id, offsetof(WifiNetworkSetting, passphrase))), pass,
+                         std::min(kWifiPassphraseBytes, Written(id, offsetof(WifiNetworkSetting, passphrase))), pass,
                          sizeof w->passphrase);
         return static_cast<int>(2 + kWifiSsidBytes + 1 + kWifiPassphraseBytes);
     }
@@ -142,7 +180,7 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
         std::uint8_t* at = v;
         for (int i = 0; i < 3; ++i) {
             const std::size_t offset = kEasyModeTextOffsets[i];
-            PutNulFilledText(at, std::min(kEasyModeSlotBytes[i], Kept(id, offset)), record + offset,
+            PutNulFilledText(at, std::min(kEasyModeSlotBytes[i], Written(id, offset)), record + offset,
                              sizeof t->gsm_text);
             at += kEasyModeSlotBytes[i];
         }
@@ -168,9 +206,9 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         const auto* r = image.Entry<SosEventRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r, sizeof *r);
-        EndText(v + offsetof(SosEventRecord, phoneNumber), sizeof r->phoneNumber, id,
-                offsetof(SosEventRecord, phoneNumber));
-        EndText(v + offsetof(SosEventRecord, name), sizeof r->name, id, offsetof(SosEventRecord, name));
+        EndSentText(v + offsetof(SosEventRecord, phoneNumber), sizeof r->phoneNumber, id,
+                    offsetof(SosEventRecord, phoneNumber));
+        EndSentText(v + offsetof(SosEventRecord, name), sizeof r->name, id, offsetof(SosEventRecord, name));
         return 3 + static_cast<int>(sizeof *r);
     }
     case ListForm::WirelessId: {
@@ -188,8 +226,8 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         if (!r) return 0;
         std::memcpy(v, r->callNumber, sizeof r->callNumber);
         std::memcpy(v + 25, r->smsNumber, sizeof r->smsNumber);
-        EndText(v, sizeof r->callNumber, row->storageId, offsetof(AssistanceNumberRecord, callNumber));
-        EndText(v + 25, sizeof r->smsNumber, row->storageId, offsetof(AssistanceNumberRecord, smsNumber));
+        EndSentText(v, sizeof r->callNumber, row->storageId, offsetof(AssistanceNumberRecord, callNumber));
+        EndSentText(v + 25, sizeof r->smsNumber, row->storageId, offsetof(AssistanceNumberRecord, smsNumber));
         // The second family follows the numbers with zero bytes up to the record's size.
         return 3 + (row->form == ListForm::AssistanceNumbers ? kAssistanceEntryBytes : kAssistanceNumbersBytes);
     }
@@ -197,7 +235,7 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         const auto* r = image.Entry<WhiteListRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r->number, sizeof r->number);
-        EndText(v, sizeof r->number, id, offsetof(WhiteListRecord, number));
+        EndSentText(v, sizeof r->number, id, offsetof(WhiteListRecord, number));
         const unsigned modeMask = (1u << row->param) - 1u;
         // Packet bit 0 is LOC (record bit 1), bit 1 TRG (record bit 0).
         v[25] = static_cast<std::uint8_t>(((r->actions >> 1) & 1u) | ((r->actions & 1u) << 1) |
@@ -211,8 +249,8 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         v[0] = r->mode;
         std::memcpy(v + 1, r->phoneNumber, kCommandNumberBytes);
         std::memcpy(v + 25, r->command, sizeof r->command);
-        EndText(v + 1, kCommandNumberBytes, id, offsetof(InternalCommandRecord, phoneNumber));
-        EndText(v + 25, sizeof r->command, id, offsetof(InternalCommandRecord, command));
+        EndSentText(v + 1, kCommandNumberBytes, id, offsetof(InternalCommandRecord, phoneNumber));
+        EndSentText(v + 25, sizeof r->command, id, offsetof(InternalCommandRecord, command));
         return 88;
     }
     case ListForm::MessageServer: {
@@ -224,14 +262,14 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         bytes::PutBE16(v + 3, r->Port());
         bytes::PutBE32(v + 5, r->Messages());
         std::memcpy(v + 9, r->server_url, sizeof r->server_url);
-        EndText(v + 9, sizeof r->server_url, id, offsetof(MessageServerRecord, server_url));
+        EndSentText(v + 9, sizeof r->server_url, id, offsetof(MessageServerRecord, server_url));
         return 72;
     }
     case ListForm::ServiceNumber: {
         const auto* r = image.Entry<MessageServerRecord>(id, index);
         if (!r) return 0;
         std::memcpy(v, r->service_number, kServiceNumberBytes);
-        EndText(v, kServiceNumberBytes, row->storageId, offsetof(MessageServerRecord, service_number));
+        EndSentText(v, kServiceNumberBytes, row->storageId, offsetof(MessageServerRecord, service_number));
         return 27;
     }
     case ListForm::AssistanceText: {
@@ -240,7 +278,7 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
         v[0] = 0;
         v[1] = r->smsType;
         std::memcpy(v + 2, r->text, sizeof r->text);
-        EndText(v + 2, sizeof r->text, row->storageId, offsetof(AssistanceNumberRecord, text));
+        EndSentText(v + 2, sizeof r->text, row->storageId, offsetof(AssistanceNumberRecord, text));
         return 65;
     }
     case ListForm::Environment: {
@@ -288,12 +326,14 @@ std::int32_t SettingsCodec::Send(const std::vector<std::uint8_t>& packet) {
 }
 
 std::int32_t SettingsCodec::WriteScalarSetting(int id) {
+    if (!WritesWhole(id, 0)) return kNotEncodable;  // never a cut text: the device keeps its own
     const std::vector<std::uint8_t> packet = EncodeScalar(id);
     if (packet.empty()) return kNotEncodable;  // nothing sent: not written either
     return Send(packet);
 }
 
 std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
+    if (!WritesWhole(id, index)) return kNotEncodable;
     const std::vector<std::uint8_t> packet = EncodeListEntry(id, index);
     if (packet.empty()) return kNotEncodable;
     return Send(packet);

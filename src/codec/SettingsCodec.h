@@ -17,7 +17,9 @@
 //    image) and send it through the PacketSender, returning its result
 //    (0 acknowledged, -1 not). WriteScalarSetting returns kNotEncodable
 //    without sending for an id it cannot encode; WriteListEntry does so for
-//    an id it cannot encode or an index beyond the list.
+//    an id it cannot encode or an index beyond the list. Both do so for a
+//    setting or entry whose text the image holds longer than a write carries
+//    (WritesWhole): a text is sent whole or not at all.
 //  - Marks: decoding marks what it stored (SettingMarks::MarkSettingReceived)
 //    by the rules of the tables, and every single setting or list entry it
 //    stored as arrived (SettingMarks::MarkSettingArrived); WriteSetting marks
@@ -59,12 +61,13 @@ public:
     // One packet from the device (payload and its length).
     void DecodePacket(const std::uint8_t* payload, int length);
 
-    // [0x01, id, value] for a single setting. 0 without sending when the model
-    // cannot encode the id (list settings included).
+    // [0x01, id, value] for a single setting. kNotEncodable without sending
+    // when the model cannot encode the id (list settings included) or a text
+    // of it is longer than a write carries.
     std::int32_t WriteScalarSetting(int id);
     // [0x02, id, index, entry]. 1 without sending when the model cannot encode
-    // the id, the index is not below ListEntryCount, or (181) no UI-key array
-    // exists.
+    // the id, the index is not below ListEntryCount, (181) no UI-key array
+    // exists, or a text of the entry is longer than a write carries.
     std::int32_t WriteListEntry(int id, int index);
     // count 0: the single setting, marked received when written (result 0),
     // else -1. count above 0: every pending entry below count (and below the
@@ -90,8 +93,16 @@ public:
     // hold, or one lost on the way.
     std::vector<std::uint8_t> ListsArrivedInPart() const;
 
+    // False when the image holds a text of setting `id` (of entry `index` of
+    // a list; 0 for a single setting) longer than a write carries whole
+    // (codec::WrittenTextChars). WriteScalarSetting and WriteListEntry send
+    // nothing of such a setting or entry (kNotEncodable): the device keeps
+    // its own text, never a cut one.
+    bool WritesWhole(int id, int index) const;
+
     // The packet the writers would send, without sending it; empty when there
-    // is none. Used by the writers, by tests and by the device emulator.
+    // is none. Used by the writers, by tests and by the device emulator. A
+    // text goes in it with no more characters than a write carries.
     std::vector<std::uint8_t> EncodeScalar(int id) const;
     std::vector<std::uint8_t> EncodeListEntry(int id, int index) const;
 
@@ -119,12 +130,19 @@ private:
     static bool MayHoldInPart(const codec::ListRow& row);
     void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
                            std::size_t available) const;
-    // The characters the device keeps of the text at `offset` of image field
-    // `field` (codec::TextChars); 0 for none.
-    std::size_t Kept(int field, std::size_t offset) const;
-    // Ends a text of `width` bytes (in the image or a packet) after the
-    // characters the device keeps of that text (codec::EndTextAt).
-    void EndText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const;
+    // The characters the decoder keeps, and a write carries whole, of the
+    // text at `offset` of image field `field` (codec::DecodedTextChars,
+    // codec::WrittenTextChars); 0 for none.
+    std::size_t Decoded(int field, std::size_t offset) const;
+    std::size_t Written(int field, std::size_t offset) const;
+    // Ends a received text of `width` bytes in the image after the characters
+    // decoding keeps of it, and a text of `width` bytes in a packet after the
+    // characters a write carries (codec::EndTextAt).
+    void EndReceivedText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const;
+    void EndSentText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const;
+    // The bytes of the text of `row` in the image: of the field, or of entry
+    // `index` of the list whose records hold it; null when there are none.
+    const std::uint8_t* TextInImage(const codec::TextFieldRow& row, int index) const;
     void ShowInfo(InfoLabel label, const wxString& text) const;
     int EncodeScalarInto(int id, std::uint8_t* out) const;
     int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;

@@ -30,11 +30,11 @@ void CopyUnchangedField(std::uint8_t* dest, const std::uint8_t* src, std::size_t
     if (arrived < width) dest[arrived] = 0x00;
 }
 
-void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width, std::size_t kept) {
+void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width, std::size_t carried) {
     // CopyPaddedField reads its text up to a NUL; give it the text as the
     // image holds it, ended at its first 0xFF too.
     char text[256];
-    const std::size_t n = std::min({Latin1FieldLength(field, width), kept, sizeof text - 1});
+    const std::size_t n = std::min({Latin1FieldLength(field, width), carried, sizeof text - 1});
     std::memcpy(text, field, n);
     text[n] = '\0';
     CopyPaddedField(out, text, width);

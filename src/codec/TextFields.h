@@ -21,9 +21,9 @@ void CopyUnchangedField(std::uint8_t* dest, const std::uint8_t* src, std::size_t
                         std::size_t available);
 
 // Packet form of an image text field of `width` bytes: the text (at most
-// `kept` characters of it), a NUL when room is left, 0xFF in every remaining
-// byte.
-void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width, std::size_t kept);
+// `carried` characters of it, what a write carries), a NUL when room is left,
+// 0xFF in every remaining byte.
+void PutPaddedText(std::uint8_t* out, const std::uint8_t* field, std::size_t width, std::size_t carried);
 
 // Ends a text held in `width` bytes after `kept` characters: a NUL at `kept`
 // when the text (read as every image text is) runs beyond it. A text of at

@@ -72,10 +72,16 @@ public:
     virtual wxString GetHelpText(const wxTreeItemId& item) = 0;
     virtual bool HasCallNumberLimit();
     virtual int ListEntryCount(int id) = 0;
-    // The characters the model's device keeps of the text at `offset` of
-    // image field `field` (of each record of a list): the most any editor of
-    // that text takes. 0 when the model has no text there.
-    virtual std::size_t TextChars(int field, std::size_t offset) = 0;
+    // The most any editor of the text at `offset` of image field `field` (of
+    // each record of a list) takes: the characters a write carries whole and
+    // the device gives back (codec::EditableTextChars). 0 when the model has
+    // no text there. A text the device sent may be longer: an editor shows
+    // it whole and keeps it when it is left as it was.
+    virtual std::size_t EditableTextChars(int field, std::size_t offset) = 0;
+    // False when the window holds a text of setting `id` (entry `index` of a
+    // list, 0 for a single setting) longer than a write carries whole: the
+    // model does not send it (SettingsCodec::WritesWhole).
+    virtual bool WritesWhole(int id, int index) = 0;
     virtual bool CheckSosEventLimit();
     // A read forgets what has arrived from the device, then asks again for
     // the settings of which nothing, or not every list entry, has arrived

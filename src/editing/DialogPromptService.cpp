@@ -101,15 +101,15 @@ void DialogPromptService::ShowMessage(wxWindow* parent, const wxString& message,
     RunPrompt<wxMessageDialog>(parent, message, caption, style | wxOK);
 }
 
-int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title, char* number,
+int DialogPromptService::EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, std::size_t width,
                                          NumberMode mode, std::size_t maxChars) {
-    return RunPrompt<GetPhoneNumberDialog>(parent, title, number, static_cast<int>(mode), maxChars, wxID_ANY);
+    return RunPrompt<GetPhoneNumberDialog>(parent, title, number, static_cast<int>(mode), maxChars, width, wxID_ANY);
 }
 
-int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
-                                  const wxString& excludedChars, bool hidden) {
-    return RunPrompt<GetTextFromUserEx>(parent, title, field, maxLength, excludedChars, wxID_ANY, wxDefaultPosition,
-                                        wxDefaultSize, hidden ? wxTE_PASSWORD : 0L);
+int DialogPromptService::EditText(wxWindow* parent, const wxString& title, char* field, std::size_t width,
+                                  int maxLength, const wxString& excludedChars, bool hidden) {
+    return RunPrompt<GetTextFromUserEx>(parent, title, field, width, maxLength, excludedChars, wxID_ANY,
+                                        wxDefaultPosition, wxDefaultSize, hidden ? wxTE_PASSWORD : 0L);
 }
 
 int DialogPromptService::EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value,

@@ -15,9 +15,9 @@ public:
                     long style) override;
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                      long style) override;
-    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
+    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, std::size_t width, NumberMode mode,
                         std::size_t maxChars) override;
-    int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+    int EditText(wxWindow* parent, const wxString& title, char* field, std::size_t width, int maxLength,
                  const wxString& excludedChars, bool hidden = false) override;
     int EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value, std::int32_t min,
                          std::int32_t max, const wxString& unit) override;

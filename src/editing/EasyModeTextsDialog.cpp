@@ -72,5 +72,12 @@ void EasyModeTextsDialog::OnOK() {
             return;
         }
     }
+    // A stored text shows whole, also one longer than its limit, and stays
+    // as it is when left so; only a changed text is held to the limit.
+    if (const int tooLong = texts_ ? EasyModeTextTooLong(*texts_, typed, limits_) : -1; tooLong >= 0) {
+        wxMessageBox(TooLongMessage(fields_[tooLong]->GetValue(), limits_[tooLong]), _("Error!"), wxOK | wxCENTRE,
+                     this);
+        return;
+    }
     Finish(texts_ ? CommitEasyModeTexts(*texts_, typed, limits_) : wxID_IGNORE);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The prompt for the three easy-mode status texts (GSM, GNSS, battery), each
-// at most its limit (23 characters, or fewer where the model's device keeps
-// fewer) in its 24-byte field, edited in place. "Ok" writes
-// each text that changed and returns wxID_OK, or wxID_IGNORE when none did;
-// a text the device cannot store gets "Error!" and keeps the prompt open.
-// Cancel: wxID_CANCEL, nothing written. Texts the window has not got
-// (`textsGot` false) are not edited: the fields show nothing and are off, a
-// line says why, and "Ok" writes nothing (wxID_IGNORE), since the three
-// texts go to the device as one value.
+// at most its limit (23 characters, or fewer where a write carries fewer) in
+// its 24-byte field, edited in place. A stored text shows whole, also one
+// the device sent longer than the limit, and stays as it is when left so.
+// "Ok" writes each text that changed and returns wxID_OK, or wxID_IGNORE when
+// none did; a text the device cannot store, or a changed one longer than its
+// limit, gets "Error!" and keeps the prompt open. Cancel: wxID_CANCEL,
+// nothing written. Texts the window has not got (`textsGot` false) are not
+// edited: the fields show nothing and are off, a line says why, and "Ok"
+// writes nothing (wxID_IGNORE), since the three texts go to the device as
+// one value.
 #include "editing/PromptDialog.h"
 #include "editing/PromptValues.h"
 

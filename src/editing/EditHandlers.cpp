@@ -81,8 +81,8 @@ bool EditPinCode(EditContext& context, const EditRow& row) {
     if (!model.Image().GetBytes(row.id, pin, sizeof pin)) return false;
     char buffer[20] = {};
     std::memcpy(buffer, pin, sizeof pin);
-    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, 4, wxString(),
-                                           true) != wxID_OK)
+    if (context.editors.Prompts().EditText(model.GetOwner(), NameOf(model, row.id), buffer, sizeof pin,
+                                           static_cast<int>(sizeof pin), wxString(), true) != wxID_OK)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     if (!IsValidPinCode(static_cast<const char*>(buffer))) return false;   // dropped without a message
@@ -176,10 +176,11 @@ bool EditDateFormat(EditContext& context, const EditRow& row) {
     if (index != kEasyMode) return changed;
     auto* texts = model.Image().Record<EasyModeTexts>(kEasyModeTexts);
     if (!texts) return changed;
-    // Each text as long as the device keeps it, never longer than the prompt takes.
+    // Each text as long as a write carries it and the device gives it back,
+    // never longer than the prompt takes.
     EasyModeTextLimits limits = kEasyModeTextLimits;
     for (std::size_t i = 0; i < limits.size(); ++i)
-        limits[i] = std::min(limits[i], model.TextChars(kEasyModeTexts, kEasyModeTextOffsets[i]));
+        limits[i] = std::min(limits[i], model.EditableTextChars(kEasyModeTexts, kEasyModeTextOffsets[i]));
     // The three texts are a setting of their own (190): that the window got
     // the display setting says nothing of them. While it has not got them
     // they are off, and the prompt is handed none to write into.

@@ -65,7 +65,8 @@ constexpr EditRow Choice(int id, LabelsFn labels, Coding coding = Coding::Plain)
     r.coding = coding;
     return r;
 }
-// A text: as many characters as the device keeps (TextLimit), or fewer where
+// A text: as many characters as a write carries and the device gives back
+// (TextLimit), or fewer where
 // the editor never took as many (the GPRS texts take what the models with a
 // terminator keep, the amber-alert and address texts one less than their
 // field, the emergency number text three).
@@ -410,8 +411,8 @@ const EditRow* FindEditRow(ModelId model, int slot) {
 EditTable AllEditRows() { return {kRows, sizeof kRows / sizeof kRows[0]}; }
 
 std::size_t TextLimit(ModelId model, const EditRow& row) {
-    const std::size_t kept = codec::TextChars(model, row.id, row.offset);
-    return row.textMax > 0 && row.textMax < kept ? row.textMax : kept;
+    const std::size_t editable = codec::EditableTextChars(model, row.id, row.offset);
+    return row.textMax > 0 && row.textMax < editable ? row.textMax : editable;
 }
 
 wxArrayString RowLabels(const SettingCatalogue& catalogue, const EditRow& row) {

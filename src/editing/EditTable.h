@@ -89,7 +89,7 @@ struct EditRow {
     CaptionFn caption = nullptr;     // part caption (null: the setting's name)
     bool named = false;              // a "Named" editor titled with the caption or name
     std::int8_t aux = 0;             // StatusFlag: flag number; Phone: mode
-    std::uint8_t textMax = 0;        // Text: fewer characters than the device keeps (0: as many; TextLimit)
+    std::uint8_t textMax = 0;        // Text: fewer characters than the codec's (0: as many; TextLimit)
     const char* excluded = nullptr;  // Text: refused characters
     std::uint8_t span = 1;           // consecutive slots the row covers
     AdjustFn adjust = nullptr;
@@ -107,9 +107,9 @@ struct EditTable {
 };
 EditTable AllEditRows();
 
-// The longest text a Text row's editor takes in a model: the characters the
-// model's device keeps of the text (codec::TextChars), or the row's own
-// fewer (`textMax`, where the editor never took as many).
+// The longest text a Text row's editor takes in a model: the characters a
+// write carries and the device gives back (codec::EditableTextChars), or the
+// row's own fewer (`textMax`, where the editor never took as many).
 std::size_t TextLimit(ModelId model, const EditRow& row);
 
 // The labels a choice row offers in its model (after its adjust hook).

@@ -9,6 +9,7 @@
 
 #include "editing/PromptValues.h"
 #include "common/EndDialog.h"
+#include "common/LimitedText.h"
 
 PromptDialog::PromptDialog(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize,
@@ -61,6 +62,5 @@ long PromptDialog::ReadNumberField(const wxSpinCtrl* field) {
 }
 
 void PromptDialog::SetLimitedText(wxTextCtrl* field, const wxString& text, unsigned long maxChars) {
-    field->SetMaxLength(maxChars);
-    field->ChangeValue(text.Left(maxChars));
+    ShowLimitedText(*field, text, maxChars);
 }

@@ -37,9 +37,10 @@ protected:
     // Ends the prompt with `code` (once).
     void Finish(int code);
 
-    // Limits a text field to `maxChars` characters and shows `text`, cut to
-    // that length first: the toolkit refuses a longer text as a whole, which
-    // would show (and then store) an empty field.
+    // Shows `text` in a text field whole and limits typing to `maxChars`
+    // characters, or to the text's own length when it is longer (a stored
+    // text may be longer than the editor takes: it shows as it is, and stays
+    // as it is when left untouched; ShowLimitedText).
     static void SetLimitedText(wxTextCtrl* field, const wxString& text, unsigned long maxChars);
 
     // A spin control's text read as a number and brought into its range.

@@ -66,19 +66,21 @@ public:
     // --- this program's prompt dialogs (codes: wxID_OK, wxID_CANCEL, wxID_IGNORE) ---
 
     // Phone number of at most `maxChars` characters (never more than
-    // kPhoneNumberMaxChars) in the first 24 bytes of `number`
-    // (GetPhoneNumberDialog): wxID_OK when a valid, different number was
-    // written; else wxID_CANCEL. The stored number, untouched, is no change
-    // and is not checked.
-    virtual int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
-                                std::size_t maxChars) = 0;
+    // kPhoneNumberMaxChars) in `number`, a field of `width` bytes (at least
+    // 24; GetPhoneNumberDialog): wxID_OK when a valid, different number was
+    // written; else wxID_CANCEL. The stored number shows whole; untouched,
+    // it is no change and is not checked, also one longer than `maxChars`.
+    virtual int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, std::size_t width,
+                                NumberMode mode, std::size_t maxChars) = 0;
 
-    // Text of at most `maxLength` bytes in `field` (GetTextFromUserEx):
-    // wxID_OK when a different text was written into the first `maxLength`
-    // bytes; else wxID_CANCEL (the stored text, untouched, is no change). `excludedChars` cannot be typed.
+    // Text of at most `maxLength` bytes in `field` of `width` bytes
+    // (GetTextFromUserEx): wxID_OK when a different text was written into
+    // the field; else wxID_CANCEL (the stored text, shown whole and left
+    // untouched, is no change, also one longer than `maxLength`; a typed
+    // text longer than that is refused). `excludedChars` cannot be typed.
     // A `hidden` text (a PIN or a password) is typed into a field that
     // shows no characters.
-    virtual int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+    virtual int EditText(wxWindow* parent, const wxString& title, char* field, std::size_t width, int maxLength,
                          const wxString& excludedChars, bool hidden = false) = 0;
 
     // 0 (off) or a number in min..max (GetLimitedOnOffSetting): wxID_OK with

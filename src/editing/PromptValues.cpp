@@ -33,6 +33,11 @@ wxString NotLatin1Message(const wxString& typed) {
     return "\"" + typed + "\"" + _(" holds a character that the device cannot store.");
 }
 
+wxString TooLongMessage(const wxString& typed, std::size_t maxChars) {
+    return wxString::Format(_("\"%s\" is too long: at most %u characters can be stored."), typed,
+                            static_cast<unsigned>(maxChars));
+}
+
 long NumberFieldValue(const wxString& text, long min, long max) {
     wxString t = text;
     t.Trim(true).Trim(false);
@@ -52,18 +57,18 @@ long NumberFieldValue(const wxString& text, long min, long max) {
     return static_cast<long>(value);
 }
 
-int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars) {
+int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars, std::size_t width) {
+    width = std::max(width, kPhoneNumberBytes);
     const std::string_view fresh = NewText(number, std::min(maxChars, kPhoneNumberMaxChars));
-    if (fresh == StoredText(field, kPhoneNumberBytes)) return wxID_CANCEL;
-    std::memset(field, 0, kPhoneNumberBytes);
+    if (fresh == StoredText(field, width)) return wxID_CANCEL;
+    std::memset(field, 0, width);
     std::memcpy(field, fresh.data(), fresh.size());
     return wxID_OK;
 }
 
-int CommitTextField(char* field, int maxLength, std::string_view text) {
-    if (maxLength < 1) return wxID_CANCEL;
-    const std::size_t width = static_cast<std::size_t>(maxLength);
-    const std::string_view fresh = NewText(text, width);
+int CommitTextField(char* field, std::size_t width, int maxLength, std::string_view text) {
+    if (maxLength < 1 || width == 0) return wxID_CANCEL;
+    const std::string_view fresh = NewText(text, std::min(width, static_cast<std::size_t>(maxLength)));
     if (fresh == StoredText(field, width)) return wxID_CANCEL;
     std::memset(field, 0, width);
     std::memcpy(field, fresh.data(), fresh.size());
@@ -128,11 +133,22 @@ bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::i
     return true;
 }
 
+int EasyModeTextTooLong(const EasyModeTexts& texts, const std::string (&typed)[3], const EasyModeTextLimits& limits) {
+    const char* fields[3] = {texts.gsm_text, texts.gps_text, texts.bat_text};
+    for (int i = 0; i < 3; ++i)
+        if (typed[i] != StoredText(fields[i], sizeof texts.gsm_text) &&
+            typed[i].size() > std::min(limits[i], kEasyModeTextChars))
+            return i;
+    return -1;
+}
+
 int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3], const EasyModeTextLimits& limits) {
     constexpr std::size_t kWidth = sizeof texts.gsm_text;
     char* fields[3] = {texts.gsm_text, texts.gps_text, texts.bat_text};
     bool changed = false;
     for (int i = 0; i < 3; ++i) {
+        // A text left as it is stored stays whole, also one longer than the limit.
+        if (typed[i] == StoredText(fields[i], kWidth)) continue;
         const std::string_view fresh = NewText(typed[i], std::min(limits[i], kEasyModeTextChars));
         if (fresh == StoredText(fields[i], kWidth)) continue;
         std::memcpy(fields[i], fresh.data(), fresh.size());

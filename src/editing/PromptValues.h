@@ -20,6 +20,11 @@ struct EasyModeTexts;
 
 // The message for a typed text that the device cannot store (translated).
 wxString NotLatin1Message(const wxString& typed);
+// The message for a typed text longer than its editor takes (translated). A
+// prompt shows a stored text whole, also one longer than it takes (a device
+// may send more of a text than a write carries back), and refuses only a
+// typed text that is too long.
+wxString TooLongMessage(const wxString& typed, std::size_t maxChars);
 
 // A number field's text read as a signed decimal number and brought into
 // min..max: below gives min, above gives max, a text that is no number min.
@@ -28,17 +33,18 @@ long NumberFieldValue(const wxString& text, long min, long max);
 // --- phone number and text fields ---
 
 // Stores `number` (at most `maxChars` bytes are kept, never more than 23)
-// into the first 24 bytes of `field`, NUL-filled, when it differs from the
-// number stored there: wxID_OK; wxID_CANCEL and the field untouched when it
-// is the same.
-int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars = kPhoneNumberMaxChars);
+// into `field` of `width` bytes (at least 24), NUL-filled, when it differs
+// from the number stored there: wxID_OK; wxID_CANCEL and the field untouched
+// when it is the same.
+int CommitPhoneNumber(char* field, std::string_view number, std::size_t maxChars = kPhoneNumberMaxChars,
+                      std::size_t width = kPhoneNumberBytes);
 
-// Stores the first `maxLength` bytes of `text` into the first `maxLength`
-// bytes of `field` (NUL-filled; a full text has no terminator, the byte behind
-// them is not touched) when it differs from the field's text: wxID_OK;
-// wxID_CANCEL and the field untouched when it is the same. maxLength < 1:
-// nothing stored, wxID_CANCEL.
-int CommitTextField(char* field, int maxLength, std::string_view text);
+// Stores the first `maxLength` bytes of `text` into `field` of `width` bytes
+// (NUL-filled to its end; a text that fills the field has no terminator)
+// when it differs from the field's whole text: wxID_OK; wxID_CANCEL and the
+// field untouched when it is the same. maxLength < 1: nothing stored,
+// wxID_CANCEL.
+int CommitTextField(char* field, std::size_t width, int maxLength, std::string_view text);
 
 // --- limited on/off ---
 
@@ -81,10 +87,16 @@ bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::i
 // --- easy-mode texts and haptic pattern ---
 
 // The longest of each easy-mode text (GSM, GNSS, battery) a prompt takes:
-// 23 characters, or fewer where the model's device keeps fewer.
+// 23 characters, or fewer where a write carries fewer.
 constexpr std::size_t kEasyModeTextChars = 23;
 using EasyModeTextLimits = std::array<std::size_t, 3>;
 constexpr EasyModeTextLimits kEasyModeTextLimits = {kEasyModeTextChars, kEasyModeTextChars, kEasyModeTextChars};
+
+// The first of the three typed texts that differs from its field and is
+// longer than its limit (never more than 23); -1 when none is. A text left
+// as it is stored is never too long.
+int EasyModeTextTooLong(const EasyModeTexts& texts, const std::string (&typed)[3],
+                        const EasyModeTextLimits& limits = kEasyModeTextLimits);
 
 // Stores each of the three texts (at most its limit, never more than 23
 // bytes) that differs from its field, with its terminating NUL at the

@@ -140,13 +140,14 @@ bool SettingEditors::EditStatusMessageFlag(int flagNumber, std::uint8_t& flag, c
 
 bool SettingEditors::EditPhoneNumberSetting(int id, char* number, std::size_t width, const wxTreeItemId& item,
                                             int mode) {
-    // The prompt edits the first 24 bytes of the field, no more characters
-    // than the device keeps of the number.
+    // The prompt shows the stored number whole and takes no more characters
+    // than a write carries and the device gives back of it.
     if (!number || width < kPhoneNumberBytes) return false;
-    if (prompts.EditPhoneNumber(model.GetOwner(), model.SettingName(id), number,
-                                mode == 0 ? NumberMode::Call : NumberMode::Sms, model.TextChars(id, 0)) != wxID_OK)
+    const NumberMode numberMode = mode == 0 ? NumberMode::Call : NumberMode::Sms;
+    if (prompts.EditPhoneNumber(model.GetOwner(), model.SettingName(id), number, width, numberMode,
+                                model.EditableTextChars(id, 0)) != wxID_OK)
         return false;
-    Finish(item, model.SettingName(id), Latin1FieldToString(number, kPhoneNumberBytes), id);
+    Finish(item, model.SettingName(id), Latin1FieldToString(number, width), id);
     return true;
 }
 
@@ -174,13 +175,12 @@ bool SettingEditors::EditTextSettingFiltered(int id, char* text, std::size_t wid
                                              const wxString& excluded) {
     if (!text || width == 0 || maxLength == 0) return false;
     if (maxLength > width) maxLength = width;
-    if (prompts.EditText(model.GetOwner(), title, text, static_cast<int>(maxLength), excluded,
+    // The prompt shows the stored text whole (a device may hold more of it
+    // than a write carries back) and writes the field's bytes, NUL-filled.
+    if (prompts.EditText(model.GetOwner(), title, text, width, static_cast<int>(maxLength), excluded,
                          ::tree::IsMaskedSetting(id)) != wxID_OK)
         return false;
-    // The prompt writes the first maxLength bytes; what the field keeps
-    // behind them is no part of the text.
-    if (maxLength < width) text[maxLength] = '\0';
-    Finish(item, title, Latin1FieldToString(text, maxLength), id);
+    Finish(item, title, Latin1FieldToString(text, width), id);
     return true;
 }
 

@@ -38,6 +38,12 @@ void TextPromptDialog::ShowText(const wxString& text) {
 
 bool TextPromptDialog::Untouched() const { return textField_->GetValue() == shown_; }
 
+bool TextPromptDialog::WithinLimit(const std::string& bytes, std::size_t maxChars) {
+    if (bytes.size() <= maxChars) return true;
+    wxMessageBox(TooLongMessage(textField_->GetValue(), maxChars), _("Error!"), wxOK | wxCENTRE, this);
+    return false;
+}
+
 bool TextPromptDialog::ReadLatin1(std::string& bytes) {
     const wxString typed = textField_->GetValue();
     if (TypedTextToLatin1(typed, bytes)) return true;
@@ -46,12 +52,13 @@ bool TextPromptDialog::ReadLatin1(std::string& bytes) {
 }
 
 GetPhoneNumberDialog::GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number,
-                                           int mode, std::size_t maxChars, wxWindowID id)
+                                           int mode, std::size_t maxChars, std::size_t width, wxWindowID id)
     : TextPromptDialog(parent, id, title, static_cast<int>(std::min(maxChars, kPhoneNumberMaxChars)), 0),
       number_(number),
+      width_(std::max(width, kPhoneNumberBytes)),
       mode_(mode == 1 ? NumberMode::Sms : NumberMode::Call),
       maxChars_(std::min(maxChars, kPhoneNumberMaxChars)) {
-    ShowText(Latin1FieldToString(number_, kPhoneNumberBytes));
+    ShowText(Latin1FieldToString(number_, width_));
     TextField()->SetToolTip("0..9,*,#,+,?,P,S,A,B,C,D");
 }
 
@@ -62,23 +69,22 @@ void GetPhoneNumberDialog::OnOK() {
         return;
     }
     std::string bytes;
-    if (!ReadLatin1(bytes)) return;
-    bytes.resize(std::min(bytes.size(), maxChars_));
+    if (!ReadLatin1(bytes) || !WithinLimit(bytes, maxChars_)) return;
     if (!ValidateNumber(bytes, mode_)) return;
-    Finish(CommitPhoneNumber(number_, bytes, maxChars_));
+    Finish(CommitPhoneNumber(number_, bytes, maxChars_, width_));
 }
 
-GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
-                                     const wxString& excludedChars, wxWindowID id, const wxPoint&,
+GetTextFromUserEx::GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, std::size_t width,
+                                     int maxlen, const wxString& excludedChars, wxWindowID id, const wxPoint&,
                                      const wxSize&, long fieldStyle)
-    : TextPromptDialog(parent, id, title, maxlen, 1, fieldStyle), data_(data), maxlen_(maxlen) {
+    : TextPromptDialog(parent, id, title, maxlen, 1, fieldStyle), data_(data), width_(width), maxlen_(maxlen) {
     if (!excludedChars.empty()) {
         wxTextValidator filter(wxFILTER_EXCLUDE_CHAR_LIST);
         filter.SetCharExcludes(excludedChars);
         wxValidator::SuppressBellOnError(false);
         TextField()->SetValidator(filter);
     }
-    if (maxlen_ > 0) ShowText(Latin1FieldToString(data_, static_cast<std::size_t>(maxlen_)));
+    if (maxlen_ > 0 && width_ > 0) ShowText(Latin1FieldToString(data_, width_));
 }
 
 void GetTextFromUserEx::OnOK() {
@@ -87,6 +93,6 @@ void GetTextFromUserEx::OnOK() {
         return;
     }
     std::string bytes;
-    if (!ReadLatin1(bytes)) return;
-    Finish(CommitTextField(data_, maxlen_, bytes));
+    if (!ReadLatin1(bytes) || !WithinLimit(bytes, static_cast<std::size_t>(std::max(maxlen_, 0)))) return;
+    Finish(CommitTextField(data_, width_, maxlen_, bytes));
 }

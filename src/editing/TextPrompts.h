@@ -1,12 +1,13 @@
 #pragma once
 // The two one-line text prompts: GetPhoneNumberDialog for a phone number and
 // GetTextFromUserEx for a text of fixed width. Both show the stored 8-bit
-// text (ISO-8859-1), write it back only when it changed, and refuse a typed
-// text the device cannot store (or, for a number, one that is no valid
-// number) with an "Error!" box, staying open. OK on the text they showed,
-// untouched, judges nothing: the stored value stands as it is (wxID_CANCEL),
-// whatever it holds (a number a device gave, "0171-7600000", or one that
-// fills its whole field).
+// text (ISO-8859-1) whole, write it back only when it changed, and refuse a
+// typed text the device cannot store, one longer than they take (or, for a
+// number, one that is no valid number) with an "Error!" box, staying open.
+// OK on the text they showed, untouched, judges nothing: the stored value
+// stands as it is (wxID_CANCEL), whatever it holds (a number a device gave,
+// "0171-7600000", one that fills its whole field, or a text the device sent
+// longer than a write carries back).
 #include <cstddef>
 #include <string>
 
@@ -29,10 +30,14 @@ protected:
     // when it holds a character the device cannot store (TypedTextToLatin1).
     bool ReadLatin1(std::string& bytes);
 
-    // Shows a stored text, cut to the field's length.
+    // Shows a stored text whole; typing is limited to the prompt's length, or
+    // to the text's own when it is longer.
     void ShowText(const wxString& text);
     // Whether the field still shows what ShowText put there.
     bool Untouched() const;
+    // False after the "Error!" box when `bytes`, typed, are more than
+    // `maxChars`.
+    bool WithinLimit(const std::string& bytes, std::size_t maxChars);
 
 private:
     wxTextCtrl* textField_ = nullptr;
@@ -41,31 +46,35 @@ private:
 };
 
 // Edits a phone number of at most `maxChars` characters (never more than
-// kPhoneNumberMaxChars) in the first 24 bytes of the caller's number field.
-// wxID_OK: a valid number that differs from the stored one was written
-// (NUL-filled to 24 bytes); wxID_CANCEL: cancelled, closed, unchanged, or
-// OK on the stored number untouched (which is not checked).
+// kPhoneNumberMaxChars) in the caller's number field of `width` bytes (at
+// least 24), which shows whole. wxID_OK: a valid number that differs from
+// the stored one was written (NUL-filled to the field's end); wxID_CANCEL:
+// cancelled, closed, unchanged, or OK on the stored number untouched (which
+// is not checked).
 // `mode` 0 checks with ValidateCallNumber, 1 with ValidateSmsNumber.
 class GetPhoneNumberDialog : public TextPromptDialog {
 public:
     GetPhoneNumberDialog(wxWindow* parent, const wxString& title, char* number, int mode,
-                         std::size_t maxChars = kPhoneNumberMaxChars, wxWindowID id = wxID_ANY);
+                         std::size_t maxChars = kPhoneNumberMaxChars, std::size_t width = kPhoneNumberBytes,
+                         wxWindowID id = wxID_ANY);
 
 private:
     void OnOK() override;
 
-    char* number_;  // not owned; 24 bytes
+    char* number_;  // not owned; `width_` bytes
+    std::size_t width_;
     NumberMode mode_;
     std::size_t maxChars_;
 };
 
-// Edits a text of at most `maxlen` bytes in the caller's field (only its
-// first `maxlen` bytes are read or written). wxID_OK: a different text was
-// written; wxID_CANCEL: cancelled, closed, or unchanged. The characters of
-// `excludedChars` cannot be typed (pasted text is taken as it is).
+// Edits a text of at most `maxlen` bytes in the caller's field of `width`
+// bytes (only they are read or written; CommitTextField). wxID_OK: a
+// different text was written; wxID_CANCEL: cancelled, closed, or unchanged.
+// The characters of `excludedChars` cannot be typed (pasted text is taken as
+// it is).
 class GetTextFromUserEx : public TextPromptDialog {
 public:
-    GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, int maxlen,
+    GetTextFromUserEx(wxWindow* parent, const wxString& title, char* data, std::size_t width, int maxlen,
                       const wxString& excludedChars, wxWindowID id = wxID_ANY,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                       long fieldStyle = 0);
@@ -74,5 +83,6 @@ private:
     void OnOK() override;
 
     char* data_;  // not owned
+    std::size_t width_;
     int maxlen_;
 };

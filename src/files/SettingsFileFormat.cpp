@@ -295,9 +295,9 @@ private:
                 break;
             case AttrKind::IPv4: e.SetAttribute(attr.name, static_cast<int>(bytes::GetBE32(p))); break;
             case AttrKind::Text: {
-                // No more than the device keeps: what the reader takes back whole.
+                // No more than decoding keeps: what the reader takes back whole.
                 const std::size_t length = std::min(Latin1FieldLength(p, AttrBytes(block.field, attr)),
-                                                    codec::TextChars(model_, block.field, attr.offset));
+                                                    codec::DecodedTextChars(model_, block.field, attr.offset));
                 e.SetAttribute(attr.name, std::string(reinterpret_cast<const char*>(p), length));
                 break;
             }
@@ -345,18 +345,19 @@ bool HoldsUnstorableByte(const TiXmlElement& e) {
 }
 
 // True when the text attribute of field `field` holds no more characters
-// than the device of `model` keeps of it (the codec's one length of the
-// text: what the writer writes and a device reads back whole), and a PIN is
-// one its editor takes.
+// than decoding keeps of it in `model` (codec::DecodedTextChars: what a
+// device of the model may send, and what the writer writes), and a PIN is
+// one its editor takes. A text a write cannot carry whole loads all the
+// same: "Write to device" leaves it unsent and says so.
 bool TextFits(ModelId model, int field, const AttrRow& attr, const char* text) {
-    if (std::strlen(text) > codec::TextChars(model, field, attr.offset)) return false;
+    if (std::strlen(text) > codec::DecodedTextChars(model, field, attr.offset)) return false;
     return attr.rule != ReadRule::PinCode || IsValidPinCode(text);
 }
 
 // Reads the elements of "Settings" into the image. An element is read whole
 // or left whole: one that holds a character the device cannot store (a NUL
 // included), a number that is not whole or does not fit its field, a text
-// longer than the device keeps (codec::TextChars), a PIN its editor would
+// longer than decoding keeps (codec::DecodedTextChars), a PIN its editor would
 // refuse, or an index beyond its list (or none) changes and marks nothing,
 // and its name is reported with the reason, unless another element of the
 // file gave the same setting or entry.

@@ -8,16 +8,16 @@
 // ("QDM04", ...) and in it one "Settings" element holding one element per
 // setting or list entry. Texts are the image's ISO-8859-1 bytes, written raw
 // and read back byte for byte; numbers are decimal. A text's length is the
-// one the codec gives it (codec::TextChars: the characters the device of the
-// model keeps of it); the writer writes no more. What the writer writes, the
-// reader takes back whole: a text of as many characters as the device keeps,
-// a phone number with blanks, dashes or letters as a device may hold it. An
-// element that the device could not hold as it stands is left unread, never
-// stored as something else: one naming a character beyond ISO-8859-1 (say
-// "&#8364;"), U+00FF (the device's text padding) or a NUL (say "&#0;"), a
-// text longer than the device keeps (never cut), a number that is not whole
-// or does not fit its field (width and sign), or a list index beyond its
-// list. So is a PIN its editor would refuse: a device never reports its PIN,
+// one the codec gives it (codec::DecodedTextChars: the characters decoding
+// keeps of what a device of the model sends); the writer writes no more. What
+// the writer writes, the reader takes back whole: a text as long as a device
+// sends it, a phone number with blanks, dashes or letters as a device may
+// hold it. An element that the device could not hold as it stands is left
+// unread, never stored as something else: one naming a character beyond
+// ISO-8859-1 (say "&#8364;"), U+00FF (the device's text padding) or a NUL
+// (say "&#0;"), a text longer than decoding keeps (never cut), a number that
+// is not whole or does not fit its field (width and sign), or a list index
+// beyond its list. So is a PIN its editor would refuse: a device never reports its PIN,
 // so a file's is one somebody typed.
 #include <cstddef>
 #include <cstdint>

@@ -32,7 +32,7 @@ constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models 
     return Bits(name, part.offset, part.shift, part.width, models);
 }
 // The text at `offset` of the key's field or record: its length is the codec's
-// (codec::TextChars), a text of at most that many characters loads whole.
+// (codec::DecodedTextChars), a text of at most that many characters loads whole.
 constexpr AttrRow Text(const char* name, std::size_t offset, ModelMask models = kAll) {
     return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), 0, 0, ReadRule::AsIs, 0, 0, 0};
 }

@@ -20,9 +20,9 @@ namespace settingsfile {
 enum class AttrKind : std::uint8_t {
     Int,   // unsigned integer of `size` bytes (1, 2 or 4), low byte first
     Bits,  // `size` bits at bit `shift` of the byte
-    Text,  // text field: its bytes and the characters each model's device keeps of it are
-           // the codec's (codec::FindTextField, codec::TextChars, by the key's setting and
-           // the attribute's offset); the writer writes at most those characters, and the
+    Text,  // text field: its bytes and the characters decoding keeps of it in each model are
+           // the codec's (codec::FindTextField, codec::DecodedTextChars, by the key's setting
+           // and the attribute's offset); the writer writes at most those characters, and the
            // reader takes back whole any text of no more (`size` is unused)
     IPv4,  // four address bytes, the first the most significant of the number
 };

@@ -24,7 +24,7 @@ constexpr std::string_view kRslpCommandCodes[] = {
 
 constexpr std::size_t kPhoneTypedChars = 23;
 constexpr std::size_t kPhoneChars = sizeof(InternalCommandRecord::phoneNumber) - 1;  // 24
-constexpr std::size_t kCommandChars = sizeof(InternalCommandRecord::command) - 1;    // 59
+constexpr std::size_t kCommandChars = sizeof(InternalCommandRecord::command);        // 60, the whole field
 
 }  // namespace
 

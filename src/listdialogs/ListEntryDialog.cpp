@@ -175,7 +175,7 @@ bool NotGot(qdm_device& model, int id, int entry) {
 }
 
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
-    return std::min(model.TextChars(field, offset), fewer);
+    return std::min(model.EditableTextChars(field, offset), fewer);
 }
 
 // --- ByteTextField ---

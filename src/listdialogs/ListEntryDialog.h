@@ -162,10 +162,10 @@ wxString NotReadText();
 // model (a setting that is no list: entry 0).
 bool NotGot(qdm_device& model, int id, int entry);
 
-// The longest text a dialog's field of a record takes: the characters the
-// model's device keeps of the text at `offset` of each record of list
-// `field` (qdm_device::TextChars), or the dialog's own `fewer` where it
-// never took as many.
+// The longest text a dialog's field of a record takes: the characters a
+// write carries and the model's device gives back of the text at `offset` of
+// each record of list `field` (qdm_device::EditableTextChars), or the
+// dialog's own `fewer` where it never took as many.
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer);
 
 // A text control over a fixed byte field of the settings image. The field's

@@ -19,7 +19,7 @@ constexpr std::uint8_t kSmsRslpType = 1;
 constexpr int kCallPosition = 0;
 constexpr int kSmsRslpPosition = 1;
 constexpr std::size_t kNumberChars = sizeof(SosEventRecord::phoneNumber) - 1;  // 23
-constexpr std::size_t kNameChars = sizeof(SosEventRecord::name) - 1;           // 12
+constexpr std::size_t kNameChars = sizeof(SosEventRecord::name);               // 13, the whole field
 constexpr int kMaxRetries = 5;
 constexpr int kMaxGroup = 9;
 

@@ -160,7 +160,7 @@ wxString QuibModel::GetDeviceName() { return Latin1FieldToString(image.Field(3),
 
 bool QuibModel::SetDeviceName(const wxString& name) {
     std::string bytes;
-    if (!TypedTextToLatin1(name, bytes) || bytes.size() > TextChars(3, 0)) return false;
+    if (!TypedTextToLatin1(name, bytes) || bytes.size() > EditableTextChars(3, 0)) return false;
     std::uint8_t* field = image.Field(3);
     std::memset(field, 0, kDeviceNameBytes);
     std::memcpy(field, bytes.data(), bytes.size());
@@ -206,7 +206,10 @@ bool QuibModel::MatchesHardwareCode() const {
 }
 
 int QuibModel::ListEntryCount(int id) { return codec.ListEntryCount(id); }
-std::size_t QuibModel::TextChars(int field, std::size_t offset) { return codec::TextChars(model, field, offset); }
+std::size_t QuibModel::EditableTextChars(int field, std::size_t offset) {
+    return codec::EditableTextChars(model, field, offset);
+}
+bool QuibModel::WritesWhole(int id, int index) { return codec.WritesWhole(id, index); }
 
 bool QuibModel::CheckSosEventLimit() {
     if (!behaviour.voiceCallMembers) return qdm_device::CheckSosEventLimit();

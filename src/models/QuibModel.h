@@ -66,7 +66,8 @@ public:
     int RequestSessionState() override;
     bool HasCallNumberLimit() override;
     int ListEntryCount(int id) override;
-    std::size_t TextChars(int field, std::size_t offset) override;
+    std::size_t EditableTextChars(int field, std::size_t offset) override;
+    bool WritesWhole(int id, int index) override;
     bool CheckSosEventLimit() override;
     void ForgetArrivals() override { codec.ForgetArrivals(); }
     std::vector<std::uint8_t> SettingsNotArrived() override { return codec.SettingsNotArrived(); }

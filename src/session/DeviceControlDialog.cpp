@@ -131,8 +131,8 @@ bool DeviceControlDialog::FetchAndShowValues() {
 }
 
 unsigned long DeviceControlDialog::NameChars() const {
-    const std::size_t kept = model ? model->TextChars(kDeviceNameId, 0) : kMaxNameChars;
-    return static_cast<unsigned long>(std::min<std::size_t>(kMaxNameChars, kept));
+    const std::size_t editable = model ? model->EditableTextChars(kDeviceNameId, 0) : kMaxNameChars;
+    return static_cast<unsigned long>(std::min<std::size_t>(kMaxNameChars, editable));
 }
 
 void DeviceControlDialog::ShowValues() {

@@ -24,7 +24,7 @@ public:
     // Setting ids the window shows.
     static constexpr int kDeviceNameId = 3;
     static constexpr int kContrastId = 127;
-    static constexpr int kMaxNameChars = 15;  // or fewer where the model's device keeps fewer (NameChars)
+    static constexpr int kMaxNameChars = 16;  // the name's field; fewer where the device keeps fewer (NameChars)
     static constexpr int kMaxContrast = 100;
 
     struct Timing {
@@ -71,8 +71,8 @@ public:
     // answers and the controls filled from the model. False, with nothing
     // more sent, once the device is found away or lost since the start.
     bool FetchAndShowValues();
-    // The longest name the field takes: kMaxNameChars, or fewer where the
-    // model's device keeps fewer of it.
+    // The longest name the field takes: what a write carries and the model's
+    // device gives back of it (16, 15 where the device stores a terminator).
     unsigned long NameChars() const;
     // Fills the controls from the model and remembers what they show.
     void ShowValues();

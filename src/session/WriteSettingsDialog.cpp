@@ -2,6 +2,8 @@
 #include "common/EndDialog.h"
 
 #include "device/qdm_device.h"
+#include "session/ListMessageBox.h"
+#include "session/SettingNames.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -63,8 +65,9 @@ void WriteSettingsDialog::BuildLayout() {
 }
 
 void WriteSettingsDialog::UpdateProgress() {
-    // The pending count is 8 bits and saturates: keep the value inside the range.
-    int done = initialPendingCount - static_cast<int>(model->GetPendingCount());
+    // The pending count is 8 bits and saturates: keep the value inside the
+    // range. A pair left pending as not sent is done with.
+    int done = initialPendingCount - static_cast<int>(model->GetPendingCount()) + notSent;
     if (done < 0) done = 0;
     if (done > Gauge1->GetRange()) done = Gauge1->GetRange();
     Gauge1->SetValue(done);
@@ -85,7 +88,13 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         const int count = EntriesOf(id);
 
         bool wrote = false;
-        if (model->IsSettingPending(id, static_cast<int>(entry))) {
+        const bool pending = model->IsSettingPending(id, static_cast<int>(entry));
+        if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
+            // A text longer than a write carries: nothing of it goes to the
+            // device, which keeps its own; the pair stays pending.
+            ++notSent;
+            if (notSentIds.empty() || notSentIds.back() != id) notSentIds.push_back(static_cast<std::uint8_t>(id));
+        } else if (pending) {
             const int result = count == 0 ? model->WriteScalarSetting(id)
                                           : model->WriteListEntry(id, static_cast<int>(entry));
             if (result != 0 && model->DeviceLostSince(lossesAtStart)) {
@@ -131,12 +140,17 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
     }
 
     UpdateProgress();
-    if (failures != 0) {
+    if (failures != 0)
         wxMessageBox(wxString::Format(_("Write errors occur at index %d"), firstFailedId), _("Error!"),
                      wxOK | wxCENTRE, this);
-        // The count ends the window; it stays below the toolkit's own ids so
-        // that it can never be taken for wxID_OK or wxID_ABORT.
-        Finish(failures < kMaxFailureCode ? failures : kMaxFailureCode);
+    if (notSent != 0) SayWhatWasNotSent();
+    if (finished) return;  // the window began to close while a box was open
+    if (failures != 0 || notSent != 0) {
+        // The pairs left pending end the window; the count stays below the
+        // toolkit's own ids so that it can never be taken for wxID_OK or
+        // wxID_ABORT.
+        const std::int32_t left = failures + notSent;
+        Finish(left < kMaxFailureCode ? left : kMaxFailureCode);
     } else {
         wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
@@ -149,14 +163,29 @@ int WriteSettingsDialog::EntriesOf(int id) const {
     return count > kMaxEntries ? kMaxEntries : count;
 }
 
+bool WriteSettingsDialog::ToBeWritten(int id, int at) const {
+    return model->IsSettingPending(id, at) && model->WritesWhole(id, at);
+}
+
 bool WriteSettingsDialog::WritesAhead() const {
     // The pairs the walk has not reached yet, as it walks them.
     for (std::uint32_t id = settingId, from = entry; id <= kLastId; ++id, from = 0) {
         const int count = EntriesOf(static_cast<int>(id));
         for (int at = static_cast<int>(from); at < (count == 0 ? 1 : count); ++at)
-            if (model->IsSettingPending(static_cast<int>(id), at)) return true;
+            if (ToBeWritten(static_cast<int>(id), at)) return true;
     }
     return false;
+}
+
+void WriteSettingsDialog::SayWhatWasNotSent() {
+    // The box does not call the device's text wrong: the device sent more of
+    // it than one write carries.
+    wxString note = _("To write these texts, shorten them in their editors and write again.");
+    if (failures == 0) note = _("Everything else was written.") + wxS("\n") + note;
+    ShowListMessage(this,
+                    _("A write carries fewer characters of these texts than the window holds, so they were not "
+                      "sent and the device keeps its own:"),
+                    NamedSettings(*model, notSentIds), _("Notice!"), wxICON_WARNING, note);
 }
 
 void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {

@@ -4,10 +4,19 @@
 // per timer tick; a write the device acknowledged clears its mark. A device
 // lost during the write, even one back already, ends it (wxID_ABORT), unless
 // nothing was left to write: that write ends as it would have.
+//
+// A pair whose text the window holds longer than a write carries whole
+// (qdm_device::WritesWhole: a device may send more of a text than it is
+// written) is not sent: it stays pending, the device keeps its own text, and
+// at the end one box names those settings instead of "Writing successful!".
+// The window then ends with the number of pairs it left pending (failures
+// and texts not sent), as a write with failures does: the settings window
+// shows what is still to be written.
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <vector>
 
 class qdm_device;
 class wxGauge;
@@ -21,7 +30,8 @@ public:
     static constexpr std::uint32_t kLastId = 198;
     // A list setting has at most this many entries (one mark bit each).
     static constexpr int kMaxEntries = 32;
-    // Largest failure count used as an end code (below the toolkit's ids).
+    // Largest count of pairs left pending used as an end code (below the
+    // toolkit's ids).
     static constexpr int kMaxFailureCode = 4999;
 
     struct Timing {
@@ -52,8 +62,13 @@ private:
     void UpdateProgress();
     // The entries of setting `id` the walk visits (0: a single value).
     int EntriesOf(int id) const;
-    // Whether a pending pair lies where the walk has not been yet.
+    // Whether a pending pair that a write carries lies where the walk has not
+    // been yet.
     bool WritesAhead() const;
+    // A pending pair a write carries whole (see qdm_device::WritesWhole).
+    bool ToBeWritten(int id, int at) const;
+    // The box that names the settings whose texts were not sent.
+    void SayWhatWasNotSent();
     void Finish(int code);
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
     void OnCloseWindow(wxCloseEvent& event);
@@ -66,6 +81,8 @@ private:
     std::uint32_t settingId = kFirstId;
     std::uint32_t entry = 0;
     std::int32_t failures = 0;
+    std::int32_t notSent = 0;               // pending pairs whose text a write cannot carry
+    std::vector<std::uint8_t> notSentIds;  // their settings, ascending, each once
     std::int32_t initialPendingCount = 0;
     std::uint32_t lossesAtStart = 0;  // the link's losses when the write began
     int firstFailedId = -1;

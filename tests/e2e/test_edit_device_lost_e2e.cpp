@@ -38,13 +38,13 @@ class PromptsThatWait : public FakePromptService {
 public:
     std::function<void()> whileOpen;
 
-    int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+    int EditText(wxWindow* parent, const wxString& title, char* field, std::size_t width, int maxLength,
                  const wxString& excludedChars, bool hidden = false) override {
         if (auto run = std::move(whileOpen)) {
             whileOpen = nullptr;
             run();
         }
-        return FakePromptService::EditText(parent, title, field, maxLength, excludedChars, hidden);
+        return FakePromptService::EditText(parent, title, field, width, maxLength, excludedChars, hidden);
     }
 };
 

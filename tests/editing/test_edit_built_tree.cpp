@@ -32,8 +32,8 @@ public:
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { ++calls; return wxID_NO; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override { ++calls; }
-    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode, std::size_t) override { ++calls; return wxID_CANCEL; }
-    int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { ++calls; return wxID_CANCEL; }
+    int EditPhoneNumber(wxWindow*, const wxString&, char*, std::size_t, NumberMode, std::size_t) override { ++calls; return wxID_CANCEL; }
+    int EditText(wxWindow*, const wxString&, char*, std::size_t, int, const wxString&, bool) override { ++calls; return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
         ++calls;

@@ -608,8 +608,8 @@ public:
     }
     int AskQuestion(wxWindow*, const wxString&, const wxString&, long) override { return wxID_YES; }
     void ShowMessage(wxWindow*, const wxString&, const wxString&, long) override {}
-    int EditPhoneNumber(wxWindow*, const wxString&, char*, NumberMode, std::size_t) override { return wxID_CANCEL; }
-    int EditText(wxWindow*, const wxString&, char*, int, const wxString&, bool) override { return wxID_CANCEL; }
+    int EditPhoneNumber(wxWindow*, const wxString&, char*, std::size_t, NumberMode, std::size_t) override { return wxID_CANCEL; }
+    int EditText(wxWindow*, const wxString&, char*, std::size_t, int, const wxString&, bool) override { return wxID_CANCEL; }
     int EditLimitedOnOff(wxWindow*, const wxString&, std::int32_t&, std::int32_t, std::int32_t,
                          const wxString&) override {
         return wxID_CANCEL;

@@ -92,7 +92,7 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
         prompt->TextField()->ChangeValue("GPRS3");
         prompttest::PressOk(*prompt);
     }));
-    EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, NumberMode::Sms, kPhoneNumberMaxChars), wxID_OK);
+    EXPECT_EQ(real.EditPhoneNumber(nullptr, "Service number", number, sizeof number, NumberMode::Sms, kPhoneNumberMaxChars), wxID_OK);
     EXPECT_STREQ(number, "GPRS3");
 
     // A hidden text (a PIN, a password) is typed into a field that shows no characters.
@@ -103,13 +103,13 @@ TEST(PromptService, RealServiceRunsTheProgramsPromptDialogs) {
         EXPECT_TRUE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
         EXPECT_EQ(prompt->TextField()->GetValue(), "old");
     }));
-    EXPECT_EQ(real.EditText(nullptr, "Password", password, 31, wxString(), true), wxID_CANCEL);
+    EXPECT_EQ(real.EditText(nullptr, "Password", password, 31, 31, wxString(), true), wxID_CANCEL);
     testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
         auto* prompt = dynamic_cast<GetTextFromUserEx*>(dialog);
         ASSERT_NE(prompt, nullptr);
         EXPECT_FALSE(prompt->TextField()->HasFlag(wxTE_PASSWORD));
     }));
-    EXPECT_EQ(real.EditText(nullptr, "APN", password, 31, wxString()), wxID_CANCEL);
+    EXPECT_EQ(real.EditText(nullptr, "APN", password, 31, 31, wxString()), wxID_CANCEL);
     testsupport::ExpectModal(testsupport::Answer(wxID_CANCEL, [](wxDialog* dialog) {
         wxTextCtrl* field = nullptr;
         for (wxWindow* child : dialog->GetChildren())
@@ -177,16 +177,16 @@ TEST(FakePrompts, KeepTheDialogsContract) {
         prompt::Yes(),
         prompt::Choose(1),
     });
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, sizeof number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, sizeof number, NumberMode::Call, kPhoneNumberMaxChars), wxID_CANCEL);
     EXPECT_TRUE(fake.Last().refused);
     EXPECT_EQ(fake.Last().errorMessage, "\"GPRS\" is not a valid number for calling.");
-    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, NumberMode::Call, kPhoneNumberMaxChars), wxID_OK);
+    EXPECT_EQ(fake.EditPhoneNumber(nullptr, "Number", number, sizeof number, NumberMode::Call, kPhoneNumberMaxChars), wxID_OK);
     EXPECT_STREQ(number, "+4930");
-    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, ""), wxID_CANCEL);
+    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, 59, ""), wxID_CANCEL);
     EXPECT_TRUE(fake.Last().refused);
     EXPECT_STREQ(apn, "internet") << "never stored as an empty text";
-    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, ""), wxID_OK);
+    EXPECT_EQ(fake.EditText(nullptr, "APN", apn, 59, 59, ""), wxID_OK);
     EXPECT_STREQ(apn, "web");
     EXPECT_EQ(fake.EditLimitedOnOff(nullptr, "Motion", limited, 20, 999, "mg"), wxID_CANCEL);
     EXPECT_EQ(limited, 0);

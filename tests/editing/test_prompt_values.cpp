@@ -150,12 +150,12 @@ TEST(TextFieldStore, FullWidthHasNoTerminatorAndTheByteBehindStays) {
         std::memset(field, 'x', sizeof field);
         std::memset(field, 0, static_cast<std::size_t>(c.maxLength));
         std::memcpy(field, c.stored, std::strlen(c.stored));
-        EXPECT_EQ(CommitTextField(field, c.maxLength, c.typed), c.code) << c.typed;
+        EXPECT_EQ(CommitTextField(field, static_cast<std::size_t>(c.maxLength), c.maxLength, c.typed), c.code) << c.typed;
         EXPECT_EQ(Bytes(field, static_cast<std::size_t>(c.maxLength)), c.field) << c.typed;
         EXPECT_EQ(field[c.maxLength], 'x') << "the byte behind the text is not touched";
     }
     char one = 'q';
-    EXPECT_EQ(CommitTextField(&one, 0, "abc"), wxID_CANCEL);
+    EXPECT_EQ(CommitTextField(&one, 1, 0, "abc"), wxID_CANCEL);
     EXPECT_EQ(one, 'q');
 }
 

@@ -487,8 +487,8 @@ std::string RandomText(std::mt19937& random, std::size_t most) {
     return text;
 }
 
-// A random image as the tool can hold it: texts of any length up to what the
-// device keeps of them end in NUL bytes; numbers that the reader
+// A random image as the tool can hold it: texts of any length up to what
+// decoding keeps of them end in NUL bytes; numbers that the reader
 // takes by a rule hold the values that rule keeps (flags 0 or 1, labelled
 // values 0..2, a PIN of four digits or none).
 void FillFileDomain(QuibModel& model, std::mt19937& random) {
@@ -509,7 +509,7 @@ void FillFileDomain(QuibModel& model, std::mt19937& random) {
                 if (attr->kind == AttrKind::Text) {
                     const codec::TextFieldRow* field = codec::FindTextField(key->setting, attr->offset);
                     ASSERT_NE(field, nullptr) << key->key << " " << attr->name;
-                    std::string text = RandomText(random, codec::TextChars(m, key->setting, attr->offset));
+                    std::string text = RandomText(random, codec::DecodedTextChars(m, key->setting, attr->offset));
                     if (attr->rule == ReadRule::PinCode)
                         text = random() % 4 == 0 ? std::string() : std::to_string(1000 + random() % 9000);
                     std::memset(at, 0, field->bytes);
@@ -677,9 +677,10 @@ TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
 }
 
 // Every file key names a field of the model's image, and every text of a
-// key is a text field of the codec that the model's device keeps: the
-// reader takes as many characters of it as the device keeps (the one
-// length, codec::TextChars), no editor takes more. A file's text is judged
+// key is a text field of the codec that the model's device sends: the
+// reader takes as many characters of it as decoding keeps
+// (codec::DecodedTextChars), no editor takes more than a write carries and
+// decoding gives back (codec::EditableTextChars). A file's text is judged
 // by that length alone, as a device's is: only the PIN, which a device never
 // reports, is checked as its editor checks it.
 TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
@@ -694,14 +695,14 @@ TEST(TableAgreement, EveryFileKeyHasItsFieldAndKeepsWhatItsEditorTakes) {
                     << key->key << " " << attr->name << ": a text is judged by its length";
                 const codec::TextFieldRow* field = codec::FindTextField(key->setting, attr->offset);
                 ASSERT_NE(field, nullptr) << key->key << " " << attr->name << ": no text field of the codec";
-                EXPECT_GT(codec::TextChars(model, key->setting, attr->offset), 0u) << key->key << " " << attr->name;
+                EXPECT_GT(codec::DecodedTextChars(model, key->setting, attr->offset), 0u) << key->key << " " << attr->name;
                 // A single setting's text fills its field.
                 if (key->shape == Shape::Scalar) {
                     EXPECT_EQ(field->bytes, image.FieldSize(key->setting)) << key->key;
                 }
                 const EditRow* edit = editing::FindEditRow(model, key->setting);
                 if (key->shape == Shape::Scalar && edit && edit->kind == editing::EditorKind::Text) {
-                    EXPECT_LE(editing::TextLimit(model, *edit), codec::TextChars(model, key->setting, attr->offset))
+                    EXPECT_LE(editing::TextLimit(model, *edit), codec::EditableTextChars(model, key->setting, attr->offset))
                         << key->key;
                 }
             }

@@ -1,8 +1,9 @@
-// No editor takes a longer text than the device of the model keeps of it
-// (codec::TextChars, the one length of a text): the tree's text and number
+// No editor takes a longer text than a write carries and the device of the
+// model gives back (codec::EditableTextChars): the tree's text and number
 // prompts, the easy-mode texts, every list-entry dialog's text field and the
 // device name. An editor may take fewer (a phone number never more than 23
-// characters), never more.
+// characters), never more; the SOS event's name, the internal command and
+// the device name take that many.
 #include "TreeRig.h"
 #include "edit_rig.h"
 #include "listdialogs/AssistanceNumberDialogs.h"
@@ -32,11 +33,11 @@ using models::kAllModels;
 
 std::string Name(ModelId model) { return ModelName(model); }
 
-std::size_t Kept(ModelId model, int field, std::size_t offset) { return codec::TextChars(model, field, offset); }
+std::size_t Kept(ModelId model, int field, std::size_t offset) { return codec::EditableTextChars(model, field, offset); }
 
-// The tree's text and number prompts: a text one character longer than the
-// device keeps is asked with a limit no longer than it, and stored no longer.
-TEST(TextLimits, NoTreePromptTakesMoreThanTheDeviceKeeps) {
+// The tree's text and number prompts: a text one character longer than an
+// editor takes is asked with a limit no longer than that, and never stored.
+TEST(TextLimits, NoTreePromptTakesMoreThanAWriteCarries) {
     using editing::EditorKind;
     int prompts = 0;
     for (ModelId model : kAllModels) {
@@ -58,8 +59,10 @@ TEST(TextLimits, NoTreePromptTakesMoreThanTheDeviceKeeps) {
                 if (row.kind == EditorKind::GprsNumber) rig.prompts.Add(Yes());
                 rig.prompts.Add(TypePhoneNumber(typed));
             }
-            EXPECT_TRUE(rig.Activate(row.slot));
+            EXPECT_FALSE(rig.Activate(row.slot)) << "a typed text too long is refused";
             const PromptCall& call = rig.prompts.Calls().back();
+            EXPECT_TRUE(call.refused);
+            EXPECT_NE(call.errorMessage.Find(wxS("too long")), wxNOT_FOUND) << call.errorMessage;
             EXPECT_GT(call.maxLength, 0);
             EXPECT_LE(static_cast<std::size_t>(call.maxLength), kept);
             EXPECT_LE(rig.FieldText(row.id).size(), kept);
@@ -72,9 +75,9 @@ TEST(TextLimits, NoTreePromptTakesMoreThanTheDeviceKeeps) {
     EXPECT_GT(prompts, 0);
 }
 
-// The easy mode's three texts: each asked with a limit no longer than the
-// device keeps of it (the battery text: 23), and stored no longer.
-TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanTheDeviceKeeps) {
+// The easy mode's three texts: each asked with a limit no longer than a
+// write carries of it (the battery text: 23), and stored no longer.
+TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanAWriteCarries) {
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
         SCOPED_TRACE(Name(model));
         Rig rig(model);
@@ -84,17 +87,30 @@ TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanTheDeviceKeeps) {
         *(rig.M().Image().Field(164) + offsetof(DisplaySettings, show)) = 0x83;  // the easy mode
         rig.prompts.Add(Choose(8));
         rig.prompts.Add(TypeEasyModeTexts(wxString('g', 24), wxString('p', 24), wxString('b', 24)));
-        EXPECT_TRUE(rig.Activate(242));
+        rig.Activate(242);
         ASSERT_EQ(rig.prompts.Calls().size(), 2u);
+        const PromptCall& call = rig.prompts.Calls()[1];
+        EXPECT_TRUE(call.refused);
+        EXPECT_NE(call.errorMessage.Find(wxS("too long")), wxNOT_FOUND) << call.errorMessage;
         const auto* texts = rig.M().Image().Record<EasyModeTexts>(190);
         ASSERT_NE(texts, nullptr);
+        wxString typed[3];
         for (int i = 0; i < 3; ++i) {
             const std::size_t kept = Kept(model, 190, kEasyModeTextOffsets[i]);
             ASSERT_GT(kept, 0u);
-            EXPECT_GT(rig.prompts.Calls()[1].textLimits[i], 0u) << i;
-            EXPECT_LE(rig.prompts.Calls()[1].textLimits[i], kept) << i;
+            EXPECT_GT(call.textLimits[i], 0u) << i;
+            EXPECT_LE(call.textLimits[i], kept) << i;
             const char* text = reinterpret_cast<const char*>(texts) + kEasyModeTextOffsets[i];
-            EXPECT_LE(strnlen(text, sizeof texts->gsm_text), kept) << i;
+            EXPECT_EQ(strnlen(text, sizeof texts->gsm_text), 0u) << i << ": nothing stored";
+            typed[i] = wxString(static_cast<char>('a' + i), std::min<std::size_t>(call.textLimits[i], kEasyModeTextChars));
+        }
+        // At their limits, the texts are taken whole.
+        rig.prompts.Add(Choose(8));
+        rig.prompts.Add(TypeEasyModeTexts(typed[0], typed[1], typed[2]));
+        EXPECT_TRUE(rig.Activate(242));
+        for (int i = 0; i < 3; ++i) {
+            const char* text = reinterpret_cast<const char*>(texts) + kEasyModeTextOffsets[i];
+            EXPECT_EQ(wxString(text, strnlen(text, sizeof texts->gsm_text)), typed[i]) << i;
         }
     }
 }
@@ -109,10 +125,11 @@ struct DialogField {
 };
 
 // Every text field of every list-entry dialog, in every model, takes no text
-// longer than the device keeps of it: typed, the field holds no more; one that
-// gets past the field (a stored text longer than the field's limit lifts it)
-// is refused as too long, and the record is left as it was.
-TEST(TextLimits, NoListEntryDialogTakesMoreThanTheDeviceKeeps) {
+// longer than a write carries and the device gives back: typed, the field
+// holds no more; one that gets past the field (a stored text longer than the
+// field's limit lifts it) is refused as too long, and the record is left as
+// it was.
+TEST(TextLimits, NoListEntryDialogTakesMoreThanAWriteCarries) {
     int fields = 0;
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
@@ -196,22 +213,71 @@ TEST(TextLimits, NoListEntryDialogTakesMoreThanTheDeviceKeeps) {
     EXPECT_GT(fields, 0);
 }
 
-// The device name: the field takes no more characters than the device keeps
-// (16, 15 where the device stores a terminator in the last byte), and the
-// model stores no longer name.
-TEST(TextLimits, TheDeviceNameTakesNoMoreThanTheDeviceKeeps) {
+// The device name: the field takes as many characters as a write carries and
+// the device gives back (16, 15 where the device stores a terminator in the
+// last byte), and the model stores no longer name.
+TEST(TextLimits, TheDeviceNameTakesWhatAWriteCarriesAndNoMore) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
         const std::size_t kept = Kept(model, DeviceControlDialog::kDeviceNameId, 0);
         ASSERT_GT(kept, 0u);
         treerig::TreeRig rig(model);
+        EXPECT_EQ(kept, ModelIn(model, models::kQdm92Twins) ? 15u : 16u);
         auto* dialog = new DeviceControlDialog(rig.frame, rig.model.get());
+        dialog->GetNameField()->ChangeValue(wxString('N', kept));
+        EXPECT_EQ(dialog->GetNameField()->GetValue(), wxString('N', kept)) << "the field takes the whole name";
         dialog->GetNameField()->ChangeValue(wxString('N', kept + 1));
         EXPECT_LE(dialog->GetNameField()->GetValue().length(), kept);
         EXPECT_FALSE(rig.model->SetDeviceName(wxString('N', kept + 1)));
         EXPECT_TRUE(rig.model->SetDeviceName(wxString('N', kept)));
         EXPECT_EQ(rig.model->GetDeviceName(), wxString('N', kept));
         dialog->Destroy();
+    }
+}
+
+// The SOS event's name and the internal command take as many characters as a
+// write carries and the device gives back (13 and 60, their whole fields):
+// typed whole, OK stores them whole, and the encoder sends them whole.
+TEST(TextLimits, TheSosEventNameAndTheInternalCommandTakeWhatAWriteCarries) {
+    for (ModelId model : kAllModels) {
+        SCOPED_TRACE(Name(model));
+        treerig::TreeRig rig(model);
+        rig.LoadFixture();
+        QuibModel& m = *rig.model;
+        SettingsImage& image = m.Image();
+
+        const std::size_t nameChars = Kept(model, 24, offsetof(SosEventRecord, name));
+        EXPECT_EQ(nameChars, sizeof(SosEventRecord::name));
+        SosEventRecord* event = image.Entry<SosEventRecord>(24, 0);
+        auto sos = std::make_unique<QuibSosEventDialog>(rig.frame, m, event, 0);
+        sos->Prepare();
+        const wxString name('n', nameChars);
+        sos->NameControl()->ChangeValue(name);
+        EXPECT_EQ(sos->NameControl()->GetValue(), name) << "the field takes the whole name";
+        sos->ClickOk();
+        EXPECT_EQ(sos->GetReturnCode(), wxID_OK);
+        EXPECT_EQ(std::string(event->name, sizeof event->name), std::string(nameChars, 'n'));
+        const std::vector<std::uint8_t> entry = m.Codec().EncodeListEntry(24, 0);
+        ASSERT_GE(entry.size(), 3 + offsetof(SosEventRecord, name) + nameChars);
+        EXPECT_EQ(std::string(entry.begin() + 3 + offsetof(SosEventRecord, name),
+                              entry.begin() + 3 + offsetof(SosEventRecord, name) + nameChars),
+                  std::string(nameChars, 'n'));
+
+        const std::size_t commandChars = Kept(model, 144, offsetof(InternalCommandRecord, command));
+        EXPECT_EQ(commandChars, sizeof(InternalCommandRecord::command));
+        InternalCommandRecord* record = image.Entry<InternalCommandRecord>(144, 0);
+        auto command = std::make_unique<InternalRSLPCommandDialog>(rig.frame, m, *record, 0);
+        command->Prepare();
+        const std::string typed = "?EMG" + std::string(commandChars - 4, 'c');
+        command->CommandControl()->ChangeValue(typed);
+        EXPECT_EQ(command->CommandControl()->GetValue(), wxString(typed)) << "the field takes the whole command";
+        command->ClickOk();
+        EXPECT_EQ(std::string(record->command, sizeof record->command), typed);
+        const std::vector<std::uint8_t> sent = m.Codec().EncodeListEntry(144, 0);
+        ASSERT_GE(sent.size(), 3 + 25 + commandChars);
+        EXPECT_EQ(std::string(sent.begin() + 3 + 25, sent.begin() + 3 + 25 + commandChars), typed);
+        EXPECT_TRUE(m.WritesWhole(24, 0));
+        EXPECT_TRUE(m.WritesWhole(144, 0));
     }
 }
 

@@ -127,17 +127,26 @@ TEST(PhoneNumberPrompt, FieldTakesAtMost23Characters) {
 // A stored number that fills all 24 bytes (from the device, untrusted) shows
 // its first 23 characters, not an empty field that OK would store. OK on it
 // untouched keeps the whole number; an edit stores at most 23 characters.
-TEST(PhoneNumberPrompt, OverlongStoredNumberIsShownCutNotEmpty) {
+// A stored number longer than the prompt takes (a device keeps up to 25
+// characters of some) shows whole and stays as it is when left; a changed
+// number of that length is refused as too long, one the prompt takes is
+// stored.
+TEST(PhoneNumberPrompt, OverlongStoredNumberIsShownWholeAndOnlyATypedOneIsRefused) {
     char field[24];
     std::memset(field, '7', sizeof field);
     {
         GetPhoneNumberDialog dialog(nullptr, "Service number", field, 0);
-        EXPECT_EQ(dialog.TextField()->GetValue(), wxString('7', 23));
+        EXPECT_EQ(dialog.TextField()->GetValue(), wxString('7', 24));
         prompttest::PressOk(dialog);
         EXPECT_EQ(Result(dialog), wxID_CANCEL);
         EXPECT_EQ(std::string(field, 24), std::string(24, '7'));
     }
     GetPhoneNumberDialog dialog(nullptr, "Service number", field, 0);
+    dialog.TextField()->ChangeValue(wxString('7', 23) + "8");
+    prompttest::ExpectErrorBox("\"" + wxString('7', 23) + "8\" is too long: at most 23 characters can be stored.");
+    prompttest::PressOk(dialog);
+    EXPECT_EQ(Result(dialog), kStillOpen);
+    EXPECT_EQ(std::string(field, 24), std::string(24, '7'));
     dialog.TextField()->ChangeValue(wxString('7', 22) + "8");
     prompttest::PressOk(dialog);
     EXPECT_EQ(Result(dialog), wxID_OK);
@@ -173,7 +182,7 @@ TEST(TextPrompt, OkTable) {
         std::memset(field, 'x', sizeof field);
         std::memset(field, 0, static_cast<std::size_t>(c.maxLength));
         std::memcpy(field, c.stored, std::strlen(c.stored));
-        GetTextFromUserEx dialog(nullptr, "APN", field, c.maxLength, c.what[0] == 'p' ? "#_" : "");
+        GetTextFromUserEx dialog(nullptr, "APN", field, static_cast<std::size_t>(c.maxLength), c.maxLength, c.what[0] == 'p' ? "#_" : "");
         EXPECT_EQ(dialog.TextField()->GetValue(), c.stored);
         dialog.TextField()->ChangeValue(c.typed);
         if (c.result == kStillOpen)
@@ -186,9 +195,37 @@ TEST(TextPrompt, OkTable) {
     }
 }
 
+// A stored text longer than the prompt takes (a device's SOS text of 60, of
+// which a write carries 59) shows whole and stays whole when OK leaves it
+// untouched; a changed text that long is refused as too long; a shorter one
+// is stored, NUL-filled to the field's end.
+TEST(TextPrompt, AStoredTextLongerThanItTakesShowsWholeAndOnlyATypedOneIsRefused) {
+    char field[61];
+    std::memset(field, 'S', 60);
+    field[60] = 'x';
+    {
+        GetTextFromUserEx dialog(nullptr, "SOS key", field, 60, 59, "");
+        EXPECT_EQ(dialog.TextField()->GetValue(), wxString('S', 60));
+        prompttest::PressOk(dialog);
+        EXPECT_EQ(Result(dialog), wxID_CANCEL);
+        EXPECT_EQ(std::string(field, 60), std::string(60, 'S'));
+    }
+    GetTextFromUserEx dialog(nullptr, "SOS key", field, 60, 59, "");
+    dialog.TextField()->ChangeValue(wxString('S', 59) + "T");
+    prompttest::ExpectErrorBox("\"" + wxString('S', 59) + "T\" is too long: at most 59 characters can be stored.");
+    prompttest::PressOk(dialog);
+    EXPECT_EQ(Result(dialog), kStillOpen);
+    EXPECT_EQ(std::string(field, 60), std::string(60, 'S'));
+    dialog.TextField()->ChangeValue("Help");
+    prompttest::PressOk(dialog);
+    EXPECT_EQ(Result(dialog), wxID_OK);
+    EXPECT_EQ(std::string(field, 60), Padded("Help", 60));
+    EXPECT_EQ(field[60], 'x') << "the byte behind the field is not touched";
+}
+
 TEST(TextPrompt, LengthLimitAndExcludedCharacters) {
     char pin[20] = "12";
-    GetTextFromUserEx dialog(nullptr, "PIN code", pin, 4, "");
+    GetTextFromUserEx dialog(nullptr, "PIN code", pin, 4, 4, "");
     Type(dialog.TextField(), '3', 3);
     EXPECT_EQ(dialog.TextField()->GetValue(), "1233") << "a fifth digit cannot be entered";
     dialog.TextField()->ChangeValue("1234");
@@ -198,7 +235,7 @@ TEST(TextPrompt, LengthLimitAndExcludedCharacters) {
     EXPECT_EQ(std::string(pin, 5), std::string("1234\0", 5));
 
     char id[25] = "device";
-    GetTextFromUserEx filtered(nullptr, "Id", id, 24, "#_");
+    GetTextFromUserEx filtered(nullptr, "Id", id, 24, 24, "#_");
     auto* filter = dynamic_cast<wxTextValidator*>(filtered.TextField()->GetValidator());
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(filter->IsValid("#").empty());

@@ -56,12 +56,13 @@ TEST(UntouchedNumbers, OkTakesTheStoredNumberAsItStandsAndATypedOneIsStillChecke
         Rig rig(c.model);
         rig.Item(c.id);
         rig.SetText(c.id, c.stored);
+        const std::string stored = rig.FieldText(c.id);
         rig.tree->SetItemText(rig.M().settingItem[c.id], "as built");
         const std::vector<std::uint8_t> before = rig.Bytes();
 
         // Untouched: OK closes the prompt and changes nothing.
         const bool changed = ActivateForReal(rig, c.id, [&](GetPhoneNumberDialog& prompt) {
-            EXPECT_EQ(prompt.TextField()->GetValue(), wxString::FromUTF8(c.stored).Left(kPhoneNumberMaxChars));
+            EXPECT_EQ(prompt.TextField()->GetValue(), wxString(stored)) << "shown whole";
             prompttest::PressOk(prompt);
             EXPECT_EQ(prompttest::Result(prompt), wxID_CANCEL) << "closed, as an unchanged value";
         });
@@ -93,7 +94,7 @@ TEST(UntouchedNumbers, TheScriptedPromptKeepsTheSameRule) {
         rig.Item(c.id);
         rig.SetText(c.id, c.stored);
         const std::vector<std::uint8_t> before = rig.Bytes();
-        rig.prompts.Add(TypePhoneNumber(wxString::FromUTF8(c.stored).Left(kPhoneNumberMaxChars)));
+        rig.prompts.Add(TypePhoneNumber(wxString(rig.FieldText(c.id))));
         EXPECT_FALSE(rig.Activate(c.id));
         EXPECT_EQ(rig.prompts.Last().result, wxID_CANCEL);
         EXPECT_FALSE(rig.prompts.Last().refused);

@@ -351,18 +351,43 @@ TEST(EasyModePrompt, OkTable) {
     }
 }
 
-TEST(EasyModePrompt, NoTwentyFourthCharacterAndCancelWritesNothing) {
+// A stored text longer than the prompt takes (a device sends 24 characters
+// of the battery text, a write carries 23) shows whole and stays whole when
+// OK leaves it untouched; a changed text that long is refused as too long.
+// Typing stops at 23 characters; Cancel writes nothing.
+TEST(EasyModePrompt, AStoredTextShowsWholeAndOnlyATypedOneIsHeldTo23) {
     EasyModeTexts texts{};
-    std::memset(texts.gsm_text, 'q', 24);  // a full field without a terminator
-    EasyModeTextsDialog dialog(nullptr, &texts);
-    EXPECT_EQ(dialog.TextField(0)->GetValue(), wxString('q', 23)) << "cut, not emptied";
-    dialog.TextField(1)->AppendText(wxString('w', 23));
-    dialog.TextField(1)->AppendText("w");
-    EXPECT_EQ(dialog.TextField(1)->GetValue(), wxString('w', 23));
-    PressCancel(dialog);
-    EXPECT_EQ(Result(dialog), wxID_CANCEL);
-    EXPECT_EQ(texts.gps_text[0], '\0');
-    EXPECT_EQ(texts.gsm_text[23], 'q');
+    std::memset(texts.gsm_text, 'q', 24);  // full fields without a terminator
+    std::memset(texts.bat_text, 'b', 24);
+    {
+        EasyModeTextsDialog dialog(nullptr, &texts);
+        EXPECT_EQ(dialog.TextField(0)->GetValue(), wxString('q', 24)) << "whole, neither cut nor emptied";
+        EXPECT_EQ(dialog.TextField(2)->GetValue(), wxString('b', 24));
+        dialog.TextField(1)->AppendText(wxString('w', 23));
+        dialog.TextField(1)->AppendText("w");
+        EXPECT_EQ(dialog.TextField(1)->GetValue(), wxString('w', 23));
+        PressCancel(dialog);
+        EXPECT_EQ(Result(dialog), wxID_CANCEL);
+        EXPECT_EQ(texts.gps_text[0], '\0');
+    }
+    {
+        EasyModeTextsDialog dialog(nullptr, &texts);
+        dialog.TextField(1)->ChangeValue("GPS");
+        PressOk(dialog);
+        EXPECT_EQ(Result(dialog), wxID_OK);
+        EXPECT_STREQ(texts.gps_text, "GPS");
+        EXPECT_EQ(std::string(texts.gsm_text, 24), std::string(24, 'q')) << "left untouched, kept whole";
+        EXPECT_EQ(std::string(texts.bat_text, 24), std::string(24, 'b'));
+    }
+    {
+        EasyModeTextsDialog dialog(nullptr, &texts);
+        dialog.TextField(2)->ChangeValue(wxString('b', 23) + "c");
+        prompttest::ExpectErrorBox("\"" + wxString('b', 23) + "c\" is too long: at most 23 characters can be stored.");
+        PressOk(dialog);
+        EXPECT_EQ(Result(dialog), kStillOpen);
+        EXPECT_EQ(std::string(texts.bat_text, 24), std::string(24, 'b'));
+        PressCancel(dialog);
+    }
 }
 
 // Texts the window has not got: the fields show nothing and are off, a line

@@ -1,7 +1,9 @@
-// Every text has one length, the characters the device of its model keeps
-// (codec::TextChars): a settings file's text of that length loads, goes to
-// the device through the encoder, comes back through the decoder whole and
-// saves as it came; one character more is left and named, and the device
+// Every text has two lengths (codec::DecodedTextChars: what decoding keeps
+// of what a device sends; codec::WrittenTextChars: what a write carries
+// whole). A settings file's text of the decoding length loads and saves as
+// it came; one a write carries goes to the device and comes back whole; one
+// longer than a write carries is not sent, and the device keeps its own; one
+// character beyond the decoding length is left and named, and the device
 // keeps its own value. Through an emulated device of every model, from the
 // file of a complete read of the model's fixture.
 #include <gtest/gtest.h>
@@ -41,18 +43,23 @@ std::string TextOfLength(std::size_t length, const AttrRow& attr, std::size_t se
     return text;
 }
 
+// The length of a text in a model: what decoding keeps, or what an editor
+// takes (a write carries it and decoding gives it back).
+using LengthOf = std::size_t (*)(ModelId, int, std::size_t);
+
 // The file of a complete read of the model's fixture with every text set to
-// `extra` characters more than the device of the model keeps of it;
-// `named` gets the elements a load of it has to leave, each once.
-std::string EveryTextAt(ModelId model, std::size_t extra, std::vector<SkippedElement>* named = nullptr) {
+// `extra` characters more than `length` gives; `named` gets the elements a
+// load of it has to leave, each once.
+std::string EveryTextAt(ModelId model, LengthOf length, std::size_t extra,
+                        std::vector<SkippedElement>* named = nullptr) {
     TiXmlDocument doc;
     doc.Parse(Golden(model).c_str(), nullptr, TIXML_ENCODING_LEGACY);
     EXPECT_FALSE(doc.Error());
     std::size_t seed = 0;
     testsupport::ForEachText(model, doc, [&](TiXmlElement& e, const KeyRow& key, const AttrRow& attr) {
-        const std::size_t kept = codec::TextChars(model, key.setting, attr.offset);
-        EXPECT_GT(kept, 0u) << e.Value() << " " << attr.name;
-        e.SetAttribute(attr.name, TextOfLength(kept + extra, attr, ++seed));
+        const std::size_t chars = length(model, key.setting, attr.offset);
+        EXPECT_GT(chars, 0u) << e.Value() << " " << attr.name;
+        e.SetAttribute(attr.name, TextOfLength(chars + extra, attr, ++seed));
         if (!named) return;
         int index = -1;
         e.QueryIntAttribute("index", &index);
@@ -65,11 +72,14 @@ std::string EveryTextAt(ModelId model, std::size_t extra, std::vector<SkippedEle
 }
 
 // Loads `file` into a model on an emulated device that holds the model's
-// fixture, writes what the load marked, and reads the device back into a
-// fresh model; the elements the load left, and the fresh model.
+// fixture, writes what the load marked as "Write to device" does, and reads
+// the device back into a fresh model; the elements the load left, the
+// settings the write did not send, and the fresh model.
 struct Trip {
     std::vector<SkippedElement> left;
     std::string loadedSave;       // the loaded model's file
+    std::vector<std::uint8_t> notSent;
+    std::vector<std::pair<int, int>> pending;  // the setting and entry of each file text still to be written
     std::unique_ptr<QuibModel> back;
     std::string backSave;         // the file of the model read back
 };
@@ -85,41 +95,92 @@ void ThroughTheDevice(ModelId model, const std::string& file, Trip& trip) {
     trip.left = loaded.fileNotes.skipped;
     ASSERT_EQ(loaded.SaveSettingsFile(path), 0);
     trip.loadedSave = filestest::Contents(path);
-    EXPECT_EQ(emulated.WritePending(), 0);
+    EXPECT_EQ(emulated.WritePending(&trip.notSent), 0);
+    for (const FileText& t : FileTexts(model, file))
+        if (loaded.IsSettingPending(testsupport::CarrierOf(t), testsupport::EntryOf(t)))
+            trip.pending.emplace_back(testsupport::CarrierOf(t), testsupport::EntryOf(t));
     trip.back = filestest::MakeModel(model);
     ASSERT_TRUE(emulated.ReadInto(*trip.back));
     ASSERT_EQ(trip.back->SaveSettingsFile(path), 0);
     trip.backSave = filestest::Contents(path);
 }
 
+bool Holds(const std::vector<std::pair<int, int>>& pairs, const FileText& t) {
+    return std::find(pairs.begin(), pairs.end(), std::make_pair(testsupport::CarrierOf(t), testsupport::EntryOf(t))) !=
+           pairs.end();
+}
+
 class TextLengths : public ::testing::TestWithParam<ModelId> {};
 
-// Every text at its length: nothing is named, the device takes each one
-// whole and gives it back, and the model read from the device saves the
-// file the load saved, byte for byte. Every text one character longer: the
-// load leaves and names each element that gives one, writes nothing of it,
-// and the device keeps its own texts: read back, it saves the file of its
-// complete read.
-TEST_P(TextLengths, ATextOfItsLengthGoesToTheDeviceAndBackAndOneMoreIsLeftAndNamed) {
+// Every text as long as an editor takes it: nothing is named, the device
+// takes each one whole and gives it back, and the model read from the
+// device saves the file the load saved, byte for byte.
+TEST_P(TextLengths, ATextAWriteCarriesGoesToTheDeviceAndBackWhole) {
+    const ModelId model = GetParam();
+    const std::string file = EveryTextAt(model, codec::EditableTextChars, 0);
+    Trip trip;
+    ASSERT_NO_FATAL_FAILURE(ThroughTheDevice(model, file, trip));
+    EXPECT_EQ(trip.left, std::vector<SkippedElement>{});
+    EXPECT_EQ(trip.notSent, std::vector<std::uint8_t>{});
+    const std::vector<FileText> given = FileTexts(model, file);
+    ASSERT_FALSE(given.empty());
+    for (const FileText& t : given) {
+        EXPECT_EQ(t.text.size(), codec::EditableTextChars(model, t.key->setting, t.attr->offset)) << t.where;
+        EXPECT_EQ(testsupport::ImageText(trip.back->Image(), t), t.text) << t.where;
+    }
+    EXPECT_EQ(trip.backSave, trip.loadedSave);
+}
+
+// Every text as long as decoding keeps it, as a device may send it: the load
+// names nothing and saves every text as the file gave it. A text a write
+// carries goes to the device and back whole; a setting with one longer (the
+// SOS, ManDown, wireless button and ripcord texts of 60, the easy mode's
+// battery text of 24) is not sent and stays to be written, and the device
+// keeps its own. Every text one character longer: the load leaves and names
+// each element that gives one, writes nothing of it, and the device keeps
+// its own texts: read back, it saves the file of its complete read.
+TEST_P(TextLengths, ATextOfTheDecodingLengthLoadsWholeAndOneMoreIsLeftAndNamed) {
     const ModelId model = GetParam();
     {
-        SCOPED_TRACE("every text at its length");
-        const std::string file = EveryTextAt(model, 0);
+        SCOPED_TRACE("every text at its decoding length");
+        const std::string file = EveryTextAt(model, codec::DecodedTextChars, 0);
         Trip trip;
         ASSERT_NO_FATAL_FAILURE(ThroughTheDevice(model, file, trip));
         EXPECT_EQ(trip.left, std::vector<SkippedElement>{});
         const std::vector<FileText> given = FileTexts(model, file);
-        ASSERT_FALSE(given.empty());
-        for (const FileText& t : given) {
-            EXPECT_EQ(t.text.size(), codec::TextChars(model, t.key->setting, t.attr->offset)) << t.where;
-            EXPECT_EQ(testsupport::ImageText(trip.back->Image(), t), t.text) << t.where;
+        const std::vector<FileText> saved = FileTexts(model, trip.loadedSave);
+        ASSERT_EQ(saved.size(), given.size());
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(saved[i].where, given[i].where);
+            EXPECT_EQ(saved[i].text, given[i].text) << given[i].where << ": saved as loaded";
         }
-        EXPECT_EQ(trip.backSave, trip.loadedSave);
+        const std::vector<FileText> own = FileTexts(model, Golden(model));
+        bool someNotSent = false;
+        for (const FileText& t : given) {
+            const bool carried = t.text.size() <= codec::WrittenTextChars(model, t.key->setting, t.attr->offset);
+            if (!Holds(trip.pending, t)) {
+                EXPECT_TRUE(carried) << t.where;
+                EXPECT_EQ(testsupport::ImageText(trip.back->Image(), t), t.text) << t.where;
+                continue;
+            }
+            someNotSent = true;
+            const int id = testsupport::CarrierOf(t);
+            EXPECT_NE(std::find(trip.notSent.begin(), trip.notSent.end(), id), trip.notSent.end()) << t.where;
+            // The device's own text, as its complete read gave it.
+            const auto mine = std::find_if(own.begin(), own.end(), [&](const FileText& o) { return o.where == t.where; });
+            ASSERT_NE(mine, own.end()) << t.where;
+            EXPECT_EQ(testsupport::ImageText(trip.back->Image(), t), mine->text) << t.where;
+        }
+        // Decoding keeps more than a write carries of some text in every
+        // model but qdm04_92 and qdm05_94, whose devices end a text inside
+        // its field.
+        const bool terminated = model == ModelId::qdm04_92 || model == ModelId::qdm05_94;
+        EXPECT_EQ(someNotSent, !terminated);
     }
     {
         SCOPED_TRACE("every text one character longer");
         std::vector<SkippedElement> named;
-        const std::string file = EveryTextAt(model, 1, &named);
+        const std::string file = EveryTextAt(model, codec::DecodedTextChars, 1, &named);
         ASSERT_FALSE(named.empty());
         Trip trip;
         ASSERT_NO_FATAL_FAILURE(ThroughTheDevice(model, file, trip));
@@ -164,7 +225,7 @@ TEST(TextLengthsOnImport, ANumberTheImportingModelsDeviceCannotKeepIsLeftAndName
             std::unique_ptr<QuibModel> model = filestest::MakeModel(importer);
             ASSERT_EQ(model->LoadSettingsXml(path, wxString::FromAscii(root)), kLoadOk);
             const auto* entry = model->Image().Entry<AssistanceNumberRecord>(58, 1);
-            if (length <= codec::TextChars(importer, 58, offsetof(AssistanceNumberRecord, callNumber))) {
+            if (length <= codec::DecodedTextChars(importer, 58, offsetof(AssistanceNumberRecord, callNumber))) {
                 EXPECT_EQ(model->fileNotes.skipped, std::vector<SkippedElement>{});
                 EXPECT_STREQ(entry->callNumber, number.c_str());
                 EXPECT_TRUE(model->IsSettingPending(58, 1));

@@ -298,7 +298,7 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm03, "ass_number index=\"0\" value.ASS_call_number=\"1\" value.ASS_text=\"&#0;x\"", 0},
         {ModelId::qdm04, "call_timeout value=\"4&#0;5\""},
         {ModelId::qdm04, "white_list index=\"1&#0;\" value.white_number=\"1\"", 1},
-        // A text longer than the device keeps of it: never cut.
+        // A text longer than decoding keeps of it: never cut.
         {ModelId::qdm04, "GPRS_APN value=\"" + std::string(49, 'a') + "\""},
         {ModelId::qdm04_92, "GPRS_APN value=\"" + std::string(48, 'a') + "\""},
         {ModelId::qdm05_94, "emergency_number_text value=\"HELP\""},
@@ -309,9 +309,10 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm05_94, "message_servers index=\"1\" value.service_number=\"" + std::string(24, '9') + "\"", 1},
         {ModelId::qdm04, "amber_alert_phonenum value=\"" + std::string(17, '1') + "\""},
         {ModelId::qdm04_93, "amber_alert_call_num value=\"" + std::string(17, '1') + "\""},
-        {ModelId::qdm04, "RSLP_SOS_text value=\"" + std::string(60, 's') + "\""},
-        {ModelId::qdm04_93, "RIPCORD_SOS_text value=\"" + std::string(60, 'r') + "\""},
-        {ModelId::qdm04_93, "easy_mode_texts value.gsm_text=\"g\" value.bat_text=\"" + std::string(24, 'b') + "\""},
+        {ModelId::qdm04, "RSLP_SOS_text value=\"" + std::string(61, 's') + "\""},
+        {ModelId::qdm04_92, "RSLP_SOS_text value=\"" + std::string(60, 's') + "\""},
+        {ModelId::qdm04_93, "RIPCORD_SOS_text value=\"" + std::string(61, 'r') + "\""},
+        {ModelId::qdm04_93, "easy_mode_texts value.gsm_text=\"g\" value.bat_text=\"" + std::string(25, 'b') + "\""},
         {ModelId::qdm04_92, "service_center_number value=\"" + std::string(26, '1') + "\""},
         {ModelId::qdm01, "quib_sos_event index=\"2\" value.event_type=\"0\" value.phone_number=\"" +
                              std::string(25, '5') + "\"", 2},
@@ -548,7 +549,7 @@ TEST(SettingsFileFormat, APhoneNumberLoadsAsTheDeviceHoldsIt) {
             for (const std::string& number : numbers) {
                 SCOPED_TRACE(std::string(ModelName(model)) + " " + k.key + " " + k.attr + "=\"" + number + "\"");
                 const std::size_t offset = k.entry < 0 ? 0 : k.offset;
-                const bool fits = number.size() <= codec::TextChars(model, k.setting, offset);
+                const bool fits = number.size() <= codec::DecodedTextChars(model, k.setting, offset);
                 Settings s(model);
                 std::memcpy(FieldOf(s, k.setting, k.entry) + offset, "7", 2);  // a number that is there
                 const std::vector<std::uint8_t> before(s.image.Data(), s.image.Data() + s.image.Size());

@@ -54,13 +54,13 @@ std::string HostileText(std::mt19937& random, int length) {
 }
 
 // Any value of the attribute's field, the extremes included: a text of any
-// length up to as many characters as the device keeps of it, often that many
+// length up to as many characters as decoding keeps of it, often that many
 // (a PIN: one its editor takes).
 std::string HostileValue(std::mt19937& random, ModelId model, const KeyRow& key, const AttrRow& attr) {
     switch (attr.kind) {
     case AttrKind::Text: {
         if (attr.rule == ReadRule::PinCode) return std::to_string(random() % 10) + "00" + std::to_string(random() % 10);
-        const auto kept = static_cast<unsigned>(codec::TextChars(model, key.setting, attr.offset));
+        const auto kept = static_cast<unsigned>(codec::DecodedTextChars(model, key.setting, attr.offset));
         return HostileText(random, static_cast<int>(random() % 3 == 0 ? kept : random() % (kept + 1)));
     }
     case AttrKind::Bits: return std::to_string(random() & ((1u << attr.size) - 1));

@@ -412,11 +412,11 @@ TEST(CodecDecode, CountsThatDisagreeWithTheModel) {
 // the width, and a field filled to its width keeps every byte.
 TEST(CodecDecode, TextsAtFullWidth) {
     CodecRig rig(ModelId::qdm04);
-    // The device keeps 59 characters of the SOS key text (it is sent with
-    // its last byte as NUL): a packet that fills the field gives those.
+    // A device that holds an SOS key text filling its field sends all 60
+    // characters, and the window keeps them (a write carries 59).
     const std::string sixty(60, 'x');
     rig.Decode(Cat({{25}, Text(sixty, 60)}));
-    EXPECT_EQ(rig.image.Text(25), wxString(sixty, 59));
+    EXPECT_EQ(rig.image.Text(25), wxString(sixty));
     rig.Decode(Cat({{25}, Padded(sixty.substr(0, 59), 60)}));
     EXPECT_EQ(rig.image.Text(25), wxString(sixty, 59));
     rig.Decode(Cat({{25}, Padded("short", 60)}));

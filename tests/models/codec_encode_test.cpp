@@ -65,10 +65,10 @@ std::vector<EncodeCase> GoldenScalarCases() {
         {"realtime economy mode", 170, Hex("05 01 00 00 00 00 01 00 00 00 00 00 01"),
          Hex("01 AA 05 00 00 00 01 00 00 01 00 01 00 00 00")},
         {"Wi-Fi network: NUL-filled, 63 pass-phrase bytes", 175,
-         Cat({Padded("home", 32), {3}, Text(std::string(64, 'p'), 64)}),
+         Cat({Padded("home", 32), {3}, Text(std::string(63, 'p'), 64)}),
          Cat({{1, 175}, Text("home", 32), {3}, Text(std::string(63, 'p'), 63)})},
-        {"easy-mode texts: the battery text loses its 24th byte", 190,
-         Cat({Padded("GSM", 24), Text("GPS", 24), Text(std::string(24, 'b'), 24)}),
+        {"easy-mode texts: the battery text in 23 bytes", 190,
+         Cat({Padded("GSM", 24), Text("GPS", 24), Text(std::string(23, 'b'), 24)}),
          Cat({{1, 190}, Text("GSM", 24), Text("GPS", 24), Text(std::string(23, 'b'), 23)})},
     };
 }
@@ -98,18 +98,27 @@ TEST(CodecEncode, EnvironmentTones) {
 }
 
 // The SOS, ManDown, wireless button and ripcord texts go out with their last
-// byte as NUL; the image keeps its 60 characters.
+// byte as NUL, so a write carries 59 characters of them. A text of 60, as a
+// device sends it, is not written at all (a write would cut it); the image
+// keeps its 60 characters either way.
 TEST(CodecEncode, RawTextsAreTerminatedWithoutTouchingTheImage) {
     for (ModelId m : kTwins) {
         for (int id : {25, 26, 27, 171}) {
+            SCOPED_TRACE(id);
             CodecRig rig(m);
+            const std::string fiftyNine(59, 'S');
+            Put(rig.image, id, Text(fiftyNine, 60));
+            ASSERT_EQ(rig.codec.WriteScalarSetting(id), 0);
+            EXPECT_EQ(rig.sender.sent.at(0), Cat({{1, static_cast<std::uint8_t>(id)}, Text(fiftyNine, 60)}));
+
             const std::string sixty(60, 'S');
             Put(rig.image, id, Text(sixty, 60));
             const Bytes before = rig.ImageBytes();
-            ASSERT_EQ(rig.codec.WriteScalarSetting(id), 0);
-            EXPECT_EQ(rig.sender.sent.at(0),
-                      Cat({{1, static_cast<std::uint8_t>(id)}, Text(std::string(59, 'S'), 60)}));
-            EXPECT_EQ(rig.ImageBytes(), before) << id;
+            EXPECT_EQ(rig.codec.WriteScalarSetting(id), kNotEncodable);
+            EXPECT_EQ(rig.sender.sent.size(), 1u) << "nothing more sent";
+            EXPECT_EQ(rig.codec.EncodeScalar(id), Cat({{1, static_cast<std::uint8_t>(id)}, Text(fiftyNine, 60)}))
+                << "the packet form carries what a write does";
+            EXPECT_EQ(rig.ImageBytes(), before);
             EXPECT_EQ(rig.image.Text(id), wxString(sixty));
         }
     }

@@ -1,10 +1,14 @@
-// The one length of every text field (codec::TextChars) is what the codec
-// and a device keep of it: a text of that length goes out through the
-// encoder, is stored by the device as sent and comes back through the
-// decoder whole; one character more does not (where the image field has room
-// for it). The table holds together with the image and the codec's rows.
+// The two lengths of every text field: what the decoder keeps of a text the
+// device sends (codec::DecodedTextChars) and what one write carries whole
+// (codec::WrittenTextChars). The device's widths are written out here by
+// hand, text by text and model by model, from how the device sends and takes
+// each text; the codec's table is held against them, and the real decoder
+// and encoder are held to them: a text of the decoding width arrives whole
+// and no more of a longer one is kept; the encoder carries a text of the
+// encoding width whole, and the writers send nothing of a longer one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -13,6 +17,7 @@
 #include "codec/Records.h"
 #include "codec/SettingTables.h"
 #include "codec/SettingsImage.h"
+#include "DeviceTexts.h"
 #include "codec_rig.h"
 #include "device/Latin1.h"
 
@@ -22,56 +27,22 @@ using codectest::Bytes;
 using codectest::CodecRig;
 using models::kAllModels;
 
-std::string Where(ModelId model, const codec::TextFieldRow& row) {
-    return std::string(ModelName(model)) + " field " + std::to_string(row.field) + " at " +
-           std::to_string(row.offset);
+using testsupport::DeviceText;
+using testsupport::kDeviceTexts;
+
+std::string Where(ModelId model, const DeviceText& text) { return std::string(ModelName(model)) + " " + text.what; }
+
+bool IsList(ModelId model, int id) { return codec::FindListRow(model, id) != nullptr; }
+
+// The text's bytes in an image: of the field, or of record 0 of a list.
+std::uint8_t* Place(SettingsImage& image, const DeviceText& text) {
+    std::uint8_t* at = image.Field(text.field);
+    return at ? at + text.offset : nullptr;
 }
 
-// The text field's bytes in an image: the field of a single setting, or in
-// record 0 of a list.
-std::uint8_t* Place(SettingsImage& image, const codec::TextFieldRow& row) {
-    std::uint8_t* at = image.Field(row.field);
-    if (!at || row.offset + row.bytes > image.FieldSize(row.field)) return nullptr;
-    return at + row.offset;
-}
-
-std::string TextAt(SettingsImage& image, const codec::TextFieldRow& row) {
-    const std::uint8_t* at = Place(image, row);
-    return at ? std::string(reinterpret_cast<const char*>(at), Latin1FieldLength(at, row.bytes)) : std::string();
-}
-
-// The settings whose packets carry field `field`: the single setting, or the
-// lists that keep their entries in its records.
-std::vector<int> Carriers(ModelId model, int field) {
-    std::vector<int> ids;
-    if (const codec::ScalarRow* row = codec::FindScalarRow(model, field))
-        if (row->form != codec::ScalarForm::Ignored) ids.push_back(field);
-    const codec::ListTable lists = codec::AllListRows();
-    for (std::size_t i = 0; i < lists.count; ++i)
-        if (ModelIn(model, lists.rows[i].models) && lists.rows[i].storageId == field) ids.push_back(lists.rows[i].id);
-    return ids;
-}
-
-// The text at the row's place after `text` was written to a device (the
-// encoder's packet, stored as sent) and read back (the device's answer, the
-// stored payload, decoded into a fresh image), through setting `id`; the
-// packet's bytes in `sent`.
-std::string ThroughTheDevice(ModelId model, const codec::TextFieldRow& row, int id, const std::string& text,
-                             Bytes& sent) {
-    CodecRig writer(model), reader(model);
-    std::uint8_t* at = Place(writer.image, row);
-    if (!at) return "(no field)";
-    std::memset(at, 0, row.bytes);
-    std::memcpy(at, text.data(), text.size());
-    const bool list = codec::FindListRow(model, id) != nullptr;
-    sent = list ? writer.codec.EncodeListEntry(id, 0) : writer.codec.EncodeScalar(id);
-    const std::size_t header = list ? 3 : 2;  // [code, id(, index)]
-    if (sent.size() <= header) return "(nothing sent)";
-    Bytes answer{static_cast<std::uint8_t>(id)};
-    if (list) answer.push_back(0);
-    answer.insert(answer.end(), sent.begin() + static_cast<std::ptrdiff_t>(header), sent.end());
-    reader.Decode(answer);
-    return TextAt(reader.image, row);
+std::string TextIn(SettingsImage& image, const DeviceText& text, std::size_t bytes) {
+    const std::uint8_t* at = Place(image, text);
+    return at ? std::string(reinterpret_cast<const char*>(at), Latin1FieldLength(at, bytes)) : std::string();
 }
 
 // A text of `length` characters: no NUL, no 0xFF.
@@ -81,75 +52,161 @@ std::string Characters(std::size_t length) {
     return text;
 }
 
-TEST(CodecTextLengths, ATextOfItsLengthSurvivesTheDeviceAndOneMoreDoesNot) {
+// The packet the encoder builds for the text's setting (entry 0 of a list).
+Bytes Encoded(CodecRig& rig, ModelId model, const DeviceText& text) {
+    return IsList(model, text.setting) ? rig.codec.EncodeListEntry(text.setting, 0)
+                                       : rig.codec.EncodeScalar(text.setting);
+}
+
+// The header of the packet a write sends: [code, id(, index)].
+std::size_t WriteHeader(ModelId model, const DeviceText& text) { return IsList(model, text.setting) ? 3 : 2; }
+
+// The device's answer for the text's setting when it stores `written`, the
+// packet it was written (entry 0 of a list): [id(, 0)] and what followed.
+Bytes AsStored(ModelId model, const DeviceText& text, const Bytes& written) {
+    Bytes answer{static_cast<std::uint8_t>(text.setting)};
+    if (IsList(model, text.setting)) answer.push_back(0);
+    const std::size_t header = WriteHeader(model, text);
+    if (written.size() > header) answer.insert(answer.end(), written.begin() + static_cast<std::ptrdiff_t>(header), written.end());
+    return answer;
+}
+
+// The device's answer for the text's setting, holding `chars` at the text's
+// place (and what an empty image writes around it).
+Bytes Answer(ModelId model, const DeviceText& text, const std::string& chars) {
+    CodecRig empty(model);
+    Bytes answer = AsStored(model, text, Encoded(empty, model, text));
+    const std::size_t from = WriteHeader(model, text) - 1 + text.at;
+    if (answer.size() < from + chars.size()) answer.resize(from + chars.size(), 0xFF);
+    std::memcpy(answer.data() + from, chars.data(), chars.size());
+    return answer;
+}
+
+// The codec's table gives every text the device's two widths, and no text
+// the device does not have.
+TEST(CodecTextLengths, EveryTextHasTheDevicesDecodingAndEncodingWidths) {
     const codec::TextFieldTable table = codec::AllTextFields();
+    std::size_t matched = 0;
+    for (const DeviceText& text : kDeviceTexts) {
+        SCOPED_TRACE(text.what);
+        const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+        ASSERT_NE(row, nullptr) << "no text field in the codec";
+        EXPECT_EQ(row->setting, text.setting);
+        ++matched;
+        for (ModelId model : kAllModels) {
+            EXPECT_EQ(codec::DecodedTextChars(model, text.field, text.offset), text.decoded.Of(model))
+                << ModelName(model) << ": decoding";
+            EXPECT_EQ(codec::WrittenTextChars(model, text.field, text.offset), text.written.Of(model))
+                << ModelName(model) << ": encoding";
+            EXPECT_EQ(codec::EditableTextChars(model, text.field, text.offset),
+                      std::min(text.decoded.Of(model), text.written.Of(model)))
+                << ModelName(model) << ": editors";
+        }
+    }
+    EXPECT_EQ(matched, table.count) << "the codec has a text the device does not";
+}
+
+// A text of the decoding width that the device sends comes back whole; a
+// packet that fills the text's field with characters gives no more.
+TEST(CodecTextLengths, ATextOfTheDecodingWidthArrivesWholeAndNoMore) {
     int checked = 0;
     for (ModelId model : kAllModels) {
-        for (std::size_t r = 0; r < table.count; ++r) {
-            const codec::TextFieldRow& row = table.rows[r];
-            const std::size_t kept = codec::TextChars(model, row.field, row.offset);
-            if (kept == 0) continue;
-            SCOPED_TRACE(Where(model, row));
-            const std::vector<int> carriers = Carriers(model, row.field);
-            ASSERT_FALSE(carriers.empty()) << "no setting carries the field";
-            const codec::ScalarRow* scalar = codec::FindScalarRow(model, row.field);
-            if (scalar && (scalar->flags & codec::kEncodeOnly)) {
-                // Never decoded: the device keeps what the packet carries.
-                Bytes sent;
-                ThroughTheDevice(model, row, row.field, Characters(kept), sent);
-                ASSERT_GE(sent.size(), 2 + row.offset + kept);
-                EXPECT_EQ(std::string(sent.begin() + 2 + row.offset, sent.begin() + 2 + row.offset + kept),
-                          Characters(kept));
-                EXPECT_EQ(kept, row.bytes);
-                continue;
+        for (const DeviceText& text : kDeviceTexts) {
+            const std::size_t decoded = text.decoded.Of(model);
+            if (decoded == 0 || !text.decodes) continue;
+            SCOPED_TRACE(Where(model, text));
+            const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+            ASSERT_NE(row, nullptr);
+            CodecRig whole(model);
+            whole.Decode(Answer(model, text, Characters(decoded)));
+            EXPECT_EQ(TextIn(whole.image, text, row->bytes), Characters(decoded));
+            CodecRig filled(model);
+            filled.Decode(Answer(model, text, Characters(row->bytes)));
+            EXPECT_EQ(TextIn(filled.image, text, row->bytes), Characters(decoded));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// The encoder carries a text of the encoding width whole, at its place in
+// the packet, and a write sends it; a longer text (where its field has room
+// for one) the writers do not send at all, and the packet would carry no
+// more than the encoding width of it. A write leaves the image as it was.
+TEST(CodecTextLengths, TheEncoderCarriesExactlyTheEncodingWidthAndNoLongerTextIsSent) {
+    int checked = 0;
+    for (ModelId model : kAllModels) {
+        for (const DeviceText& text : kDeviceTexts) {
+            const std::size_t written = text.written.Of(model);
+            if (written == 0) continue;
+            SCOPED_TRACE(Where(model, text));
+            const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+            ASSERT_NE(row, nullptr);
+            const bool list = IsList(model, text.setting);
+            const std::size_t header = WriteHeader(model, text);
+            const auto write = [&](CodecRig& rig) {
+                return list ? rig.codec.WriteListEntry(text.setting, 0) : rig.codec.WriteScalarSetting(text.setting);
+            };
+            {
+                CodecRig rig(model);
+                std::uint8_t* at = Place(rig.image, text);
+                ASSERT_NE(at, nullptr);
+                std::memcpy(at, Characters(written).data(), written);
+                const Bytes packet = Encoded(rig, model, text);
+                ASSERT_GE(packet.size(), header + text.at + written);
+                EXPECT_EQ(std::string(packet.begin() + static_cast<std::ptrdiff_t>(header + text.at),
+                                      packet.begin() + static_cast<std::ptrdiff_t>(header + text.at + written)),
+                          Characters(written));
+                EXPECT_TRUE(rig.codec.WritesWhole(text.setting, 0));
+                const std::vector<std::uint8_t> before(rig.image.Data(), rig.image.Data() + rig.image.Size());
+                EXPECT_EQ(write(rig), 0);
+                EXPECT_EQ(rig.sender.sent, std::vector<Bytes>{packet});
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), rig.image.Data())) << "a write changes no value";
             }
-            // Some setting carries the text whole.
-            bool whole = false;
-            for (int id : carriers) {
-                Bytes sent;
-                whole = whole || ThroughTheDevice(model, row, id, Characters(kept), sent) == Characters(kept);
-            }
-            EXPECT_TRUE(whole) << "a text of " << kept << " characters does not come back whole";
-            // None carries one character more, and none comes back longer than kept.
-            if (kept < row.bytes) {
-                for (int id : carriers) {
-                    Bytes sent;
-                    const std::string back = ThroughTheDevice(model, row, id, Characters(kept + 1), sent);
-                    EXPECT_LE(back.size(), kept) << "through setting " << id;
-                }
+            if (written < row->bytes) {
+                CodecRig rig(model);
+                std::memcpy(Place(rig.image, text), Characters(written + 1).data(), written + 1);
+                const std::vector<std::uint8_t> before(rig.image.Data(), rig.image.Data() + rig.image.Size());
+                EXPECT_FALSE(rig.codec.WritesWhole(text.setting, 0));
+                EXPECT_EQ(write(rig), kNotEncodable);
+                EXPECT_TRUE(rig.sender.sent.empty()) << "a text is sent whole or not at all";
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), rig.image.Data()));
+                const Bytes packet = Encoded(rig, model, text);
+                ASSERT_GE(packet.size(), header + text.at + written);
+                const std::size_t end = std::min(packet.size(), header + text.at + written + 1);
+                EXPECT_NE(std::string(packet.begin() + static_cast<std::ptrdiff_t>(header + text.at),
+                                      packet.begin() + static_cast<std::ptrdiff_t>(end)),
+                          Characters(written + 1))
+                    << "the packet carries more than a write does";
             }
             ++checked;
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(checked, 100);
 }
 
-// A packet that fills a text field beyond what the device keeps is stored no
-// longer than that: the decoder keeps the one length too.
-TEST(CodecTextLengths, TheDecoderStoresNoMoreThanTheDeviceKeeps) {
-    const codec::TextFieldTable table = codec::AllTextFields();
+// A text of as many characters as an editor takes (what a write carries and
+// the device gives back) goes out through the encoder, is stored by the
+// device as sent and comes back through the decoder whole.
+TEST(CodecTextLengths, ATextAnEditorTakesGoesToTheDeviceAndBackWhole) {
     for (ModelId model : kAllModels) {
-        for (std::size_t r = 0; r < table.count; ++r) {
-            const codec::TextFieldRow& row = table.rows[r];
-            const std::size_t kept = codec::TextChars(model, row.field, row.offset);
-            if (kept == 0) continue;
-            SCOPED_TRACE(Where(model, row));
-            for (int id : Carriers(model, row.field)) {
-                // Every byte of the answer a letter: each text of it as long as its packet field.
-                const bool list = codec::FindListRow(model, id) != nullptr;
-                Bytes answer{static_cast<std::uint8_t>(id)};
-                if (list) answer.push_back(0);
-                answer.resize(answer.size() + 120, 'x');
-                CodecRig reader(model);
-                reader.Decode(answer);
-                EXPECT_LE(TextAt(reader.image, row).size(), kept) << "through setting " << id;
-            }
+        for (const DeviceText& text : kDeviceTexts) {
+            const std::size_t editable = codec::EditableTextChars(model, text.field, text.offset);
+            if (editable == 0 || !text.decodes) continue;
+            SCOPED_TRACE(Where(model, text));
+            const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+            CodecRig writer(model), reader(model);
+            std::memcpy(Place(writer.image, text), Characters(editable).data(), editable);
+            const Bytes sent = Encoded(writer, model, text);
+            ASSERT_GT(sent.size(), WriteHeader(model, text));
+            reader.Decode(AsStored(model, text, sent));
+            EXPECT_EQ(TextIn(reader.image, text, row->bytes), Characters(editable));
         }
     }
 }
 
-// Every text field lies within its image field (or record), no model keeps
-// more than its bytes, and a model has a row's text exactly when it has the
+// Every text field lies within its image field (or record), neither length
+// goes beyond its bytes, and a model has a row's text exactly when it has the
 // field.
 TEST(CodecTextLengths, EveryTextFieldLiesInItsModelsImage) {
     const codec::TextFieldTable table = codec::AllTextFields();
@@ -157,17 +214,21 @@ TEST(CodecTextLengths, EveryTextFieldLiesInItsModelsImage) {
         const SettingsImage image(model);
         for (std::size_t r = 0; r < table.count; ++r) {
             const codec::TextFieldRow& row = table.rows[r];
-            SCOPED_TRACE(Where(model, row));
+            SCOPED_TRACE(std::string(ModelName(model)) + " field " + std::to_string(row.field) + " at " +
+                         std::to_string(row.offset));
             EXPECT_EQ(codec::FindTextField(row.field, row.offset), &row);
-            const std::size_t kept = codec::TextChars(model, row.field, row.offset);
-            EXPECT_LE(kept, row.bytes);
-            if (kept == 0) continue;
+            const std::size_t decoded = codec::DecodedTextChars(model, row.field, row.offset);
+            EXPECT_LE(decoded, row.bytes);
+            EXPECT_LE(codec::WrittenTextChars(model, row.field, row.offset), row.bytes);
+            if (decoded == 0) continue;
             ASSERT_TRUE(image.Layout().Has(row.field));
+            EXPECT_TRUE(codec::IsSetting(model, row.setting));
             const codec::ListRow* list = codec::FindListRow(model, row.field);
             const std::size_t space = list ? codec::ListRecordSize(list->form) : image.FieldSize(row.field);
             EXPECT_LE(row.offset + row.bytes, space);
         }
-        EXPECT_EQ(codec::TextChars(model, 3, 1), 0u) << "no text there";
+        EXPECT_EQ(codec::DecodedTextChars(model, 3, 1), 0u) << "no text there";
+        EXPECT_EQ(codec::WrittenTextChars(model, 3, 1), 0u) << "no text there";
         EXPECT_EQ(codec::FindTextField(300, 0), nullptr);
         EXPECT_EQ(codec::FindTextField(-1, 0), nullptr);
     }

@@ -706,6 +706,88 @@ TEST_F(TransferTest, UnacknowledgedWritesAreCountedReportedAndStayPending) {
     }
 }
 
+// A text the window holds longer than a write carries (an SOS key text of
+// 60, as a device sends it; a write carries 59) is not sent: the write sends
+// everything else, names that setting in one box instead of "Writing
+// successful!", leaves it pending and ends with the number of pairs it left
+// pending. A device lost once nothing it could send was left ahead ends the
+// write as it would have ended, not cut short.
+TEST_F(TransferTest, WriteLeavesATextLongerThanAWriteCarriesPendingAndNamesIt) {
+    const auto sosText = [this](std::size_t length) {
+        std::uint8_t* field = static_cast<QuibModel&>(*model).Image().Field(25);
+        std::memset(field, 0, 60);
+        std::memset(field, 'S', length);
+    };
+    const wxString message = wxS("A write carries fewer characters of these texts than the window holds, so they "
+                                 "were not sent and the device keeps its own:");
+    {
+        Open();
+        sosText(60);
+        for (int id : {20, 25, 26}) Change(id);
+        const std::vector<std::uint8_t> before(model->GetSettingsData(),
+                                               model->GetSettingsData() + static_cast<QuibModel&>(*model).Image().Size());
+        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+        const wxArrayString names = NamedSettings(*model, {25});
+        testsupport::ExpectModal(testsupport::ListBox(
+            message, std::vector<wxString>(names.begin(), names.end()), wxS("Notice!"),
+            wxS("Everything else was written.\nTo write these texts, shorten them in their editors and write again.")));
+        WriteSettingsDialog dialog(owner, model.get());
+        EXPECT_EQ(dialog.ShowModal(), 1) << "one pair left pending";
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "no \"Writing successful!\"";
+        EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{20, -1}, {26, -1}}));
+        EXPECT_TRUE(model->IsSettingPending(25, 0));
+        EXPECT_FALSE(model->IsSettingPending(20, 0));
+        EXPECT_FALSE(model->IsSettingPending(26, 0));
+        EXPECT_EQ(dialog.GetGauge()->GetValue(), dialog.GetGauge()->GetRange());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), model->GetSettingsData())) << "the window's values stay";
+        testsupport::ClearRealModal();
+    }
+    TearDown();
+    {
+        // With a failure too: both boxes, and both pairs left pending.
+        Open();
+        sosText(60);
+        for (int id : {20, 25}) Change(id);
+        emu::SwallowNextAcks(device, 3);
+        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+        const wxArrayString names = NamedSettings(*model, {25});
+        testsupport::ExpectModal(sessionrig::Answer(wxID_OK));
+        testsupport::ExpectModal(testsupport::ListBox(message, std::vector<wxString>(names.begin(), names.end()),
+                                                      wxS("Notice!"),
+                                                      wxS("To write these texts, shorten them in their editors and "
+                                                          "write again.")));
+        WriteSettingsDialog dialog(owner, model.get());
+        EXPECT_EQ(dialog.ShowModal(), 2);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_TRUE(model->IsSettingPending(20, 0));
+        EXPECT_TRUE(model->IsSettingPending(25, 0));
+        testsupport::ClearRealModal();
+    }
+    TearDown();
+    {
+        // Lost after the last pair it could send: the write ends as it would have.
+        Open();
+        Manual();
+        sosText(60);
+        for (int id : {20, 25}) Change(id);
+        WriteSettingsDialog dialog(owner, model.get());
+        wxTimerEvent tick(dialog.GetTimer());
+        dialog.OnTimer(tick);
+        ASSERT_EQ(Writes().size(), 1u);
+        emu::Unplug(device);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsConnected(); }));
+        const wxArrayString names = NamedSettings(*model, {25});
+        testsupport::ExpectModal(testsupport::ListBox(
+            message, std::vector<wxString>(names.begin(), names.end()), wxS("Notice!"),
+            wxS("Everything else was written.\nTo write these texts, shorten them in their editors and write again.")));
+        dialog.OnTimer(tick);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        EXPECT_TRUE(dialog.IsFinished());
+        EXPECT_EQ(dialog.GetReturnCode(), 1);
+        EXPECT_TRUE(model->IsSettingPending(25, 0));
+    }
+}
+
 TEST_F(TransferTest, WriteEndsWithAbortWhenTheLinkDropsAndOnCancel) {
     for (const bool unplug : {true, false}) {
         SCOPED_TRACE(unplug ? "link lost" : "cancel");

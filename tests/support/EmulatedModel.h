@@ -80,13 +80,20 @@ public:
 
     // Sends every pending setting and list entry as "Write to device" walks
     // them, marking each one acknowledged as written; the number of pairs
-    // the device did not acknowledge (0: all written).
-    int WritePending() {
+    // the device did not acknowledge (0: all written). A pair whose text is
+    // longer than a write carries is not sent and stays pending, as "Write
+    // to device" leaves it; `notSent` gets its setting (once).
+    int WritePending(std::vector<std::uint8_t>* notSent = nullptr) {
         int failures = 0;
         for (int id = 0; id <= 255; ++id) {
             const int count = own->ListEntryCount(id);
             for (int entry = 0; entry < (count == 0 ? 1 : count); ++entry) {
                 if (!own->IsSettingPending(id, entry)) continue;
+                if (!own->WritesWhole(id, entry)) {
+                    if (notSent && (notSent->empty() || notSent->back() != id))
+                        notSent->push_back(static_cast<std::uint8_t>(id));
+                    continue;
+                }
                 const int result = count == 0 ? own->WriteScalarSetting(id) : own->WriteListEntry(id, entry);
                 if (result == 0) own->MarkSettingReceived(id, entry);
                 else ++failures;

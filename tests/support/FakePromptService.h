@@ -239,37 +239,41 @@ public:
         call.result = wxID_OK;
     }
 
-    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, NumberMode mode,
+    int EditPhoneNumber(wxWindow* parent, const wxString& title, char* number, std::size_t width, NumberMode mode,
                         std::size_t maxChars) override {
         PromptCall& call = Begin(PromptKind::PhoneNumber, parent, title);
         call.mode = mode;
         maxChars = std::min(maxChars, kPhoneNumberMaxChars);
         call.maxLength = static_cast<int>(maxChars);
-        call.prompt = Latin1FieldText(number, kPhoneNumberBytes);
+        width = std::max(width, kPhoneNumberBytes);
+        call.prompt = Latin1FieldText(number, width);
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
-        // The stored number, untouched (the prompt shows at most 23
-        // characters of it), is taken as it stands, unchecked.
-        if (a->text == call.prompt.Left(kPhoneNumberMaxChars)) return call.result = wxID_CANCEL;
+        // The stored number, shown whole and untouched, is taken as it
+        // stands, unchecked; a typed one is no longer than the prompt takes.
+        if (a->text == call.prompt) return call.result = wxID_CANCEL;
         std::string bytes;
         if (!TypedTextToLatin1(a->text, bytes)) return Refuse(call, NotLatin1Message(a->text));
-        bytes = bytes.substr(0, maxChars);
+        if (bytes.size() > maxChars) return Refuse(call, TooLongMessage(a->text, maxChars));
         if (!IsValidNumber(bytes, mode)) return Refuse(call, InvalidNumberMessage(bytes, mode));
-        return call.result = CommitPhoneNumber(number, bytes, maxChars);
+        return call.result = CommitPhoneNumber(number, bytes, maxChars, width);
     }
 
-    int EditText(wxWindow* parent, const wxString& title, char* field, int maxLength,
+    int EditText(wxWindow* parent, const wxString& title, char* field, std::size_t width, int maxLength,
                  const wxString& excludedChars, bool hidden = false) override {
         PromptCall& call = Begin(PromptKind::TextField, parent, title);
         call.hidden = hidden;
         call.maxLength = maxLength;
         call.excluded = excludedChars;
-        call.prompt = Latin1FieldText(field, static_cast<std::size_t>(std::max(maxLength, 0)));
+        // The stored text shows whole; untouched, it is no change.
+        call.prompt = Latin1FieldText(field, width);
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept || a->text == call.prompt) return call.result = wxID_CANCEL;
         std::string bytes;
         if (!TypedTextToLatin1(a->text, bytes)) return Refuse(call, NotLatin1Message(a->text));
-        return call.result = CommitTextField(field, maxLength, bytes);
+        const auto most = static_cast<std::size_t>(std::max(maxLength, 0));
+        if (bytes.size() > most) return Refuse(call, TooLongMessage(a->text, most));
+        return call.result = CommitTextField(field, width, maxLength, bytes);
     }
 
     int EditLimitedOnOff(wxWindow* parent, const wxString& title, std::int32_t& value,
@@ -337,6 +341,8 @@ public:
         std::string typed[3];
         for (int i = 0; i < 3; ++i)
             if (!TypedTextToLatin1(a->texts[i], typed[i])) return Refuse(call, NotLatin1Message(a->texts[i]));
+        if (const int i = EasyModeTextTooLong(texts, typed, limits); i >= 0)
+            return Refuse(call, TooLongMessage(a->texts[i], std::min(limits[i], kEasyModeTextChars)));
         return call.result = CommitEasyModeTexts(texts, typed, limits);
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -80,22 +81,55 @@ inline std::string ImageText(SettingsImage& image, const FileText& t) {
     return std::string(reinterpret_cast<const char*>(at), Latin1FieldLength(at, field->bytes));
 }
 
+// The setting whose packets carry a file's text (the key's own, or 172 and
+// 173 for the texts of the server and assistance records), and its entry
+// (0 for a single setting).
+inline int CarrierOf(const FileText& t) {
+    const codec::TextFieldRow* row = codec::FindTextField(t.key->setting, t.attr->offset);
+    return row ? row->setting : t.key->setting;
+}
+inline int EntryOf(const FileText& t) { return t.entry < 0 ? 0 : t.entry; }
+
+// Whether the tool sent the device setting `id` (entry `entry` of a list).
+inline bool WasSent(int device, int id, int entry) {
+    for (const emu::Bytes& p : emu::ReceivedPackets(device)) {
+        if (p.size() >= 2 && p[0] == 0x01 && p[1] == id) return true;
+        if (p.size() >= 3 && p[0] == 0x02 && p[1] == id && p[2] == entry) return true;
+    }
+    return false;
+}
+
 // The settings file at `path` through a device of its model: loaded into a
 // model on an emulated device (nothing named), every pending setting
 // written, the device read back into a fresh model. Every text the file
-// gives comes back whole: the device keeps what the file may give.
+// gives comes back whole where a write carries it whole; a setting (or
+// entry) with a text longer than a write carries is not sent at all, and
+// stays to be written: the device keeps its own.
 inline void ExpectFileTextsThroughTheDevice(ModelId model, const wxString& path, const std::string& file) {
     EmulatedModel emulated(model);
     ASSERT_TRUE(emulated.Ready());
-    ASSERT_EQ(emulated.Model().LoadSettingsFile(path), 0);
-    EXPECT_TRUE(emulated.Model().fileNotes.skipped.empty());
-    EXPECT_EQ(emulated.WritePending(), 0);
+    QuibModel& loaded = emulated.Model();
+    ASSERT_EQ(loaded.LoadSettingsFile(path), 0);
+    EXPECT_TRUE(loaded.fileNotes.skipped.empty());
+    std::vector<std::uint8_t> notSent;
+    EXPECT_EQ(emulated.WritePending(&notSent), 0);
     std::unique_ptr<qdm_device> fresh = CreateModel(model, nullptr, nullptr, DeviceEntry{});
     auto* back = static_cast<QuibModel*>(fresh.get());
     ASSERT_TRUE(emulated.ReadInto(*back));
     const std::vector<FileText> texts = FileTexts(model, file);
     EXPECT_FALSE(texts.empty());
-    for (const FileText& t : texts) EXPECT_EQ(ImageText(back->Image(), t), t.text) << t.where;
+    for (const FileText& t : texts) {
+        const int id = CarrierOf(t), entry = EntryOf(t);
+        const bool carried = t.text.size() <= codec::WrittenTextChars(model, t.key->setting, t.attr->offset);
+        EXPECT_TRUE(carried || loaded.IsSettingPending(id, entry)) << t.where << ": written though too long";
+        if (loaded.IsSettingPending(id, entry)) {
+            EXPECT_FALSE(loaded.WritesWhole(id, entry)) << t.where;
+            EXPECT_FALSE(WasSent(emulated.Device(), id, entry)) << t.where;
+            EXPECT_NE(std::find(notSent.begin(), notSent.end(), id), notSent.end()) << t.where;
+        } else {
+            EXPECT_EQ(ImageText(back->Image(), t), t.text) << t.where;
+        }
+    }
 }
 
 }  // namespace testsupport
