@@ -563,6 +563,8 @@ private:
         if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
+        // A server from a file goes with its count, as a device sends it.
+        if (key.hook == ListHook::MessageServers) image_.SetDeviceIndexByte(i, -1);
         if (CountsServers(key)) {
             if (i == 0) {
                 fileCount_ = record.bytes[kIndexByte];

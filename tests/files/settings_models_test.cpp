@@ -220,10 +220,11 @@ TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountComesBack) {
 }
 
 // A message server left unread (a character the device cannot store, a
-// number beyond its field) keeps its place: its entry and its marks stay as
-// they were, and it never takes a server out of use or brings one into use;
-// the servers read set the count as always. The same in every model that
-// counts its servers.
+// number beyond its field) keeps its place: its entry, its marks and the
+// index byte its device sent stay as they were, and it never takes a server
+// out of use or brings one into use; the servers read set the count as
+// always, and go to the device with it (their device's bytes forgotten). The
+// same in every model that counts its servers.
 TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
     struct Case {
         const char* what;
@@ -253,6 +254,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                     server->SetPort(static_cast<std::uint16_t>(100 + i));
                     server->index_max = static_cast<std::uint8_t>(c.before);  // every server gives the count
                     s.marks.MarkSettingReceived(156, i);  // as the device gave them
+                    ASSERT_TRUE(s.image.SetDeviceIndexByte(i, 0x11 * c.before));
                 }
                 const MessageServerRecord keep = *s.image.Entry<MessageServerRecord>(156, std::max(c.left, 0));
 
@@ -268,7 +270,10 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 ASSERT_EQ(ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
 
                 EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
-                for (int i : c.read) EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
+                for (int i : c.read) {
+                    EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
+                    EXPECT_EQ(s.image.DeviceIndexByte(i), -1) << i;
+                }
                 if (c.left < 0) {
                     EXPECT_TRUE(skipped.empty());
                     continue;
@@ -276,6 +281,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement("message_servers", c.left)});
                 const auto* left = s.image.Entry<MessageServerRecord>(156, c.left);
                 EXPECT_EQ(std::memcmp(left, &keep, sizeof keep), 0) << "the entry left unread is as it was";
+                EXPECT_EQ(s.image.DeviceIndexByte(c.left), 0x11 * c.before);
                 EXPECT_TRUE(s.marks.IsEntryPresent(156, c.left));
                 EXPECT_FALSE(s.marks.IsSettingPending(156, c.left));
                 // What the window shows and saves is what it held.
