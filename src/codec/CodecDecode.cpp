@@ -325,6 +325,9 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<MessageServerRecord>(row.id, index);
         if (!r || avail < 9) return;
         r->index_max = v[0] & row.param;
+        // The count in both nibbles: the device is given its own byte back
+        // (SettingsCodec::ServerIndexByte).
+        if (row.mark == ListMark::ServerNibbles) b_.image->SetDeviceIndexByte(index, v[0]);
         r->format = v[1];
         r->protocol = v[2];
         r->SetPort(bytes::GetBE16(v + 3));
@@ -395,7 +398,10 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
     case ListMark::ServerNibbles: {
         const int low = indexByte & 0x0F;
         serverCount_ = std::max(serverCount_, low);
-        if (index + 1 == low && low == (indexByte >> 4)) b_.marks->MarkSettingReceived(row.id, 0);
+        if (index + 1 == low && low == (indexByte >> 4)) {
+            b_.marks->MarkSettingReceived(row.id, 0);
+            serversWhole_ = true;
+        }
         break;
     }
     case ListMark::EnvironmentAndTones:
@@ -437,6 +443,9 @@ bool SettingsCodec::ListArrived(const ListRow& row) const {
     if (got == 0) return false;
     const int last = LastEntryOfWholeList(row);
     if (last < 0) return true;
+    // Servers in use whose index bytes never gave their count in both
+    // nibbles are no list the marks call whole: the window would show none.
+    if (row.mark == ListMark::ServerNibbles && !serversWhole_) return false;
     if (last >= SettingMarks::kEntryBits) return false;
     const std::uint32_t whole = last == 31 ? ~0u : (2u << last) - 1u;
     return (got & whole) == whole;
@@ -469,6 +478,7 @@ void SettingsCodec::RecordArrival(int id, int entry) {
 void SettingsCodec::ForgetArrivals() {
     std::fill(std::begin(arrived_), std::end(arrived_), 0u);
     serverCount_ = 0;
+    serversWhole_ = false;
 }
 
 bool SettingsCodec::HasArrived(int id, int entry) const {

@@ -90,7 +90,8 @@ enum class ListForm : std::uint8_t {
     WhiteList,         // [id, index, number (25), action byte]; `param` bits of call mode
     InternalCommand,   // [id, index, mode, phone number (24), command (60)]
     MessageServer,     // [id, index, index byte, format, protocol, port (2, BE), messages (4, BE), URL (60)];
-                       // `param` masks the index byte into index_max
+                       // `param` masks the index byte into index_max; with ServerNibbles the
+                       // device's whole byte is kept and sent back while it gives the count
     ServiceNumber,     // [id, index, service number (24)] into MessageServerRecord
     AssistanceText,    // [id, index, unused, SMS type, text (60)] into AssistanceNumberRecord
     Environment,       // [id, index, earp volume, tone volume, usage byte]

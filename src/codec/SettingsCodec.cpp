@@ -192,6 +192,17 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
 
 // --- list entries ---
 
+std::uint8_t SettingsCodec::ServerIndexByte(const ListRow& row, int index) const {
+    const auto* r = b_.image ? b_.image->Entry<MessageServerRecord>(row.id, index) : nullptr;
+    if (!r) return 0;
+    const std::uint8_t count = r->index_max;
+    constexpr std::uint8_t kNibble = 0x0F;
+    if (row.mark != ListMark::ServerNibbles || count > kNibble) return count;
+    const int device = b_.image->DeviceIndexByte(index);
+    if (device >= 0 && (device & kNibble) == count) return static_cast<std::uint8_t>(device);
+    return static_cast<std::uint8_t>(count << 4 | count);
+}
+
 int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) const {
     const ListRow* row = FindListRow(model_, id);
     if (!row || !b_.image || index < 0 || index >= ListEntryCount(id)) return 0;
@@ -256,7 +267,7 @@ int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) con
     case ListForm::MessageServer: {
         const auto* r = image.Entry<MessageServerRecord>(id, index);
         if (!r) return 0;
-        v[0] = r->index_max;
+        v[0] = ServerIndexByte(*row, index);
         v[1] = r->format;
         v[2] = r->protocol;
         bytes::PutBE16(v + 3, r->Port());

@@ -86,7 +86,8 @@ public:
     // The settings the model decodes (not the ignored or encode-only ones)
     // that have not arrived whole since ForgetArrivals, in ascending order: a
     // single setting that did not arrive, a list of which nothing or not every
-    // entry the device sends has arrived (ListArrived).
+    // entry the device sends has arrived, or servers whose index bytes never
+    // gave their count in both nibbles (ListArrived).
     std::vector<std::uint8_t> SettingsNotArrived() const;
     // Of those, the lists a device may hold in part (MayHoldInPart) of which
     // some entry has arrived: a missing entry may be one the device does not
@@ -122,7 +123,10 @@ private:
     // of the servers in use, as the highest low nibble of the server entries'
     // index bytes counts them (ServerNibbles).
     int LastEntryOfWholeList(const codec::ListRow& row) const;
-    // Some entry and every entry up to that one have arrived.
+    // Some entry and every entry up to that one have arrived; of servers in
+    // use (ServerNibbles), an index byte also gave its entry's count in both
+    // nibbles, which marks the list whole (a device holding the count in the
+    // low nibble alone shows no server: the read names the list).
     bool ListArrived(const codec::ListRow& row) const;
     // A list marked per entry without a count in its packets: a device
     // leaves out the assistance numbers, texts and service numbers it does
@@ -146,6 +150,13 @@ private:
     void ShowInfo(InfoLabel label, const wxString& text) const;
     int EncodeScalarInto(int id, std::uint8_t* out) const;
     int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;
+    // The index byte message server `index` goes with (`row`: the model's
+    // server list): qdm03's byte as it stands; in the second family the
+    // device's own byte while its low nibble still gives the count the
+    // record holds, else that count in both nibbles, as a device sends it (a
+    // server from a file, or one whose count a load changed); a count no
+    // nibble holds (above 15, which only a file gives) as it stands.
+    std::uint8_t ServerIndexByte(const codec::ListRow& row, int index) const;
     std::int32_t Send(const std::vector<std::uint8_t>& packet);
     void RecordArrival(int id, int entry);
 
@@ -155,4 +166,5 @@ private:
     static constexpr int kArrivalIds = 256;  // every id a packet can name
     std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
     int serverCount_ = 0;  // highest low nibble of the server entries' index bytes since ForgetArrivals
+    bool serversWhole_ = false;  // since ForgetArrivals, an index byte gave its entry's count in both nibbles
 };

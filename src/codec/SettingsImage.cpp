@@ -9,7 +9,9 @@
 namespace {
 
 constexpr int kEnvironmentsId = 157;
+constexpr int kMessageServersId = 156;
 constexpr int kUiKeysId = 181;
+constexpr std::int16_t kNoDeviceByte = -1;
 
 // Bytes the field of setting `id` takes in the model's image; 0 when the
 // setting keeps no field of its own.
@@ -67,7 +69,8 @@ const ImageLayout& ImageLayout::For(ModelId model) {
 }
 
 SettingsImage::SettingsImage(ModelId model)
-    : model_(model), layout_(&ImageLayout::For(model)) {
+    : model_(model), layout_(&ImageLayout::For(model)),
+      deviceIndexBytes_(static_cast<std::size_t>(codec::ListEntryCount(model, kMessageServersId)), kNoDeviceByte) {
     // At least one byte, so that Data() is never null even for a model whose
     // tables are still empty.
     const std::size_t size = layout_->TotalSize() ? layout_->TotalSize() : 1;
@@ -117,5 +120,17 @@ bool SettingsImage::CreateUiKeys(int count) {
     if (!countByte || !uiKeys_.empty() || count < 1 || count > 255) return false;
     uiKeys_.assign(static_cast<std::size_t>(count), 0);
     *countByte = static_cast<std::uint8_t>(count);
+    return true;
+}
+
+int SettingsImage::DeviceIndexByte(int server) const {
+    if (server < 0 || static_cast<std::size_t>(server) >= deviceIndexBytes_.size()) return kNoDeviceByte;
+    return deviceIndexBytes_[static_cast<std::size_t>(server)];
+}
+
+bool SettingsImage::SetDeviceIndexByte(int server, int byte) {
+    const bool kept = server >= 0 && static_cast<std::size_t>(server) < deviceIndexBytes_.size();
+    if (!kept || byte < kNoDeviceByte || byte > 0xFF) return false;
+    deviceIndexBytes_[static_cast<std::size_t>(server)] = static_cast<std::int16_t>(byte);
     return true;
 }

@@ -2,7 +2,8 @@
 // A model's settings image: every setting of one device or settings file, as
 // one block of bytes laid out in the model's image order (SettingTables), plus
 // what belongs to the settings but is no byte of the block (the UI-key array
-// of setting 181). The block is allocated once and keeps its place for the
+// of setting 181, the message servers' index bytes as the device sent them).
+// The block is allocated once and keeps its place for the
 // image's life, so dialogs may keep pointers to records inside it.
 #include <array>
 #include <cstddef>
@@ -149,6 +150,18 @@ public:
     // already, or the count is out of range.
     bool CreateUiKeys(int count);
 
+    // The index byte of message server `server` (setting 156) as the device
+    // sent it, kept beside the block: the server's record holds the count of
+    // servers in use (index_max), which the settings files, the tree and the
+    // dialogs read, while the device sends that count in both nibbles of the
+    // byte and is given its own byte back (SettingsCodec). -1 for a server
+    // that has not come from the device, or has come from a file since, and
+    // for a server the model lacks.
+    int DeviceIndexByte(int server) const;
+    // Keeps `byte` (0..255) as the server's byte from the device; -1 forgets
+    // it. False (nothing kept) for a server the model lacks or another value.
+    bool SetDeviceIndexByte(int server, int byte);
+
 private:
     void* EntryBytes(int listId, int index, std::size_t recordSize);
 
@@ -156,4 +169,5 @@ private:
     const ImageLayout* layout_;
     std::unique_ptr<std::uint8_t[]> bytes_;
     std::vector<std::uint8_t> uiKeys_;
+    std::vector<std::int16_t> deviceIndexBytes_;  // per message server; -1: none
 };

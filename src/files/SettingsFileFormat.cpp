@@ -390,17 +390,20 @@ public:
         Name(SkippedElement(e.ValueStr(), entry, reason));
     }
 
-    // Once every element is read: servers that the file's own count holds
-    // but that it does not give keep their places as a server left unread
-    // does, and the message servers are named. Then the servers in use give
-    // one count, the one the reader set in entry 0. A file whose own count
-    // stands (entry 0 gives the servers read, none left unread) keeps every
-    // index byte as it gives it; otherwise the servers in use, read or kept,
-    // all take the count. Last, what another element gave is not named.
+    // Once every element is read: servers that the file counts but does not
+    // give keep their places as a server left unread does, and the message
+    // servers are named. The file's count is entry 0's; where entry 0 gives
+    // none, the highest another server gives (every server gives the count,
+    // as the device sends it). Then the servers in use give one count, the
+    // one the reader set in entry 0. A file whose own count stands (entry 0
+    // gives the servers read, none left unread) keeps every index byte as it
+    // gives it; otherwise the servers in use, read or kept, all take the
+    // count. Last, what another element gave is not named.
     void Finish() {
         // A count beyond the list (a device may count more servers than the
         // model's list holds) asks for no more than the list's entries.
-        const int counted = serverKey_ ? std::min(fileCount_, codec::ListEntryCount(model_, serverKey_->setting)) : 0;
+        const int fileCounts = fileCount_ >= 0 ? fileCount_ : othersCount_;
+        const int counted = serverKey_ ? std::min(fileCounts, codec::ListEntryCount(model_, serverKey_->setting)) : 0;
         if (counted > highestGiven_ + 1) {
             highestSkipped_ = std::max(highestSkipped_, counted - 1);
             CountServers();
@@ -535,6 +538,17 @@ private:
         return key.hook == ListHook::MessageServers && ModelIn(model_, key.presentOnly);
     }
 
+    // The count of servers in use a server element gives (its index byte,
+    // as `record` now holds it); -1 when the element gives none.
+    int CountGiven(const KeyRow& key, const TiXmlElement& e, const Block& record) const {
+        for (int a = 0; a < key.attrCount; ++a) {
+            const AttrRow& attr = key.attrs[a];
+            if (attr.offset == kIndexByte && ModelIn(model_, attr.models))
+                return e.Attribute(attr.name) ? record.bytes[kIndexByte] : -1;
+        }
+        return -1;
+    }
+
     // The servers in use run up to the highest entry read; a server left
     // unread keeps its place when it was in use before the load. Nothing read,
     // nothing changed.
@@ -564,11 +578,13 @@ private:
         if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
         Attrs(key, e, record, i);
+        // A server from a file goes with its count, as a device sends it.
+        if (key.hook == ListHook::MessageServers) image_.SetDeviceIndexByte(i, -1);
         if (CountsServers(key)) {
-            if (i == 0) {
-                fileCount_ = record.bytes[kIndexByte];
-                serverKey_ = &key;
-            }
+            const int given = CountGiven(key, e, record);
+            if (i == 0) fileCount_ = given;
+            else othersCount_ = std::max(othersCount_, given);
+            serverKey_ = &key;
             highestRead_ = std::max(highestRead_, i);
             highestGiven_ = std::max(highestGiven_, i);
             CountServers();
@@ -653,8 +669,9 @@ private:
     int highestRead_ = -1;    // the highest server read
     int highestSkipped_ = -1; // the highest server left unread (kept in its place)
     int highestGiven_ = -1;   // the highest entry a server element gave, read or left
-    int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread
-    const KeyRow* serverKey_ = nullptr;  // the servers' key, once entry 0 was read
+    int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread, or when it gives none
+    int othersCount_ = -1;    // the highest count the other servers read give; -1: none
+    const KeyRow* serverKey_ = nullptr;  // the servers' key, once a server was read
     bool serverOfNoEntryLeft_ = false;   // a server element was left whose index gives no entry
 };
 

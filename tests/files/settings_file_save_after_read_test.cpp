@@ -14,6 +14,7 @@
 #include "editing/GetLimitedOnOffSetting.h"
 #include "editing/GetTimeFromUserDialog.h"
 #include "listdialogs/EnvironmentDialog.h"
+#include "listdialogs/MessageServerDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"
 #include "session/ListMessageBox.h"
@@ -460,10 +461,88 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
     }
 }
 
+// An edit of one server's port through the server's own dialog, and a
+// backup of a device of the second family restored to it ("Read from file",
+// "Write to device"), give the device its servers' index bytes as it sent
+// them, the count in both nibbles, and the next read shows every server. A
+// device whose servers give the count in the low nibble only (as an older
+// write left them) shows none, and the read names them; the backup restored
+// to it gives them their count in both nibbles, as a device sends it, and
+// the next read shows every server again.
+TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
+    static constexpr int kServers = 4;
+    const auto stored = [this] {
+        std::vector<Bytes> servers;
+        for (int i = 0; i < kServers; ++i) servers.push_back(StoredEntry(156, i));
+        return servers;
+    };
+    const auto everyServerShown = [this] {
+        EXPECT_TRUE(Model().IsSettingPresent(156));
+        for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
+    };
+    // "Read from file" of the backup and "Write to device", which sends every server.
+    const auto restore = [this](const std::string& backup) {
+        dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + backup));
+        e2e::Press(*window, D::ID_BUTTON6);
+        emu::ClearReceivedPackets(device);
+        WriteAll();
+        int written = 0;
+        for (const Bytes& p : emu::ReceivedPackets(device)) written += p.size() > 3 && p[0] == 2 && p[1] == 156;
+        EXPECT_EQ(written, kServers);
+    };
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        SCOPED_TRACE(ModelName(model));
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
+            const std::vector<Bytes> read = stored();
+            for (const Bytes& server : read) ASSERT_EQ(server.at(0), 0x44);
+            everyServerShown();
+
+            const wxTreeItemId server = EntryItem(156, 1);
+            ASSERT_TRUE(server.IsOk());
+            AnswerWith<MessageServerDialogEx>([](MessageServerDialogEx& d) {
+                d.PortControl()->SetValue(9100);
+                d.ClickOk();
+            });
+            Activate(server);
+            WriteAll();
+            std::vector<Bytes> before = read;
+            before[1].at(3) = 9100 >> 8;  // the port, high byte first
+            before[1].at(4) = 9100 & 0xFF;
+            EXPECT_EQ(stored(), before);
+            ReadAll();
+            everyServerShown();
+
+            const std::string backup = std::string(ModelName(model)) + "-backup.quib";
+            Save(*window, backup);
+            restore(backup);
+            EXPECT_EQ(stored(), before);
+            ReadAll();
+            everyServerShown();
+
+            // The count in the low nibble only.
+            for (int i = 0; i < kServers; ++i) {
+                Bytes entry = before[static_cast<std::size_t>(i)];
+                entry[0] = 0x04;
+                emu::SetEntry(device, 156, static_cast<std::uint8_t>(i), entry);
+            }
+            ReadNaming({156});
+            EXPECT_FALSE(EntryItem(156, 0).IsOk()) << "no server shown";
+            restore(backup);
+            EXPECT_EQ(stored(), before);
+            ReadAll();
+            everyServerShown();
+        }
+        TearDown();
+    }
+}
+
 // After a read that named the environments' tones as not arrived, the tree
 // reads "Tone = not read", and an edit of one environment's volume marks no
-// tone: the tone choice is off and says why, "Save to file" gives no tone and names the tones, and "Write to
-// device" sends no tone, so the device keeps its own.
+// tone: the tone choice is off and says why, "Save to file" gives no tone
+// and names the tones, and "Write to device" sends no tone, so the device
+// keeps its own.
 TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
     for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
         SCOPED_TRACE(ModelName(model));

@@ -220,10 +220,11 @@ TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountComesBack) {
 }
 
 // A message server left unread (a character the device cannot store, a
-// number beyond its field) keeps its place: its entry and its marks stay as
-// they were, and it never takes a server out of use or brings one into use;
-// the servers read set the count as always. The same in every model that
-// counts its servers.
+// number beyond its field) keeps its place: its entry, its marks and the
+// index byte its device sent stay as they were, and it never takes a server
+// out of use or brings one into use; the servers read set the count as
+// always, and go to the device with it (their device's bytes forgotten). The
+// same in every model that counts its servers.
 TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
     struct Case {
         const char* what;
@@ -253,6 +254,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                     server->SetPort(static_cast<std::uint16_t>(100 + i));
                     server->index_max = static_cast<std::uint8_t>(c.before);  // every server gives the count
                     s.marks.MarkSettingReceived(156, i);  // as the device gave them
+                    ASSERT_TRUE(s.image.SetDeviceIndexByte(i, 0x11 * c.before));
                 }
                 const MessageServerRecord keep = *s.image.Entry<MessageServerRecord>(156, std::max(c.left, 0));
 
@@ -268,7 +270,10 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 ASSERT_EQ(ReadSettings(s.Subject(), Document(root, body), root, &skipped), kLoadOk);
 
                 EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
-                for (int i : c.read) EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
+                for (int i : c.read) {
+                    EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
+                    EXPECT_EQ(s.image.DeviceIndexByte(i), -1) << i;
+                }
                 if (c.left < 0) {
                     EXPECT_TRUE(skipped.empty());
                     continue;
@@ -276,6 +281,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 EXPECT_EQ(skipped, std::vector<SkippedElement>{SkippedElement("message_servers", c.left)});
                 const auto* left = s.image.Entry<MessageServerRecord>(156, c.left);
                 EXPECT_EQ(std::memcmp(left, &keep, sizeof keep), 0) << "the entry left unread is as it was";
+                EXPECT_EQ(s.image.DeviceIndexByte(c.left), 0x11 * c.before);
                 EXPECT_TRUE(s.marks.IsEntryPresent(156, c.left));
                 EXPECT_FALSE(s.marks.IsSettingPending(156, c.left));
                 // What the window shows and saves is what it held.
@@ -354,14 +360,15 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
     }
 }
 
-// A server the file counts (entry 0's "value.index_max") but does not give
-// as an entry of the list: its element gives an index that is no entry
-// ("2147483648", a character beyond ISO-8859-1, none at all), or it is not
-// in the file. The servers in use stay as they were, unless the servers read
-// reach further; the load names the message servers, once, for why server 3
-// was left (the element left, which may have been it, or none given); the
-// server's entry stays as it was, and the servers saved afterwards all give
-// one count.
+// A server the file counts (entry 0's "value.index_max", or where entry 0
+// gives none, the count the other servers give) but does not give as an
+// entry of the list: its element gives an index that is no entry
+// ("2147483648", a character beyond ISO-8859-1, none at all), its name is
+// damaged, or it is not in the file. The servers in use stay as they were,
+// unless the servers read reach further; the load names the message servers,
+// once, for why server 3 was left (the element left, which may have been it,
+// or none given); the server's entry stays as it was, and the servers saved
+// afterwards all give one count.
 TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
     struct Case {
         const char* what;
@@ -374,6 +381,8 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
         {"index beyond any entry", "index=\"3\"", "index=\"2147483648\"", 4, 4, true, SkipReason::IndexOfNoEntry},
         {"index of a wide character", "index=\"3\"", "index=\"&#8364;\"", 4, 4, true},
         {"no index", "index=\"3\" ", "", 4, 4, true, SkipReason::NoIndex},
+        {"its name damaged", "<message_servers index=\"3\"", "<message_servres index=\"3\"", 4, 4, true,
+         SkipReason::NotGiven},
         {"not in the file", "", "", 4, 4, true, SkipReason::NotGiven},
         {"not in the file, file window", "", "", 0, 3, true, SkipReason::NotGiven},
         {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true,
@@ -389,46 +398,55 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
             server->SetPort(static_cast<std::uint16_t>(8000 + i));
             std::snprintf(server->server_url, sizeof server->server_url, "new%d", i);
         }
-        const std::string file = source.Print();
-        const std::size_t at = file.find("<message_servers index=\"3\"");
-        ASSERT_NE(at, std::string::npos);
-        const std::size_t lineStart = file.rfind('\n', at) + 1, lineEnd = file.find('\n', at) + 1;
+        const std::string written = source.Print();
+        // The same file whose server 0 gives no count.
+        const std::string firstCount = "<message_servers index=\"0\" value.index_max=\"4\"";
+        std::string uncounted = written;
+        ASSERT_NE(uncounted.find(firstCount), std::string::npos);
+        uncounted.replace(uncounted.find(firstCount), firstCount.size(), "<message_servers index=\"0\"");
+        const std::pair<const char*, const std::string*> files[] = {{"", &written},
+                                                                   {", server 0 giving no count", &uncounted}};
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what);
-            std::string text = file;
-            if (c.from.empty()) {
-                text.erase(lineStart, lineEnd - lineStart);
-            } else {
-                const std::size_t from = text.find(c.from, at);
-                text.replace(from, c.from.size(), c.to);
-            }
-            Settings s(model);
-            for (int i = 0; i < 4; ++i) {
-                auto* server = s.image.Entry<MessageServerRecord>(156, i);
-                server->index_max = static_cast<std::uint8_t>(c.before);
-                std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
-                if (i < c.before) s.marks.MarkSettingReceived(156, i);
-            }
-            const MessageServerRecord last = *s.image.Entry<MessageServerRecord>(156, 3);
-            std::vector<SkippedElement> skipped;
-            const std::string root = settingsfile::RootName(model);
-            ASSERT_EQ(ReadSettings(s.Subject(), text, root, &skipped), kLoadOk);
+            for (const auto& [how, file] : files) {
+                SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what + how);
+                const std::size_t at = file->find("<message_servers index=\"3\"");
+                ASSERT_NE(at, std::string::npos);
+                const std::size_t lineStart = file->rfind('\n', at) + 1, lineEnd = file->find('\n', at) + 1;
+                std::string text = *file;
+                if (c.from.empty()) {
+                    text.erase(lineStart, lineEnd - lineStart);
+                } else {
+                    const std::size_t from = text.find(c.from, at);
+                    text.replace(from, c.from.size(), c.to);
+                }
+                Settings s(model);
+                for (int i = 0; i < 4; ++i) {
+                    auto* server = s.image.Entry<MessageServerRecord>(156, i);
+                    server->index_max = static_cast<std::uint8_t>(c.before);
+                    std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
+                    if (i < c.before) s.marks.MarkSettingReceived(156, i);
+                }
+                const MessageServerRecord last = *s.image.Entry<MessageServerRecord>(156, 3);
+                std::vector<SkippedElement> skipped;
+                const std::string root = settingsfile::RootName(model);
+                ASSERT_EQ(ReadSettings(s.Subject(), text, root, &skipped), kLoadOk);
 
-            EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url,
-                             ("new" + std::to_string(i)).c_str());
-                EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
+                EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url,
+                                 ("new" + std::to_string(i)).c_str());
+                    EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
+                }
+                const std::vector<SkippedElement> named{{"message_servers", -1, c.reason}};
+                EXPECT_EQ(skipped, c.named ? named : std::vector<SkippedElement>{});
+                if (c.named) {
+                    const auto* kept = s.image.Entry<MessageServerRecord>(156, 3);
+                    EXPECT_EQ(std::string(kept->server_url), std::string(last.server_url)) << "server 3 is as it was";
+                    EXPECT_EQ(kept->Port(), last.Port());
+                    EXPECT_FALSE(s.marks.IsSettingPending(156, 3));
+                }
+                EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(c.after, c.after));
             }
-            const std::vector<SkippedElement> named{{"message_servers", -1, c.reason}};
-            EXPECT_EQ(skipped, c.named ? named : std::vector<SkippedElement>{});
-            if (c.named) {
-                const auto* kept = s.image.Entry<MessageServerRecord>(156, 3);
-                EXPECT_EQ(std::string(kept->server_url), std::string(last.server_url)) << "server 3 is as it was";
-                EXPECT_EQ(kept->Port(), last.Port());
-                EXPECT_FALSE(s.marks.IsSettingPending(156, 3));
-            }
-            EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(c.after, c.after));
         }
     }
 }

@@ -65,7 +65,10 @@ TEST(CodecArrivals, ADeviceOfEveryModelAndVariantThatSendsWhatItHasLeavesNothing
 // and service numbers a device may leave out: a missing entry is asked for
 // again like any other (it may have been lost on the way), and the list is
 // among those that arrived in part. The server list is whole once the
-// servers in use arrived, as the low nibble of the index bytes counts them.
+// servers in use arrived, as the low nibble of the index bytes counts them,
+// and an index byte gave its entry's count in both nibbles, as the marks call
+// the list whole: servers that give the count in the low nibble alone are
+// missing (the window would show none of them), and a read names them.
 TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
     struct Case {
         const char* what;
@@ -99,9 +102,9 @@ TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
          [](const Bytes& p) { return (p[0] == 156 && p[1] != 1) || (p[0] == 172 && p[1] >= 2); },
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {156, 172}, {172}, 156, true},
         {"a qdm04_93 whose server entries name the count in the low nibble only", ModelId::qdm04_93, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {}, {}, 156, false},
-        {"a qdm04 given back the index bytes the tool writes (low nibble only)", ModelId::qdm04, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {}, {}, 156, false},
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {156}, {}, 156, false},
+        {"a qdm04 holding the index bytes an older write left (low nibble only)", ModelId::qdm04, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {156}, {}, 156, false},
         {"the same losing its fourth server", ModelId::qdm04, 'B', [](const Bytes& p) { return p[0] == 156 && p[1] == 3; },
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {156}, {}, 156, false},
         {"a qdm05_94 with no server in use", ModelId::qdm05_94, 'B', nullptr,

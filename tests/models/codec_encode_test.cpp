@@ -186,6 +186,65 @@ TEST(CodecEncode, MuteButtonToneFromTheEnvironmentFlag) {
     EXPECT_EQ(rig.codec.EncodeListEntry(187, 5), Hex("02 BB 05 07 00"));
 }
 
+// A message server's index byte goes back as the device sent it: the second
+// family keeps the count (its low nibble) in the record and the device's byte
+// beside it, and sends that byte while its low nibble still gives the count;
+// a server that never came from the device, or came from a file since (which
+// forgets the byte), goes with its count in both nibbles, as a device sends
+// it, and so does one whose count a load changed. A count no nibble holds
+// goes as it stands. qdm03 keeps and sends the whole byte, as before.
+TEST(CodecEncode, AServersIndexByteGoesBackAsTheDeviceSentIt) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* what;
+        int fromDevice;  // the index byte the device sent (kNone: no packet)
+        int count;       // the record's count set afterwards, as a load does (kNone: left)
+        bool forgotten;  // a file gave the server since
+        int sent;        // second family
+        int sentByQdm03;
+    } cases[] = {
+        {"four servers", 0x44, kNone, false, 0x44, 0x44},
+        {"two servers", 0x22, kNone, false, 0x22, 0x22},
+        {"no server in use", 0x00, kNone, false, 0x00, 0x00},
+        {"the count in the low nibble only", 0x04, kNone, false, 0x04, 0x04},
+        {"nibbles that disagree", 0x24, kNone, false, 0x24, 0x24},
+        {"a file's count of four", kNone, 4, false, 0x44, 0x04},
+        {"a file's count of one", kNone, 1, false, 0x11, 0x01},
+        {"a file's count of fifteen", kNone, 15, false, 0xFF, 0x0F},
+        {"a file's count beyond a nibble", kNone, 16, false, 0x10, 0x10},
+        {"a file's count of 200", kNone, 200, false, 200, 200},
+        {"the device's server, its count changed by a load", 0x44, 3, false, 0x33, 0x03},
+        {"the device's server, given by a file since", 0x04, kNone, true, 0x44, 0x04},
+        {"the device's server, given by a file with another count", 0x44, 2, true, 0x22, 0x02},
+    };
+    for (ModelId m : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ModelName(m)) + ": " + c.what);
+            CodecRig rig(m);
+            if (c.fromDevice != kNone)
+                rig.Decode(Cat({{156, 2, static_cast<std::uint8_t>(c.fromDevice), 1, 0, 0x1F, 0x90, 0, 0, 0, 0},
+                                Padded("srv", 60)}));
+            auto* server = rig.image.Entry<MessageServerRecord>(156, 2);
+            ASSERT_NE(server, nullptr);
+            if (c.count != kNone) server->index_max = static_cast<std::uint8_t>(c.count);
+            if (c.forgotten) {
+                ASSERT_TRUE(rig.image.SetDeviceIndexByte(2, -1));
+            }
+            const Bytes packet = rig.codec.EncodeListEntry(156, 2);
+            ASSERT_EQ(packet.size(), 72u);
+            EXPECT_EQ(packet[3], m == ModelId::qdm03 ? c.sentByQdm03 : c.sent);
+        }
+    }
+    // The bytes are kept for the servers of the model's list only.
+    SettingsImage q04(ModelId::qdm04), q01(ModelId::qdm01);
+    for (int server : {-1, 4, 255}) EXPECT_FALSE(q04.SetDeviceIndexByte(server, 0x44)) << server;
+    for (int byte : {-2, 256}) EXPECT_FALSE(q04.SetDeviceIndexByte(3, byte)) << byte;
+    EXPECT_FALSE(q01.SetDeviceIndexByte(0, 0x44));
+    EXPECT_EQ(q04.DeviceIndexByte(3), -1);
+    EXPECT_EQ(q04.DeviceIndexByte(4), -1);
+    EXPECT_EQ(q01.DeviceIndexByte(0), -1);
+}
+
 TEST(CodecEncode, WriterResultsPassThrough) {
     CodecRig rig(ModelId::qdm04);
     rig.sender.results = {-1, 0, -1};

@@ -133,11 +133,13 @@ std::vector<ListCase> ListCases(ModelId m) {
     }
     if (m == ModelId::qdm01) return cases;
 
-    // qdm03 keeps the whole index byte of a message server; the second family its low nibble.
+    // qdm03 keeps the whole index byte of a message server, the second family
+    // its low nibble as the count; both send the device's byte back.
     const std::uint8_t indexMax = m == ModelId::qdm03 ? 0x44 : 0x04;
     cases.push_back({"message server", Cat({{156, 2, 0x44, 1, 0, 0x1F, 0x90, 0, 0, 1, 2}, Text("srv.example.org", 60)}),
-                     Cat({{2, 156, 2, indexMax, 1, 0, 0x1F, 0x90, 0, 0, 1, 2}, Text("srv.example.org", 60)}),
-                     [](const SettingsImage& im) {
+                     Cat({{2, 156, 2, 0x44, 1, 0, 0x1F, 0x90, 0, 0, 1, 2}, Text("srv.example.org", 60)}),
+                     [indexMax](const SettingsImage& im) {
+                         EXPECT_EQ(im.Entry<MessageServerRecord>(156, 2)->index_max, indexMax);
                          EXPECT_EQ(im.Entry<MessageServerRecord>(156, 2)->Port(), 8080);
                          EXPECT_EQ(im.Entry<MessageServerRecord>(156, 2)->Messages(), 0x102u);
                      }});

@@ -25,6 +25,22 @@ namespace {
 
 using sessionrig::Bytes;
 
+// The list settings of a model: their fixture's packets are entries.
+std::vector<std::uint8_t> ListIdsOf(ModelId m) {
+    std::vector<std::uint8_t> lists;
+    for (int id = 0; id < 256; ++id)
+        if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
+    return lists;
+}
+
+// A fixture of the second family whose message servers all give `indexByte`
+// (two hex digits) as their index byte.
+std::string WithServerIndexBytes(std::string fixture, const char* indexByte) {
+    for (std::size_t at = fixture.find("9C 0"); at != std::string::npos; at = fixture.find("9C 0", at + 1))
+        if (at == 0 || fixture[at - 1] == '\n') fixture.replace(at + 6, 2, indexByte);
+    return fixture;
+}
+
 class TransferTest : public sessionrig::DeviceRigTest {
 protected:
     void SetUp() override {
@@ -176,10 +192,7 @@ protected:
         config.answerDelayMs = answerDelayMs;
         Open(config);
         fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
-        std::vector<std::uint8_t> lists;
-        for (int id = 0; id < 256; ++id)
-            if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
-        ASSERT_TRUE(emu::LoadFixture(device, fixture, lists));
+        ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
     }
 
     bool IsNamed(const std::vector<wxString>& named, std::uint8_t id) const {
@@ -275,6 +288,30 @@ INSTANTIATE_TEST_SUITE_P(SecondFamily, LossyRead,
                                                               ModelId::qdm05_94),
                                             ::testing::Values(0.1, 0.3), ::testing::Values(Damage::StartByte)),
                          LossyReadName);
+
+// A device whose servers give their count in the low nibble of the index
+// byte only, read over a lossy link: the read names the servers every time,
+// and nothing else the device holds is dropped without a word.
+TEST_F(ReadUnderFaults, ServersGivingTheirCountInTheLowNibbleOnlyAreNamedOnALossyLink) {
+    for (ModelId m : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << ModelName(m) << ", seed " << seed);
+            SetUp();
+            {
+                emu::SetSeed(seed);
+                emu::FaultRates faults;
+                faults.corruptRate = 0.2;
+                OpenDevice(m, faults);
+                fixture = WithServerIndexBytes(fixture, "04");
+                ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
+                const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
+                EXPECT_TRUE(IsNamed(named, 156));
+                ExpectNothingDroppedWithoutAWord(named);
+            }
+            TearDown();
+        }
+    }
+}
 
 // A device that answers late, each answer up to 900 ms after its
 // acknowledgement (the link gives a device a second): the read waits for
@@ -374,35 +411,45 @@ TEST_F(TransferTest, ADeviceHoldingFewerListEntriesReadsCleanForTwoMoreRequestsE
 }
 
 // The server list is whole once the servers in use arrived, as the low
-// nibble of the index bytes counts them: after the tool wrote a server back
-// (it sends the low nibble only), and on a device with no server in use.
-TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerAndWithNoServerInUse) {
-    for (const bool noServer : {false, true}) {
-        SCOPED_TRACE(noServer ? "no server in use" : "server 4 written");
+// nibble of the index bytes counts them, and an index byte gave its entry's
+// count in both nibbles. After the tool wrote a server back (it gives the
+// device its own byte back) and on a device with no server in use the read
+// is clean; a device whose index bytes give the count in the low nibble only
+// (as an older write of this tool left them) shows no server, and the read
+// asks for the servers twice more and names them.
+TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrNameTheServersTheyWouldNotShow) {
+    enum Device { ServerWritten, NoServer, LowNibbleOnly };
+    for (const Device held : {ServerWritten, NoServer, LowNibbleOnly}) {
+        SCOPED_TRACE(held == ServerWritten ? "server 4 written" : held == NoServer ? "no server in use" : "low nibble only");
         SetUp();
         {
             Open();
-            std::string fixture = sessionrig::ReadFixture("qdm04.pkts");
-            if (noServer)
-                for (std::size_t at = fixture.find("9C 0"); at != std::string::npos; at = fixture.find("9C 0", at + 1))
-                    if (at == 0 || fixture[at - 1] == '\n') fixture.replace(at + 6, 2, "00");  // the index byte
-            LoadDevice(fixture);
+            const std::string fixture = sessionrig::ReadFixture("qdm04.pkts");
+            LoadDevice(held == ServerWritten ? fixture : WithServerIndexBytes(fixture, held == NoServer ? "00" : "04"));
             testsupport::AllowRealModal([](wxDialog* d) {
                 return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
             });
-            if (!noServer) {
+            if (held == ServerWritten) {
                 ASSERT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
                 Change(156, 3);
                 testsupport::ExpectModal(sessionrig::Answer(wxID_OK));  // "Writing successful!"
                 ASSERT_EQ(ShowWriteSettingsDialog(owner, *model), wxID_OK);
                 Bytes written;
                 ASSERT_TRUE(emu::GetEntry(device, 156, 3, written));
-                ASSERT_EQ(written.at(0), 0x04) << "the tool sends the low nibble back";
+                ASSERT_EQ(written.at(0), 0x44) << "the tool gives the device its own byte back";
                 emu::ClearReceivedPackets(device);
             }
-            EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
-            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-            EXPECT_EQ(Requested(), ExpectedReadOrder()) << "nothing asked again, nothing named";
+            std::vector<int> requests = ExpectedReadOrder();
+            if (held == LowNibbleOnly) {
+                EXPECT_EQ(ReadNamingWhatDidNotArrive(), std::vector<wxString>{NamedSetting(*model, 156)});
+                requests.insert(requests.end(), {156, 156});
+                EXPECT_FALSE(model->IsSettingPresent(156)) << "no server to show";
+            } else {
+                EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "nothing named";
+                EXPECT_EQ(model->IsSettingPresent(156), held == ServerWritten);
+            }
+            EXPECT_EQ(Requested(), requests);
             testsupport::ClearRealModal();
         }
         TearDown();
@@ -465,10 +512,7 @@ TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
                 emu::DeviceConfig config;
                 config.productId = static_cast<std::uint16_t>(ProductIdOf(m));
                 Open(config);
-                std::vector<std::uint8_t> lists;
-                for (int id = 0; id < 256; ++id)
-                    if (codec::ListEntryCount(m, id) > 0) lists.push_back(static_cast<std::uint8_t>(id));
-                ASSERT_TRUE(emu::LoadFixture(device, answers, lists));
+                ASSERT_TRUE(emu::LoadFixture(device, answers, ListIdsOf(m)));
                 const Bytes identity = testsupport::IdentityPacket(variant);
                 model->DecodePacket(identity.data(), static_cast<int>(identity.size()));
                 testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
