@@ -16,7 +16,9 @@ enum class FileReadProblem : std::uint8_t {
 // What the last settings-file load or save has to tell beyond its result.
 struct SettingsFileNotes {
     // Elements the load left as they were: the file gives them values
-    // (characters, numbers, list indexes) that a device cannot hold.
+    // (characters, numbers, list indexes) that a device cannot hold, or
+    // counts servers it does not give; and the tones, when it gives only some
+    // environments' tones to a window that has not got them.
     std::vector<SkippedElement> skipped;
     // Why the load could not read the file (its result is then 1), and for
     // Unreadable the system's error number (errno).

@@ -28,7 +28,13 @@
 namespace settingsfile {
 namespace {
 
-constexpr int kEnvironmentTones = 159;  // marked with every environment read
+// The tones of the environments from the first that has one to the last
+// travel to the device as one value (159); each environment's element
+// gives its own.
+constexpr int kEnvironmentTones = 159;
+constexpr int kEnvironments = 157;
+constexpr int kFirstToneEnvironment = 2;  // environments 0 and 1 have no tone of their own
+constexpr std::size_t kToneOffset = offsetof(EnvironmentRecord, tone);
 constexpr int kMessageServers = 156;
 // A server's index byte: the count of servers in use (second family).
 constexpr std::size_t kIndexByte = offsetof(MessageServerRecord, index_max);
@@ -141,8 +147,7 @@ Block RecordBlock(SettingsImage& image, int id, long long index) {
 //    service number, an assistance number's text and type), which the reader
 //    keeps as it is when absent;
 //  - every environment when the tones are not arrived: each environment's
-//    element gives its tone (and a load marks the tones), and a tone left out
-//    would read 0;
+//    element gives its tone, and earlier releases read a tone left out as 0;
 //  - every server when entry 0 is not arrived, where entry 0 keeps the count
 //    of the servers in use;
 //  - the count of the UI keys when none of them arrived (every key gives it).
@@ -360,13 +365,14 @@ bool TextFits(ModelId model, int field, const AttrRow& attr, const char* text) {
 // longer than decoding keeps (codec::DecodedTextChars), a PIN its editor would
 // refuse, or an index beyond its list (or none) changes and marks nothing,
 // and its name is reported with the reason, unless another element of the
-// file gave the same setting or entry.
+// file gave the same setting or entry. The tones, which the environments'
+// elements give in parts, are taken whole or left whole (GiveTones).
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
         : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
           model_(subject.image.Model()), skipped_(skipped), skippedBefore_(skipped ? skipped->size() : 0),
-          read_(AllKeys().count, 0) {
+          read_(AllKeys().count, 0), tonesGot_(!subject.marks.IsEntryNotGot(kEnvironmentTones, 0)) {
         const Block first = RecordBlock(image_, kMessageServers, 0);
         if (first.bytes) serversBefore_ = first.bytes[kIndexByte];
     }
@@ -413,6 +419,7 @@ public:
         }
         EqualiseServerCounts();
         ForgetWhatWasRead();
+        GiveTones();
     }
 
     void Element(const TiXmlElement& e) {
@@ -577,9 +584,12 @@ private:
         if (!record.bytes) return Skip(key, e, SkipReason::IndexOfNoEntry);
         if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
+        std::uint8_t* tone = key.hook == ListHook::Environments ? ToneOf(record) : nullptr;
+        const std::uint8_t windowTone = tone ? *tone : 0;
         Attrs(key, e, record, i);
         // A server from a file goes with its count, as a device sends it.
         if (key.hook == ListHook::MessageServers) image_.SetDeviceIndexByte(i, -1);
+        if (tone) HoldTone(key, e, i, *tone, windowTone);
         if (CountsServers(key)) {
             const int given = CountGiven(key, e, record);
             if (i == 0) fileCount_ = given;
@@ -591,8 +601,59 @@ private:
         }
         if (key.hook == ListHook::Environments) known_ |= 1u << i;
         marks_.MarkSettingChanged(key.setting, i);
-        if (key.hook == ListHook::Environments) marks_.MarkSettingChanged(kEnvironmentTones, 0);
         Taken(key, i);
+    }
+
+    // The tone byte of an environment's record; null for no record.
+    static std::uint8_t* ToneOf(const Block& record) {
+        return record.bytes && kToneOffset < record.size ? record.bytes + kToneOffset : nullptr;
+    }
+
+    // True when the environment's element gives its tone.
+    bool GivesTone(const KeyRow& key, const TiXmlElement& e) const {
+        for (int a = 0; a < key.attrCount; ++a) {
+            const AttrRow& attr = key.attrs[a];
+            if (ModelIn(model_, attr.models) && attr.kind == AttrKind::Int && attr.offset == kToneOffset)
+                return e.Attribute(attr.name) != nullptr;
+        }
+        return false;
+    }
+
+    // Environment `i`'s element, just stored, gave `tone`: one part of the
+    // tones, which the load takes or leaves whole once it has seen the file
+    // (GiveTones). Until then the record keeps the window's tone. An
+    // element without its tone gives none.
+    void HoldTone(const KeyRow& key, const TiXmlElement& e, int i, std::uint8_t& tone, std::uint8_t windowTone) {
+        if (i < kFirstToneEnvironment || i >= SettingMarks::kEntryBits) return;
+        environmentKey_ = &key;
+        if (GivesTone(key, e)) {
+            fileTones_[static_cast<std::size_t>(i)] = tone;
+            tonesGiven_ |= 1u << i;
+        }
+        tone = windowTone;
+    }
+
+    // The tones are given when the window had got them before the load (the
+    // file's tones change the window's) or when the file gave the tone of
+    // every environment that has one; the whole value is then marked. Else
+    // they stay as they were, not got and unmarked, and are named when the
+    // file gave environments that have a tone: a write sends the tones of
+    // every environment, and the window has not got the others.
+    void GiveTones() {
+        if (!environmentKey_) return;
+        const int count = std::min(codec::EnvironmentCount(model_), static_cast<int>(SettingMarks::kEntryBits));
+        std::uint32_t every = 0;
+        for (int i = kFirstToneEnvironment; i < count; ++i) every |= 1u << i;
+        if (!tonesGot_ && (tonesGiven_ & every) != every) {
+            Name(SkippedElement(environmentKey_->key, -1, SkipReason::TonesInPart, kEnvironmentTones));
+            return;
+        }
+        if (tonesGiven_ == 0) return;
+        for (int i = kFirstToneEnvironment; i < count; ++i)
+            if (tonesGiven_ & (1u << i))
+                if (std::uint8_t* tone = ToneOf(RecordBlock(image_, kEnvironments, i)))
+                    *tone = fileTones_[static_cast<std::size_t>(i)];
+        marks_.MarkSettingChanged(kEnvironmentTones, 0);
     }
 
     // Calls `each` with every attribute of the key that the model reads from
@@ -673,6 +734,10 @@ private:
     int othersCount_ = -1;    // the highest count the other servers read give; -1: none
     const KeyRow* serverKey_ = nullptr;  // the servers' key, once a server was read
     bool serverOfNoEntryLeft_ = false;   // a server element was left whose index gives no entry
+    const bool tonesGot_;                // the window had got the tones before the load
+    const KeyRow* environmentKey_ = nullptr;  // the environments' key, once one that has a tone was read
+    std::uint32_t tonesGiven_ = 0;       // bit i: the file gave environment i's tone
+    std::array<std::uint8_t, SettingMarks::kEntryBits> fileTones_{};  // the tones it gave
 };
 
 // The value of a decimal or hexadecimal digit; -1 for any other character.

@@ -71,7 +71,13 @@ std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* lef
 // file gave that value. A message server left unread keeps the servers in
 // use as they were, and so do servers that entry 0's count in the file holds
 // (as far as the list reaches) but the file does not give; those are added
-// as "message_servers" (no entry, SkipReason::NotGiven).
+// as "message_servers" (no entry, SkipReason::NotGiven). The tones of the
+// environments travel to the device as one value, each environment's
+// element giving its own: the load gives them only when the window had got
+// them before (the file's tones change the window's) or when the file gives
+// the tone of every environment that has one. Otherwise the tones stay as
+// they were, not got and unmarked, and when the file gave some of them they
+// are added as "environment" (no entry, SkipReason::TonesInPart, setting 159).
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
                  std::vector<SkippedElement>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.

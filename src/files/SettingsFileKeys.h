@@ -75,7 +75,8 @@ enum class Shape : std::uint8_t {
 enum class ListHook : std::uint8_t {
     None,
     MessageServers,  // written up to the count of servers in use; reading sets that count
-    Environments,    // entries known to the model; reading marks the tones (159) too
+    Environments,    // entries known to the model; their tones are one value (159), which
+                     // a load takes only whole (or into a window that has it)
 };
 
 enum KeyFlags : std::uint8_t {

@@ -90,7 +90,10 @@ wxArrayString NamedFileElements(qdm_device& model, const std::vector<SkippedElem
         const int id = quib ? settingsfile::SettingIdOfElement(quib->Model(), element.name) : -1;
         const wxString own(element.name.c_str(), wxConvISO8859_1);
         wxString name = own;
-        if (id >= 0) {
+        if (element.setting >= 0) {
+            // A value that the elements give in parts goes by its setting.
+            name = namer.Setting(element.setting, NoSetting(element.setting));
+        } else if (id >= 0) {
             name = element.entry >= 0 ? namer.Entry(id, element.entry) : wxString();
             // A setting nothing names goes by its element's name.
             if (name.empty()) name = namer.Setting(id, WithNumber(own, id));

@@ -31,5 +31,6 @@ wxArrayString NamedSettings(qdm_device& model, const std::vector<std::uint8_t>& 
 // that gives one entry of a list by that entry as the device's tree names it
 // ("Event 3 (24)"), or, for an entry the tree does not show, by its list and
 // number with a note saying so ("IP Servers, entry 4, not shown in the tree
-// (156)"), in order, each name once.
+// (156)"), in order, each name once. A value that elements give in parts
+// (the tones) goes by its setting, as NamedSetting names it.
 wxArrayString NamedFileElements(qdm_device& model, const std::vector<SkippedElement>& elements);

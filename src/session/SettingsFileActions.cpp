@@ -103,7 +103,7 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
 namespace {
 
 constexpr SkipReason kSkipReasons[] = {SkipReason::Unstorable, SkipReason::NoIndex, SkipReason::IndexOfNoEntry,
-                                       SkipReason::NotGiven};
+                                       SkipReason::NotGiven, SkipReason::TonesInPart};
 
 // The notice of a load whose left elements share one reason.
 wxString LeftForOneReason(SkipReason reason) {
@@ -118,6 +118,9 @@ wxString LeftForOneReason(SkipReason reason) {
                  "the list.");
     case SkipReason::NotGiven:
         return _("These settings were left as they were: the file counts them but does not give them.");
+    case SkipReason::TonesInPart:
+        return _("These settings were left as they were: the file gives only some of the environments whose tones "
+                 "travel to the device together, and this window has not got the tones of the others.");
     }
     return wxString();
 }
@@ -131,6 +134,9 @@ wxString ReasonHeading(SkipReason reason) {
         return _("The file gives them without an index, so it does not say which entry of the list they are:");
     case SkipReason::IndexOfNoEntry: return _("The file gives them an index that names no entry of the list:");
     case SkipReason::NotGiven: return _("The file counts them but does not give them:");
+    case SkipReason::TonesInPart:
+        return _("The file gives only some of the environments whose tones travel to the device together, and "
+                 "this window has not got the tones of the others:");
     }
     return wxString();
 }

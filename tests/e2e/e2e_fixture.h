@@ -9,14 +9,17 @@
 #include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
 #include "codec/SettingTables.h"
+#include "session/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
 #include "session/WriteSettingsDialog.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,28 @@ protected:
         for (wxTreeItemId c = Tree().GetFirstChild(group, cookie); c.IsOk(); c = Tree().GetNextChild(group, cookie))
             if (auto* d = dynamic_cast<ListEntryDialog*>(Tree().GetItemData(c)); d && d->GetIndex() == index) return c;
         return wxTreeItemId();
+    }
+
+    // "Import" on the tree root, choosing the file `name` of `folder` in the
+    // import window; the boxes the import shows then are answered by `after`.
+    void Import(const wxString& folder, const wxString& name, const std::vector<testsupport::ModalAnswer>& after = {}) {
+        std::unique_ptr<wxMenu> menu = window->MakeImportMenu(Tree().GetRootItem());
+        ASSERT_NE(menu, nullptr);
+        testsupport::ExpectModal(Answer(wxID_OK, [folder, name](wxDialog* dialog) {
+            auto* chooser = dynamic_cast<ImportFileDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            ASSERT_TRUE(chooser->GetChooser()->SetDirectory(folder));
+            wxFileListCtrlExt* list = chooser->GetChooser()->GetFileList();
+            const long item = list->FindItem(-1, name);
+            ASSERT_NE(item, -1) << name << " is not listed";
+            list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            ASSERT_TRUE(chooser->GetImportButton()->IsEnabled());
+        }));
+        for (const testsupport::ModalAnswer& answer : after) testsupport::ExpectModal(answer);
+        wxCommandEvent pick(wxEVT_MENU, D::kMenuImport);
+        pick.SetEventObject(menu.get());
+        menu->ProcessEvent(pick);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     }
 
     // The next dialog runs its real loop, in which `act` fills it and ends it.

@@ -3,14 +3,10 @@
 #include "ListBoxAnswer.h"
 #include "e2e_fixture.h"
 
-#include "session/ImportDialog.h"
-
 #include <wx/filename.h>
-#include <wx/menu.h>
 
 namespace {
 
-using e2e::Answer;
 using e2e::Bytes;
 
 class ImportEndToEnd : public e2e::EndToEndTest {
@@ -55,24 +51,9 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
     ASSERT_FALSE(Model().HasPendingSettings());
     ASSERT_NE(Stored(29), Bytes{17});
 
-    // "Import" on the tree root: choose the file in the chooser.
+    // "Import" on the tree root: choose the file in the chooser (a qdm04_93 lists qdm03 files).
+    Import(folder, wxS("older phone.quib"));
     wxTreeCtrl* tree = window->GetTree();
-    std::unique_ptr<wxMenu> menu = window->MakeImportMenu(tree->GetRootItem());
-    ASSERT_NE(menu, nullptr);
-    testsupport::ExpectModal(Answer(wxID_OK, [this](wxDialog* dialog) {
-        auto* chooser = dynamic_cast<ImportFileDialog*>(dialog);
-        ASSERT_NE(chooser, nullptr);
-        ASSERT_TRUE(chooser->GetChooser()->SetDirectory(folder));
-        wxFileListCtrlExt* list = chooser->GetChooser()->GetFileList();
-        const long item = list->FindItem(-1, wxS("older phone.quib"));
-        ASSERT_NE(item, -1) << "a qdm04_93 lists qdm03 files";
-        list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        ASSERT_TRUE(chooser->GetImportButton()->IsEnabled());
-    }));
-    wxCommandEvent pick(wxEVT_MENU, D::kMenuImport);
-    pick.SetEventObject(menu.get());
-    menu->ProcessEvent(pick);
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 
     // Loaded and pending; the tree shows the settings again.
     EXPECT_TRUE(Model().IsSettingPending(7, 0));

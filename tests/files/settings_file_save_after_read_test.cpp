@@ -24,6 +24,7 @@
 #include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -226,18 +227,22 @@ protected:
         return ElementsOf(saved);
     }
 
+    // The device's answer packet for the setting or entry of a fixture's
+    // `packet`, as it stores it now.
+    Bytes StoredAs(const Bytes& packet) {
+        const bool entry = codec::ListEntryCount(Model().Model(), packet[0]) > 0;
+        Bytes value;
+        if (entry) emu::GetEntry(device, packet[0], packet[1], value);
+        else emu::GetScalar(device, packet[0], value);
+        value.insert(value.begin(), packet.begin(), packet.begin() + (entry ? 2 : 1));
+        return value;
+    }
+
     // The device's answer packets for what is withheld, as it stores them now.
     std::vector<Bytes> StoredWithheld(const std::vector<Withheld>& withheld) {
         std::vector<Bytes> stored;
-        for (const Bytes& packet : fixture) {
-            if (!IsWithheld(packet, withheld)) continue;
-            const bool entry = codec::ListEntryCount(Model().Model(), packet[0]) > 0;
-            Bytes value;
-            if (entry) emu::GetEntry(device, packet[0], packet[1], value);
-            else emu::GetScalar(device, packet[0], value);
-            value.insert(value.begin(), packet.begin(), packet.begin() + (entry ? 2 : 1));
-            stored.push_back(value);
-        }
+        for (const Bytes& packet : fixture)
+            if (IsWithheld(packet, withheld)) stored.push_back(StoredAs(packet));
         return stored;
     }
 
@@ -282,6 +287,88 @@ protected:
         return own;
     }
 
+    // True when the device was sent the tones since its packets were last cleared.
+    bool TonesSent() const {
+        for (const Bytes& sent : Sent())
+            if (sent.size() >= 2 && sent[0] == 0x01 && sent[1] == kTones) return true;
+        return false;
+    }
+
+    // Opens environment `entry`'s window from the tree, in which `act` works
+    // and ends it; true when its tone choice was off, and said why, as it opened.
+    bool ToneChoiceOff(int entry, std::function<void(EnvironmentDialog&)> act) {
+        bool off = false;
+        AnswerWith<EnvironmentDialog>([&off, act](EnvironmentDialog& d) {
+            off = d.HasToneRow() && !d.CanChangeTone() && !d.ToneControl()->IsEnabled() && d.ToneNote()->IsShown();
+            act(d);
+        });
+        const wxTreeItemId environment = EntryItem(kEnvironments, entry);
+        EXPECT_TRUE(environment.IsOk());
+        if (environment.IsOk()) Activate(environment);
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        return off;
+    }
+
+    // Plugs the model's device and reads it while the device damages each of
+    // its answers at the rate `damaged`, at random from `seed` (the access and
+    // the information before the read lose nothing). From then on every list box is noted in
+    // `shown`, by its caption with its message and the numbers its lines
+    // name, and closed.
+    struct ShownBox {
+        wxString caption, message;
+        std::set<int> numbers;
+    };
+    void LossyRead(ModelId model, std::uint32_t seed, double damaged = 0.35) {
+        emu::FaultRates lossy;
+        lossy.corruptRate = damaged;
+        shown.clear();
+        testsupport::ClearRealModal();
+        testsupport::AllowRealModal([this, lossy](wxDialog* d) {
+            if (dynamic_cast<ReadSettingsDialog*>(d)) {
+                emu::SetFaultRates(device, lossy);
+                return true;
+            }
+            if (dynamic_cast<WriteSettingsDialog*>(d)) return true;
+            if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
+            auto* box = dynamic_cast<ListMessageDialog*>(d);
+            if (!box) return false;
+            shown.push_back({box->GetTitle(), box->GetMessage(), NumbersOf(box->GetLines())});
+            box->CallAfter([box] { box->EndModal(wxID_OK); });
+            return true;
+        });
+        emu::SetSeed(seed);
+        ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+        fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
+        OpenReady(model);
+        ReadAll();
+        emu::SetFaultRates(device, emu::FaultRates());
+    }
+
+    // The boxes of `caption` shown so far.
+    std::vector<ShownBox> Shown(const wxString& caption) const {
+        std::vector<ShownBox> boxes;
+        for (const ShownBox& box : shown)
+            if (box.caption == caption) boxes.push_back(box);
+        return boxes;
+    }
+
+    // The numbers that the one box of `caption` named; none without such a box.
+    std::set<int> NamedBy(const wxString& caption) const {
+        const std::vector<ShownBox> boxes = Shown(caption);
+        EXPECT_LE(boxes.size(), 1u) << caption.utf8_string();
+        return boxes.empty() ? std::set<int>() : boxes.front().numbers;
+    }
+
+    // What the device stores for the environments and their tones (each
+    // tone: a write sends the qdm04_92 twins' four with a zero byte after them).
+    std::vector<Bytes> StoredEnvironments() {
+        std::vector<Bytes> stored = StoredWithheld({{kEnvironments, kEvery, "environment"}, {kTones, kSingle, "environment"}});
+        const std::size_t tones = static_cast<std::size_t>(codec::EnvironmentCount(Model().Model()) - 2);
+        for (Bytes& packet : stored)
+            if (packet[0] == kTones && packet.size() > 1 + tones) packet.resize(1 + tones);
+        return stored;
+    }
+
 public:
     static std::string Golden(ModelId model) { return Contents(wxString::FromUTF8(GoldenPath(model))); }
 
@@ -291,10 +378,18 @@ protected:
                                   "did not arrive from the device:");
     const wxString kLeftOutNote = wxS("A load of the file leaves them as they are.");
 
+    const wxString kTonesInPart = wxS("These settings were left as they were: the file gives only some of the "
+                                      "environments whose tones travel to the device together, and this window has "
+                                      "not got the tones of the others.");
+    const wxString kTonesName = wxS("Environment, tones (159)");
+    static constexpr int kTones = 159;
+    static constexpr int kEnvironments = 157;
+
     filestest::ScriptedFileDialogs dialogs;
     wxWeakRef<D> fileWindow;
     std::vector<Bytes> fixture;  // the device's fixture, whole
     std::string saved;           // the file of the last SaveNaming
+    std::vector<ShownBox> shown; // the boxes since LossyRead began
 };
 
 
@@ -553,21 +648,14 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
             ReadNaming({20, 159});
             const std::vector<Bytes> own = StoredWithheld(withheld);
 
-            bool toneOff = false, noteShown = false;
-            AnswerWith<EnvironmentDialog>([&toneOff, &noteShown](EnvironmentDialog& d) {
-                toneOff = d.HasToneRow() && !d.CanChangeTone() && !d.ToneControl()->IsEnabled();
-                noteShown = d.ToneNote()->IsShown();
-                d.EarpieceControl()->SetValue((d.EarpieceControl()->GetValue() + 1) % (EnvironmentDialog::kMaxVolume + 1));
-                d.ClickOk();
-            });
             const wxTreeItemId environment = EntryItem(157, 2);
             ASSERT_TRUE(environment.IsOk());
             EXPECT_TRUE(Tree().GetItemText(environment).EndsWith(wxS(", Tone = not read")))
                 << Tree().GetItemText(environment);
-            Activate(environment);
-            ASSERT_EQ(testsupport::PendingModalAnswers(), 0u);
-            EXPECT_TRUE(toneOff);
-            EXPECT_TRUE(noteShown);
+            EXPECT_TRUE(ToneChoiceOff(2, [](EnvironmentDialog& d) {
+                d.EarpieceControl()->SetValue((d.EarpieceControl()->GetValue() + 1) % (EnvironmentDialog::kMaxVolume + 1));
+                d.ClickOk();
+            }));
             EXPECT_TRUE(Model().IsSettingPending(157, 2));
             EXPECT_FALSE(Model().IsSettingPending(159, 0));
 
@@ -649,6 +737,63 @@ TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteR
                 } else {
                     EXPECT_EQ(after, before) << "the device keeps its three texts";
                 }
+            }
+            TearDown();
+        }
+    }
+}
+
+// The tones are one value on the device, which holds 7 8 9 10 11 for its
+// environments 2 to 6. An import of a qdm03 file, which gives six
+// environments (tones 1 to 4), into a window that has not got the tones,
+// after a read that named them or without a read (the window shows a file
+// that gives no environment, so that its tree offers "Import"), leaves
+// them: the notice names them, the tone choice stays off with its line, a
+// save names them, and "Write to device" sends no tone, so the device keeps
+// its own. After a complete read the same import writes the file's tones,
+// the last environment keeping the device's.
+TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHasThem) {
+    const wxString folder = wxString::FromUTF8(testsupport::TempDir() + "/tones-import");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
+    std::ofstream(wxString(folder + wxS("/qdm03.quib")).fn_str(), std::ios::binary) << Golden(ModelId::qdm03);
+    const Bytes deviceTones = {7, 8, 9, 10, 11};
+    enum class Before { ReadNamingTheTones, NoRead, CompleteRead };
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
+        for (Before before : {Before::ReadNamingTheTones, Before::NoRead, Before::CompleteRead}) {
+            SCOPED_TRACE(std::string(ModelName(model)) + ", case " + std::to_string(static_cast<int>(before)));
+            SetUp();
+            {
+                const bool named = before == Before::ReadNamingTheTones;
+                ASSERT_NO_FATAL_FAILURE(PlugWithout(model, named ? std::vector<Withheld>{{kTones, kSingle, "environment"}}
+                                                                 : std::vector<Withheld>{}));
+                if (named) ReadNaming({kTones});
+                emu::SetScalar(device, kTones, deviceTones);
+                if (before == Before::CompleteRead) ReadAll();
+                if (before == Before::NoRead) {
+                    const wxString displays = folder + wxS("/displays.quib");
+                    std::ofstream(displays.fn_str(), std::ios::binary) << filestest::Document(
+                        settingsfile::RootName(model), filestest::Line("QS_displays value=\"7\""));
+                    dialogs.Choose(displays);
+                    e2e::Press(*window, D::ID_BUTTON6);
+                }
+                const bool got = before == Before::CompleteRead;
+
+                std::vector<testsupport::ModalAnswer> notice;
+                if (!got) notice.push_back(testsupport::ListBox(kTonesInPart, {kTonesName}, wxS("Notice!")));
+                ASSERT_NO_FATAL_FAILURE(Import(folder, wxS("qdm03.quib"), notice));
+                EXPECT_EQ(Model().IsSettingPending(kTones, 0), got);
+                EXPECT_TRUE(Model().IsSettingPending(kEnvironments, 2)) << "the environments are taken";
+                EXPECT_EQ(ToneChoiceOff(2, [](EnvironmentDialog& d) { d.ClickOk(); }), !got);
+                if (named) {
+                    const Elements file = SaveNaming({kEnvironments, kTones}, std::string(ModelName(model)) + "-imported.quib");
+                    EXPECT_TRUE(Lacks(file, {kEnvironments, kEvery, "environment"}));
+                }
+
+                emu::ClearReceivedPackets(device);
+                WriteAll();
+                EXPECT_EQ(TonesSent(), got);
+                EXPECT_EQ(Stored(kTones), (got ? Bytes{1, 2, 3, 4, 11} : deviceTones));
             }
             TearDown();
         }
@@ -839,48 +984,117 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
     }
 }
 
+// A device that never answers for its last environment: the read names it,
+// and the save leaves it out. A new window on the device, without a read,
+// takes that file ("Read from file"), which gives the tones of some
+// environments only: the notice names the tones, the tone choice stays off
+// with its line, and "Write to device" sends no tone. The device keeps every
+// tone, the last environment's too, and its environments.
+TEST_F(SaveAfterRead, AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow) {
+    const struct {
+        ModelId model;
+        Bytes tones;  // the device's
+    } cases[] = {{ModelId::qdm04, {7, 8, 9, 10, 11}}, {ModelId::qdm04_92, {8, 9, 10, 11}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModelName(c.model));
+        SetUp();
+        {
+            const int last = codec::EnvironmentCount(c.model) - 1;
+            const std::vector<Withheld> withheld = {{kEnvironments, last, "environment"}};
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
+            emu::SetScalar(device, kTones, c.tones);
+            ReadNaming({kEnvironments});
+            const std::string name = std::string(ModelName(c.model)) + "-no-last-environment.quib";
+            EXPECT_TRUE(Lacks(SaveNaming({kEnvironments}, name), withheld.front()));
+
+            window->Destroy();
+            ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+            OpenReady(c.model);
+            const std::vector<Bytes> before = StoredEnvironments();
+            dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + name));
+            testsupport::ExpectModal(testsupport::ListBox(kTonesInPart, {kTonesName}, wxS("Notice!")));
+            e2e::Press(*window, D::ID_BUTTON6);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_FALSE(Model().IsSettingPending(kTones, 0));
+            EXPECT_TRUE(ToneChoiceOff(2, [](EnvironmentDialog& d) { d.ClickOk(); }));
+
+            emu::ClearReceivedPackets(device);
+            WriteAll();
+            EXPECT_FALSE(TonesSent());
+            EXPECT_EQ(Stored(kTones), c.tones);
+            EXPECT_EQ(StoredEnvironments(), before) << "the device keeps its environments and every tone";
+        }
+        TearDown();
+    }
+}
+
+// Over reads that lose answers at random, the file saved after the read,
+// taken by a new window on the device without a read ("Read from file") and
+// written, changes no environment and no tone on the device: its load names
+// the tones whenever the file gives some environments that have a tone but
+// not all of them, and then no tone is sent; a file that gives every one of
+// them writes the device's own tones.
+TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
+    int tonesNamed = 0;
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
+            SetUp();
+            {
+                ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+                const std::string name = std::string(ModelName(model)) + "-lossy-tones.quib";
+                const Elements file = ElementsOf(Save(*window, name));
+                bool everyTone = true, someTone = false;
+                for (int i = 2; i < codec::EnvironmentCount(model); ++i) {
+                    const bool given = file.count("environment[" + std::to_string(i) + "]") != 0;
+                    everyTone = everyTone && given;
+                    someTone = someTone || given;
+                }
+
+                window->Destroy();
+                ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+                OpenReady(model);
+                const std::vector<Bytes> before = StoredEnvironments();
+                shown.clear();
+                dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + name));
+                e2e::Press(*window, D::ID_BUTTON6);
+                const std::set<int> left = NamedBy(wxS("Notice!"));
+                EXPECT_EQ(left.count(kTones) != 0, someTone && !everyTone);
+                if (left.count(kTones)) ++tonesNamed;
+                if (left == std::set<int>{kTones}) {
+                    EXPECT_EQ(Shown(wxS("Notice!")).front().message, kTonesInPart);
+                }
+
+                emu::ClearReceivedPackets(device);
+                WriteAll();
+                EXPECT_EQ(TonesSent(), everyTone);
+                EXPECT_EQ(StoredEnvironments(), before) << "the device keeps its environments and every tone";
+            }
+            TearDown();
+        }
+    }
+    EXPECT_GT(tonesNamed, 0) << "no read lost an environment for good";
+}
+
 // Over reads that lose answers at random (damaged on the way), every
 // element or attribute that the saved file lacks, compared with a complete
 // read's file, is of a setting that the read's box and the save's box both
 // named; every value the file gives is the device's. The tree reads "not
 // read" only for what the read's box named.
 TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheDevicesValues) {
-    emu::FaultRates lossy;
-    lossy.corruptRate = 0.35;
     int readsThatNamed = 0;
     for (ModelId model : {ModelId::qdm03, ModelId::qdm04_93}) {
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
             SetUp();
             {
-                // The read loses answers (the access and the information before it do not);
-                // the boxes are noted and closed.
-                std::map<wxString, std::set<int>> named;  // by the box's caption
-                testsupport::ClearRealModal();
-                testsupport::AllowRealModal([this, &lossy, &named](wxDialog* d) {
-                    if (dynamic_cast<ReadSettingsDialog*>(d)) {
-                        emu::SetFaultRates(device, lossy);
-                        return true;
-                    }
-                    if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
-                    auto* box = dynamic_cast<ListMessageDialog*>(d);
-                    if (!box) return false;
-                    EXPECT_EQ(named.count(box->GetTitle()), 0u);
-                    named[box->GetTitle()] = NumbersOf(box->GetLines());
-                    box->CallAfter([box] { box->EndModal(wxID_OK); });
-                    return true;
-                });
-                emu::SetSeed(seed);
-                ASSERT_NO_FATAL_FAILURE(PlugModel(model));
-                OpenReady(model);
-                ReadAll();
-                emu::SetFaultRates(device, emu::FaultRates());
-                const std::set<int> read = named[wxS("Error!")];
+                ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
+                const std::set<int> read = NamedBy(wxS("Error!"));
                 if (!read.empty()) ++readsThatNamed;
                 ExpectNotReadOnlyForWhatWasNamed(Model(), Model().rootItem, read);
                 const std::string text = Save(*window, std::string(ModelName(model)) + "-lossy.quib");
                 const Elements file = ElementsOf(text);
-                const std::set<int> saved = named[wxS("Notice!")];
+                const std::set<int> saved = NamedBy(wxS("Notice!"));
                 // What the file gives loads whole into a fresh model: nothing is named, and the
                 // fresh model's file gives every element and attribute of it as it stands.
                 auto fresh = filestest::MakeModel(model);

@@ -24,6 +24,7 @@
 #include "device/qdm_device.h"
 #include "files/SettingsFileFormat.h"
 #include "models/Models.h"
+#include "session/SettingNames.h"
 #include "session/SettingsDialog.h"
 
 namespace {
@@ -232,6 +233,70 @@ TEST_P(FileWindow, TheNoticeSaysWhyEachSettingWasLeft) {
         Click(D::ID_BUTTON6);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     }
+}
+
+// A file that gives only some of the environments, whose tones travel to
+// the device as one value: a file window, which has nothing but its file,
+// keeps the tones not got, its notice names them for that reason (alone, or
+// under its heading beside another reason), and its save leaves every
+// environment out and names them. A file that gives every environment gives
+// the tones.
+TEST_P(FileWindow, TheNoticeNamesTheTonesOfAFileThatGivesSomeEnvironments) {
+    const ModelId id = GetParam();
+    if (codec::EnvironmentCount(id) == 0) GTEST_SKIP() << "no environments";
+    const wxString whole = FileWith("-tones.quib", "tones.apn");
+    std::string some = Contents(whole);
+    const std::size_t at = some.find("<environment index=\"" + std::to_string(codec::EnvironmentCount(id) - 1) + "\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = some.rfind('\n', at) + 1;
+    some.erase(from, some.find('\n', at) + 1 - from);
+    std::string unstorable = some;
+    unstorable.replace(unstorable.find("tones.apn"), 9, "euro&#8364;.apn");
+    const auto Write = [id](const std::string& name, const std::string& text) {
+        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + name);
+        std::ofstream(path.fn_str(), std::ios::binary) << text;
+        return path;
+    };
+    const wxString tones = wxS("Environment, tones (159)");
+
+    // "Open File": said once the window is up.
+    window = new D(nullptr, Write("-some.quib", some), NoDeviceEntry());
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("These settings were left as they were: the file gives only some of the environments whose tones travel "
+            "to the device together, and this window has not got the tones of the others."),
+        {tones}, wxS("Notice!")));
+    window->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }));
+    EXPECT_TRUE(Model().IsEntryNotGot(159, 0));
+    EXPECT_TRUE(Model().IsEntryPresent(157, 2)) << "the environments are read";
+
+    const wxArrayString leftOut = NamedSettings(Model(), {157, 159});
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("These settings were left out of the file, whole or in part, as this window never got values of theirs "
+            "from a read of the device, a file or an edit:"),
+        std::vector<wxString>(leftOut.begin(), leftOut.end()), wxS("Notice!"),
+        wxS("A load of the file leaves them as they are.")));
+    dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + "-some-saved.quib"));
+    Click(D::ID_BUTTON4);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    dialogs.Choose(Write("-some-unstorable.quib", unstorable));
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("These settings were left as they were, for the reasons given above their names:"),
+        {wxS("The file gives them values that the device cannot store:"), wxS("    APN (49)"),
+         wxS("The file gives only some of the environments whose tones travel to the device together, and this "
+             "window has not got the tones of the others:"),
+         wxS("    ") + tones},
+        wxS("Notice!")));
+    Click(D::ID_BUTTON6);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_FALSE(Model().IsSettingPending(159, 0));
+
+    // Every environment: the tones are given, and nothing is said.
+    dialogs.Choose(whole);
+    Click(D::ID_BUTTON6);
+    EXPECT_TRUE(Model().IsSettingPending(159, 0));
+    EXPECT_FALSE(Model().IsEntryNotGot(159, 0));
 }
 
 // A device may count more servers than its model's list holds: a file of

@@ -506,16 +506,17 @@ TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
 TEST(SettingsFileLists, EnvironmentsAreWrittenWhenKnownAndMarkTheTones) {
     Settings s(ModelId::qdm04_92);
     EXPECT_EQ(CountOf(s.Print(), "<environment "), 0u);
-    ASSERT_EQ(s.Read(Document("QDM04_92", "<environment index=\"5\" value.earp_volume=\"4\" value.vibra_usage=\"1\"/>"
+    ASSERT_EQ(s.Read(Document("QDM04_92", "<environment index=\"5\" value.earp_volume=\"4\" value.vibra_usage=\"1\" "
+                                          "value.tone=\"3\"/>"
                                           "<environment index=\"6\" value.earp_volume=\"4\"/>")),
               kLoadOk);
     EXPECT_EQ(s.known, 1u << 5);
     EXPECT_TRUE(s.marks.IsSettingPending(157, 5));
-    EXPECT_TRUE(s.marks.IsSettingPending(159, 0));
+    EXPECT_TRUE(s.marks.IsSettingPending(159, 0)) << "a window that has the tones takes the file's";
     EXPECT_FALSE(s.marks.IsSettingPresent(157) && s.marks.IsEntryPresent(157, 6));
     const std::string text = s.Print();
     EXPECT_TRUE(HasLine(text, "environment index=\"5\" value.earp_volume=\"4\" value.tone_volume=\"0\" "
-                              "value.vibra_usage=\"1\" value.light_usage=\"0\" value.tone=\"0\""));
+                              "value.vibra_usage=\"1\" value.light_usage=\"0\" value.tone=\"3\""));
     // qdm03 writes all six, environments 0 and 1 without a tone.
     Settings old(ModelId::qdm03);
     const std::string oldText = old.Print();
@@ -523,6 +524,83 @@ TEST(SettingsFileLists, EnvironmentsAreWrittenWhenKnownAndMarkTheTones) {
     EXPECT_NE(oldText.find("<environment index=\"1\" value.earp_volume=\"0\" value.tone_volume=\"0\" "
                            "value.vibra_usage=\"0\" value.light_usage=\"0\" value.tone=\"255\" />"),
               std::string::npos);
+}
+
+// The tones of the environments are one value on the device. A load gives
+// them when the window had got them (the file's tones change the window's)
+// or when the file gives the tone of every environment that has one (from
+// the third to the last); an element without its tone gives none. Else the
+// records keep the window's tones, nothing marks them and they stay not got,
+// and the tones are named when the file gave any environment that has one.
+TEST(SettingsFileLists, ALoadGivesTheTonesWholeOrToAWindowThatHasThem) {
+    // Environments `from`..`to`, environment i from 2 on with tone i - 1, the
+    // first two with none (255), and those in `toneless` without a tone.
+    const auto Environments = [](int from, int to, std::vector<int> toneless = {}) {
+        std::string body;
+        for (int i = from; i <= to; ++i) {
+            body += "<environment index=\"" + std::to_string(i) + "\" value.earp_volume=\"4\"";
+            if (std::find(toneless.begin(), toneless.end(), i) == toneless.end())
+                body += " value.tone=\"" + std::to_string(i < 2 ? 255 : i - 1) + "\"";
+            body += "/>";
+        }
+        return body;
+    };
+    enum class Window { HasTones, ReadNamedThem, New };
+    const SkippedElement tones("environment", -1, SkipReason::TonesInPart, 159);
+    const struct {
+        const char* what;
+        ModelId model;
+        Window window;
+        std::string body;
+        std::vector<int> tones;  // environments 2..last afterwards (the window's are 9)
+        std::vector<SkippedElement> skipped;
+    } cases[] = {
+        {"every environment, a new window", ModelId::qdm04, Window::New, Environments(0, 6), {1, 2, 3, 4, 5}, {}},
+        {"every environment, qdm03", ModelId::qdm03, Window::New, Environments(0, 5), {1, 2, 3, 4}, {}},
+        {"every environment of a qdm04_92 (six)", ModelId::qdm04_92, Window::ReadNamedThem, Environments(0, 5),
+         {1, 2, 3, 4}, {}},
+        {"the environments that have a tone", ModelId::qdm04_93, Window::New, Environments(2, 6), {1, 2, 3, 4, 5}, {}},
+        {"six of seven, a read named the tones", ModelId::qdm04, Window::ReadNamedThem, Environments(0, 5),
+         {9, 9, 9, 9, 9}, {tones}},
+        {"six of seven, a new window", ModelId::qdm04_93, Window::New, Environments(0, 5), {9, 9, 9, 9, 9}, {tones}},
+        {"the last missing, qdm04_92", ModelId::qdm04_92, Window::New, Environments(0, 4), {9, 9, 9, 9}, {tones}},
+        {"one environment", ModelId::qdm03, Window::New, Environments(3, 3), {9, 9, 9, 9}, {tones}},
+        {"six of seven, a window that has the tones", ModelId::qdm04, Window::HasTones, Environments(0, 5),
+         {1, 2, 3, 4, 9}, {}},
+        {"an element without its tone", ModelId::qdm04, Window::New, Environments(0, 6, {4}), {9, 9, 9, 9, 9},
+         {tones}},
+        {"an element without its tone, a window that has the tones", ModelId::qdm04, Window::HasTones,
+         Environments(2, 6, {4}), {1, 2, 9, 4, 5}, {}},
+        {"no element gives a tone", ModelId::qdm04, Window::HasTones, Environments(2, 3, {2, 3}), {9, 9, 9, 9, 9}, {}},
+        {"no element gives a tone, a new window", ModelId::qdm04, Window::New, Environments(2, 3, {2, 3}),
+         {9, 9, 9, 9, 9}, {tones}},
+        {"only environments without a tone of their own", ModelId::qdm04, Window::New, Environments(0, 1),
+         {9, 9, 9, 9, 9}, {}},
+        {"an environment left unread", ModelId::qdm04, Window::New,
+         Environments(0, 5) + "<environment index=\"6\" value.vibra_usage=\"2\" value.tone=\"5\"/>", {9, 9, 9, 9, 9},
+         {{"environment", 6}, tones}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s(c.model);
+        const int count = codec::EnvironmentCount(c.model);
+        for (int i = 2; i < count; ++i) s.image.Entry<EnvironmentRecord>(157, i)->tone = 9;
+        if (c.window == Window::New) s.marks.MarkNothingGot();
+        if (c.window == Window::ReadNamedThem) s.marks.MarkSettingNotArrived(159, 0);
+        std::vector<SkippedElement> skipped;
+        ASSERT_EQ(ReadSettings(s.Subject(), Document(settingsfile::RootName(c.model), c.body),
+                               settingsfile::RootName(c.model), &skipped),
+                  kLoadOk);
+        std::vector<int> now;
+        for (int i = 2; i < count; ++i) now.push_back(s.image.Entry<EnvironmentRecord>(157, i)->tone);
+        EXPECT_EQ(now, c.tones);
+        EXPECT_EQ(skipped, c.skipped);
+        const bool given = c.tones != std::vector<int>(c.tones.size(), 9);
+        EXPECT_EQ(s.marks.IsSettingPending(159, 0), given);
+        EXPECT_EQ(s.marks.IsEntryNotGot(159, 0), !given && c.window != Window::HasTones);
+        EXPECT_EQ(s.marks.IsSettingPending(157, 3), c.body.find("index=\"3\"") != std::string::npos)
+            << "an environment the file gives is taken, whatever becomes of the tones";
+    }
 }
 
 TEST(SettingsFileLists, AssistanceTextsAndTypesTravelTogether) {
