@@ -151,7 +151,10 @@ Block RecordBlock(SettingsImage& image, int id, long long index) {
 //  - every server when entry 0 is not arrived, where entry 0 keeps the count
 //    of the servers in use;
 //  - the count of the UI keys when none of them arrived (every key gives it).
-// The settings left out are noted, for the save to name them.
+// The settings left out are noted, for the save to name them. An entry of a
+// list that a device holds in part (the second family's assistance numbers,
+// the assistance texts, the servers' backup numbers) that the window does not
+// have is no value of the device's: it is not written, and not named.
 class Writer {
 public:
     Writer(const Subject& subject, TiXmlElement& settings)
@@ -263,6 +266,9 @@ private:
                 continue;
             }
             if (key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i))) continue;
+            // An entry of a list the device holds in part that it did not send
+            // is one it does not hold: nothing is left out.
+            if (key.hook == ListHook::None && presentOnly && !marks_.IsEntryPresent(key.setting, i)) continue;
             if (key.hook == ListHook::Environments && LeftOut(kEnvironmentTones, 0)) {
                 EntryLeftOut(key, i);
                 continue;

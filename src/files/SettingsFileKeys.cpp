@@ -136,15 +136,16 @@ constexpr AttrRow kSosEvent[] = {
     Int("value.event_group", offsetof(SosEventRecord, group), 1),
 };
 constexpr AttrRow kWirelessUnit[] = {Int("value", 0, 2)};
-// The text and SMS type of an assistance number travel as setting 173:
-// qdm03 writes them only when it has them, and a reader takes the type only
-// with the text.
+// The text and SMS type of an assistance number travel as setting 173, an
+// entry of its own that a device sends only for the numbers that have one:
+// they are written only for an entry the window has, and a reader takes the
+// type only with the text.
 constexpr AttrRow kAssistanceNumber[] = {
     Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber)),
     Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber)),
-    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), kNotQdm01), kQdm03, 173, false),
+    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), kNotQdm01), kNotQdm01, 173, true),
     WrittenWhen(WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
-                kQdm03, 173, false),
+                kNotQdm01, 173, true),
 };
 constexpr AttrRow kWhiteList[] = {
     Text("value.white_number", offsetof(WhiteListRecord, number)),
@@ -260,7 +261,9 @@ constexpr KeyRow kKeys[] = {
     Scalar("heartbeat_interval", 55, kAll, kU32),
     Scalar("reconnect_interval", 56, kAll, kU32),
     Scalar("GPRS_connection_mode", 57, kAll, kU8),
-    List("ass_number", 58, kAll, kAssistanceNumber),
+    // The second family sends only the assistance numbers it holds: an
+    // entry is written only when the window has it.
+    List("ass_number", 58, kAll, kAssistanceNumber, ListHook::None, kSecondFamily),
     List("white_list", 59, kAll, kWhiteList),
     Scalar("sleep_mode", 128, kAll, kU8),
     Scalar("gps_motion_sensitive_on", 123, kAll, kU8),

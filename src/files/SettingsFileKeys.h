@@ -88,7 +88,9 @@ struct KeyRow {
     std::uint8_t setting;  // the setting (for a list: the list) the element stands for
     ModelMask models;
     // Models that write the element only when the setting is present; for
-    // the lists with a hook, models whose list follows the hook's rule.
+    // a list without a hook, each entry only when that entry is present (a
+    // list a device may hold in part); for the lists with a hook, models
+    // whose list follows the hook's rule.
     ModelMask presentOnly;
     Shape shape;
     const AttrRow* attrs;

@@ -616,16 +616,25 @@ TEST(SettingsFileLists, AssistanceTextsAndTypesTravelTogether) {
     EXPECT_EQ(entry->smsType, 2) << "no type without its text";
     EXPECT_TRUE(s.marks.IsSettingPending(58, 2));
     EXPECT_FALSE(s.marks.IsSettingPresent(173));
-    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 0u) << "qdm03 writes texts only when it has them";
+    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 0u) << "qdm03 writes a text only when it has it";
 
     ASSERT_EQ(s.Read(Document("QDM03", "<ass_number index=\"2\" value.ASS_text=\"new\" value.type=\"1\"/>")),
               kLoadOk);
     EXPECT_STREQ(entry->text, "new");
     EXPECT_EQ(entry->smsType, 1);
     EXPECT_TRUE(s.marks.IsSettingPending(173, 2));
-    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 4u);
-    // The second family always writes them; qdm01 has none.
-    EXPECT_EQ(CountOf(Settings(ModelId::qdm04).Print(), "value.ASS_text"), 4u);
+    EXPECT_EQ(CountOf(s.Print(), "value.ASS_text"), 1u) << "only the text of the entry the window has";
+    // The second family writes the assistance numbers it has, each with its
+    // text and type when it has them; qdm01 has none.
+    Settings later(ModelId::qdm04);
+    EXPECT_EQ(CountOf(later.Print(), "<ass_number "), 0u) << "a device sends only the numbers it holds";
+    later.marks.MarkSettingReceived(58, 1);
+    later.marks.MarkSettingReceived(58, 3);
+    later.marks.MarkSettingReceived(173, 3);
+    const std::string text = later.Print();
+    EXPECT_EQ(CountOf(text, "<ass_number "), 2u);
+    EXPECT_EQ(CountOf(text, "value.ASS_text"), 1u);
+    EXPECT_NE(text.find("<ass_number index=\"3\""), std::string::npos);
     EXPECT_EQ(CountOf(Settings(ModelId::qdm01).Print(), "value.ASS_text"), 0u);
 }
 
