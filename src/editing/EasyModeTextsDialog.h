@@ -1,7 +1,8 @@
 #pragma once
 // The prompt for the three easy-mode status texts (GSM, GNSS, battery), each
-// at most its limit (23 characters, or fewer where a write carries fewer) in
-// its 24-byte field, edited in place. A stored text shows whole, also one
+// at most its limit (what a write carries: 24 characters, 23 for the battery
+// text, or fewer where the device gives back fewer) in its 24-byte field,
+// edited in place. A stored text shows whole, also one
 // the device sent longer than the limit, and stays as it is when left so.
 // "Ok" writes each text that changed and returns wxID_OK, or wxID_IGNORE when
 // none did; a text the device cannot store, or a changed one longer than its

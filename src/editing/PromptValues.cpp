@@ -142,6 +142,8 @@ int EasyModeTextTooLong(const EasyModeTexts& texts, const std::string (&typed)[3
     return -1;
 }
 
+static_assert(kEasyModeTextChars == sizeof(EasyModeTexts::gsm_text), "a field's width");
+
 int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3], const EasyModeTextLimits& limits) {
     constexpr std::size_t kWidth = sizeof texts.gsm_text;
     char* fields[3] = {texts.gsm_text, texts.gps_text, texts.bat_text};
@@ -152,7 +154,7 @@ int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3], con
         const std::string_view fresh = NewText(typed[i], std::min(limits[i], kEasyModeTextChars));
         if (fresh == StoredText(fields[i], kWidth)) continue;
         std::memcpy(fields[i], fresh.data(), fresh.size());
-        fields[i][fresh.size()] = '\0';
+        if (fresh.size() < kWidth) fields[i][fresh.size()] = '\0';
         changed = true;
     }
     return changed ? wxID_OK : wxID_IGNORE;

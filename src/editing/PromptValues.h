@@ -87,20 +87,23 @@ bool SnapTimeSpan(std::int64_t total, std::int32_t min, std::int32_t max, std::i
 // --- easy-mode texts and haptic pattern ---
 
 // The longest of each easy-mode text (GSM, GNSS, battery) a prompt takes:
-// 23 characters, or fewer where a write carries fewer.
-constexpr std::size_t kEasyModeTextChars = 23;
+// what a write carries of it, the field's 24 characters for the GSM and
+// GNSS texts and 23 for the battery text (a write does not send its last
+// byte), or fewer where the model's device gives back fewer.
+constexpr std::size_t kEasyModeTextChars = 24;  // a field's width
 using EasyModeTextLimits = std::array<std::size_t, 3>;
-constexpr EasyModeTextLimits kEasyModeTextLimits = {kEasyModeTextChars, kEasyModeTextChars, kEasyModeTextChars};
+constexpr EasyModeTextLimits kEasyModeTextLimits = {kEasyModeTextChars, kEasyModeTextChars, kEasyModeTextChars - 1};
 
 // The first of the three typed texts that differs from its field and is
-// longer than its limit (never more than 23); -1 when none is. A text left
-// as it is stored is never too long.
+// longer than its limit (never more than the field's width); -1 when none
+// is. A text left as it is stored is never too long.
 int EasyModeTextTooLong(const EasyModeTexts& texts, const std::string (&typed)[3],
                         const EasyModeTextLimits& limits = kEasyModeTextLimits);
 
-// Stores each of the three texts (at most its limit, never more than 23
-// bytes) that differs from its field, with its terminating NUL at the
-// field's start: wxID_OK when one was stored, wxID_IGNORE when none differed.
+// Stores each of the three texts (at most its limit, never more than the
+// field's width) that differs from its field, at the field's start and
+// ended by a NUL where it is shorter than the field: wxID_OK when one was
+// stored, wxID_IGNORE when none differed.
 int CommitEasyModeTexts(EasyModeTexts& texts, const std::string (&typed)[3],
                         const EasyModeTextLimits& limits = kEasyModeTextLimits);
 

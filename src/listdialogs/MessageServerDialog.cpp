@@ -23,11 +23,11 @@ constexpr const char* kSecurityProduct = "KXV94EU";
 constexpr int kServers = 156;
 constexpr int kBackupNumbers = 172;  // the newer family's backup numbers, one per server
 
-constexpr std::size_t kUrlChars = sizeof(MessageServerRecord::server_url) - 1;         // 59
+constexpr std::size_t kUrlChars = sizeof(MessageServerRecord::server_url);              // 60
 constexpr std::size_t kBackupChars = sizeof(MessageServerRecord::service_number) - 1;  // 24
 
-// The longest address and backup number the fields take: what the model's
-// device keeps, or the dialog's own fewer.
+// The longest address and backup number the fields take: what a write
+// carries and the model's device gives back, or the dialog's own fewer.
 std::size_t UrlChars(qdm_device& model) {
     return TextLimit(model, 156, offsetof(MessageServerRecord, server_url), kUrlChars);
 }

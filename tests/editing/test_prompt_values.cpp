@@ -188,9 +188,13 @@ TEST(EasyModeStore, OnlyChangedTextsAreWritten) {
     EXPECT_EQ(CommitEasyModeTexts(texts, cleared), wxID_OK);
     EXPECT_EQ(texts.gsm_text[0], '\0');
 
-    std::string longText[3] = {std::string(30, 'g'), "GNSS", "Akku"};
+    // A write carries a GSM or GNSS text of the field's width, a battery
+    // text of one less: never more is stored, nor written past the field.
+    std::string longText[3] = {std::string(30, 'g'), "GNSS", std::string(30, 'b')};
     EXPECT_EQ(CommitEasyModeTexts(texts, longText), wxID_OK);
-    EXPECT_EQ(Bytes(texts.gsm_text, 24), std::string(23, 'g') + '\0');
+    EXPECT_EQ(Bytes(texts.gsm_text, 24), std::string(24, 'g'));
+    EXPECT_EQ(Bytes(texts.gps_text, 5), std::string("GNSS\0", 5)) << "the next field untouched";
+    EXPECT_EQ(Bytes(texts.bat_text, 24), std::string(23, 'b') + '\0');
 }
 
 TEST(HapticStore, PatternWrittenOnlyWhenChosenAndDifferent) {

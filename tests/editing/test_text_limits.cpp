@@ -238,7 +238,7 @@ TEST(TextLimits, TheDeviceNameTakesWhatAWriteCarriesAndNoMore) {
 // The SOS event's name and the internal command take as many characters as a
 // write carries and the device gives back (13 and 60, their whole fields):
 // typed whole, OK stores them whole, and the encoder sends them whole.
-TEST(TextLimits, TheSosEventNameAndTheInternalCommandTakeWhatAWriteCarries) {
+TEST(TextLimits, TheSosEventNameTheInternalCommandAndAServersAddressTakeWhatAWriteCarries) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
         treerig::TreeRig rig(model);
@@ -278,6 +278,25 @@ TEST(TextLimits, TheSosEventNameAndTheInternalCommandTakeWhatAWriteCarries) {
         EXPECT_EQ(std::string(sent.begin() + 3 + 25, sent.begin() + 3 + 25 + commandChars), typed);
         EXPECT_TRUE(m.WritesWhole(24, 0));
         EXPECT_TRUE(m.WritesWhole(144, 0));
+
+        // A server's address: the field's 60 characters go to the device and back whole.
+        MessageServerRecord* server = image.Entry<MessageServerRecord>(156, 1);
+        if (!server) continue;
+        const std::size_t urlChars = Kept(model, 156, offsetof(MessageServerRecord, server_url));
+        EXPECT_EQ(urlChars, sizeof(MessageServerRecord::server_url));
+        std::unique_ptr<MessageServerDialogBase> d;
+        if (ModelIn(model, models::kSecondFamily)) d = std::make_unique<MessageServerDialogEx>(rig.frame, *server, 1, m);
+        else d = std::make_unique<MessageServerDialog>(rig.frame, *server, 1, m, false);
+        d->Prepare();
+        const wxString url = wxS("srv.") + wxString('u', urlChars - 4);
+        d->UrlControl()->ChangeValue(url);
+        EXPECT_EQ(d->UrlControl()->GetValue(), url) << "the field takes the whole address";
+        d->ClickOk();
+        EXPECT_EQ(std::string(server->server_url, sizeof server->server_url), url.ToStdString());
+        const std::vector<std::uint8_t> packet = m.Codec().EncodeListEntry(156, 1);
+        ASSERT_GE(packet.size(), 12 + urlChars);
+        EXPECT_EQ(std::string(packet.begin() + 12, packet.begin() + 12 + urlChars), url.ToStdString());
+        EXPECT_TRUE(m.WritesWhole(156, 1));
     }
 }
 

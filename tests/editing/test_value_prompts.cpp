@@ -355,7 +355,7 @@ TEST(EasyModePrompt, OkTable) {
 // of the battery text, a write carries 23) shows whole and stays whole when
 // OK leaves it untouched; a changed text that long is refused as too long.
 // Typing stops at 23 characters; Cancel writes nothing.
-TEST(EasyModePrompt, AStoredTextShowsWholeAndOnlyATypedOneIsHeldTo23) {
+TEST(EasyModePrompt, AStoredTextShowsWholeAndOnlyATypedOneIsHeldToWhatAWriteCarries) {
     EasyModeTexts texts{};
     std::memset(texts.gsm_text, 'q', 24);  // full fields without a terminator
     std::memset(texts.bat_text, 'b', 24);
@@ -363,9 +363,9 @@ TEST(EasyModePrompt, AStoredTextShowsWholeAndOnlyATypedOneIsHeldTo23) {
         EasyModeTextsDialog dialog(nullptr, &texts);
         EXPECT_EQ(dialog.TextField(0)->GetValue(), wxString('q', 24)) << "whole, neither cut nor emptied";
         EXPECT_EQ(dialog.TextField(2)->GetValue(), wxString('b', 24));
-        dialog.TextField(1)->AppendText(wxString('w', 23));
+        dialog.TextField(1)->AppendText(wxString('w', 24));
         dialog.TextField(1)->AppendText("w");
-        EXPECT_EQ(dialog.TextField(1)->GetValue(), wxString('w', 23));
+        EXPECT_EQ(dialog.TextField(1)->GetValue(), wxString('w', 24)) << "a GNSS text of the field's width";
         PressCancel(dialog);
         EXPECT_EQ(Result(dialog), wxID_CANCEL);
         EXPECT_EQ(texts.gps_text[0], '\0');
