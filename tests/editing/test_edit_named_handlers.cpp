@@ -191,12 +191,20 @@ TEST(EditHeader, SetsBothBytes) {
 
 // --- display settings: date with the easy mode, time zone ---
 
+// A model whose firmware offers the easy mode, with its "Display date" item;
+// the display settings' byte that holds the date and clock formats.
+struct DateRig : Rig {
+    explicit DateRig(ModelId model) : Rig(model) {
+        Firmware("KR4W.01.041.0000");
+        Item(240, 164);
+        Item(242, 240);
+    }
+    std::uint8_t& Show() { return M().Image().Field(164)[offsetof(DisplaySettings, show)]; }
+};
+
 TEST(EditDisplay, EasyModeOpensItsTextsEvenWhenKept) {
-    Rig rig(ModelId::qdm04_93);
-    rig.Firmware("KR4W.01.041.0000");
-    rig.Item(240, 164);
-    rig.Item(242, 240);
-    std::uint8_t* show = rig.M().Image().Field(164) + offsetof(DisplaySettings, show);
+    DateRig rig(ModelId::qdm04_93);
+    std::uint8_t* show = &rig.Show();
     *show = 0x83;   // easy mode, clock format 3
     rig.prompts.Add(Choose(8));   // kept
     rig.prompts.Add(TypeEasyModeTexts("GSM", "", ""));
@@ -229,11 +237,8 @@ TEST(EditDisplay, EasyModeOpensItsTextsEvenWhenKept) {
 // not got them, "Display date" still edits the date format, but the texts'
 // prompt opens with them off and writes none of them; once got, they edit.
 TEST(EditDisplay, EasyModeTextsTheWindowHasNotGotAreOff) {
-    Rig rig(ModelId::qdm04);
-    rig.Firmware("KR4W.01.041.0000");
-    rig.Item(240, 164);
-    rig.Item(242, 240);
-    std::uint8_t* show = rig.M().Image().Field(164) + offsetof(DisplaySettings, show);
+    DateRig rig(ModelId::qdm04);
+    std::uint8_t* show = &rig.Show();
     *show = 0x13;
     rig.M().MarkNothingGot();
     rig.M().MarkSettingArrived(164, 0);

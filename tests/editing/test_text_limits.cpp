@@ -35,6 +35,12 @@ std::string Name(ModelId model) { return ModelName(model); }
 
 std::size_t Kept(ModelId model, int field, std::size_t offset) { return codec::EditableTextChars(model, field, offset); }
 
+// The tree rig of a model that decoded its fixture, as after a complete read.
+struct ReadRig : treerig::TreeRig {
+    explicit ReadRig(ModelId model) : treerig::TreeRig(model) { LoadFixture(); }
+    QuibModel& M() { return *model; }
+};
+
 // The tree's text and number prompts: a text one character longer than an
 // editor takes is asked with a limit no longer than that, and never stored.
 TEST(TextLimits, NoTreePromptTakesMoreThanAWriteCarries) {
@@ -133,9 +139,8 @@ TEST(TextLimits, NoListEntryDialogTakesMoreThanAWriteCarries) {
     int fields = 0;
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
-        treerig::TreeRig rig(model);
-        rig.LoadFixture();
-        QuibModel& m = *rig.model;
+        ReadRig rig(model);
+        QuibModel& m = rig.M();
         SettingsImage& image = m.Image();
         std::vector<std::unique_ptr<ListEntryDialog>> dialogs;
         std::vector<DialogField> cases;
@@ -235,15 +240,15 @@ TEST(TextLimits, TheDeviceNameTakesWhatAWriteCarriesAndNoMore) {
     }
 }
 
-// The SOS event's name and the internal command take as many characters as a
-// write carries and the device gives back (13 and 60, their whole fields):
-// typed whole, OK stores them whole, and the encoder sends them whole.
+// The SOS event's name, the internal command and a server's address take as
+// many characters as a write carries and the device gives back (13, 60 and
+// 60, their whole fields): typed whole, OK stores them whole, and the
+// encoder sends them whole.
 TEST(TextLimits, TheSosEventNameTheInternalCommandAndAServersAddressTakeWhatAWriteCarries) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
-        treerig::TreeRig rig(model);
-        rig.LoadFixture();
-        QuibModel& m = *rig.model;
+        ReadRig rig(model);
+        QuibModel& m = rig.M();
         SettingsImage& image = m.Image();
 
         const std::size_t nameChars = Kept(model, 24, offsetof(SosEventRecord, name));
