@@ -14,8 +14,12 @@
 #include "session/WriteSettingsDialog.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -64,6 +68,21 @@ Control* FindControl(wxWindow& top) {
         if (Control* inner = FindControl<Control>(*child)) return inner;
     }
     return nullptr;
+}
+
+// The controls of a window that take input and show (text and number
+// fields, choices, check boxes), depth first.
+inline std::vector<wxWindow*> InputControls(wxWindow& top) {
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : top.GetChildren()) {
+        if (!child->IsShown()) continue;
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxChoice*>(child) ||
+            dynamic_cast<wxCheckBox*>(child))
+            controls.push_back(child);
+        const std::vector<wxWindow*> inner = InputControls(*child);
+        controls.insert(controls.end(), inner.begin(), inner.end());
+    }
+    return controls;
 }
 
 // The answer to a message box that must say `message` (under `caption`, when given).

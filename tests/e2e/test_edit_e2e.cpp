@@ -13,14 +13,19 @@
 #include "editing/PromptService.h"
 #include "editing/TextPrompts.h"
 #include "listdialogs/EnvironmentDialog.h"
+#include "tree/TimeZones.h"
 
+#include <wx/checkbox.h>
 #include <wx/choicdlg.h>
+#include <wx/choice.h>
 #include <wx/numdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -302,6 +307,246 @@ TEST_P(EditEndToEnd, AnUntouchedOkInEveryListEntryWindowMarksNothing) {
     // No question: any box would fail the test.
     Click(SettingsDialog::ID_BUTTON3);
     EXPECT_TRUE(window->IsClosing());
+}
+
+// --- Probes: every control of a list-entry window, and every plain editor of
+// the tree, reaches the device. ---
+
+// The first of `candidates` that is not `current`.
+wxString Other(const wxString& current, std::initializer_list<const char*> candidates) {
+    for (const char* candidate : candidates)
+        if (current != candidate) return candidate;
+    return wxString();
+}
+
+// As much of `text` as a prompt that takes `most` characters takes.
+wxString Fit(const wxString& text, long most) { return text.Left(static_cast<std::size_t>(std::max(most, 0L))); }
+
+// One step from `value` within min..max (from outside them: the nearer bound).
+long OneStep(long value, long min, long max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value < max ? value + 1 : value - 1;
+}
+
+// A probe's answer to a prompt: another valid value than the one it shows
+// (the next choice, one step within a number's range, another number, text,
+// address, zone or pattern). A question before a change is answered Yes.
+std::optional<PromptAnswer> AnotherValue(const PromptCall& call) {
+    switch (call.kind) {
+        case PromptKind::Choice:
+            if (call.labels.empty()) return std::nullopt;
+            return Choose(call.initial < 0 ? 0 : (call.initial + 1) % static_cast<long>(call.labels.size()));
+        case PromptKind::Number: return EnterNumber(OneStep(call.initial, call.min, call.max));
+        case PromptKind::TextEntry:  // the first family's PIN: four characters
+            return EnterText(Other(call.prompt, {"1357", "2468"}));
+        case PromptKind::Question: return Yes();
+        case PromptKind::Message: return CloseMessage();
+        case PromptKind::PhoneNumber:
+            return TypePhoneNumber(Fit(Other(call.prompt, {"+4930555", "+4930666"}), call.maxLength));
+        case PromptKind::TextField:  // a hidden text is a PIN: four digits
+            return TypeText(Fit(Other(call.prompt, call.hidden ? std::initializer_list<const char*>{"1357", "2468"}
+                                                               : std::initializer_list<const char*>{"Probe", "Other"}),
+                                call.maxLength));
+        case PromptKind::LimitedOnOff:  // a setting that is off is switched on
+            return SetLimitedOnOff(call.initial == 0 ? call.min : OneStep(call.initial, call.min, call.max));
+        case PromptKind::TimeSpan: return EnterTimeSpan(OneStep(call.initial, call.min, call.max));
+        case PromptKind::IpAddress: {
+            const auto byte = [&call](int i) { return static_cast<std::uint8_t>(call.initial >> (24 - 8 * i)); };
+            return EnterIpAddress(byte(0), byte(1), byte(2), static_cast<std::uint8_t>(byte(3) % 254 + 1));
+        }
+        case PromptKind::TimeZone:
+            for (int zone = 0; zone < kTimeZoneCount; ++zone)
+                if (TimeZoneOffset(zone) != call.initial) return ChooseTimeZone(zone, call.min == 0);
+            return std::nullopt;
+        case PromptKind::EasyModeTexts:
+            return TypeEasyModeTexts(Fit("GSM probe", static_cast<long>(call.textLimits[0])),
+                                     Fit("GNSS probe", static_cast<long>(call.textLimits[1])),
+                                     Fit("Battery probe", static_cast<long>(call.textLimits[2])));
+        case PromptKind::Haptic: return ChooseHapticPattern(static_cast<int>((call.initial + 1) % 11));
+        case PromptKind::EntryDialog: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Items a model's tree shows as editable that open no editor by design.
+struct ShownWithoutEditor {
+    ModelId model;
+    int slot;
+    const char* why;
+};
+const ShownWithoutEditor kShownWithoutEditor[] = {
+    {ModelId::qdm04, 193, "qdm04 shows the amber alert call number as qdm04_93 does; only qdm04_93 edits it"},
+};
+
+bool ShownWithoutAnEditor(ModelId model, int slot) {
+    return std::any_of(std::begin(kShownWithoutEditor), std::end(kShownWithoutEditor),
+                       [&](const ShownWithoutEditor& s) { return s.model == model && s.slot == slot; });
+}
+
+// After a complete read, every bold item of the tree that shows a setting's
+// value is activated and its prompt (through the prompt service: a value
+// prompt, the IP address, time zone or haptic pattern window) answered with
+// another valid value; one write sends them all. The device then stores every
+// setting edited in its own item, and a new read shows each item as it was
+// edited. Left out by rule: the root (it opens and closes the tree), the list
+// entries (their windows: EveryControlOfAListEntryWindowReachesTheDevice),
+// the groups (they show no value and hold items; activating one asks
+// nothing) and kShownWithoutEditor.
+TEST_P(EditEndToEnd, EveryPlainEditorOfTheTreeReachesTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+    FakePromptService prompts;
+    prompts.answerUnscripted = AnotherValue;
+    ScopedPromptService use(prompts);
+    const std::set<std::string> before = Lines(emu::DumpFixture(device));
+
+    std::map<int, wxString> read;  // by slot: the item's text after the read
+    for (int slot = 0; slot < kSettingItemCount; ++slot) {
+        const wxTreeItemId item = Model().settingItem[slot];
+        if (item.IsOk() && item != Model().rootItem && Tree().IsBold(item) &&
+            !dynamic_cast<ListEntryDialog*>(Tree().GetItemData(item)) && !ShownWithoutAnEditor(GetParam(), slot))
+            read[slot] = Tree().GetItemText(item);
+    }
+    std::map<int, wxString> edited;  // by slot: the item's text once every edit is made
+    for (const auto& [slot, text] : read) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot << " \"" << text.utf8_string() << "\"");
+        const wxTreeItemId item = Model().settingItem[slot];
+        if (!item.IsOk() || !Tree().IsBold(item)) {
+            ADD_FAILURE() << "an earlier edit took the item or its editor away";
+            continue;
+        }
+        const std::size_t asked = prompts.Calls().size();
+        Activate(item);
+        if (prompts.Calls().size() == asked) {
+            EXPECT_TRUE(Tree().ItemHasChildren(item) && !text.Contains(wxS(" = "))) << "the item opened no editor";
+            continue;
+        }
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(Tree().GetItemTextColour(item), ModifiedItemColour()) << "the edit changed nothing";
+        edited[slot] = wxString();
+    }
+    ASSERT_FALSE(edited.empty());
+    for (auto& [slot, text] : edited) text = Tree().GetItemText(Model().settingItem[slot]);
+
+    WriteAll();
+    EXPECT_FALSE(Model().HasPendingSettings());
+    const std::set<int> changed = ChangedIds(before, Lines(emu::DumpFixture(device)));
+    ReadAll();
+    for (const auto& [slot, text] : edited) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot << " \"" << read[slot].utf8_string() << "\"");
+        // A setting's own item sits in the slot of its id, a part's above the ids.
+        if (slot < SettingCatalogue::kSettingCount) {
+            EXPECT_TRUE(changed.count(slot)) << "the device's setting did not change";
+        }
+        const wxTreeItemId item = Model().settingItem[slot];
+        ASSERT_TRUE(item.IsOk());
+        EXPECT_EQ(Tree().GetItemText(item), text) << "the device does not hold the edited value";
+        if (!text.Contains(wxS("********"))) {
+            EXPECT_NE(text, read[slot]) << "the edit left the value as it was";
+        }
+    }
+}
+
+// Tells the window of a change to `control`, as the toolkit does when the user makes it.
+template <class Event = wxCommandEvent>
+void Notify(wxWindow& control, wxEventType type, int value) {
+    Event event(type, control.GetId());
+    event.SetEventObject(&control);
+    event.SetInt(value);
+    control.GetEventHandler()->ProcessEvent(event);
+}
+
+bool LooksLikeAPhoneNumber(const wxTextCtrl& field) {
+    const wxString text = field.GetValue();
+    return field.GetToolTipText() == wxS("0..9,*,#,+,?,P,S,A,B,C,D") ||
+           (!text.empty() && text.find_first_not_of(wxS("+0123456789")) == wxString::npos);
+}
+
+// Changes `control` of an entry's window to another valid value, as the user
+// does; what it did.
+std::string ChangeControl(const ListEntryDialog& dialog, wxWindow& control) {
+    std::ostringstream did;
+    if (auto* field = dynamic_cast<wxTextCtrl*>(&control)) {
+        const wxString now = field->GetValue();
+        wxString next;
+        if (dialog.KindName() == std::string("WirelessAlertUnitDialog")) {  // a radio id: four hex digits
+            unsigned long id = 0;
+            now.ToULong(&id, 16);
+            next = wxString::Format(wxS("%04lX"), id % 0xFFFF + 1);
+        } else if (now.StartsWith(wxS("?")) || now.StartsWith(wxS("!"))) {  // an internal command
+            next = Other(now, {"?EMG", "!TRC"});
+        } else if (LooksLikeAPhoneNumber(*field)) {
+            next = Other(now, {"+4930555", "+4930666"});
+        } else if (now.Contains(wxS("."))) {  // a server's address
+            next = Other(now, {"10.1.2.3", "10.1.2.4"});
+        } else {
+            next = Other(now, {"Probe", "Other"});
+        }
+        field->SetValue(next);
+        did << "text field \"" << now.utf8_string() << "\" -> \"" << next.utf8_string() << "\"";
+    } else if (auto* number = dynamic_cast<wxSpinCtrl*>(&control)) {
+        const int now = number->GetValue();
+        number->SetValue(static_cast<int>(OneStep(now, number->GetMin(), number->GetMax())));
+        Notify<wxSpinEvent>(*number, wxEVT_SPINCTRL, number->GetValue());
+        did << "number field " << now << " -> " << number->GetValue();
+    } else if (auto* choice = dynamic_cast<wxChoice*>(&control)) {
+        const int now = choice->GetSelection();
+        choice->SetSelection(now == wxNOT_FOUND ? 0 : (now + 1) % static_cast<int>(choice->GetCount()));
+        Notify(*choice, wxEVT_CHOICE, choice->GetSelection());
+        did << "choice " << now << " -> " << choice->GetSelection();
+    } else if (auto* box = dynamic_cast<wxCheckBox*>(&control)) {
+        box->SetValue(!box->GetValue());
+        Notify(*box, wxEVT_CHECKBOX, box->GetValue());
+        did << "check box -> " << (box->GetValue() ? "on" : "off");
+    }
+    return did.str();
+}
+
+// After a complete read, in the window of one entry of each list the tree
+// offers (an environment with a tone), every control that is on is changed
+// alone to another valid value, OK, "Write to device": each time the device
+// stores the change in the entry's settings.
+TEST_P(EditEndToEnd, EveryControlOfAListEntryWindowReachesTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+    int probed = 0;
+    for (int list : {24, 28, 58, 59, 144, 156, 157}) {
+        const int entry = list == 157 ? 2 : 0;
+        if (!EntryItem(list, entry).IsOk()) continue;  // the model has no such list
+        std::size_t controls = 0;
+        for (std::size_t position = 0; position == 0 || position < controls; ++position) {
+            const std::set<std::string> before = Lines(emu::DumpFixture(device));
+            std::string probe = "list " + std::to_string(list) + " entry " + std::to_string(entry);
+            std::vector<int> marked;
+            AnswerWith<ListEntryDialog>([&](ListEntryDialog& d) {
+                std::vector<wxWindow*> on = e2e::InputControls(d);
+                on.erase(std::remove_if(on.begin(), on.end(), [](wxWindow* c) { return !c->IsEnabled(); }), on.end());
+                controls = on.size();
+                marked = d.MarkedSettings();
+                probe += std::string(", ") + d.KindName() + ", control " + std::to_string(position) + " of " +
+                         std::to_string(controls);
+                if (position < controls) probe += ": " + ChangeControl(d, *on[position]);
+                d.ClickOk();
+                if (d.IsModal()) {
+                    ADD_FAILURE() << probe << ": OK did not take the value";
+                    d.ClickCancel();
+                }
+            });
+            Activate(EntryItem(list, entry));  // a write may have built the tree anew
+            ASSERT_EQ(testsupport::PendingModalAnswers(), 0u) << probe;
+            ASSERT_GT(controls, 0u) << probe;
+            ++probed;
+            if (!Model().HasPendingSettings()) {
+                ADD_FAILURE() << probe << ": OK marked nothing to write";
+                continue;
+            }
+            WriteAll();
+            const std::set<int> changed = ChangedIds(before, Lines(emu::DumpFixture(device)));
+            EXPECT_FALSE(changed.empty()) << probe << ": the device's settings did not change";
+            for (int id : changed)
+                EXPECT_NE(std::find(marked.begin(), marked.end(), id), marked.end()) << probe << ": setting " << id;
+        }
+    }
+    EXPECT_GT(probed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEnd, ::testing::ValuesIn(models::kAllModels),

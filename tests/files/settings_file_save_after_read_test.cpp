@@ -879,19 +879,7 @@ TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
     }
 }
 
-// The controls of a window that take input and show, depth first.
-std::vector<wxWindow*> InputControls(wxWindow& top) {
-    std::vector<wxWindow*> controls;
-    for (wxWindow* child : top.GetChildren()) {
-        if (!child->IsShown()) continue;
-        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxChoice*>(child) ||
-            dynamic_cast<wxCheckBox*>(child))
-            controls.push_back(child);
-        const std::vector<wxWindow*> inner = InputControls(*child);
-        controls.insert(controls.end(), inner.begin(), inner.end());
-    }
-    return controls;
-}
+using e2e::InputControls;
 
 // Whether the window has controls that take input and all of them are on
 // (`on`), or all off.

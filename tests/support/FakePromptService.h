@@ -81,7 +81,8 @@ struct PromptCall {
     wxString message;  // message, or the number prompt's line
     wxString prompt;   // the number prompt's line beside the field
     wxArrayString labels;
-    long initial = 0;  // initial selection, start value, seconds, offset, stored pattern
+    long initial = 0;  // initial selection, start value, seconds, offset, stored pattern,
+                       // address (first byte highest)
     long min = 0, max = 0;
     long style = 0;
     wxString unit;
@@ -168,6 +169,9 @@ public:
         for (const PromptAnswer& a : answers) answers_.push_back(a);
     }
     void Add(const PromptAnswer& answer) { answers_.push_back(answer); }
+    // Answers a prompt for which no answer is scripted, from what it asks
+    // (nothing: the prompt fails the test as unscripted).
+    std::function<std::optional<PromptAnswer>(const PromptCall&)> answerUnscripted;
     std::size_t Pending() const { return answers_.size(); }
     const std::deque<PromptCall>& Calls() const { return calls_; }
     const PromptCall& Last() const { return calls_.back(); }
@@ -308,6 +312,7 @@ public:
 
     int EditIpAddress(wxWindow* parent, const wxString& title, std::uint8_t* address) override {
         PromptCall& call = Begin(PromptKind::IpAddress, parent, title);
+        for (int i = 0; i < 4; ++i) call.initial = (call.initial << 8) | address[i];
         std::optional<PromptAnswer> a = Next(call);
         if (!a || !a->accept) return call.result = wxID_CANCEL;
         std::memcpy(address, a->address.data(), 4);
@@ -380,6 +385,9 @@ private:
     }
 
     std::optional<PromptAnswer> Next(const PromptCall& call) {
+        if (answers_.empty() && answerUnscripted) {
+            if (std::optional<PromptAnswer> made = answerUnscripted(call)) answers_.push_back(*made);
+        }
         if (answers_.empty()) {
             ADD_FAILURE() << "unscripted prompt " << PromptKindName(call.kind) << " \""
                           << call.caption.utf8_string() << "\"";
