@@ -4,6 +4,7 @@
 // windows (short pauses, their own modal loops), and the ways a user acts on
 // the window: buttons, double-clicks in the tree, answers in dialogs.
 #include "e2e_support.h"
+#include "DialogControls.h"
 #include "../session/settings_window_rig.h"
 
 #include "listdialogs/ListEntryDialog.h"
@@ -70,20 +71,7 @@ Control* FindControl(wxWindow& top) {
     return nullptr;
 }
 
-// The controls of a window that take input and show (text and number
-// fields, choices, check boxes), depth first.
-inline std::vector<wxWindow*> InputControls(wxWindow& top) {
-    std::vector<wxWindow*> controls;
-    for (wxWindow* child : top.GetChildren()) {
-        if (!child->IsShown()) continue;
-        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxChoice*>(child) ||
-            dynamic_cast<wxCheckBox*>(child))
-            controls.push_back(child);
-        const std::vector<wxWindow*> inner = InputControls(*child);
-        controls.insert(controls.end(), inner.begin(), inner.end());
-    }
-    return controls;
-}
+using testsupport::InputControls;
 
 // The answer to a message box that must say `message` (under `caption`, when given).
 inline testsupport::ModalAnswer Box(const wxString& message, const wxString& caption = wxString(),

@@ -879,26 +879,6 @@ TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
     }
 }
 
-using e2e::InputControls;
-
-// Whether the window has controls that take input and all of them are on
-// (`on`), or all off.
-bool AllInputControls(wxWindow& top, bool on) {
-    const std::vector<wxWindow*> controls = InputControls(top);
-    return !controls.empty() && std::all_of(controls.begin(), controls.end(),
-                                            [on](wxWindow* c) { return c->IsEnabled() == on; });
-}
-
-// What a user types into an entry's window: "112" into its first text field
-// (a number, or a server's address), or one more into its first number field.
-void TypeIntoEntry(wxWindow& window) {
-    if (auto* text = e2e::FindControl<wxTextCtrl>(window)) {
-        text->ChangeValue(wxS("112"));
-    } else if (auto* number = e2e::FindControl<wxSpinCtrl>(window)) {
-        number->SetValue(number->GetValue() < number->GetMax() ? number->GetValue() + 1 : number->GetMin());
-    }
-}
-
 // A list entry that a read named as not arrived is not edited until the
 // window has it: its item reads "not read"; its window says so in a line and
 // keeps its controls off, and what is typed there all the same reaches neither
@@ -934,8 +914,8 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
 
             bool off = false;
             AnswerWith<ListEntryDialog>([&off](ListEntryDialog& d) {
-                off = !d.EntryGot() && d.NotGotNote()->IsShown() && AllInputControls(d, false);
-                TypeIntoEntry(d);
+                off = !d.EntryGot() && d.NotGotNote()->IsShown() && testsupport::AllSwitched(testsupport::InputControls(d), false);
+                testsupport::TypeIntoFirstField(d);
                 d.ClickOk();
             });
             Activate(item);
@@ -957,8 +937,8 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
             EXPECT_EQ(Tree().GetItemText(given).Find(wxS("not read")), wxNOT_FOUND) << Tree().GetItemText(given);
             bool on = false;
             AnswerWith<ListEntryDialog>([&on](ListEntryDialog& d) {
-                on = d.EntryGot() && !d.NotGotNote()->IsShown() && AllInputControls(d, true);
-                TypeIntoEntry(d);
+                on = d.EntryGot() && !d.NotGotNote()->IsShown() && testsupport::AllSwitched(testsupport::InputControls(d), true);
+                testsupport::TypeIntoFirstField(d);
                 d.ClickOk();
             });
             Activate(given);

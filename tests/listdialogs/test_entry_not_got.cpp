@@ -3,6 +3,7 @@
 // entry window shows a line and keeps its controls off, its OK changes and
 // marks nothing, and its item reads "not read"; once something gives the
 // entry, the window edits it as before.
+#include "DialogControls.h"
 #include "device_dialog_rig.h"
 
 #include "listdialogs/AssistanceNumberDialogs.h"
@@ -31,37 +32,10 @@ using dialogrig::Bytes;
 
 // The shown controls of a window that take input or act, but OK and Cancel.
 std::vector<wxWindow*> Controls(wxWindow& top) {
-    std::vector<wxWindow*> controls;
-    for (wxWindow* child : top.GetChildren()) {
-        if (!child->IsShown()) continue;
-        const long id = child->GetId();
-        const bool button = dynamic_cast<wxButton*>(child) && id != ListEntryDialog::ID_OK_BUTTON &&
-                            id != ListEntryDialog::ID_CANCEL_BUTTON;
-        if (button || dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrl*>(child) ||
-            dynamic_cast<wxChoice*>(child) || dynamic_cast<wxCheckBox*>(child))
-            controls.push_back(child);
-        const std::vector<wxWindow*> inner = Controls(*child);
-        controls.insert(controls.end(), inner.begin(), inner.end());
-    }
-    return controls;
+    return testsupport::InputControls(top, true, {ListEntryDialog::ID_OK_BUTTON, ListEntryDialog::ID_CANCEL_BUTTON});
 }
 
-bool AllControls(wxWindow& top, bool on) {
-    const std::vector<wxWindow*> controls = Controls(top);
-    for (wxWindow* control : controls)
-        if (control->IsEnabled() != on) return false;
-    return !controls.empty();
-}
-
-// What a user changes: "112" in the first text field, else one more in the
-// first number field.
-void Type(wxWindow& top) {
-    std::vector<wxWindow*> controls = Controls(top);
-    for (wxWindow* control : controls)
-        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) return text->ChangeValue(wxS("112"));
-    for (wxWindow* control : controls)
-        if (auto* number = dynamic_cast<wxSpinCtrl*>(control)) return number->SetValue(number->GetValue() + 1);
-}
+bool AllControls(wxWindow& top, bool on) { return testsupport::AllSwitched(Controls(top), on); }
 
 class EntryNotGotTest : public dialogrig::DeviceDialogTest {
 protected:
@@ -146,7 +120,7 @@ TEST_F(EntryNotGotTest, EveryKindOfEntryWindowKeepsAnEntryItHasNotGotUntilItIsGi
         EXPECT_TRUE(dialog->EntryGot());
         EXPECT_FALSE(dialog->NotGotNote()->IsShown());
         EXPECT_TRUE(AllControls(*dialog, true)) << "every control is on again";
-        Type(*dialog);
+        testsupport::TypeIntoFirstField(*dialog);
         dialog->ClickOk();
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
