@@ -17,6 +17,8 @@ enum class SkipReason : std::uint8_t {
     NotGiven,        // entries the file's own count holds but no element gives
     TonesInPart,     // the tones (one value for every environment that has one): the file
                      // gives only some environments' tones, and the window has not got them
+    GivenInPart,     // an element that lacks a part of its setting (entry) which a load keeps
+                     // as the window holds it, and the window has not got that setting (entry)
 };
 
 struct SkippedElement {
@@ -45,6 +47,7 @@ struct SkippedElement {
         case SkipReason::IndexOfNoEntry: out << " (index of no entry)"; break;
         case SkipReason::NotGiven: out << " (counted, not given)"; break;
         case SkipReason::TonesInPart: out << " (tones in part)"; break;
+        case SkipReason::GivenInPart: out << " (given in part)"; break;
         }
         return out;
     }

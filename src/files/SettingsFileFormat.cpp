@@ -372,7 +372,11 @@ bool TextFits(ModelId model, int field, const AttrRow& attr, const char* text) {
 // refuse, or an index beyond its list (or none) changes and marks nothing,
 // and its name is reported with the reason, unless another element of the
 // file gave the same setting or entry. The tones, which the environments'
-// elements give in parts, are taken whole or left whole (GiveTones).
+// elements give in parts, are taken whole or left whole (GiveTones). An
+// element that lacks a part of its own setting (entry) which the reader keeps
+// as the window holds it (KeptWhenAbsent) gives the rest only to a window
+// that has got that setting (entry); into any other it is left and named
+// (LeftInPart).
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped)
@@ -396,28 +400,30 @@ public:
             const int last = codec::ListEntryCount(model_, key.setting) - 1;
             highestSkipped_ = std::max(highestSkipped_, entry >= 0 ? entry : last);
             if (entry < 0) serverOfNoEntryLeft_ = true;
-            highestGiven_ = std::max(highestGiven_, entry);
+            ServerGiven(entry);
             CountServers();
         }
         Name(SkippedElement(e.ValueStr(), entry, reason));
     }
 
     // Once every element is read: servers that the file counts but does not
-    // give keep their places as a server left unread does, and the message
-    // servers are named. The file's count is entry 0's; where entry 0 gives
-    // none, the highest another server gives (every server gives the count,
-    // as the device sends it). Then the servers in use give one count, the
-    // one the reader set in entry 0. A file whose own count stands (entry 0
-    // gives the servers read, none left unread) keeps every index byte as it
-    // gives it; otherwise the servers in use, read or kept, all take the
-    // count. Last, what another element gave is not named.
+    // give, the last ones or some between those it gives, keep their places
+    // as a server left unread does, and the message servers are named, once.
+    // The file's count is entry 0's; where entry 0 gives none, the highest
+    // another server gives (every server gives the count, as the device
+    // sends it). Then the servers in use give one count, the one the reader
+    // set in entry 0. A file whose own count stands (entry 0 gives the
+    // servers read, none left unread) keeps every index byte as it gives it;
+    // otherwise the servers in use, read or kept, all take the count. Last,
+    // what another element gave is not named.
     void Finish() {
         // A count beyond the list (a device may count more servers than the
         // model's list holds) asks for no more than the list's entries.
         const int fileCounts = fileCount_ >= 0 ? fileCount_ : othersCount_;
         const int counted = serverKey_ ? std::min(fileCounts, codec::ListEntryCount(model_, serverKey_->setting)) : 0;
-        if (counted > highestGiven_ + 1) {
-            highestSkipped_ = std::max(highestSkipped_, counted - 1);
+        const int missing = HighestServerNotGiven(counted);
+        if (missing >= 0) {
+            highestSkipped_ = std::max(highestSkipped_, missing);
             CountServers();
             // A server element left for an index of no entry may have been
             // the one missing: it is named already.
@@ -434,12 +440,15 @@ public:
         if (HoldsUnstorableByte(e)) return Skip(*key, e);
         switch (key->shape) {
         case Shape::Scalar: Scalar(*key, e); return;
-        case Shape::Parts:
+        case Shape::Parts: {
             if (!Fits(*key, e)) return Skip(*key, e);
-            Attrs(*key, e, FieldBlock(image_, key->setting), 0);
+            const Block field = FieldBlock(image_, key->setting);
+            if (LeftInPart(*key, e, field, 0)) return;
+            Attrs(*key, e, field, 0);
             marks_.MarkSettingChanged(key->setting, 0);
             Taken(*key);
             return;
+        }
         case Shape::List: ListEntry(*key, e); return;
         case Shape::UiKeyCount: {
             // Taken only while the keys are unknown, and never beyond the keys
@@ -562,6 +571,19 @@ private:
         return -1;
     }
 
+    // Server `entry` was given by an element of the file, read or left; -1: none.
+    void ServerGiven(int entry) {
+        if (entry >= 0 && entry < SettingMarks::kEntryBits) serversGiven_ |= 1u << entry;
+    }
+
+    // The highest of the first `counted` servers that no element of the file
+    // gave; -1 when it gave them all.
+    int HighestServerNotGiven(int counted) const {
+        for (int i = std::min(counted, static_cast<int>(SettingMarks::kEntryBits)) - 1; i >= 0; --i)
+            if (!(serversGiven_ & (1u << i))) return i;
+        return -1;
+    }
+
     // The servers in use run up to the highest entry read; a server left
     // unread keeps its place when it was in use before the load. Nothing read,
     // nothing changed.
@@ -590,6 +612,7 @@ private:
         if (!record.bytes) return Skip(key, e, SkipReason::IndexOfNoEntry);
         if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
+        if (LeftInPart(key, e, record, i)) return;
         std::uint8_t* tone = key.hook == ListHook::Environments ? ToneOf(record) : nullptr;
         const std::uint8_t windowTone = tone ? *tone : 0;
         Attrs(key, e, record, i);
@@ -602,7 +625,7 @@ private:
             else othersCount_ = std::max(othersCount_, given);
             serverKey_ = &key;
             highestRead_ = std::max(highestRead_, i);
-            highestGiven_ = std::max(highestGiven_, i);
+            ServerGiven(i);
             CountServers();
         }
         if (key.hook == ListHook::Environments) known_ |= 1u << i;
@@ -677,6 +700,32 @@ private:
         }
     }
 
+    // True when the reader keeps the attribute's part as the window holds it
+    // where the element lacks the attribute: a text, and any part of a model
+    // that keeps absent parts (`keepAbsent`). Any other absent number reads 0,
+    // a value the file gives.
+    static bool KeptWhenAbsent(const AttrRow& attr, bool keepAbsent) {
+        return attr.kind == AttrKind::Text || keepAbsent;
+    }
+
+    // An element that lacks a part of its own setting (entry `entry`) which
+    // the reader keeps, into a window that has not got that setting (entry):
+    // the rest of the value would be one nobody gave, so the element is left
+    // and named; true then. Into a window that has it, the element loads and
+    // the window keeps its part. An attribute that travels as another setting
+    // (`presentId`) is no part of this one: its absence only means the file
+    // does not give that setting.
+    bool LeftInPart(const KeyRow& key, const TiXmlElement& e, const Block& block, int entry) {
+        if (!marks_.IsEntryNotGot(key.setting, entry)) return false;
+        const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
+        bool inPart = false;
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            if (!text && !attr.presentId && block.Holds(attr) && KeptWhenAbsent(attr, keepAbsent)) inPart = true;
+        });
+        if (inPart) Skip(key, e, SkipReason::GivenInPart);
+        return inPart;
+    }
+
     // True when every number the element gives the key fits its field, and
     // every text the characters the device keeps of it (a PIN one its
     // editor takes).
@@ -698,9 +747,9 @@ private:
         const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             if (!block.Holds(attr)) return;
+            if (!text && KeptWhenAbsent(attr, keepAbsent)) return;  // left as it is
             std::uint8_t* p = block.bytes + attr.offset;
             if (attr.kind == AttrKind::Text) {
-                if (!text) return;  // an absent text is left as it is
                 const std::size_t bytes = AttrBytes(block.field, attr);
                 const std::size_t length = std::min(std::strlen(text), bytes);  // Fits: no more than kept
                 std::memset(p, 0, bytes);
@@ -708,7 +757,6 @@ private:
                 if (attr.presentId) marks_.MarkSettingChanged(attr.presentId, index);
                 return;
             }
-            if (!text && keepAbsent) return;
             long long number = 0;  // an absent number reads 0
             ParseNumber(text, FieldRange(attr), number);
             const std::uint32_t value = ApplyRule(attr.rule, number);
@@ -735,7 +783,7 @@ private:
     int serversBefore_ = 0;   // the servers in use before the load
     int highestRead_ = -1;    // the highest server read
     int highestSkipped_ = -1; // the highest server left unread (kept in its place)
-    int highestGiven_ = -1;   // the highest entry a server element gave, read or left
+    std::uint32_t serversGiven_ = 0;  // bit i: a server element gave entry i, read or left
     int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread, or when it gives none
     int othersCount_ = -1;    // the highest count the other servers read give; -1: none
     const KeyRow* serverKey_ = nullptr;  // the servers' key, once a server was read

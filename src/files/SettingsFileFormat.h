@@ -59,25 +59,32 @@ const char* RootName(ModelId model);
 // every element is written.
 std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* leftOut = nullptr);
 // Reads a settings document held in memory, expecting the root `rootName`.
-// Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root,
-// 2 the root's first child element is not "Settings". Nothing is changed
-// unless the result is 0. The model's elements left unread (see above) are
-// added to `skipped`, each once for its reason, in file order, by name and,
-// for an element that gives one entry of a list, with the entry its index
-// names within the list; such an element changes and marks nothing. A list
-// element without an index is left too (the bare marker before the mute
-// button tones gives no entry and is passed over). An element left while
-// another element of the same key (and entry) was read is not added: the
-// file gave that value. A message server left unread keeps the servers in
-// use as they were, and so do servers that entry 0's count in the file holds
-// (as far as the list reaches) but the file does not give; those are added
-// as "message_servers" (no entry, SkipReason::NotGiven). The tones of the
-// environments travel to the device as one value, each environment's
-// element giving its own: the load gives them only when the window had got
-// them before (the file's tones change the window's) or when the file gives
-// the tone of every environment that has one. Otherwise the tones stay as
-// they were, not got and unmarked, and when the file gave some of them they
-// are added as "environment" (no entry, SkipReason::TonesInPart, setting 159).
+// Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root, 2
+// the root's first child element is not "Settings". Nothing is changed unless
+// the result is 0. The model's elements left unread (see above) are added to
+// `skipped`, each once for its reason, in file order, by name and, for an
+// element that gives one entry of a list, with the entry its index names within
+// the list; such an element changes and marks nothing. A list element without
+// an index is left too (the bare marker before the mute button tones gives no
+// entry and is passed over). An element left while another element of the same
+// key (and entry) was read is not added: the file gave that value. An element
+// that lacks a part of its own setting (or entry) which the reader keeps as it
+// is when absent (a text; a part of a model that keeps absent parts, such as
+// the pre-alarm bit of the status messages) loads only into a window that has
+// got that setting (entry), which keeps its part; otherwise it is left and
+// added for SkipReason::GivenInPart. An absent attribute that travels as
+// another setting is that setting's, and an absent number read as 0 is a value
+// the file gives. A message server left unread keeps the servers in use as they
+// were, and so do servers that entry 0's count in the file holds (as far as the
+// list reaches) but the file does not give, the last ones or some between those
+// it gives; those are added, once, as "message_servers" (no entry,
+// SkipReason::NotGiven). The tones of the environments travel to the device as
+// one value, each environment's element giving its own: the load gives them
+// only when the window had got them before (the file's tones change the
+// window's) or when the file gives the tone of every environment that has one.
+// Otherwise the tones stay as they were, not got and unmarked, and when the
+// file gave some of them they are added as "environment" (no entry,
+// SkipReason::TonesInPart, setting 159).
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
                  std::vector<SkippedElement>* skipped = nullptr);
 // True when the text parses and has a top-level node named `rootName`.

@@ -103,7 +103,7 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
 namespace {
 
 constexpr SkipReason kSkipReasons[] = {SkipReason::Unstorable, SkipReason::NoIndex, SkipReason::IndexOfNoEntry,
-                                       SkipReason::NotGiven, SkipReason::TonesInPart};
+                                       SkipReason::NotGiven, SkipReason::TonesInPart, SkipReason::GivenInPart};
 
 // The notice of a load whose left elements share one reason.
 wxString LeftForOneReason(SkipReason reason) {
@@ -121,6 +121,9 @@ wxString LeftForOneReason(SkipReason reason) {
     case SkipReason::TonesInPart:
         return _("These settings were left as they were: the file gives only some of the environments whose tones "
                  "travel to the device together, and this window has not got the tones of the others.");
+    case SkipReason::GivenInPart:
+        return _("These settings were left as they were: the file gives only part of their values, and this window "
+                 "has not got the rest.");
     }
     return wxString();
 }
@@ -137,6 +140,8 @@ wxString ReasonHeading(SkipReason reason) {
     case SkipReason::TonesInPart:
         return _("The file gives only some of the environments whose tones travel to the device together, and "
                  "this window has not got the tones of the others:");
+    case SkipReason::GivenInPart:
+        return _("The file gives only part of their values, and this window has not got the rest:");
     }
     return wxString();
 }

@@ -174,8 +174,10 @@ protected:
         return filestest::Contents(path);
     }
 
-    // Read, save A, read A back, write, read again, save B.
-    void BackUpAndRestore(ModelId model, const std::vector<std::uint8_t>& named) {
+    // Read, save A, read A back, write, read again, save B. A file that
+    // counts a server it does not give (one the read named, between servers
+    // it gives) names the servers as it loads.
+    void BackUpAndRestore(ModelId model, const std::vector<std::uint8_t>& named, bool serverGap = false) {
         Read(named);
         if (HasFatalFailure()) return;
         const wxString outline = tree::TreeOutline(Tree());
@@ -183,6 +185,12 @@ protected:
         const std::string a = Save(std::string(ModelName(model)) + "-A.quib", !named.empty());
 
         dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(model) + "-A.quib"));
+        if (serverGap) {
+            const wxArrayString servers = NamedSettings(Model(), {156});
+            testsupport::ExpectModal(testsupport::ListBox(
+                wxS("These settings were left as they were: the file counts them but does not give them."),
+                std::vector<wxString>(servers.begin(), servers.end()), wxS("Notice!")));
+        }
         e2e::Press(*window, D::ID_BUTTON6);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the file loads whole";
         WriteAll();
@@ -224,7 +232,9 @@ TEST_F(BackupAndRestore, AfterACompleteReadChangesNothingOnTheDevice) {
 // the lists a device may hold in part (the second family's assistance
 // numbers, the assistance texts, the servers' backup numbers) that it never
 // sends are entries it does not hold: the read names none of them, and the
-// restore gives the device none.
+// restore gives the device none. A server the read named between servers
+// the device sent is counted by file A, which does not give it: its load
+// names the servers.
 TEST_F(BackupAndRestore, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
     const std::vector<Withheld> common = {{20, -1}, {59, 3}, {24, 4}, {28, 2}, {144, 1}};
     const struct {
@@ -252,7 +262,7 @@ TEST_F(BackupAndRestore, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
             std::sort(named.begin(), named.end());
             named.erase(std::unique(named.begin(), named.end()), named.end());
             ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
-            BackUpAndRestore(c.model, named);
+            BackUpAndRestore(c.model, named, c.model == ModelId::qdm04);
         }
         TearDown();
     }

@@ -288,10 +288,24 @@ protected:
     }
 
     // True when the device was sent the tones since its packets were last cleared.
-    bool TonesSent() const {
+    bool TonesSent() const { return WritesOf(kTones) > 0; }
+
+    // How often the device was sent setting `id` since its packets were last cleared.
+    int WritesOf(int id) const {
+        int writes = 0;
         for (const Bytes& sent : Sent())
-            if (sent.size() >= 2 && sent[0] == 0x01 && sent[1] == kTones) return true;
-        return false;
+            if (sent.size() >= 2 && sent[0] == 0x01 && sent[1] == id) ++writes;
+        return writes;
+    }
+
+    // A new folder `name` among the test's files that holds the qdm03 golden
+    // file as "qdm03.quib", for an import to choose.
+    static wxString FolderWithTheQdm03File(const char* name) {
+        const wxString folder = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        EXPECT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
+        std::ofstream(wxString(folder + wxS("/qdm03.quib")).fn_str(), std::ios::binary) << Golden(ModelId::qdm03);
+        return folder;
     }
 
     // Opens environment `entry`'s window from the tree, in which `act` works
@@ -311,14 +325,16 @@ protected:
 
     // Plugs the model's device and reads it while the device damages each of
     // its answers at the rate `damaged`, at random from `seed` (the access and
-    // the information before the read lose nothing). From then on every list box is noted in
+    // the information before the read lose nothing); `prepare`, when given,
+    // works on the device before the window opens. From then on every list box is noted in
     // `shown`, by its caption with its message and the numbers its lines
     // name, and closed.
     struct ShownBox {
         wxString caption, message;
         std::set<int> numbers;
     };
-    void LossyRead(ModelId model, std::uint32_t seed, double damaged = 0.35) {
+    void LossyRead(ModelId model, std::uint32_t seed, double damaged = 0.35,
+                   const std::function<void()>& prepare = {}) {
         emu::FaultRates lossy;
         lossy.corruptRate = damaged;
         shown.clear();
@@ -339,6 +355,7 @@ protected:
         emu::SetSeed(seed);
         ASSERT_NO_FATAL_FAILURE(PlugModel(model));
         fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
+        if (prepare) prepare();
         OpenReady(model);
         ReadAll();
         emu::SetFaultRates(device, emu::FaultRates());
@@ -382,6 +399,8 @@ protected:
                                       "environments whose tones travel to the device together, and this window has "
                                       "not got the tones of the others.");
     const wxString kTonesName = wxS("Environment, tones (159)");
+    const wxString kGivenInPart = wxS("These settings were left as they were: the file gives only part of their "
+                                      "values, and this window has not got the rest.");
     static constexpr int kTones = 159;
     static constexpr int kEnvironments = 157;
 
@@ -422,6 +441,8 @@ TEST_F(SaveAfterRead, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles
 // them, and the save names them (an environment goes with the tones, which
 // it gives); loaded into the window of a complete read of a device that
 // holds other values for them and written, the file leaves that device's own.
+// A file that counts a server it does not give, between servers it gives,
+// names the servers as it loads.
 TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevicesOwn) {
     const std::vector<Withheld> common = {
         {20, kSingle, "QS_displays"},         {34, kSingle, "rslp_settings"},  {141, kSingle, "rfmodule_sleep_time"},
@@ -431,17 +452,20 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
         ModelId model;
         std::vector<Withheld> more;
         std::vector<std::uint8_t> alsoLeftOut;  // left out with them
+        bool serverGap = false;                 // the file counts server 1 and does not give it
     } cases[] = {
         {ModelId::qdm01, {{58, 1, "ass_number"}}, {}},
         {ModelId::qdm03, {{58, 1, "ass_number"}, {156, 1, "message_servers"}, {159, kSingle, "environment"}}, {157}},
         {ModelId::qdm04,
          {{58, kEvery, "ass_number"}, {156, 1, "message_servers"}, {181, 1, "ui_button_function.button_function"}},
-         {}},
+         {},
+         true},
         {ModelId::qdm04_92, {{58, kEvery, "ass_number"}, {159, kSingle, "environment"}}, {157}},
         {ModelId::qdm04_93,
          {{156, 1, "message_servers"}, {173, kEvery, "ass_number", "value.ASS_text"},
           {173, kEvery, "ass_number", "value.type"}},
-         {}},
+         {},
+         true},
         {ModelId::qdm05_94, {{58, kEvery, "ass_number"}, {187, 2, "environment_button_tone_mute"}}, {}},
     };
     for (const auto& c : cases) {
@@ -461,7 +485,12 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
             const std::vector<Bytes> own = StoredWithheld(withheld);
             ReadAll();
             dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + name));
+            if (c.serverGap)
+                testsupport::ExpectModal(testsupport::ListBox(
+                    wxS("These settings were left as they were: the file counts them but does not give them."),
+                    Names({156}), wxS("Notice!")));
             e2e::Press(*window, D::ID_BUTTON6);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
             emu::ClearReceivedPackets(device);
             WriteAll();
             for (const Bytes& sent : Sent()) {
@@ -748,15 +777,13 @@ TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteR
 // environments (tones 1 to 4), into a window that has not got the tones,
 // after a read that named them or without a read (the window shows a file
 // that gives no environment, so that its tree offers "Import"), leaves
-// them: the notice names them, the tone choice stays off with its line, a
-// save names them, and "Write to device" sends no tone, so the device keeps
-// its own. After a complete read the same import writes the file's tones,
-// the last environment keeping the device's.
+// them: the notice names them (without a read, beside the status messages,
+// which the file gives without the pre-alarm bit), the tone choice stays off
+// with its line, a save names them, and "Write to device" sends no tone, so
+// the device keeps its own. After a complete read the same import writes the
+// file's tones, the last environment keeping the device's.
 TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHasThem) {
-    const wxString folder = wxString::FromUTF8(testsupport::TempDir() + "/tones-import");
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
-    std::ofstream(wxString(folder + wxS("/qdm03.quib")).fn_str(), std::ios::binary) << Golden(ModelId::qdm03);
+    const wxString folder = FolderWithTheQdm03File("tones-import");
     const Bytes deviceTones = {7, 8, 9, 10, 11};
     enum class Before { ReadNamingTheTones, NoRead, CompleteRead };
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
@@ -780,7 +807,16 @@ TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHa
                 const bool got = before == Before::CompleteRead;
 
                 std::vector<testsupport::ModalAnswer> notice;
-                if (!got) notice.push_back(testsupport::ListBox(kTonesInPart, {kTonesName}, wxS("Notice!")));
+                if (named) notice.push_back(testsupport::ListBox(kTonesInPart, {kTonesName}, wxS("Notice!")));
+                if (before == Before::NoRead)
+                    notice.push_back(testsupport::ListBox(
+                        wxS("These settings were left as they were, for the reasons given above their names:"),
+                        {wxS("The file gives only some of the environments whose tones travel to the device "
+                             "together, and this window has not got the tones of the others:"),
+                         wxS("    ") + kTonesName,
+                         wxS("The file gives only part of their values, and this window has not got the rest:"),
+                         wxS("    ") + Names({14}).front()},
+                        wxS("Notice!")));
                 ASSERT_NO_FATAL_FAILURE(Import(folder, wxS("qdm03.quib"), notice));
                 EXPECT_EQ(Model().IsSettingPending(kTones, 0), got);
                 EXPECT_TRUE(Model().IsSettingPending(kEnvironments, 2)) << "the environments are taken";
@@ -797,6 +833,54 @@ TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHa
             }
             TearDown();
         }
+    }
+}
+
+// A qdm03 file gives the status messages without the ManDown pre-alarm bit,
+// which a qdm04 keeps as its window holds it. The device holds a status
+// byte of its own (the pre-alarm bit set). An import of the qdm03 file into
+// the window of a device that never answered for the status messages, which
+// the read named: the notice names them, and "Write to device" sends no
+// status messages, so the device keeps its byte. After a complete read the
+// same import writes the file's status messages with the device's
+// pre-alarm bit.
+TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot) {
+    const wxString folder = FolderWithTheQdm03File("status-import");
+    ASSERT_NE(Golden(ModelId::qdm03).find("<status_messages value.mandownOnOff=\"1\" value.power_off=\"0\" "
+                                          "value.power_on=\"0\" value.undocked=\"0\" value.docked=\"0\" "
+                                          "value.low_battery=\"1\" />"),
+              std::string::npos);
+    constexpr int kStatus = 14;
+    // As the device sends it: the pre-alarm bit (7), power off (5), undocked (3), low battery 2 (bits 0-1).
+    const Bytes deviceStatus = {0xAA};
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete read" : "the read named the status messages");
+        SetUp();
+        {
+            if (complete) {
+                ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, {}));
+                emu::SetScalar(device, kStatus, deviceStatus);
+                ReadAll();
+            } else {
+                ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, {{kStatus, kSingle, "status_messages"}}));
+                ReadNaming({kStatus});
+                emu::SetScalar(device, kStatus, deviceStatus);
+            }
+
+            std::vector<testsupport::ModalAnswer> notice;
+            if (!complete) notice.push_back(testsupport::ListBox(kGivenInPart, Names({kStatus}), wxS("Notice!")));
+            ASSERT_NO_FATAL_FAILURE(Import(folder, wxS("qdm03.quib"), notice));
+            EXPECT_EQ(Model().IsSettingPending(kStatus, 0), complete);
+            EXPECT_EQ(Model().IsEntryNotGot(kStatus, 0), !complete);
+            EXPECT_TRUE(Model().IsSettingPending(24, 0)) << "the rest of the file is taken";
+
+            emu::ClearReceivedPackets(device);
+            WriteAll();
+            EXPECT_EQ(WritesOf(kStatus), complete ? 1 : 0);
+            // The file's ManDown (6) and low battery 1, and the device's pre-alarm bit.
+            EXPECT_EQ(Stored(kStatus), complete ? Bytes{0xC1} : deviceStatus);
+        }
+        TearDown();
     }
 }
 
@@ -1042,6 +1126,58 @@ TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
         }
     }
     EXPECT_GT(tonesNamed, 0) << "no read lost an environment for good";
+}
+
+// Over reads that lose answers at random, an import of the qdm03 file into
+// the window drops nothing without a word: every element of the file that
+// the importing model knows is taken (pending), or the load's notice names
+// its setting. The status messages, which the file gives without the
+// pre-alarm bit, are left and named exactly when the read did not get them;
+// "Write to device" then sends none and the device keeps its status byte,
+// and otherwise sends the file's with the device's pre-alarm bit.
+TEST_F(SaveAfterRead, ALossyReadsWindowTakesAnImportOrNamesWhatItLeaves) {
+    const wxString folder = FolderWithTheQdm03File("lossy-import");
+    const Elements file = ElementsOf(Golden(ModelId::qdm03));
+    constexpr int kStatus = 14;
+    const Bytes deviceStatus = {0xAA};  // as the device sends it, the pre-alarm bit (7) set
+    int readsThatNamed = 0, statusTaken = 0, statusLeft = 0;
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
+        for (std::uint32_t seed : {5u, 6u, 7u}) {
+            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
+            SetUp();
+            {
+                const auto holdStatus = [this, &deviceStatus] { emu::SetScalar(device, kStatus, deviceStatus); };
+                ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5, holdStatus));
+                const std::set<int> read = NamedBy(wxS("Error!"));
+                if (!read.empty()) ++readsThatNamed;
+                const bool statusGot = !Model().IsEntryNotGot(kStatus, 0);
+                ++(statusGot ? statusTaken : statusLeft);
+                EXPECT_EQ(statusGot, read.count(kStatus) == 0);
+
+                shown.clear();
+                ASSERT_NO_FATAL_FAILURE(Import(folder, wxS("qdm03.quib")));
+                const std::set<int> left = NamedBy(wxS("Notice!"));
+                for (const auto& [key, attributes] : file) {
+                    const int id = settingsfile::SettingIdOfElement(model, key.substr(0, key.find('[')));
+                    if (id < 0) continue;  // a key the importing model lacks
+                    const auto index = attributes.find("index");
+                    const int entry = index == attributes.end() ? 0 : std::atoi(index->second.c_str());
+                    EXPECT_TRUE(Model().IsSettingPending(id, entry) || left.count(id)) << key;
+                }
+                EXPECT_EQ(left.count(kStatus) != 0, !statusGot);
+                EXPECT_EQ(Model().IsSettingPending(kStatus, 0), statusGot);
+
+                emu::ClearReceivedPackets(device);
+                WriteAll();
+                EXPECT_EQ(WritesOf(kStatus), statusGot ? 1 : 0);
+                EXPECT_EQ(Stored(kStatus), statusGot ? Bytes{0xC1} : deviceStatus);
+            }
+            TearDown();
+        }
+    }
+    EXPECT_GT(readsThatNamed, 0) << "no read lost a setting for good";
+    EXPECT_GT(statusLeft, 0) << "no read lost the status messages for good";
+    EXPECT_GT(statusTaken, 0);
 }
 
 // Over reads that lose answers at random (damaged on the way), every

@@ -112,6 +112,14 @@ TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
     EXPECT_EQ(second.Print(), saved);
     ASSERT_EQ(first.image.Size(), second.image.Size());
     ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(first, second));
+    // A window that has got nothing yet takes the whole file too: every
+    // element gives its value whole.
+    Settings fresh(model);
+    fresh.marks.MarkNothingGot();
+    std::vector<SkippedElement> skipped;
+    ASSERT_EQ(ReadSettings(fresh.Subject(), saved, settingsfile::RootName(model), &skipped), kLoadOk);
+    EXPECT_EQ(skipped, std::vector<SkippedElement>{});
+    EXPECT_EQ(fresh.Print(), saved);
 
     // Every key the model writes is in the file, and loading marked it.
     const KeyTable keys = AllKeys();
@@ -364,19 +372,21 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
 // gives none, the count the other servers give) but does not give as an
 // entry of the list: its element gives an index that is no entry
 // ("2147483648", a character beyond ISO-8859-1, none at all), its name is
-// damaged, or it is not in the file. The servers in use stay as they were,
-// unless the servers read reach further; the load names the message servers,
-// once, for why server 3 was left (the element left, which may have been it,
-// or none given); the server's entry stays as it was, and the servers saved
+// damaged, or it is not in the file; the last server, or one or two between
+// those the file gives. The servers in use stay as they were, unless the
+// servers read reach further; the load names the message servers, once, for
+// why a server was left (the element left, which may have been it, or none
+// given); the server's entry stays as it was, and the servers saved
 // afterwards all give one count.
 TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
     struct Case {
         const char* what;
-        std::string from, to;  // server 3's element, changed from `from` to `to` ("": the line gone)
+        std::string from, to;  // the elements of `servers`, changed from `from` to `to` ("": the line gone)
         int before;            // servers in use before the load (0: a window opened on the file)
         int after;             // servers in use after it
         bool named;
         SkipReason reason = SkipReason::Unstorable;
+        std::vector<int> servers = {3};
     } cases[] = {
         {"index beyond any entry", "index=\"3\"", "index=\"2147483648\"", 4, 4, true, SkipReason::IndexOfNoEntry},
         {"index of a wide character", "index=\"3\"", "index=\"&#8364;\"", 4, 4, true},
@@ -388,6 +398,17 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
         {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true,
          SkipReason::IndexOfNoEntry},
         {"every server given", "index=\"3\"", "index=\"3\"", 2, 4, false},
+        // Between the servers the file gives.
+        {"the third not in the file", "", "", 4, 4, true, SkipReason::NotGiven, {2}},
+        {"the third not in the file, file window", "", "", 0, 4, true, SkipReason::NotGiven, {2}},
+        {"the second not in the file, two in use", "", "", 2, 4, true, SkipReason::NotGiven, {1}},
+        {"the second and third not in the file", "", "", 4, 4, true, SkipReason::NotGiven, {1, 2}},
+        {"the second and the last not in the file", "", "", 4, 4, true, SkipReason::NotGiven, {1, 3}},
+        {"the third's name damaged", "<message_servers index=\"2\"", "<message_servres index=\"2\"", 4, 4, true,
+         SkipReason::NotGiven, {2}},
+        {"the third's index beyond any entry", "index=\"2\"", "index=\"2147483648\"", 2, 4, true,
+         SkipReason::IndexOfNoEntry, {2}},
+        {"the third without an index", "index=\"2\" ", "", 4, 4, true, SkipReason::NoIndex, {2}},
     };
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
         // The file: four servers in use.
@@ -409,15 +430,17 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
         for (const Case& c : cases) {
             for (const auto& [how, file] : files) {
                 SCOPED_TRACE(std::string(ModelName(model)) + ", " + c.what + how);
-                const std::size_t at = file->find("<message_servers index=\"3\"");
-                ASSERT_NE(at, std::string::npos);
-                const std::size_t lineStart = file->rfind('\n', at) + 1, lineEnd = file->find('\n', at) + 1;
                 std::string text = *file;
-                if (c.from.empty()) {
-                    text.erase(lineStart, lineEnd - lineStart);
-                } else {
-                    const std::size_t from = text.find(c.from, at);
-                    text.replace(from, c.from.size(), c.to);
+                for (int changed : c.servers) {
+                    const std::size_t at = text.find("<message_servers index=\"" + std::to_string(changed) + "\"");
+                    ASSERT_NE(at, std::string::npos);
+                    const std::size_t lineStart = text.rfind('\n', at) + 1, lineEnd = text.find('\n', at) + 1;
+                    if (c.from.empty()) {
+                        text.erase(lineStart, lineEnd - lineStart);
+                    } else {
+                        const std::size_t from = text.find(c.from, at);
+                        text.replace(from, c.from.size(), c.to);
+                    }
                 }
                 Settings s(model);
                 for (int i = 0; i < 4; ++i) {
@@ -426,25 +449,27 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
                     std::snprintf(server->server_url, sizeof server->server_url, "old%d", i);
                     if (i < c.before) s.marks.MarkSettingReceived(156, i);
                 }
-                const MessageServerRecord last = *s.image.Entry<MessageServerRecord>(156, 3);
+                MessageServerRecord kept[4];
+                for (int i = 0; i < 4; ++i) kept[i] = *s.image.Entry<MessageServerRecord>(156, i);
                 std::vector<SkippedElement> skipped;
                 const std::string root = settingsfile::RootName(model);
                 ASSERT_EQ(ReadSettings(s.Subject(), text, root, &skipped), kLoadOk);
 
                 EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
-                for (int i = 0; i < 3; ++i) {
-                    EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url,
-                                 ("new" + std::to_string(i)).c_str());
-                    EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
+                for (int i = 0; i < 4; ++i) {
+                    const auto* server = s.image.Entry<MessageServerRecord>(156, i);
+                    const bool left = c.named && std::find(c.servers.begin(), c.servers.end(), i) != c.servers.end();
+                    if (!left) {
+                        EXPECT_STREQ(server->server_url, ("new" + std::to_string(i)).c_str());
+                        EXPECT_TRUE(s.marks.IsSettingPending(156, i)) << i;
+                        continue;
+                    }
+                    EXPECT_STREQ(server->server_url, kept[i].server_url) << "server " << i << " is as it was";
+                    EXPECT_EQ(server->Port(), kept[i].Port());
+                    EXPECT_FALSE(s.marks.IsSettingPending(156, i));
                 }
                 const std::vector<SkippedElement> named{{"message_servers", -1, c.reason}};
                 EXPECT_EQ(skipped, c.named ? named : std::vector<SkippedElement>{});
-                if (c.named) {
-                    const auto* kept = s.image.Entry<MessageServerRecord>(156, 3);
-                    EXPECT_EQ(std::string(kept->server_url), std::string(last.server_url)) << "server 3 is as it was";
-                    EXPECT_EQ(kept->Port(), last.Port());
-                    EXPECT_FALSE(s.marks.IsSettingPending(156, 3));
-                }
                 EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(c.after, c.after));
             }
         }
@@ -711,6 +736,149 @@ TEST(SettingsFileModels, StatusMessagePartsAbsentAreKeptOrClearedByModel) {
         const bool hasPreAlarm = c.model == ModelId::qdm04 || c.model == ModelId::qdm04_93 ||
                                  c.model == ModelId::qdm04_92;
         EXPECT_EQ(s.Field(14)[0], 0x40 | (hasPreAlarm ? 0x80 : 0)) << root;
+    }
+}
+
+// An element that lacks a part of its own setting (entry) which the reader
+// keeps as the window holds it (an absent text; an absent part where the
+// model keeps absent parts, as the qdm04 twins and qdm04_92 keep the
+// pre-alarm bit that a first-family file lacks) loads into a window that
+// has got that setting (entry): the window keeps its part. Into a window
+// that has not got it (a new window, a read that named it) the element is
+// left whole and named: the window would give the device a part nobody
+// gave. A missing attribute of another setting (an assistance number's text
+// and type, a server's service number), or an absent number that the model
+// reads as 0, is no such part.
+TEST(SettingsFileModels, AnElementThatGivesPartOfItsValueLoadsOnlyIntoAWindowThatHasIt) {
+    enum class Window { Has, New, ReadNamed };
+    const std::string status = "<status_messages value.mandownOnOff=\"1\" value.power_off=\"0\" value.power_on=\"0\" "
+                               "value.undocked=\"0\" value.docked=\"0\" value.low_battery=\"1\"";
+    const std::string sos = "<quib_sos_event index=\"3\" value.event_type=\"2\" value.phone_number=\"+49170\" "
+                            "value.event_retries=\"3\" value.event_group=\"1\"";
+    const std::string server = "<message_servers index=\"0\" value.index_max=\"1\" value.format=\"1\" "
+                               "value.protocol=\"0\" value.server_portnum=\"80\" value.messages=\"7\"";
+    const struct {
+        const char* what;
+        ModelId model;
+        Window window;
+        std::string body;
+        int id, entry;    // the element's setting (entry)
+        bool given;       // loaded, else left and named
+        int statusAfter;  // the status byte after the load (-1: not asked)
+    } cases[] = {
+        {"status without the pre-alarm bit, a window that has it", ModelId::qdm04, Window::Has, status + "/>", 14, 0,
+         true, 0xA1},
+        {"status without the pre-alarm bit, a new window", ModelId::qdm04, Window::New, status + "/>", 14, 0, false,
+         0x80},
+        {"status without the pre-alarm bit, a read named it", ModelId::qdm04_93, Window::ReadNamed, status + "/>", 14,
+         0, false, 0x80},
+        {"status without the pre-alarm bit, qdm04_92, a new window", ModelId::qdm04_92, Window::New, status + "/>", 14,
+         0, false, 0x80},
+        {"status with the pre-alarm bit, a new window", ModelId::qdm04, Window::New,
+         status + " value.mandown_prealarm=\"0\"/>", 14, 0, true, 0x21},
+        {"status without docked, a model that reads it 0", ModelId::qdm05_94, Window::New,
+         "<status_messages value.mandownOnOff=\"1\" value.low_battery=\"1\"/>", 14, 0, true, -1},
+        {"status without docked, a model that keeps it", ModelId::qdm04_93, Window::New,
+         "<status_messages value.mandownOnOff=\"1\" value.low_battery=\"1\" value.mandown_prealarm=\"0\"/>", 14, 0,
+         false, 0x80},
+        {"an SOS event without its name, a window that has it", ModelId::qdm04, Window::Has, sos + "/>", 24, 3, true,
+         -1},
+        {"an SOS event without its name, a new window", ModelId::qdm03, Window::New, sos + "/>", 24, 3, false, -1},
+        {"an SOS event without its name, a read named the event", ModelId::qdm01, Window::ReadNamed, sos + "/>", 24, 3,
+         false, -1},
+        {"an SOS event with its name, a new window", ModelId::qdm04, Window::New, sos + " value.name=\"Anna\"/>", 24,
+         3, true, -1},
+        {"the easy-mode texts without one, a window that has them", ModelId::qdm04, Window::Has,
+         "<easy_mode_texts value.gsm_text=\"fGSM\" value.gps_text=\"fGPS\"/>", 190, 0, true, -1},
+        {"the easy-mode texts without one, a new window", ModelId::qdm04_93, Window::New,
+         "<easy_mode_texts value.gsm_text=\"fGSM\" value.bat_text=\"fBAT\"/>", 190, 0, false, -1},
+        {"an assistance number without its SMS number, a new window", ModelId::qdm04, Window::New,
+         "<ass_number index=\"1\" value.ASS_call_number=\"112\" value.ASS_text=\"t\" value.type=\"1\"/>", 58, 1,
+         false, -1},
+        {"an assistance number without its text and type, a new window", ModelId::qdm04, Window::New,
+         "<ass_number index=\"1\" value.ASS_call_number=\"112\" value.ASS_SMS_number=\"113\"/>", 58, 1, true, -1},
+        {"a server without its service number, a new window", ModelId::qdm04_92, Window::New,
+         server + " value.server_url=\"u\"/>", 156, 0, true, -1},
+        {"a server without its address, a new window", ModelId::qdm04_92, Window::New,
+         server + " value.service_number=\"1\"/>", 156, 0, false, -1},
+        {"a white-list entry without its number, a read named it", ModelId::qdm04, Window::ReadNamed,
+         "<white_list index=\"5\" value.actions_allowed.LOC=\"1\"/>", 59, 5, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ModelName(c.model)) + ", " + c.what);
+        Settings s(c.model);
+        // What the window holds, got or not.
+        s.Field(14)[0] = 0x80;  // the pre-alarm bit, where the model has it
+        std::snprintf(s.image.Entry<SosEventRecord>(24, 3)->name, sizeof SosEventRecord::name, "window");
+        if (s.image.FieldSize(190) >= sizeof(EasyModeTexts)) {
+            auto* texts = reinterpret_cast<EasyModeTexts*>(s.Field(190));
+            std::snprintf(texts->gps_text, sizeof texts->gps_text, "wGPS");
+            std::snprintf(texts->bat_text, sizeof texts->bat_text, "wBAT");
+        }
+        if (c.window == Window::New) s.marks.MarkNothingGot();
+        if (c.window == Window::ReadNamed) s.marks.MarkSettingNotArrived(c.id, c.entry);
+        const std::vector<std::uint8_t> before(s.image.Data(), s.image.Data() + s.image.Size());
+        std::vector<SkippedElement> skipped;
+        const std::string root = settingsfile::RootName(c.model);
+        ASSERT_EQ(ReadSettings(s.Subject(), Document(root, c.body), root, &skipped), kLoadOk);
+
+        EXPECT_EQ(s.marks.IsSettingPending(c.id, c.entry), c.given);
+        EXPECT_EQ(s.marks.IsEntryNotGot(c.id, c.entry), !c.given && c.window != Window::Has);
+        if (c.statusAfter >= 0) {
+            EXPECT_EQ(s.Field(14)[0], c.statusAfter);
+        }
+        if (c.given) {
+            EXPECT_EQ(skipped, std::vector<SkippedElement>{});
+            continue;
+        }
+        const bool list = codec::ListEntryCount(c.model, c.id) > 0;
+        const std::string name = c.body.substr(1, c.body.find(' ') - 1);
+        const SkippedElement left(name, list ? c.entry : -1, SkipReason::GivenInPart);
+        EXPECT_EQ(skipped, std::vector<SkippedElement>{left});
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), s.image.Data())) << "the element changed nothing";
+        EXPECT_FALSE(s.marks.HasPendingSettings());
+    }
+
+    // Into a window that has them, the window keeps the parts the file lacks.
+    Settings s(ModelId::qdm04);
+    std::snprintf(s.image.Entry<SosEventRecord>(24, 3)->name, sizeof SosEventRecord::name, "window");
+    auto* texts = reinterpret_cast<EasyModeTexts*>(s.Field(190));
+    std::snprintf(texts->bat_text, sizeof texts->bat_text, "wBAT");
+    ASSERT_EQ(s.Read(Document("QDM04", sos + "/><easy_mode_texts value.gsm_text=\"fGSM\" value.gps_text=\"fGPS\"/>")),
+              kLoadOk);
+    EXPECT_STREQ(s.image.Entry<SosEventRecord>(24, 3)->phoneNumber, "+49170");
+    EXPECT_STREQ(s.image.Entry<SosEventRecord>(24, 3)->name, "window");
+    EXPECT_STREQ(texts->gsm_text, "fGSM");
+    EXPECT_STREQ(texts->bat_text, "wBAT");
+}
+
+// A file that gives a value once in part and once whole gives it: a new
+// window takes the whole element, whichever comes first, and names nothing.
+// An element that cannot be stored either is named for that.
+TEST(SettingsFileModels, AnElementInPartBesideTheWholeOneOrUnstorableIsNamedOnlyWhereNothingGaveIt) {
+    const std::string part = "<quib_sos_event index=\"2\" value.event_type=\"2\" value.phone_number=\"1\"/>";
+    const std::string whole = "<quib_sos_event index=\"2\" value.event_type=\"2\" value.phone_number=\"2\" "
+                              "value.name=\"n\"/>";
+    const std::string unstorable = "<quib_sos_event index=\"2\" value.phone_number=\"3\" value.event_retries=\"300\"/>";
+    const struct {
+        std::string body;
+        std::vector<SkippedElement> skipped;
+        const char* number;  // entry 2's afterwards
+    } cases[] = {
+        {part + whole, {}, "2"},
+        {whole + part, {}, "1"},
+        {unstorable, {{"quib_sos_event", 2}}, ""},
+        {part + unstorable, {{"quib_sos_event", 2, SkipReason::GivenInPart}, {"quib_sos_event", 2}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Settings s(ModelId::qdm04);
+        s.marks.MarkNothingGot();
+        std::vector<SkippedElement> skipped;
+        ASSERT_EQ(ReadSettings(s.Subject(), Document("QDM04", c.body), "QDM04", &skipped), kLoadOk);
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_STREQ(s.image.Entry<SosEventRecord>(24, 2)->phoneNumber, c.number);
+        EXPECT_EQ(s.marks.IsSettingPending(24, 2), c.skipped.empty());
     }
 }
 
