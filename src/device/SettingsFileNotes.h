@@ -17,8 +17,9 @@ enum class FileReadProblem : std::uint8_t {
 struct SettingsFileNotes {
     // Elements the load left as they were: the file gives them values
     // (characters, numbers, list indexes) that a device cannot hold, or
-    // counts servers it does not give; and the tones, when it gives only some
-    // environments' tones to a window that has not got them.
+    // counts servers it does not give; the tones, when it gives only some
+    // environments' tones to a window that has not got them; and elements
+    // that give only part of a value the window has not got.
     std::vector<SkippedElement> skipped;
     // Why the load could not read the file (its result is then 1), and for
     // Unreadable the system's error number (errno).
