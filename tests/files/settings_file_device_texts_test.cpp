@@ -30,12 +30,19 @@ using testsupport::DeviceText;
 using testsupport::kDeviceTexts;
 
 // A text of `length` characters for text number `seed`: letters and digits
-// (a PIN: digits only).
+// (a PIN: digits only), and, as devices hold numbers and texts, blanks and a
+// dash where it has room: two leading blanks around a dash, a doubled blank
+// inside, and blanks at its end.
 std::string Characters(const DeviceText& text, std::size_t length, std::size_t seed) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string chars;
     for (std::size_t i = 0; i < length; ++i)
         chars += text.setting == 4 ? static_cast<char>('1' + (seed + i) % 9) : kChars[(seed + 3 * i) % (sizeof kChars - 1)];
+    if (text.setting != 4 && length >= 8) {
+        chars.replace(0, 3, " - ");
+        chars.replace(length / 2, 2, "  ");
+        chars.replace(length - 2, 2, "  ");
+    }
     return chars;
 }
 
