@@ -47,11 +47,11 @@ std::size_t SettingsCodec::Written(int field, std::size_t offset) const {
 
 // A text of another model's (none here, 0) is left as it is.
 void SettingsCodec::EndReceivedText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
-                                    if (const std::size_t kept = Decoded(field, offset)) EndTextAt(text, width, kept);
+    if (const std::size_t kept = Decoded(field, offset)) EndTextAt(text, width, kept);
 }
 
 void SettingsCodec::EndSentText(std::uint8_t* text, std::size_t width, int field, std::size_t offset) const {
-                                if (const std::size_t carried = Written(field, offset)) EndTextAt(text, width, carried);
+    if (const std::size_t carried = Written(field, offset)) EndTextAt(text, width, carried);
 }
 
 const std::uint8_t* SettingsCodec::TextInImage(const TextFieldRow& row, int index) const {

@@ -66,10 +66,9 @@ constexpr EditRow Choice(int id, LabelsFn labels, Coding coding = Coding::Plain)
     return r;
 }
 // A text: as many characters as a write carries and the device gives back
-// (TextLimit), or fewer where
-// the editor never took as many (the GPRS texts take what the models with a
-// terminator keep, the amber-alert and address texts one less than their
-// field, the emergency number text three).
+// (TextLimit), or fewer where the editor never took as many (the GPRS texts
+// take what the models with a terminator keep, the amber-alert and address
+// texts one less than their field, the emergency number text three).
 constexpr EditRow Text(int id) { return Row(id, EditorKind::Text); }
 constexpr EditRow Text(int id, int fewer, const char* excluded = nullptr) {
     EditRow r = Text(id);

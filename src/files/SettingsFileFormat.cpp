@@ -560,15 +560,20 @@ private:
         return key.hook == ListHook::MessageServers && ModelIn(model_, key.presentOnly);
     }
 
+    // True when the element gives the key's attribute that the model reads
+    // at `offset` of the record.
+    bool GivesAttrAt(const KeyRow& key, const TiXmlElement& e, std::size_t offset) const {
+        for (int a = 0; a < key.attrCount; ++a) {
+            const AttrRow& attr = key.attrs[a];
+            if (attr.offset == offset && ModelIn(model_, attr.models)) return e.Attribute(attr.name) != nullptr;
+        }
+        return false;
+    }
+
     // The count of servers in use a server element gives (its index byte,
     // as `record` now holds it); -1 when the element gives none.
     int CountGiven(const KeyRow& key, const TiXmlElement& e, const Block& record) const {
-        for (int a = 0; a < key.attrCount; ++a) {
-            const AttrRow& attr = key.attrs[a];
-            if (attr.offset == kIndexByte && ModelIn(model_, attr.models))
-                return e.Attribute(attr.name) ? record.bytes[kIndexByte] : -1;
-        }
-        return -1;
+        return GivesAttrAt(key, e, kIndexByte) ? record.bytes[kIndexByte] : -1;
     }
 
     // Server `entry` was given by an element of the file, read or left; -1: none.
@@ -638,16 +643,6 @@ private:
         return record.bytes && kToneOffset < record.size ? record.bytes + kToneOffset : nullptr;
     }
 
-    // True when the environment's element gives its tone.
-    bool GivesTone(const KeyRow& key, const TiXmlElement& e) const {
-        for (int a = 0; a < key.attrCount; ++a) {
-            const AttrRow& attr = key.attrs[a];
-            if (ModelIn(model_, attr.models) && attr.kind == AttrKind::Int && attr.offset == kToneOffset)
-                return e.Attribute(attr.name) != nullptr;
-        }
-        return false;
-    }
-
     // Environment `i`'s element, just stored, gave `tone`: one part of the
     // tones, which the load takes or leaves whole once it has seen the file
     // (GiveTones). Until then the record keeps the window's tone. An
@@ -655,7 +650,7 @@ private:
     void HoldTone(const KeyRow& key, const TiXmlElement& e, int i, std::uint8_t& tone, std::uint8_t windowTone) {
         if (i < kFirstToneEnvironment || i >= SettingMarks::kEntryBits) return;
         environmentKey_ = &key;
-        if (GivesTone(key, e)) {
+        if (GivesAttrAt(key, e, kToneOffset)) {
             fileTones_[static_cast<std::size_t>(i)] = tone;
             tonesGiven_ |= 1u << i;
         }
