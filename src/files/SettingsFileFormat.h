@@ -1,7 +1,11 @@
 #pragma once
 // Settings files: the XML document that holds one model's settings image.
-// The writer and the reader walk the key table (SettingsFileKeys) for the
-// model of the image; TinyXML parses and prints the document.
+// The writer (SettingsFileWriter.cpp) and the reader (SettingsFileReader.cpp)
+// walk the key table (SettingsFileKeys) for the model of the image, and both
+// consult one table of the values that travel otherwise than element by
+// element (SettingsFileTravel); what they share of parsing is in
+// SettingsFileParse. TinyXML parses and prints the document; files on disk
+// are read and replaced in SettingsFileIo.cpp.
 //
 // The document: a declaration (version "1.0", standalone "no", no encoding),
 // the comment " Settings data ", the root element named after the model
@@ -35,11 +39,18 @@ class SettingMarks;
 namespace settingsfile {
 
 // What a file is read into and written from: a model's image, its marks,
-// and the mask of the environments that hold data.
+// the mask of the environments that hold data, and whether the window is a
+// file window, which has its file as its only source and never writes to a
+// device. There the environments whose tone a file gave while the window
+// has not got the tones whole are noted in `tonesFromFile`, and a save gives
+// those tones back; and bits a model's files do not carry are no part of a
+// value the window lacks.
 struct Subject {
     SettingsImage& image;
     SettingMarks& marks;
     std::uint32_t& knownEnvironments;
+    bool fileWindow = false;
+    std::uint32_t* tonesFromFile = nullptr;  // a file window's; null elsewhere
 };
 
 // Files larger than this are refused unread.
@@ -85,8 +96,11 @@ std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* lef
 // Otherwise the tones stay as they were, not got and unmarked, and when the
 // file gave some of them they are added as "environment" (no entry,
 // SkipReason::TonesInPart, setting 159).
+// A count of entries in use beyond its list (a server's "value.index_max"
+// above the servers the model holds) is taken as the list's length, and
+// added to `countsTaken`.
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
-                 std::vector<SkippedElement>* skipped = nullptr);
+                 std::vector<SkippedElement>* skipped = nullptr, std::vector<CountTaken>* countsTaken = nullptr);
 // True when the text parses and has a top-level node named `rootName`.
 bool HasRoot(const std::string& text, const std::string& rootName);
 

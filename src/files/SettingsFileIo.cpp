@@ -1,5 +1,6 @@
-// Reading and replacing settings files on disk. A save never leaves a
-// half-written file behind and never reports a failed write as done.
+// Settings files on disk: reading and replacing them, and loading and
+// saving a model's settings through the reader and the writer. A save never
+// leaves a half-written file behind and never reports a failed write as done.
 #include "files/SettingsFileFormat.h"
 
 #include <cerrno>
@@ -11,6 +12,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "codec/ModelInfo.h"
+#include "device/Latin1.h"
+#include "device/qdm_device.h"
 
 namespace settingsfile {
 namespace {
@@ -125,6 +130,48 @@ bool ReplaceFile(const wxString& path, const std::string& bytes, int* error) {
     }
     SyncDirectory(dir);
     return true;
+}
+
+const char* RootName(ModelId model) { return InfoOf(model).rootName; }
+
+int SaveSettingsFile(const Subject& subject, const wxString& path, int* error,
+                     std::vector<std::uint8_t>* leftOut) {
+    if (error) *error = 0;
+    const std::string bytes = PrintSettings(subject, leftOut);
+    if (bytes.empty()) {
+        if (error) *error = ENOMEM;  // printing into memory is all that can fail
+        return -1;
+    }
+    return ReplaceFile(path, bytes, error) ? 0 : -1;
+}
+
+int LoadSettingsFile(const Subject& subject, const wxString& path, const wxString& rootName,
+                     SettingsFileNotes* notes) {
+    if (notes) {
+        notes->skipped.clear();
+        notes->countsTaken.clear();
+        notes->readProblem = FileReadProblem::None;
+        notes->readError = 0;
+    }
+    std::string bytes;
+    ReadFailure failure;
+    if (!ReadWholeFile(path, bytes, &failure)) {
+        if (notes) {
+            notes->readProblem = failure.problem;
+            notes->readError = failure.error;
+        }
+        return kLoadUnreadable;
+    }
+    bool representable = true;
+    const std::string root = StringToLatin1(rootName, &representable);
+    if (!representable) return kLoadUnreadable;
+    return ReadSettings(subject, bytes, root, notes ? &notes->skipped : nullptr,
+                        notes ? &notes->countsTaken : nullptr);
+}
+
+bool IsSettingsFile(const wxString& path, const char* rootName) {
+    std::string bytes;
+    return ReadWholeFile(path, bytes) && HasRoot(bytes, rootName);
 }
 
 }  // namespace settingsfile

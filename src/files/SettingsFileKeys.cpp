@@ -21,11 +21,11 @@ constexpr ModelMask kPreAlarmBit = kQdm04Twins | kQdm04_92;
 
 constexpr AttrRow Int(const char* name, std::size_t offset, std::uint8_t bytes, ModelMask models = kAll,
                       ReadRule rule = ReadRule::AsIs) {
-    return {name, models, AttrKind::Int, static_cast<std::uint8_t>(offset), bytes, 0, rule, 0, 0, 0};
+    return {name, models, AttrKind::Int, static_cast<std::uint8_t>(offset), bytes, 0, rule, 0};
 }
 constexpr AttrRow Bits(const char* name, std::size_t offset, std::uint8_t shift, std::uint8_t width = 1,
                        ModelMask models = kAll) {
-    return {name, models, AttrKind::Bits, static_cast<std::uint8_t>(offset), width, shift, ReadRule::AsIs, 0, 0, 0};
+    return {name, models, AttrKind::Bits, static_cast<std::uint8_t>(offset), width, shift, ReadRule::AsIs, 0};
 }
 // A part (FieldAccess.h) of the setting's byte or of its record.
 constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models = kAll) {
@@ -34,14 +34,7 @@ constexpr AttrRow Bits(const char* name, const BitField& part, ModelMask models 
 // The text at `offset` of the key's field or record: its length is the codec's
 // (codec::DecodedTextChars), a text of at most that many characters loads whole.
 constexpr AttrRow Text(const char* name, std::size_t offset, ModelMask models = kAll) {
-    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), 0, 0, ReadRule::AsIs, 0, 0, 0};
-}
-// `row` written, by the models of `when`, only when `id` (its entry) is present.
-constexpr AttrRow WrittenWhen(AttrRow row, ModelMask when, std::uint8_t id, bool perEntry) {
-    row.presentOnly = when;
-    row.presentId = id;
-    if (perEntry) row.flags |= kPerEntry;
-    return row;
+    return {name, models, AttrKind::Text, static_cast<std::uint8_t>(offset), 0, 0, ReadRule::AsIs, 0};
 }
 constexpr AttrRow WithPrevious(AttrRow row) {
     row.flags |= kWithPrevious;
@@ -59,7 +52,7 @@ constexpr AttrRow kU16[] = {Int("value", 0, 2)};
 constexpr AttrRow kU32[] = {Int("value", 0, 4)};
 constexpr AttrRow kFlag[] = {Int("value", 0, 1, kAll, ReadRule::Flag)};
 constexpr AttrRow kAtMost2[] = {Int("value", 0, 1, kAll, ReadRule::AtMost2)};
-constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, ReadRule::AsIs, 0, 0, 0}};
+constexpr AttrRow kIPv4[] = {{"value", kAll, AttrKind::IPv4, 0, 4, 0, ReadRule::AsIs, 0}};
 // A text setting. A text holds what the device sent, whatever an editor
 // would let one type: phone numbers with blanks, dashes or letters, as many
 // characters as the device keeps.
@@ -136,16 +129,13 @@ constexpr AttrRow kSosEvent[] = {
     Int("value.event_group", offsetof(SosEventRecord, group), 1),
 };
 constexpr AttrRow kWirelessUnit[] = {Int("value", 0, 2)};
-// The text and SMS type of an assistance number travel as setting 173, an
-// entry of its own that a device sends only for the numbers that have one:
-// they are written only for an entry the window has, and a reader takes the
-// type only with the text.
+// The text and SMS type of an assistance number travel as setting 173
+// (SettingsFileTravel); a reader takes the type only with the text.
 constexpr AttrRow kAssistanceNumber[] = {
     Text("value.ASS_call_number", offsetof(AssistanceNumberRecord, callNumber)),
     Text("value.ASS_SMS_number", offsetof(AssistanceNumberRecord, smsNumber)),
-    WrittenWhen(Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), kNotQdm01), kNotQdm01, 173, true),
-    WrittenWhen(WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
-                kNotQdm01, 173, true),
+    Text("value.ASS_text", offsetof(AssistanceNumberRecord, text), kNotQdm01),
+    WithPrevious(Int("value.type", offsetof(AssistanceNumberRecord, smsType), 1, kNotQdm01)),
 };
 constexpr AttrRow kWhiteList[] = {
     Text("value.white_number", offsetof(WhiteListRecord, number)),
@@ -158,7 +148,8 @@ constexpr AttrRow kInternalCommand[] = {
     Text("value.phonenum", offsetof(InternalCommandRecord, phoneNumber)),
     Text("value.command", offsetof(InternalCommandRecord, command)),
 };
-// The service number of a server travels as setting 172 (second family).
+// The service number of a server travels as setting 172 (second family),
+// and every server gives the count of servers in use (SettingsFileTravel).
 constexpr AttrRow kMessageServer[] = {
     Int("value.index_max", offsetof(MessageServerRecord, index_max), 1),
     Int("value.format", offsetof(MessageServerRecord, format), 1),
@@ -166,8 +157,7 @@ constexpr AttrRow kMessageServer[] = {
     Int("value.server_portnum", offsetof(MessageServerRecord, server_portnum), 2),
     Int("value.messages", offsetof(MessageServerRecord, messages), 4),
     Text("value.server_url", offsetof(MessageServerRecord, server_url)),
-    WrittenWhen(Text("value.service_number", offsetof(MessageServerRecord, service_number), kSecondFamily),
-                kSecondFamily, 172, true),
+    Text("value.service_number", offsetof(MessageServerRecord, service_number), kSecondFamily),
 };
 // Only the vibra and light bits of the flags are in the file.
 constexpr AttrRow kEnvironment[] = {

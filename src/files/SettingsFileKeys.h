@@ -6,8 +6,11 @@
 // A model writes and reads the rows whose mask holds its bit; the few true
 // differences between models are columns (written only when present, parts
 // kept when absent) or per-model attribute rows, and the list elements with a
-// rule of their own name a hook. The reader and the writer
-// (SettingsFileFormat) are driven by these rows only.
+// rule of their own name a hook. Values that travel otherwise than element
+// by element (one value for several entries, a count, another setting's
+// entries, bits the files lack) are rows of SettingsFileTravel. The reader
+// (SettingsFileReader) and the writer (SettingsFileWriter) are driven by
+// these rows only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,8 +45,6 @@ enum class ReadRule : std::uint8_t {
 enum AttrFlags : std::uint8_t {
     // Read only when the attribute before it was present.
     kWithPrevious = 0x01,
-    // `presentId` is asked for the entry of the element, not for the setting.
-    kPerEntry = 0x02,
 };
 
 struct AttrRow {
@@ -54,11 +55,6 @@ struct AttrRow {
     std::uint8_t size;    // Int/IPv4: bytes; Bits: bits; Text: unused (the codec's)
     std::uint8_t shift;   // Bits: lowest bit of the part
     ReadRule rule;
-    // Models that write the attribute only when `presentId` is present (for
-    // a list entry: that entry of `presentId`). Reading a text attribute
-    // marks (presentId, index) in every model that has it.
-    ModelMask presentOnly;
-    std::uint8_t presentId;
     std::uint8_t flags;   // AttrFlags
 };
 

@@ -232,16 +232,22 @@ wxString QuibModel::GetHelpText(const wxTreeItemId& item) {
     return view ? view->GetHelpText(*this, item) : wxString();
 }
 
+settingsfile::Subject QuibModel::FileSubject() {
+    // A window without a device has its file as its only source.
+    const bool fileWindow = GetDeviceEntry().productId == 0;
+    return {image, *this, receivedEnvironments, fileWindow, fileWindow ? &tonesFromFile : nullptr};
+}
+
 int QuibModel::LoadSettingsFile(const wxString& path) {
     return LoadSettingsXml(path, wxString::FromAscii(settingsfile::RootName(model)));
 }
 
 int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
-    return settingsfile::LoadSettingsFile({image, *this, receivedEnvironments}, path, rootName, &fileNotes);
+    return settingsfile::LoadSettingsFile(FileSubject(), path, rootName, &fileNotes);
 }
 
 int QuibModel::SaveSettingsFile(const wxString& path) {
     fileNotes.leftOut.clear();
-    return settingsfile::SaveSettingsFile({image, *this, receivedEnvironments}, path, &fileNotes.saveError,
+    return settingsfile::SaveSettingsFile(FileSubject(), path, &fileNotes.saveError,
                                           &fileNotes.leftOut);
 }

@@ -10,6 +10,7 @@
 #include "codec/ModelId.h"
 #include "codec/SettingsCodec.h"
 #include "codec/SettingsImage.h"
+#include "files/SettingsFileFormat.h"
 
 #include <cstdint>
 
@@ -92,6 +93,8 @@ public:
     int LoadSettingsFile(const wxString& path) override;
     int LoadSettingsXml(const wxString& path, const wxString& rootName) override;
     int SaveSettingsFile(const wxString& path) override;
+    // What a settings file is read into and written from.
+    settingsfile::Subject FileSubject();
 
     // The device-driven file service (packet 79): carries out one request and
     // sends its reply. A model without a link takes no requests.
@@ -112,6 +115,10 @@ public:
     // settings file (second family). Cleared by the constructor only; set by
     // the packet decoder and the settings-file reader when they store entry i.
     std::uint32_t receivedEnvironments = 0;
+    // A file window's: bit i, environment i holds the tone its settings file
+    // gave while the window has not got the tones whole (setting 159); a
+    // save gives it back.
+    std::uint32_t tonesFromFile = 0;
     std::uint8_t voiceCallNoticePending = 0;
     std::uint8_t callNumberLimited = 0;
     // Class-level voice-call count, one per model class.

@@ -334,8 +334,10 @@ private:
     // regular file, the system's reason); empty for FileReadProblem::None.
     static wxString FileReadProblemText(FileReadProblem problem, int error);
     // Names the elements that the last load left unread, each under its
-    // reason (SkippedElement::reason); nothing when there were none.
+    // reason (SkippedElement::reason), then the counts it took as their
+    // list's length; nothing when there were none.
     void ReportSkippedElements();
+    void ReportLeftElements(const std::vector<SkippedElement>& skipped);
 
     DeviceEntry deviceEntry;
     std::unique_ptr<qdm_device> model;

@@ -165,6 +165,22 @@ void SettingsDialog::ReportSkippedElements() {
     if (!model || IsGone()) return;
     // Taken, so that a later import that loads nothing does not repeat it.
     const std::vector<SkippedElement> skipped = std::exchange(model->fileNotes.skipped, {});
+    const std::vector<CountTaken> counts = std::exchange(model->fileNotes.countsTaken, {});
+    ReportLeftElements(skipped);
+    if (counts.empty() || IsGone()) return;
+    wxArrayString lines;
+    for (const CountTaken& count : counts) {
+        const wxArrayString name = NamedSettings(*model, {static_cast<std::uint8_t>(count.setting)});
+        lines.Add(wxString::Format(_("%s: the file counts %d, taken as %d"), name.empty() ? wxString() : name[0],
+                                   count.given, count.taken));
+    }
+    ShowListMessage(this,
+                    _("The file counts more entries in use than this model's list holds, so the count was taken "
+                      "as the list's length:"),
+                    lines, _("Notice!"), wxICON_WARNING);
+}
+
+void SettingsDialog::ReportLeftElements(const std::vector<SkippedElement>& skipped) {
     if (skipped.empty()) return;
     // Each name says why it was left: one reason in the message, several
     // as headings over their names.

@@ -33,8 +33,11 @@ struct Settings {
     SettingsImage image;
     SettingMarks marks;
     std::uint32_t known = 0;
+    // A file window's: its file is its only source.
+    bool fileWindow = false;
+    std::uint32_t tonesFromFile = 0;
 
-    settingsfile::Subject Subject() { return {image, marks, known}; }
+    settingsfile::Subject Subject() { return {image, marks, known, fileWindow, fileWindow ? &tonesFromFile : nullptr}; }
     std::string Print() { return settingsfile::PrintSettings(Subject()); }
     int Read(const std::string& text, const std::string& root) {
         return settingsfile::ReadSettings(Subject(), text, root);

@@ -10,6 +10,7 @@
 #include "ListBoxAnswer.h"
 #include "files_support.h"
 #include "files/SettingsFileKeys.h"
+#include "files/SettingsFileTravel.h"
 #include "editing/EasyModeTextsDialog.h"
 #include "editing/GetLimitedOnOffSetting.h"
 #include "editing/GetTimeFromUserDialog.h"
@@ -114,7 +115,11 @@ struct Withheld {
     int entry;
     const char* element;
     const char* attribute = nullptr;
+    int fromEntry = 0;  // for an attribute of every entry: the entries from this one on
 };
+// The environments' tones: each environment's element gives its own, from
+// the first environment that has one.
+const Withheld kEveryTone = {159, kSingle, "environment", "value.tone", 2};
 
 bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
     for (const Withheld& w : withheld)
@@ -128,6 +133,7 @@ bool Lacks(const Elements& file, const Withheld& w) {
         if (key.compare(0, key.find('['), w.element) != 0) continue;
         const auto index = attributes.find("index");
         if (w.entry >= 0 && (index == attributes.end() || index->second != std::to_string(w.entry))) continue;
+        if (w.fromEntry > 0 && index != attributes.end() && std::stoi(index->second) < w.fromEntry) continue;
         if (!w.attribute || attributes.count(w.attribute)) return false;
     }
     return true;
@@ -399,6 +405,9 @@ protected:
                                       "environments whose tones travel to the device together, and this window has "
                                       "not got the tones of the others.");
     const wxString kTonesName = wxS("Environment, tones (159)");
+    // The save of a window that never got some values (a file window, a new window).
+    const wxString kWindowNeverGot = wxS("These settings were left out of the file, whole or in part, as this window "
+                                         "never got values of theirs from a read of the device, a file or an edit:");
     const wxString kGivenInPart = wxS("These settings were left as they were: the file gives only part of their "
                                       "values, and this window has not got the rest.");
     static constexpr int kTones = 159;
@@ -455,12 +464,12 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
         bool serverGap = false;                 // the file counts server 1 and does not give it
     } cases[] = {
         {ModelId::qdm01, {{58, 1, "ass_number"}}, {}},
-        {ModelId::qdm03, {{58, 1, "ass_number"}, {156, 1, "message_servers"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm03, {{58, 1, "ass_number"}, {156, 1, "message_servers"}, kEveryTone}, {}},
         {ModelId::qdm04,
          {{58, kEvery, "ass_number"}, {156, 1, "message_servers"}, {181, 1, "ui_button_function.button_function"}},
          {},
          true},
-        {ModelId::qdm04_92, {{58, kEvery, "ass_number"}, {159, kSingle, "environment"}}, {157}},
+        {ModelId::qdm04_92, {{58, kEvery, "ass_number"}, kEveryTone}, {}},
         {ModelId::qdm04_93,
          {{156, 1, "message_servers"}, {173, kEvery, "ass_number", "value.ASS_text"},
           {173, kEvery, "ass_number", "value.type"}},
@@ -522,14 +531,18 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
         std::vector<Withheld> more;
         std::vector<std::uint8_t> alsoLeftOut;
         std::vector<std::uint8_t> alsoLeftOutOfTheWindowsFile;  // what went with an element the read lacked
+        // What a new window on the device leaves of the file: elements that give
+        // only part of a value, such as qdm05_94's status messages, whose files
+        // carry no pre-alarm bit.
+        std::vector<std::uint8_t> leftInPartByANewWindow = {};
     } cases[] = {
         {ModelId::qdm01, {}, {}, {}},
-        {ModelId::qdm03, {{156, 0, "message_servers"}, {159, kSingle, "environment"}}, {157}, {}},
+        {ModelId::qdm03, {{156, 0, "message_servers"}, kEveryTone}, {}, {}},
         {ModelId::qdm04, {{164, kSingle, "display_settings"}}, {}, {}},
         // The servers go with server 0, which counts them, and their backup numbers with them.
         {ModelId::qdm04_92, {{156, 0, "message_servers"}, {187, 2, "environment_button_tone_mute"}}, {}, {172}},
-        {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, {159, kSingle, "environment"}}, {157}, {}},
-        {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}, {}},
+        {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, kEveryTone}, {}, {}},
+        {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}, {}, {14}},
     };
     const wxString kNeverGot = wxS("These settings were left out of the file, whole or in part, as this window never "
                                    "got values of theirs from a read of the device, a file or an edit:");
@@ -575,9 +588,21 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
             OpenReady(c.model);
             dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(c.model) + "-second.quib"));
+            if (!c.leftInPartByANewWindow.empty())
+                testsupport::ExpectModal(testsupport::ListBox(kGivenInPart, Names(c.leftInPartByANewWindow), wxS("Notice!")));
             e2e::Press(*window, D::ID_BUTTON6);
-            testsupport::ExpectModal(testsupport::ListBox(kNeverGot, Names(windowLeftOut), wxS("Notice!"), kLeftOutNote));
-            EXPECT_EQ(Save(*window, std::string(ModelName(c.model)) + "-third.quib"), firstText);
+            std::vector<std::uint8_t> thirdLeftOut = windowLeftOut;
+            thirdLeftOut.insert(thirdLeftOut.end(), c.leftInPartByANewWindow.begin(), c.leftInPartByANewWindow.end());
+            std::sort(thirdLeftOut.begin(), thirdLeftOut.end());
+            testsupport::ExpectModal(testsupport::ListBox(kNeverGot, Names(thirdLeftOut), wxS("Notice!"), kLeftOutNote));
+            const std::string third = Save(*window, std::string(ModelName(c.model)) + "-third.quib");
+            if (c.leftInPartByANewWindow.empty()) {
+                EXPECT_EQ(third, firstText);
+            } else {
+                Elements expected = ElementsOf(firstText);
+                expected.erase("status_messages[]");
+                EXPECT_EQ(ElementsOf(third), expected);
+            }
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
             (void)first;
         }
@@ -672,7 +697,7 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
         SCOPED_TRACE(ModelName(model));
         SetUp();
         {
-            const std::vector<Withheld> withheld = {{159, kSingle, "environment"}, {20, kSingle, "QS_displays"}};
+            const std::vector<Withheld> withheld = {kEveryTone, {20, kSingle, "QS_displays"}};
             ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
             ReadNaming({20, 159});
             const std::vector<Bytes> own = StoredWithheld(withheld);
@@ -688,8 +713,10 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
             EXPECT_TRUE(Model().IsSettingPending(157, 2));
             EXPECT_FALSE(Model().IsSettingPending(159, 0));
 
-            const Elements file = SaveNaming({20, 157, 159}, std::string(ModelName(model)) + "-tones.quib");
-            EXPECT_TRUE(Lacks(file, {157, kEvery, "environment"}));
+            // The environments go with their values, the edit's too, and without tones.
+            const Elements file = SaveNaming({20, 159}, std::string(ModelName(model)) + "-tones.quib");
+            EXPECT_TRUE(Lacks(file, kEveryTone));
+            EXPECT_FALSE(Lacks(file, {157, 2, "environment", "value.earp_volume"}));
             emu::ClearReceivedPackets(device);
             WriteAll();
             for (const Bytes& sent : Sent()) {
@@ -822,8 +849,10 @@ TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHa
                 EXPECT_TRUE(Model().IsSettingPending(kEnvironments, 2)) << "the environments are taken";
                 EXPECT_EQ(ToneChoiceOff(2, [](EnvironmentDialog& d) { d.ClickOk(); }), !got);
                 if (named) {
-                    const Elements file = SaveNaming({kEnvironments, kTones}, std::string(ModelName(model)) + "-imported.quib");
-                    EXPECT_TRUE(Lacks(file, {kEnvironments, kEvery, "environment"}));
+                    // The environments the import gave are saved, without the tones.
+                    const Elements file = SaveNaming({kTones}, std::string(ModelName(model)) + "-imported.quib");
+                    EXPECT_TRUE(Lacks(file, kEveryTone));
+                    EXPECT_FALSE(Lacks(file, {kEnvironments, 2, "environment"}));
                 }
 
                 emu::ClearReceivedPackets(device);
@@ -879,6 +908,101 @@ TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindo
             EXPECT_EQ(WritesOf(kStatus), complete ? 1 : 0);
             // The file's ManDown (6) and low battery 1, and the device's pre-alarm bit.
             EXPECT_EQ(Stored(kStatus), complete ? Bytes{0xC1} : deviceStatus);
+        }
+        TearDown();
+    }
+}
+
+// qdm05_94's packets carry the ManDown pre-alarm bit of the status
+// messages, its files do not. A device holds the bit set (0xC1); its file,
+// taken by a new window without a read or by the window of a device whose
+// read named the status messages, is left and named, and "Write to device"
+// leaves the device's byte. After a complete read the same restore writes
+// the file's other bits beside the device's pre-alarm bit.
+TEST_F(SaveAfterRead, QdmFiveStatusMessagesFromAFileKeepTheDevicesPreAlarmBit) {
+    constexpr int kStatus = 14;
+    const Bytes deviceStatus = {0xC1};  // pre-alarm (7), ManDown (6), low battery 1
+    const std::string name = "qdm05_94-status.quib";
+    enum class Window { New, ReadNamed, CompleteRead };
+    for (Window before : {Window::New, Window::ReadNamed, Window::CompleteRead}) {
+        SCOPED_TRACE("case " + std::to_string(static_cast<int>(before)));
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm05_94, {}));
+            emu::SetScalar(device, kStatus, deviceStatus);
+            ReadAll();
+            const Elements file = ElementsOf(Save(*window, name));
+            ASSERT_TRUE(file.count("status_messages[]"));
+            EXPECT_FALSE(file.at("status_messages[]").count("value.mandown_prealarm"));
+        }
+        TearDown();
+        SetUp();
+        {
+            const bool got = before == Window::CompleteRead;
+            if (before == Window::ReadNamed) {
+                ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm05_94, {{kStatus, kSingle, "status_messages"}}));
+                ReadNaming({kStatus});
+                emu::SetScalar(device, kStatus, deviceStatus);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm05_94, {}));
+                // After a complete read the device holds the pre-alarm bit alone.
+                emu::SetScalar(device, kStatus, got ? Bytes{0x80} : deviceStatus);
+                if (got) ReadAll();
+            }
+            dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + name));
+            if (!got) testsupport::ExpectModal(testsupport::ListBox(kGivenInPart, Names({kStatus}), wxS("Notice!")));
+            e2e::Press(*window, D::ID_BUTTON6);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(Model().IsSettingPending(kStatus, 0), got);
+
+            emu::ClearReceivedPackets(device);
+            WriteAll();
+            EXPECT_EQ(WritesOf(kStatus), got ? 1 : 0);
+            EXPECT_EQ(Stored(kStatus), deviceStatus);
+        }
+        TearDown();
+    }
+}
+
+// A read that named an environment (the device never answers for its last)
+// is saved; "Open File" of that file, then "Save to file", gives the same
+// environments with the same values and tones. The file window names the
+// tones as it opens (the file gives only some environments' tones) and as it
+// saves (it has not got the last environment's), and never writes a device.
+TEST_F(SaveAfterRead, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFile) {
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
+        SCOPED_TRACE(ModelName(model));
+        SetUp();
+        {
+            const int last = codec::EnvironmentCount(model) - 1;
+            const std::vector<Withheld> withheld = {{kEnvironments, last, "environment"}};
+            ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
+            ReadNaming({kEnvironments});
+            const std::string name = std::string(ModelName(model)) + "-no-last.quib";
+            const Elements first = SaveNaming({kEnvironments}, name);
+            int environments = 0;
+            for (const auto& [key, attributes] : first)
+                if (key.rfind("environment[", 0) == 0) {
+                    ++environments;
+                    EXPECT_TRUE(attributes.count("value.tone")) << key;
+                }
+            EXPECT_EQ(environments, last);
+
+            testsupport::ExpectModal(testsupport::ListBox(kTonesInPart, {kTonesName}, wxS("Notice!")));
+            fileWindow = new D(nullptr, wxString::FromUTF8(testsupport::TempDir() + "/" + name), NoDeviceEntry());
+            fileWindow->Show();
+            ASSERT_NE(fileWindow->GetModel(), nullptr);
+            ASSERT_TRUE(testsupport::PumpUntil([] { return testsupport::PendingModalAnswers() == 0; }));
+            const wxArrayString left = NamedSettings(*fileWindow->GetModel(), {kEnvironments, kTones});
+            testsupport::ExpectModal(testsupport::ListBox(kWindowNeverGot, std::vector<wxString>(left.begin(), left.end()),
+                                                          wxS("Notice!"), kLeftOutNote));
+            const Elements second = ElementsOf(Save(*fileWindow, std::string(ModelName(model)) + "-no-last-again.quib"));
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            for (int i = 0; i <= last; ++i) {
+                const std::string key = "environment[" + std::to_string(i) + "]";
+                EXPECT_EQ(second.count(key), first.count(key)) << key;
+                if (first.count(key) && second.count(key)) EXPECT_EQ(second.at(key), first.at(key)) << key;
+            }
         }
         TearDown();
     }
@@ -1098,7 +1222,8 @@ TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
                 const Elements file = ElementsOf(Save(*window, name));
                 bool everyTone = true, someTone = false;
                 for (int i = 2; i < codec::EnvironmentCount(model); ++i) {
-                    const bool given = file.count("environment[" + std::to_string(i) + "]") != 0;
+                    const auto environment = file.find("environment[" + std::to_string(i) + "]");
+                    const bool given = environment != file.end() && environment->second.count("value.tone") != 0;
                     everyTone = everyTone && given;
                     someTone = someTone || given;
                 }
@@ -1239,7 +1364,7 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
                         int carried = -1;
                         for (int a = 0; a < row->attrCount; ++a)
                             if (attribute == row->attrs[a].name && ModelIn(model, row->attrs[a].models))
-                                carried = row->attrs[a].presentId;
+                                carried = settingsfile::TravelsAs(model, row->setting, row->attrs[a].offset);
                         EXPECT_TRUE(read.count(carried) && saved.count(carried)) << key << " " << attribute;
                         lacking.insert(carried);
                     }
@@ -1330,10 +1455,11 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
         for (int i = from; i <= to; ++i) out.insert("message_servers[" + std::to_string(i) + "]");
         return out;
     };
-    std::set<std::string> environments, muteTones = {"environment_button_tone_mute[]"};
+    // Environments 0 and 1 have no tone of their own.
+    std::set<std::string> tones, muteTones = {"environment_button_tone_mute[]"};
     std::vector<std::pair<int, int>> everyMuteTone;
     for (int i = 0; i < 7; ++i) {
-        environments.insert("environment[" + std::to_string(i) + "]");
+        if (i >= 2) tones.insert("environment[" + std::to_string(i) + "]@value.tone");
         muteTones.insert("environment_button_tone_mute[" + std::to_string(i) + "]");
         everyMuteTone.emplace_back(187, i);
     }
@@ -1353,7 +1479,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
         {"a later server", ModelId::qdm04, {{156, 2}}, Servers(2, 2), {156}},
         {"a server's service number", ModelId::qdm04, {{172, 1}}, {"message_servers[1]@value.service_number"}, {172}},
         {"a server with its service number", ModelId::qdm04, {{156, 1}, {172, 1}}, Servers(1, 1), {156, 172}},
-        {"the tones", ModelId::qdm04, {{159, 0}}, environments, {157, 159}},
+        {"the tones", ModelId::qdm04, {{159, 0}}, tones, {159}},
         {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157}},
         {"an assistance number's text", ModelId::qdm04, {{173, 2}},
          {"ass_number[2]@value.ASS_text", "ass_number[2]@value.type"}, {173}},

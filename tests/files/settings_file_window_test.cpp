@@ -300,9 +300,9 @@ TEST_P(FileWindow, TheNoticeNamesTheTonesOfAFileThatGivesSomeEnvironments) {
 }
 
 // A device may count more servers than its model's list holds: a file of
-// such a device, which gives every server of the list, loads whole, count
-// included, and names nothing.
-TEST_P(FileWindow, ServersCountedBeyondTheListLoadWithoutANotice) {
+// such a device, which gives every server of the list, loads every server,
+// the count taken as the list's length, and a box says so.
+TEST_P(FileWindow, ServersCountedBeyondTheListLoadWithTheListsLengthAndSaySo) {
     const ModelId id = GetParam();
     if (!ModelIn(id, models::kSecondFamily)) GTEST_SKIP() << "the first family keeps no count of servers";
     auto source = MakeModel(id);
@@ -313,12 +313,16 @@ TEST_P(FileWindow, ServersCountedBeyondTheListLoadWithoutANotice) {
     }
     const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + ModelName(id) + "-five.quib");
     ASSERT_EQ(source->SaveSettingsFile(path), 0);
+    testsupport::ExpectModal(testsupport::ListBox(
+        wxS("The file counts more entries in use than this model's list holds, so the count was taken as the "
+            "list's length:"),
+        {wxS("IP Servers (156): the file counts 5, taken as 4")}, wxS("Notice!")));
     window = new D(nullptr, path, NoDeviceEntry());
     window->Show();
     testsupport::PumpFor(50);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Model().Image().Entry<MessageServerRecord>(156, i)->index_max, 5) << i;
+        EXPECT_EQ(Model().Image().Entry<MessageServerRecord>(156, i)->index_max, 4) << i;
         EXPECT_STREQ(Model().Image().Entry<MessageServerRecord>(156, i)->server_url, ("server" + std::to_string(i)).c_str());
     }
 }

@@ -12,12 +12,14 @@
 #include "FileTexts.h"
 #include "device/qdm_device.h"
 #include "files/SettingsFileKeys.h"
+#include "files/SettingsFileTravel.h"
 #include "files_support.h"
 #include "codec/SettingTables.h"
 
 using filestest::CountOf;
 using filestest::Document;
 using filestest::HasLine;
+using filestest::Line;
 using filestest::Settings;
 using namespace settingsfile;
 
@@ -112,9 +114,10 @@ TEST_P(EveryModel, ASavedFileLoadsBackIntoTheSameImageAndMarksWhatItHolds) {
     EXPECT_EQ(second.Print(), saved);
     ASSERT_EQ(first.image.Size(), second.image.Size());
     ASSERT_NO_FATAL_FAILURE(ExpectSameSettings(first, second));
-    // A window that has got nothing yet takes the whole file too: every
-    // element gives its value whole.
+    // A file window, which has got nothing but its file, takes the whole
+    // file too: every element gives its value whole.
     Settings fresh(model);
+    fresh.fileWindow = true;
     fresh.marks.MarkNothingGot();
     std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(fresh.Subject(), saved, settingsfile::RootName(model), &skipped), kLoadOk);
@@ -197,20 +200,31 @@ TEST(SettingsFileLists, EntryIndexesOutsideTheListAreSkippedWholeAndNamed) {
 }
 
 // Every server in use is written, as far as the list reaches, and the count
-// comes back as it was, also one beyond the list (a device may count more
-// servers than the model's list holds), with nothing named.
+// comes back as it was. A count beyond the list (a device may count more
+// servers than the model's list holds) is taken as the list's length, in
+// every server, and said; nothing is left.
 TEST(SettingsFileLists, AllMessageServersInUseAreWrittenAndTheCountComesBack) {
     for (int count : {0, 1, 3, 4, 5, 9}) {
         Settings s(ModelId::qdm04_92);
         s.image.Entry<MessageServerRecord>(156, 0)->index_max = static_cast<std::uint8_t>(count);
         const std::string text = s.Print();
-        EXPECT_EQ(CountOf(text, "<message_servers "), static_cast<std::size_t>(std::min(count, 4))) << count;
+        const int within = std::min(count, 4);
+        EXPECT_EQ(CountOf(text, "<message_servers "), static_cast<std::size_t>(within)) << count;
         Settings back(ModelId::qdm04_92);
         std::vector<SkippedElement> skipped;
-        ASSERT_EQ(ReadSettings(back.Subject(), text, "QDM04_92", &skipped), kLoadOk);
-        EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, 0)->index_max, count) << count;
+        std::vector<CountTaken> taken;
+        ASSERT_EQ(ReadSettings(back.Subject(), text, "QDM04_92", &skipped, &taken), kLoadOk);
+        EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, 0)->index_max, within) << count;
         EXPECT_EQ(skipped, std::vector<SkippedElement>{}) << count;
-        EXPECT_EQ(back.Print(), text) << count;
+        if (count <= 4) {
+            EXPECT_EQ(taken, std::vector<CountTaken>{}) << count;
+            EXPECT_EQ(back.Print(), text) << count;
+            continue;
+        }
+        EXPECT_EQ(taken, (std::vector<CountTaken>{{156, count, 4}})) << count;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(back.image.Entry<MessageServerRecord>(156, i)->index_max, 4) << count;
+        // The count as taken stands in the next file.
+        EXPECT_EQ(CountOf(back.Print(), "value.index_max=\"4\""), 4u) << count;
     }
     // qdm03 holds three.
     Settings old(ModelId::qdm03);
@@ -597,8 +611,10 @@ TEST(SettingsFileLists, ALoadGivesTheTonesWholeOrToAWindowThatHasThem) {
         {"an element without its tone, a window that has the tones", ModelId::qdm04, Window::HasTones,
          Environments(2, 6, {4}), {1, 2, 9, 4, 5}, {}},
         {"no element gives a tone", ModelId::qdm04, Window::HasTones, Environments(2, 3, {2, 3}), {9, 9, 9, 9, 9}, {}},
+        // A file that gives no tone at all says nothing of the tones (a save
+        // of a window without them gives its environments so).
         {"no element gives a tone, a new window", ModelId::qdm04, Window::New, Environments(2, 3, {2, 3}),
-         {9, 9, 9, 9, 9}, {tones}},
+         {9, 9, 9, 9, 9}, {}},
         {"only environments without a tone of their own", ModelId::qdm04, Window::New, Environments(0, 1),
          {9, 9, 9, 9, 9}, {}},
         {"an environment left unread", ModelId::qdm04, Window::New,
@@ -776,8 +792,15 @@ TEST(SettingsFileModels, AnElementThatGivesPartOfItsValueLoadsOnlyIntoAWindowTha
          0, false, 0x80},
         {"status with the pre-alarm bit, a new window", ModelId::qdm04, Window::New,
          status + " value.mandown_prealarm=\"0\"/>", 14, 0, true, 0x21},
-        {"status without docked, a model that reads it 0", ModelId::qdm05_94, Window::New,
+        {"status without docked, a model that reads it 0", ModelId::qdm03, Window::New,
          "<status_messages value.mandownOnOff=\"1\" value.low_battery=\"1\"/>", 14, 0, true, -1},
+        // qdm05_94's packets carry the pre-alarm bit, its files do not.
+        {"status of a model whose files lack the pre-alarm bit, a window that has it", ModelId::qdm05_94,
+         Window::Has, status + "/>", 14, 0, true, 0xA1},
+        {"status of a model whose files lack the pre-alarm bit, a new window", ModelId::qdm05_94, Window::New,
+         status + "/>", 14, 0, false, 0x80},
+        {"status of a model whose files lack the pre-alarm bit, a read named it", ModelId::qdm05_94,
+         Window::ReadNamed, status + "/>", 14, 0, false, 0x80},
         {"status without docked, a model that keeps it", ModelId::qdm04_93, Window::New,
          "<status_messages value.mandownOnOff=\"1\" value.low_battery=\"1\" value.mandown_prealarm=\"0\"/>", 14, 0,
          false, 0x80},
@@ -1031,6 +1054,69 @@ TEST(SettingsFileModels, ExtraServerKeysAreReadByAllAndWrittenByNone) {
         for (int id : {151, 152, 153}) EXPECT_TRUE(s.marks.IsSettingPending(id, 0)) << id;
         EXPECT_FALSE(s.marks.IsSettingPresent(154)) << "a text without value";
         EXPECT_EQ(s.Print().find("AGPS_file"), std::string::npos);
+    }
+}
+
+// Every bit a model's packets carry of a setting its files give in parts is
+// an attribute of the model's files, or a row of the bits its files do not
+// carry: an element without it gives only part of the value.
+TEST(SettingsFileTravel, EveryBitThePacketsCarryIsInTheFilesOrNamedAsNotInThem) {
+    const KeyTable keys = AllKeys();
+    const codec::BitTable bits = codec::AllBitRows();
+    for (ModelId model : models::kAllModels) {
+        for (std::size_t k = 0; k < keys.count; ++k) {
+            const KeyRow& key = keys.rows[k];
+            if (key.shape != Shape::Parts || !ModelIn(model, key.models)) continue;
+            const TravelRow* notInFiles = FindTravel(model, key.setting, Travel::NotInFiles);
+            for (std::size_t b = 0; b < bits.count; ++b) {
+                const codec::BitRow& bit = bits.rows[b];
+                if (bit.id != key.setting || !ModelIn(model, bit.models)) continue;
+                bool inFiles = false;
+                for (int a = 0; a < key.attrCount; ++a) {
+                    const AttrRow& attr = key.attrs[a];
+                    inFiles = inFiles || (ModelIn(model, attr.models) && attr.kind == AttrKind::Bits &&
+                                          attr.shift == bit.imageShift && attr.size == bit.width);
+                }
+                const unsigned mask = ((1u << bit.width) - 1) << bit.imageShift;
+                const bool named = notInFiles && (notInFiles->mask & mask) == mask;
+                EXPECT_NE(inFiles, named) << ModelName(model) << " " << key.key << " bit " << int(bit.imageShift);
+            }
+        }
+    }
+}
+
+// A hand-made file of environments 0-3 with their tones: a file window,
+// whose file is its only source, gives them back with their tones; the
+// window of a device that has not got the tones gives the environments
+// without the tones of their own (2 and 3). Both loads name the tones.
+TEST(SettingsFileLists, AFileWindowGivesBackTheEnvironmentsAndTheTonesItsFileGave) {
+    const auto Environment = [](int i, bool tone) {
+        return "environment index=\"" + std::to_string(i) +
+               "\" value.earp_volume=\"3\" value.tone_volume=\"4\" value.vibra_usage=\"1\" value.light_usage=\"0\"" +
+               (tone ? " value.tone=\"" + std::to_string(i + 5) + "\"" : std::string());
+    };
+    std::string body;
+    for (int i = 0; i < 4; ++i) body += Line(Environment(i, true));
+    for (bool fileWindow : {true, false}) {
+        SCOPED_TRACE(fileWindow ? "a file window" : "a device window");
+        Settings s(ModelId::qdm04);
+        s.fileWindow = fileWindow;
+        s.marks.MarkNothingGot();
+        std::vector<SkippedElement> skipped;
+        ASSERT_EQ(ReadSettings(s.Subject(), Document("QDM04", body), "QDM04", &skipped), kLoadOk);
+        EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"environment", -1, SkipReason::TonesInPart, 159}}));
+        std::vector<std::uint8_t> leftOut;
+        const std::string printed = PrintSettings(s.Subject(), &leftOut);
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(HasLine(printed, Environment(i, fileWindow || i < 2))) << i;
+        EXPECT_EQ(CountOf(printed, "<environment "), 4u);
+        EXPECT_TRUE(std::find(leftOut.begin(), leftOut.end(), 159) != leftOut.end());
+        // Loaded again, the file window's save gives what it gave.
+        if (!fileWindow) continue;
+        Settings again(ModelId::qdm04);
+        again.fileWindow = true;
+        again.marks.MarkNothingGot();
+        ASSERT_EQ(again.Read(printed), kLoadOk);
+        EXPECT_EQ(again.Print(), printed);
     }
 }
 

@@ -9,7 +9,11 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include <ostream>
 #include <vector>
+
+// Texts in failure messages as text, not as a list of code points.
+inline void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8_str() << '"'; }
 
 namespace testsupport {
 

@@ -1,0 +1,495 @@
+// The reader of settings files, one for all models: it walks the model's
+// rows of the key table, and takes an element whole or leaves it whole.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "codec/ByteOrder.h"
+#include "codec/FieldAccess.h"
+#include "codec/SettingTables.h"
+#include "codec/SettingsImage.h"
+#include "device/SettingMarks.h"
+#include "device/qdm_device.h"
+#include "files/SettingsFileFormat.h"
+#include "files/SettingsFileKeys.h"
+#include "files/SettingsFileParse.h"
+#include "files/SettingsFileTravel.h"
+
+namespace settingsfile {
+namespace {
+
+// Reads the elements of "Settings" into the image. An element is read whole
+// or left whole: one that holds a character the device cannot store (a NUL
+// included), a number that is not whole or does not fit its field, a text
+// longer than decoding keeps (codec::DecodedTextChars), a PIN its editor would
+// refuse, or an index beyond its list (or none) changes and marks nothing,
+// and its name is reported with the reason, unless another element of the
+// file gave the same setting or entry. The tones, which the environments'
+// elements give in parts, are taken whole or left whole (GiveTones). An
+// element that lacks a part of its own setting (entry) which the reader keeps
+// as the window holds it (KeptWhenAbsent) gives the rest only to a window
+// that has got that setting (entry); into any other it is left and named
+// (LeftInPart).
+class Reader {
+public:
+    Reader(const Subject& subject, std::vector<SkippedElement>* skipped, std::vector<CountTaken>* counts)
+        : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
+          fileWindow_(subject.fileWindow), tonesFromFile_(subject.tonesFromFile), model_(subject.image.Model()), skipped_(skipped),
+          skippedBefore_(skipped ? skipped->size() : 0), counts_(counts), read_(AllKeys().count, 0),
+          servers_(FindTravel(model_, Travel::CountOfEntries)), tones_(FindTravel(model_, Travel::OnePerList)),
+          tonesGot_(tones_ && !subject.marks.IsEntryNotGot(tones_->value, 0)) {
+        const Block first = servers_ ? RecordBlock(image_, servers_->setting, 0) : Block{};
+        if (first.bytes) serversBefore_ = first.bytes[servers_->offset];
+    }
+
+    // An element of the model left unread: its name, with the list entry it
+    // gives, is reported once for its reason.
+    void Skip(const TiXmlElement& e, SkipReason reason = SkipReason::Unstorable) {
+        if (const KeyRow* key = FindKey(model_, e.Value())) Skip(*key, e, reason);
+    }
+    void Skip(const KeyRow& key, const TiXmlElement& e, SkipReason reason = SkipReason::Unstorable) {
+        const int entry = EntryOf(key, e);
+        if (CountsServers(key)) {
+            // The server keeps its place: a server in use stays in use. One
+            // whose index gives no entry may be any of them, the last too.
+            const int last = codec::ListEntryCount(model_, key.setting) - 1;
+            highestSkipped_ = std::max(highestSkipped_, entry >= 0 ? entry : last);
+            if (entry < 0) serverOfNoEntryLeft_ = true;
+            ServerGiven(entry);
+            CountServers();
+        }
+        Name(SkippedElement(e.ValueStr(), entry, reason));
+    }
+
+    // Once every element is read: servers that the file counts but does not
+    // give, the last ones or some between those it gives, keep their places
+    // as a server left unread does, and the message servers are named, once.
+    // The file's count is entry 0's; where entry 0 gives none, the highest
+    // another server gives (every server gives the count, as the device
+    // sends it). Then the servers in use give one count, the one the reader
+    // set in entry 0. A file whose own count stands (entry 0 gives the
+    // servers read, none left unread) keeps every index byte as it gives it;
+    // otherwise the servers in use, read or kept, all take the count. Last,
+    // what another element gave is not named.
+    void Finish() {
+        // A count beyond the list is taken as the list's length, and said.
+        const int fileCounts = fileCount_ >= 0 ? fileCount_ : othersCount_;
+        const int entries = serverKey_ ? codec::ListEntryCount(model_, serverKey_->setting) : 0;
+        const int counted = std::min(fileCounts, entries);
+        if (serverKey_ && fileCounts > entries && counts_)
+            counts_->push_back({serverKey_->setting, fileCounts, entries});
+        const int missing = HighestServerNotGiven(counted);
+        if (missing >= 0) {
+            highestSkipped_ = std::max(highestSkipped_, missing);
+            CountServers();
+            // A server element left for an index of no entry may have been
+            // the one missing: it is named already.
+            if (!serverOfNoEntryLeft_) Name(SkippedElement(serverKey_->key, -1, SkipReason::NotGiven));
+        }
+        EqualiseServerCounts();
+        ForgetWhatWasRead();
+        GiveTones();
+    }
+
+    void Element(const TiXmlElement& e) {
+        const KeyRow* key = FindKey(model_, e.Value());
+        if (!key) return;
+        if (HoldsUnstorableByte(e)) return Skip(*key, e);
+        switch (key->shape) {
+        case Shape::Scalar: Scalar(*key, e); return;
+        case Shape::Parts: {
+            if (!Fits(*key, e)) return Skip(*key, e);
+            const Block field = FieldBlock(image_, key->setting);
+            if (LeftInPart(*key, e, field, 0)) return;
+            Attrs(*key, e, field, 0);
+            marks_.MarkSettingChanged(key->setting, 0);
+            Taken(*key);
+            return;
+        }
+        case Shape::List: ListEntry(*key, e); return;
+        case Shape::UiKeyCount: {
+            // Taken only while the keys are unknown, and never beyond the keys
+            // the model has (a key beyond them is named when it comes).
+            long long count = 0;
+            if (!ParseNumber(e.Attribute("value"), kByte, count)) return Skip(*key, e);
+            if (image_.UiKeyCount() != 0) return;
+            count = std::min<long long>(count, codec::ListEntryCount(model_, key->setting));
+            if (count > 0) image_.CreateUiKeys(static_cast<int>(count));
+            Taken(*key);
+            return;
+        }
+        case Shape::UiKeyEntry: {
+            long long index = 0, value = 0;
+            if (!IndexWithin(e, image_.UiKeyCount(), index)) return Skip(*key, e, IndexProblem(e));
+            if (!ParseNumber(e.Attribute("value"), kByte, value)) return Skip(*key, e);
+            image_.UiKeys()[index] = static_cast<std::uint8_t>(value);
+            marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
+            Taken(*key, static_cast<int>(index));
+            return;
+        }
+        case Shape::MuteTone: {
+            // The marker written before the entries (no attribute at all)
+            // gives no entry.
+            if (!e.FirstAttribute()) return;
+            long long index = 0, value = 0;
+            if (!IndexWithin(e, codec::ListEntryCount(model_, key->setting), index))
+                return Skip(*key, e, IndexProblem(e));
+            if (!ParseNumber(e.Attribute("value"), kByte, value) ||
+                !image_.SetMuteButtonTone(static_cast<int>(index), value != 0))
+                return Skip(*key, e);
+            marks_.MarkSettingChanged(key->setting, static_cast<int>(index));
+            Taken(*key, static_cast<int>(index));
+            return;
+        }
+        }
+    }
+
+private:
+    void EqualiseServerCounts() {
+        if (highestRead_ < 0) return;
+        const Block first = RecordBlock(image_, servers_->setting, 0);
+        if (!first.bytes) return;
+        const int count = first.bytes[servers_->offset];
+        // A file whose own count stands (entry 0 gives the servers read, none
+        // left unread) keeps every index byte as it gives it.
+        if (highestSkipped_ < 0 && fileCount_ == count) return;
+        for (int i = 0; i < count; ++i) {
+            const Block server = RecordBlock(image_, servers_->setting, i);
+            if (server.bytes) server.bytes[servers_->offset] = static_cast<std::uint8_t>(count);
+        }
+    }
+
+    // Reported once.
+    void Name(const SkippedElement& left) {
+        if (skipped_ && std::find(skipped_->begin(), skipped_->end(), left) == skipped_->end())
+            skipped_->push_back(left);
+    }
+
+    // The bit of an entry (-1: the element gives none) in a key's reads.
+    static std::uint64_t EntryBit(int entry) { return entry >= 0 && entry < 63 ? 2ull << entry : 1; }
+    void Taken(const KeyRow& key, int entry = -1) {
+        read_[static_cast<std::size_t>(&key - AllKeys().rows)] |= EntryBit(entry);
+    }
+
+    // A setting or entry that an element of the file gave is not named as
+    // left, whichever of the key's elements came last.
+    void ForgetWhatWasRead() {
+        if (!skipped_) return;
+        const auto taken = [this](const SkippedElement& left) {
+            const KeyRow* key = FindKey(model_, left.name.c_str());
+            return key && (read_[static_cast<std::size_t>(key - AllKeys().rows)] & EntryBit(left.entry)) != 0;
+        };
+        const auto from = skipped_->begin() + static_cast<std::ptrdiff_t>(skippedBefore_);
+        skipped_->erase(std::remove_if(from, skipped_->end(), taken), skipped_->end());
+    }
+
+    // The entry that an element's "index" names among `count` entries; false
+    // when it names none, and when the element has no index.
+    static bool IndexWithin(const TiXmlElement& e, int count, long long& index) {
+        const char* text = e.Attribute("index");
+        return text && ParseNumber(text, {0, count - 1}, index);
+    }
+    // Why a list element's index gave no entry.
+    static SkipReason IndexProblem(const TiXmlElement& e) {
+        return e.Attribute("index") ? SkipReason::IndexOfNoEntry : SkipReason::NoIndex;
+    }
+
+    // The list entry an element gives: its index where it names one of the
+    // list's entries; -1 for an element of no list and for any other index.
+    int EntryOf(const KeyRow& key, const TiXmlElement& e) const {
+        const bool entries = key.shape == Shape::List || key.shape == Shape::UiKeyEntry || key.shape == Shape::MuteTone;
+        long long index = 0;
+        if (!entries || !IndexWithin(e, codec::ListEntryCount(model_, key.setting), index)) return -1;
+        return static_cast<int>(index);
+    }
+
+    const AttrRow* FirstAttr(const KeyRow& key) const {
+        for (int a = 0; a < key.attrCount; ++a)
+            if (ModelIn(model_, key.attrs[a].models)) return &key.attrs[a];
+        return nullptr;
+    }
+
+    // The message servers whose count the reader keeps (entry 0's index byte).
+    bool CountsServers(const KeyRow& key) const { return servers_ && key.setting == servers_->setting; }
+
+    // True when the element gives the key's attribute that the model reads
+    // at `offset` of the record.
+    bool GivesAttrAt(const KeyRow& key, const TiXmlElement& e, std::size_t offset) const {
+        for (int a = 0; a < key.attrCount; ++a) {
+            const AttrRow& attr = key.attrs[a];
+            if (attr.offset == offset && ModelIn(model_, attr.models)) return e.Attribute(attr.name) != nullptr;
+        }
+        return false;
+    }
+
+    // The count of servers in use a server element gives (its index byte,
+    // as `record` now holds it); -1 when the element gives none.
+    int CountGiven(const KeyRow& key, const TiXmlElement& e, const Block& record) const {
+        return GivesAttrAt(key, e, servers_->offset) ? record.bytes[servers_->offset] : -1;
+    }
+
+    // Server `entry` was given by an element of the file, read or left; -1: none.
+    void ServerGiven(int entry) {
+        if (entry >= 0 && entry < SettingMarks::kEntryBits) serversGiven_ |= 1u << entry;
+    }
+
+    // The highest of the first `counted` servers that no element of the file
+    // gave; -1 when it gave them all.
+    int HighestServerNotGiven(int counted) const {
+        for (int i = std::min(counted, static_cast<int>(SettingMarks::kEntryBits)) - 1; i >= 0; --i)
+            if (!(serversGiven_ & (1u << i))) return i;
+        return -1;
+    }
+
+    // The servers in use run up to the highest entry read; a server left
+    // unread keeps its place when it was in use before the load. Nothing read,
+    // nothing changed.
+    void CountServers() {
+        if (highestRead_ < 0) return;
+        const Block first = RecordBlock(image_, servers_->setting, 0);
+        if (!first.bytes) return;
+        const int entries = codec::ListEntryCount(model_, servers_->setting);
+        const int count = std::min(entries, std::max(highestRead_ + 1, std::min(serversBefore_, highestSkipped_ + 1)));
+        first.bytes[servers_->offset] = static_cast<std::uint8_t>(count);
+    }
+
+    void Scalar(const KeyRow& key, const TiXmlElement& e) {
+        const AttrRow* attr = FirstAttr(key);
+        // A text setting without its value is left as it is, unmarked.
+        if (!attr || (attr->kind == AttrKind::Text && !e.Attribute(attr->name))) return;
+        if (!Fits(key, e)) return Skip(key, e);
+        Attrs(key, e, FieldBlock(image_, key.setting), 0);
+        marks_.MarkSettingChanged(key.setting, 0);
+        Taken(key);
+    }
+
+    void ListEntry(const KeyRow& key, const TiXmlElement& e) {
+        long long index = 0;
+        if (!IndexWithin(e, codec::ListEntryCount(model_, key.setting), index))
+            return Skip(key, e, IndexProblem(e));
+        const Block record = RecordBlock(image_, key.setting, index);
+        if (!record.bytes) return Skip(key, e, SkipReason::IndexOfNoEntry);
+        if (!Fits(key, e)) return Skip(key, e);
+        const int i = static_cast<int>(index);
+        if (LeftInPart(key, e, record, i)) return;
+        std::uint8_t* tone = tones_ && key.setting == tones_->setting ? ToneOf(record) : nullptr;
+        const std::uint8_t windowTone = tone ? *tone : 0;
+        Attrs(key, e, record, i);
+        // A server from a file goes with its count, as a device sends it.
+        if (key.hook == ListHook::MessageServers) image_.SetDeviceIndexByte(i, -1);
+        if (tone) HoldTone(key, e, i, *tone, windowTone);
+        if (CountsServers(key)) {
+            const int given = CountGiven(key, e, record);
+            if (i == 0) fileCount_ = given;
+            else othersCount_ = std::max(othersCount_, given);
+            serverKey_ = &key;
+            highestRead_ = std::max(highestRead_, i);
+            ServerGiven(i);
+            CountServers();
+        }
+        if (key.hook == ListHook::Environments) known_ |= 1u << i;
+        marks_.MarkSettingChanged(key.setting, i);
+        Taken(key, i);
+    }
+
+    // The tone byte of an environment's record; null for no record.
+    std::uint8_t* ToneOf(const Block& record) const {
+        return record.bytes && tones_->offset < record.size ? record.bytes + tones_->offset : nullptr;
+    }
+
+    // Environment `i`'s element, just stored, gave `tone`: one part of the
+    // tones, which the load takes or leaves whole once it has seen the file
+    // (GiveTones). Until then the record keeps the window's tone. An
+    // element without its tone gives none.
+    void HoldTone(const KeyRow& key, const TiXmlElement& e, int i, std::uint8_t& tone, std::uint8_t windowTone) {
+        if (i < tones_->first || i >= SettingMarks::kEntryBits) return;
+        if (GivesAttrAt(key, e, tones_->offset)) {
+            environmentKey_ = &key;
+            fileTones_[static_cast<std::size_t>(i)] = tone;
+            tonesGiven_ |= 1u << i;
+        }
+        tone = windowTone;
+    }
+
+    // The tones are given when the window had got them before the load (the
+    // file's tones change the window's) or when the file gave the tone of
+    // every environment that has one; the whole value is then marked. Else
+    // they stay not got and unmarked, and are named when the file gave
+    // environments that have a tone: a write sends the tones of every
+    // environment, and the window has not got the others. The records then
+    // hold the tones the file gave, noted in `tonesFromFile` where the
+    // window keeps it, so that a save gives them back; the window has no
+    // other tone for them, and a write sends none.
+    void GiveTones() {
+        if (!environmentKey_) return;
+        const int count = std::min(codec::EnvironmentCount(model_), static_cast<int>(SettingMarks::kEntryBits));
+        std::uint32_t every = 0;
+        for (int i = tones_->first; i < count; ++i) every |= 1u << i;
+        const bool whole = tonesGot_ || (tonesGiven_ & every) == every;
+        if (!whole) Name(SkippedElement(environmentKey_->key, -1, SkipReason::TonesInPart, tones_->value));
+        if (!whole && !tonesFromFile_) return;
+        if (tonesGiven_ == 0) return;
+        for (int i = tones_->first; i < count; ++i)
+            if (tonesGiven_ & (1u << i))
+                if (std::uint8_t* tone = ToneOf(RecordBlock(image_, tones_->setting, i)))
+                    *tone = fileTones_[static_cast<std::size_t>(i)];
+        if (whole) marks_.MarkSettingChanged(tones_->value, 0);
+        else *tonesFromFile_ |= tonesGiven_ & every;
+    }
+
+    // Calls `each` with every attribute of the key that the model reads from
+    // the element, and its value (null when absent).
+    template <class Each>
+    void ForAttrs(const KeyRow& key, const TiXmlElement& e, Each each) const {
+        bool previousPresent = true;
+        for (int a = 0; a < key.attrCount; ++a) {
+            const AttrRow& attr = key.attrs[a];
+            if (!ModelIn(model_, attr.models)) continue;
+            const char* text = e.Attribute(attr.name);
+            const bool skip = (attr.flags & kWithPrevious) && !previousPresent;
+            previousPresent = text != nullptr;
+            if (!skip) each(attr, text);
+        }
+    }
+
+    // True when the reader keeps the attribute's part as the window holds it
+    // where the element lacks the attribute: a text, and any part of a model
+    // that keeps absent parts (`keepAbsent`). Any other absent number reads 0,
+    // a value the file gives.
+    static bool KeptWhenAbsent(const AttrRow& attr, bool keepAbsent) {
+        return attr.kind == AttrKind::Text || keepAbsent;
+    }
+
+    // An element that lacks a part of its own setting (entry `entry`) which
+    // the reader keeps, into a window that has not got that setting (entry):
+    // the rest of the value would be one nobody gave, so the element is left
+    // and named; true then. Into a window that has it, the element loads and
+    // the window keeps its part. So does every element of a setting with
+    // bits the model's files do not carry (NotInFiles), but in a file window,
+    // which has no device value to keep them for. An attribute that
+    // travels as another setting (TravelsAs) is no part of this one: its
+    // absence only means the file does not give that setting.
+    bool LeftInPart(const KeyRow& key, const TiXmlElement& e, const Block& block, int entry) {
+        if (!marks_.IsEntryNotGot(key.setting, entry)) return false;
+        const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
+        bool inPart = !fileWindow_ && FindTravel(model_, key.setting, Travel::NotInFiles) != nullptr;
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            if (!text && TravelsAs(model_, key.setting, attr.offset) < 0 && block.Holds(attr) &&
+                KeptWhenAbsent(attr, keepAbsent))
+                inPart = true;
+        });
+        if (inPart) Skip(key, e, SkipReason::GivenInPart);
+        return inPart;
+    }
+
+    // True when every number the element gives the key fits its field, and
+    // every text the characters the device keeps of it (a PIN one its
+    // editor takes).
+    bool Fits(const KeyRow& key, const TiXmlElement& e) const {
+        bool fits = true;
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            long long number = 0;
+            if (attr.kind == AttrKind::Text) {
+                if (text && !TextFits(model_, key.setting, attr, text)) fits = false;
+            } else if (!ParseNumber(text, FieldRange(attr), number)) {
+                fits = false;
+            }
+        });
+        return fits;
+    }
+
+    // Stores the attributes of an element that Fits.
+    void Attrs(const KeyRow& key, const TiXmlElement& e, const Block& block, int index) {
+        const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
+        ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
+            if (!block.Holds(attr)) return;
+            if (!text && KeptWhenAbsent(attr, keepAbsent)) return;  // left as it is
+            std::uint8_t* p = block.bytes + attr.offset;
+            if (attr.kind == AttrKind::Text) {
+                const std::size_t bytes = AttrBytes(block.field, attr);
+                const std::size_t length = std::min(std::strlen(text), bytes);  // Fits: no more than kept
+                std::memset(p, 0, bytes);
+                std::memcpy(p, text, length);
+                const TravelRow* other = TravelAt(model_, key.setting, attr.offset);
+                if (other && other->travel == Travel::EntryOfOther) marks_.MarkSettingChanged(other->value, index);
+                return;
+            }
+            long long number = 0;  // an absent number reads 0
+            ParseNumber(text, FieldRange(attr), number);
+            const std::uint32_t value = ApplyRule(attr.rule, number);
+            switch (attr.kind) {
+            case AttrKind::Int: WriteStoredNumber(p, attr.size, value); break;
+            case AttrKind::Bits: {
+                const unsigned mask = ((1u << attr.size) - 1) << attr.shift;
+                p[0] = static_cast<std::uint8_t>((p[0] & ~mask) | ((value << attr.shift) & mask));
+                break;
+            }
+            case AttrKind::IPv4: bytes::PutBE32(p, value); break;
+            case AttrKind::Text: break;
+            }
+        });
+    }
+
+    SettingsImage& image_;
+    SettingMarks& marks_;
+    std::uint32_t& known_;
+    const bool fileWindow_;
+    std::uint32_t* const tonesFromFile_;
+    const ModelId model_;
+    std::vector<SkippedElement>* const skipped_;
+    const std::size_t skippedBefore_;    // what `skipped_` held before this read
+    std::vector<CountTaken>* const counts_;
+    std::vector<std::uint64_t> read_;    // per key row: the entries read (EntryBit)
+    const TravelRow* const servers_;     // the count the servers give; null where the model has none
+    const TravelRow* const tones_;       // the tones the environments give; null where the model has none
+    int serversBefore_ = 0;   // the servers in use before the load
+    int highestRead_ = -1;    // the highest server read
+    int highestSkipped_ = -1; // the highest server left unread (kept in its place)
+    std::uint32_t serversGiven_ = 0;  // bit i: a server element gave entry i, read or left
+    int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread, or when it gives none
+    int othersCount_ = -1;    // the highest count the other servers read give; -1: none
+    const KeyRow* serverKey_ = nullptr;  // the servers' key, once a server was read
+    bool serverOfNoEntryLeft_ = false;   // a server element was left whose index gives no entry
+    const bool tonesGot_;                // the window had got the tones before the load
+    const KeyRow* environmentKey_ = nullptr;  // the environments' key, once an element gave a tone
+    std::uint32_t tonesGiven_ = 0;       // bit i: the file gave environment i's tone
+    std::array<std::uint8_t, SettingMarks::kEntryBits> fileTones_{};  // the tones it gave
+};
+
+}  // namespace
+
+int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
+                 std::vector<SkippedElement>* skipped, std::vector<CountTaken>* countsTaken) {
+    // Characters beyond ISO-8859-1 are found by parsing a second copy with
+    // other stand-ins: an element whose values differ between the two holds
+    // one and is left unread.
+    std::string first, second;
+    const bool wide = ReplaceWideReferences(text, '1', first);
+    TiXmlDocument doc, twin;
+    if (!Parse(wide ? first : text, doc)) return kLoadUnreadable;
+    if (wide && (!ReplaceWideReferences(text, '2', second) || !Parse(second, twin))) return kLoadUnreadable;
+    int result = kLoadOk;
+    const TiXmlElement* settings = SettingsElement(doc, rootName, result);
+    if (!settings) return result;
+    const TiXmlElement* other = wide ? SettingsElement(twin, rootName, result) : nullptr;
+    if (other) other = other->FirstChildElement();
+    Reader reader(subject, skipped, countsTaken);
+    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (other && !SameValues(*e, *other)) reader.Skip(*e);
+        else reader.Element(*e);
+        if (other) other = other->NextSiblingElement();
+    }
+    reader.Finish();
+    return kLoadOk;
+}
+
+bool HasRoot(const std::string& text, const std::string& rootName) {
+    TiXmlDocument doc;
+    return Parse(text, doc) && doc.FirstChild(rootName.c_str()) != nullptr;
+}
+
+}  // namespace settingsfile
