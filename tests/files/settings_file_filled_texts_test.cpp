@@ -27,6 +27,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,8 +203,9 @@ TEST_F(FilledTexts, ARestoreAndAnEditOfTheEntryLeaveTheDevicesTextAsItIs) {
     }
 }
 
-// A text the user changes is the window's own: it is sent as usual, and the
-// device holds it; typed back as it came, after that write, it is sent too.
+// A text a file gives differently, or the user changes, is the window's
+// own: it is sent as usual, and the device holds it; typed back as it came,
+// after that write, it is sent too.
 TEST_F(FilledTexts, ATextTheUserChangesIsSentAsUsual) {
     const FilledText& c = kFilledTexts[2];  // the SOS key text of 60 on qdm05_94
     ASSERT_EQ(c.setting, 25);
@@ -212,6 +214,20 @@ TEST_F(FilledTexts, ATextTheUserChangesIsSentAsUsual) {
     OpenReady(c.model);
     ReadAll();
     const std::string got = Filled(c.held).substr(0, c.got);
+
+    // "Read from file" of the saved file with another text in place of the device's.
+    std::string file = Save("qdm05_94-filled-other.quib");
+    const std::size_t at = file.find(got);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, got.size(), "Datei");
+    const std::string path = testsupport::TempDir() + "/qdm05_94-filled-other.quib";
+    ASSERT_TRUE(static_cast<bool>(std::ofstream(path, std::ios::binary) << file));
+    dialogs.Choose(wxString::FromUTF8(path));
+    e2e::Press(*window, D::ID_BUTTON6);
+    ASSERT_TRUE(Model().IsSettingPending(c.setting, 0));
+    WriteAll();
+    EXPECT_EQ(DeviceText(c), "Datei");
+
     for (const std::string typed : {std::string("Hilfe"), got}) {
         SCOPED_TRACE(typed);
         AnswerWith<TextPromptDialog>([&typed](TextPromptDialog& p) {
