@@ -93,7 +93,8 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         bool wrote = false;
         const bool pending = model->IsSettingPending(id, static_cast<int>(entry));
         if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
-            // A text longer than a write carries: nothing of it goes to the
+            // A text longer than a write carries, or one the device sent
+            // filled beyond what the window got: nothing of it goes to the
             // device, which keeps its own; the pair stays pending.
             ++notSent;
             for (const TextHeldBack& text : model->TextsHeldBack(id, static_cast<int>(entry)))
