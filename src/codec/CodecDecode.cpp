@@ -142,6 +142,7 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::TextRawOut:
         StoreReceivedText(field, width, v, avail);
         EndReceivedText(field, width, row.id, 0);
+        NoteDeviceText(row.id, 0, 0, v, std::min(width, avail));
         break;
     case ScalarForm::RawInPaddedOut:
         // The device sends a narrower field than the image keeps: the text
@@ -189,6 +190,9 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
                           packet.From(static_cast<int>(2 + proto::kWifiSsidBytes)));
         EndReceivedText(ssid, sizeof w->ssid, row.id, offsetof(WifiNetworkSetting, ssid));
         EndReceivedText(passphrase, sizeof w->passphrase, row.id, offsetof(WifiNetworkSetting, passphrase));
+        NoteDeviceText(row.id, offsetof(WifiNetworkSetting, ssid), 0, v, proto::kWifiSsidBytes);
+        NoteDeviceText(row.id, offsetof(WifiNetworkSetting, passphrase), 0, v + proto::kWifiSsidBytes + 1,
+                       std::min(sizeof w->passphrase, packet.From(static_cast<int>(2 + proto::kWifiSsidBytes))));
         break;
     }
     case ScalarForm::UiKeyMode:
@@ -277,6 +281,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
             auto* dest = reinterpret_cast<std::uint8_t*>(r) + offsets[i];
             CopyUnchangedField(dest, v + 25 * i, 24, packet.From(2 + 25 * i));
             PutTerminator(dest, sizeof r->callNumber, Decoded(row.storageId, offsets[i]));
+            NoteDeviceText(row.storageId, offsets[i], index, v + 25 * i,
+                           std::min<std::size_t>(24, packet.From(2 + 25 * i)));
         }
         break;
     }
@@ -345,6 +351,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         StoreReceivedText(dest, proto::kServiceNumberBytes, v, avail);
         PutTerminator(dest, sizeof r->service_number,
                       Decoded(row.storageId, offsetof(MessageServerRecord, service_number)));
+        NoteDeviceText(row.storageId, offsetof(MessageServerRecord, service_number), index, v,
+                       std::min(proto::kServiceNumberBytes, avail));
         break;
     }
     case ListForm::AssistanceText: {
@@ -354,6 +362,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* dest = reinterpret_cast<std::uint8_t*>(r->text);
         StoreReceivedText(dest, sizeof r->text, v + 2, packet.From(4));
         PutTerminator(dest, sizeof r->text, Decoded(row.storageId, offsetof(AssistanceNumberRecord, text)));
+        NoteDeviceText(row.storageId, offsetof(AssistanceNumberRecord, text), index, v + 2,
+                       std::min(sizeof r->text, packet.From(4)));
         break;
     }
     case ListForm::Environment: {

@@ -229,9 +229,11 @@ constexpr EntryCounts kEntryCounts[] = {
 //    they store in the field's last byte;
 //  - bytes copied unchanged: as many as the packet's field gives (the
 //    amber-alert numbers 16, an internal command's number 24);
-//  - the second family's assistance numbers and server service numbers: the
-//    24 bytes it takes, the last of them stored as NUL (23); an assistance
-//    text likewise ends in a NUL in its 60th byte (59);
+//  - the second family's assistance numbers: the 24 bytes it takes, the
+//    last of them stored as NUL (23);
+//  - a server's service number and an assistance text: the whole packet
+//    field (24, 60), as a write carries it whole and a device may hold it
+//    so; the models whose rule is Terminated one less, as for any text;
 //  - a text that is never decoded (151, 153, 154): its field, as a file or an
 //    edit gives it.
 // What a write carries whole, by the form of the packet the encoder builds:
@@ -302,7 +304,7 @@ constexpr TextFieldRow kTextFields[] = {
     Texts(At(58, offsetof(AssistanceNumberRecord, smsNumber), 25),  // assistance SMS
           Chars(25, 25, 23, 23, 23, 23), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(58, offsetof(AssistanceNumberRecord, text), 60, 173),  // assistance text
-          Chars( 0, 59, 59, 59, 59, 59), Chars( 0, 60, 60, 60, 60, 60)),
+          Chars( 0, 60, 60, 59, 60, 59), Chars( 0, 60, 60, 60, 60, 60)),
     Texts(At(59, offsetof(WhiteListRecord, number), 25),  // white-list number
           Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(134, 0, 25),  // amber activation
@@ -326,7 +328,7 @@ constexpr TextFieldRow kTextFields[] = {
     Texts(At(156, offsetof(MessageServerRecord, server_url), 60),  // server URL
           Chars( 0, 60, 60, 60, 60, 60), Chars( 0, 60, 60, 60, 60, 60)),
     Texts(At(156, offsetof(MessageServerRecord, service_number), 25, 172),  // service number
-          Chars( 0,  0, 23, 23, 23, 23), Chars( 0,  0, 24, 24, 24, 24)),
+          Chars( 0,  0, 24, 23, 24, 23), Chars( 0,  0, 24, 24, 24, 24)),
     Texts(At(171, 0, 60),  // ripcord SOS text
           Chars( 0,  0, 60,  0, 60,  0), Chars( 0,  0, 59,  0, 59,  0)),
     Texts(At(175, offsetof(WifiNetworkSetting, ssid), 32),  // Wi-Fi SSID

@@ -11,6 +11,7 @@
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
 #include "device/SettingsFileNotes.h"
+#include "device/TextHeldBack.h"
 #include "link/DeviceEntry.h"
 #include "link/WorkerLink.h"
 
@@ -79,9 +80,13 @@ public:
     // it whole and keeps it when it is left as it was.
     virtual std::size_t EditableTextChars(int field, std::size_t offset) = 0;
     // False when the window holds a text of setting `id` (entry `index` of a
-    // list, 0 for a single setting) longer than a write carries whole: the
+    // list, 0 for a single setting) longer than a write carries whole, or a
+    // text the device sent filled beyond what the window got of it: the
     // model does not send it (SettingsCodec::WritesWhole).
     virtual bool WritesWhole(int id, int index) = 0;
+    // Those texts, in the order of the codec's text fields; empty when the
+    // setting or entry is written whole.
+    virtual std::vector<TextHeldBack> TextsHeldBack(int id, int index) = 0;
     virtual bool CheckSosEventLimit();
     // A read forgets what has arrived from the device, then asks again for
     // the settings of which nothing, or not every list entry, has arrived

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kNumberChars = 23;  // the dialogs write at most 23 characters
 constexpr std::size_t kNumberBytes = 24;  // of which the first 24 bytes, NUL-padded
-constexpr std::size_t kTextChars = sizeof(AssistanceNumberRecord::text) - 1;  // 59
+constexpr std::size_t kTextChars = sizeof(AssistanceNumberRecord::text);  // 60: a write carries the whole field
 constexpr int kTypeCount = 3;
 constexpr int kTextSetting = 173;  // the text and type of an assistance number
 

@@ -210,6 +210,7 @@ std::size_t QuibModel::EditableTextChars(int field, std::size_t offset) {
     return codec::EditableTextChars(model, field, offset);
 }
 bool QuibModel::WritesWhole(int id, int index) { return codec.WritesWhole(id, index); }
+std::vector<TextHeldBack> QuibModel::TextsHeldBack(int id, int index) { return codec.TextsHeldBack(id, index); }
 
 bool QuibModel::CheckSosEventLimit() {
     if (!behaviour.voiceCallMembers) return qdm_device::CheckSosEventLimit();

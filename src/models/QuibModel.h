@@ -69,6 +69,7 @@ public:
     int ListEntryCount(int id) override;
     std::size_t EditableTextChars(int field, std::size_t offset) override;
     bool WritesWhole(int id, int index) override;
+    std::vector<TextHeldBack> TextsHeldBack(int id, int index) override;
     bool CheckSosEventLimit() override;
     void ForgetArrivals() override { codec.ForgetArrivals(); }
     std::vector<std::uint8_t> SettingsNotArrived() override { return codec.SettingsNotArrived(); }

@@ -4,6 +4,9 @@
 #include "device/qdm_device.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
+#include "codec/Records.h"
+
+#include <cstddef>
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -90,10 +93,12 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         bool wrote = false;
         const bool pending = model->IsSettingPending(id, static_cast<int>(entry));
         if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
-            // A text longer than a write carries: nothing of it goes to the
+            // A text longer than a write carries, or one the device sent
+            // filled beyond what the window got: nothing of it goes to the
             // device, which keeps its own; the pair stays pending.
             ++notSent;
-            if (notSentIds.empty() || notSentIds.back() != id) notSentIds.push_back(static_cast<std::uint8_t>(id));
+            for (const TextHeldBack& text : model->TextsHeldBack(id, static_cast<int>(entry)))
+                AddHeldBack(id, text);
         } else if (pending) {
             const int result = count == 0 ? model->WriteScalarSetting(id)
                                           : model->WriteListEntry(id, static_cast<int>(entry));
@@ -177,15 +182,83 @@ bool WriteSettingsDialog::WritesAhead() const {
     return false;
 }
 
+namespace {
+
+// The name of a text of a setting that carries several; empty for another.
+wxString TextOfSetting(int field, std::size_t offset) {
+    struct Named {
+        int field;
+        std::size_t offset;
+        const char* name;
+    };
+    static const Named kNames[] = {
+        {24, offsetof(SosEventRecord, phoneNumber), wxTRANSLATE("event number")},
+        {24, offsetof(SosEventRecord, name), wxTRANSLATE("event name")},
+        {58, offsetof(AssistanceNumberRecord, callNumber), wxTRANSLATE("call number")},
+        {58, offsetof(AssistanceNumberRecord, smsNumber), wxTRANSLATE("SMS number")},
+        {144, offsetof(InternalCommandRecord, phoneNumber), wxTRANSLATE("phone number")},
+        {144, offsetof(InternalCommandRecord, command), wxTRANSLATE("command")},
+        {175, offsetof(WifiNetworkSetting, ssid), wxTRANSLATE("SSID")},
+        {175, offsetof(WifiNetworkSetting, passphrase), wxTRANSLATE("pass phrase")},
+        {190, offsetof(EasyModeTexts, gsm_text), wxTRANSLATE("GSM status text")},
+        {190, offsetof(EasyModeTexts, gps_text), wxTRANSLATE("GNSS status text")},
+        {190, offsetof(EasyModeTexts, bat_text), wxTRANSLATE("battery status text")},
+    };
+    for (const Named& named : kNames)
+        if (named.field == field && named.offset == offset) return wxGetTranslation(named.name);
+    return wxString();
+}
+
+}  // namespace
+
+wxString HeldBackLine(const wxString& setting, const TextHeldBack& text) {
+    const wxString which = TextOfSetting(text.field, text.offset);
+    const int held = static_cast<int>(text.held);
+    const int carried = static_cast<int>(text.carried);
+    if (text.filled) {
+        return which.empty()
+                   ? wxString::Format(_("%s: the device's text fills its field, and the window got only its first %d "
+                                        "characters"),
+                                      setting, held)
+                   : wxString::Format(_("%s: the device's %s fills its field, and the window got only its first %d "
+                                        "characters"),
+                                      setting, which, held);
+    }
+    return which.empty() ? wxString::Format(_("%s: its text has %d characters, a write carries %d"), setting, held,
+                                            carried)
+                         : wxString::Format(_("%s: the %s has %d characters, a write carries %d"), setting, which,
+                                            held, carried);
+}
+
+void WriteSettingsDialog::AddHeldBack(int id, const TextHeldBack& text) {
+    for (const HeldBack& known : heldBack)
+        if (known.id == id && known.text.field == text.field && known.text.offset == text.offset &&
+            known.text.filled == text.filled && known.text.held == text.held)
+            return;
+    heldBack.push_back({id, text});
+}
+
 void WriteSettingsDialog::SayWhatWasNotSent() {
     // The box does not call the device's text wrong: the device sent more of
-    // it than one write carries.
-    wxString note = _("To write these texts, shorten them in their editors and write again.");
+    // it than one write carries, or more than the window got. One line per
+    // text held back, by its setting, which text it is where the setting
+    // carries several, and how many characters the window holds and a write
+    // carries.
+    bool filled = false;
+    wxArrayString lines;
+    for (const HeldBack& held : heldBack) {
+        filled = filled || held.text.filled;
+        const wxString line = HeldBackLine(NamedSetting(*model, held.id), held.text);
+        if (lines.Index(line) == wxNOT_FOUND) lines.Add(line);
+    }
+    wxString note = filled ? _("To write these texts, change them in their editors and write again.")
+                           : _("To write these texts, shorten them in their editors and write again.");
     if (failures == 0) note = _("Everything else was written.") + wxS("\n") + note;
-    ShowListMessage(this,
-                    _("A write carries fewer characters of these texts than the window holds, so they were not "
-                      "sent and the device keeps its own:"),
-                    NamedSettings(*model, notSentIds), _("Notice!"), wxICON_WARNING, note);
+    const wxString message =
+        filled ? _("A write cannot carry these texts whole, so they were not sent and the device keeps its own:")
+               : _("A write carries fewer characters of these texts than the window holds, so they were not "
+                   "sent and the device keeps its own:");
+    ShowListMessage(this, message, lines, _("Notice!"), wxICON_WARNING, note);
 }
 
 void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {

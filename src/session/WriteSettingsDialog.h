@@ -8,17 +8,30 @@
 // A pair whose text the window holds longer than a write carries whole
 // (qdm_device::WritesWhole: a device may send more of a text than it is
 // written) is not sent: it stays pending, the device keeps its own text, and
-// at the end one box names those settings instead of "Writing successful!".
+// at the end one box names those settings instead of "Writing successful!",
+// a line for each text, with what the window holds of it and what a write
+// carries; a text the device sent filled beyond what the window got
+// (qdm_device::TextsHeldBack) is not sent either.
 // The window then ends with the number of pairs it left pending (failures
 // and texts not sent), as a write with failures does: the settings window
 // shows what is still to be written.
 #include <wx/dialog.h>
+#include <wx/string.h>
 #include <wx/timer.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "device/TextHeldBack.h"
+
 class qdm_device;
+
+// The line of the write's box for a text that kept its setting from being
+// written, the setting named `setting`: "SOS key text (25): its text has 60
+// characters, a write carries 59"; where the setting carries several texts,
+// which ("...: the battery status text has 24 characters, a write carries
+// 23"); a text the device sent filled says how much of it the window got.
+wxString HeldBackLine(const wxString& setting, const TextHeldBack& text);
 class wxGauge;
 class wxPanel;
 
@@ -67,7 +80,10 @@ private:
     bool WritesAhead() const;
     // A pending pair a write carries whole (see qdm_device::WritesWhole).
     bool ToBeWritten(int id, int at) const;
-    // The box that names the settings whose texts were not sent.
+    // Notes a text that kept setting `id` from being written.
+    void AddHeldBack(int id, const TextHeldBack& text);
+    // The box that names the settings whose texts were not sent, a line for
+    // each text (HeldBackLine).
     void SayWhatWasNotSent();
     void Finish(int code);
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL
@@ -81,8 +97,12 @@ private:
     std::uint32_t settingId = kFirstId;
     std::uint32_t entry = 0;
     std::int32_t failures = 0;
-    std::int32_t notSent = 0;               // pending pairs whose text a write cannot carry
-    std::vector<std::uint8_t> notSentIds;  // their settings, ascending, each once
+    std::int32_t notSent = 0;  // pending pairs whose text a write cannot carry
+    struct HeldBack {
+        int id;
+        TextHeldBack text;
+    };
+    std::vector<HeldBack> heldBack;  // their texts, by setting in the walk's order, each once
     std::int32_t initialPendingCount = 0;
     std::uint32_t lossesAtStart = 0;  // the link's losses when the write began
     int firstFailedId = -1;

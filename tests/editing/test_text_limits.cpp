@@ -305,4 +305,53 @@ TEST(TextLimits, TheSosEventNameTheInternalCommandAndAServersAddressTakeWhatAWri
     }
 }
 
+// An assistance text and a server's backup number take the whole field a
+// write carries (60, 24) where the device gives it back whole; the models
+// that end a filled field with a NUL in its last byte give back one less,
+// and their editors take that. Typed whole, OK stores the text whole and
+// the encoder sends it whole.
+TEST(TextLimits, TheAssistanceTextAndABackupNumberTakeWhatAWriteCarries) {
+    for (ModelId model : kAllModels) {
+        SCOPED_TRACE(Name(model));
+        const bool terminated = codec::TraitsOf(model).textRule == codec::TextRule::Terminated;
+        ReadRig rig(model);
+        QuibModel& m = rig.M();
+        SettingsImage& image = m.Image();
+
+        const std::size_t textChars = Kept(model, 58, offsetof(AssistanceNumberRecord, text));
+        if (textChars > 0) {
+            EXPECT_EQ(textChars, terminated ? 59u : 60u);
+            AssistanceNumberRecord* record = image.Entry<AssistanceNumberRecord>(58, 1);
+            auto ext = std::make_unique<AssNumberExtDialog>(rig.frame, m, record, 1);
+            ext->Prepare();
+            const wxString text('t', textChars);
+            ext->TextControl()->ChangeValue(text);
+            EXPECT_EQ(ext->TextControl()->GetValue(), text) << "the field takes the whole text";
+            ext->ClickOk();
+            EXPECT_EQ(ext->GetReturnCode(), wxID_OK);
+            EXPECT_EQ(std::string(record->text, textChars), std::string(textChars, 't'));
+            EXPECT_TRUE(m.WritesWhole(173, 1));
+            const std::vector<std::uint8_t> sent = m.Codec().EncodeListEntry(173, 1);
+            ASSERT_GE(sent.size(), 5 + textChars);
+            EXPECT_EQ(std::string(sent.begin() + 5, sent.begin() + 5 + textChars), std::string(textChars, 't'));
+        }
+
+        const std::size_t backupChars = Kept(model, 156, offsetof(MessageServerRecord, service_number));
+        MessageServerRecord* server = image.Entry<MessageServerRecord>(156, 1);
+        if (backupChars == 0 || !server) continue;
+        EXPECT_EQ(backupChars, terminated ? 23u : 24u);
+        auto d = std::make_unique<MessageServerDialogEx>(rig.frame, *server, 1, m);
+        d->Prepare();
+        const wxString number = wxS("+") + wxString('7', backupChars - 1);
+        d->BackupControl()->ChangeValue(number);
+        EXPECT_EQ(d->BackupControl()->GetValue(), number) << "the field takes the whole number";
+        d->ClickOk();
+        EXPECT_EQ(std::string(server->service_number, backupChars), number.ToStdString());
+        EXPECT_TRUE(m.WritesWhole(172, 1));
+        const std::vector<std::uint8_t> sent = m.Codec().EncodeListEntry(172, 1);
+        ASSERT_GE(sent.size(), 3 + backupChars);
+        EXPECT_EQ(std::string(sent.begin() + 3, sent.begin() + 3 + backupChars), number.ToStdString());
+    }
+}
+
 }  // namespace

@@ -156,11 +156,16 @@ TEST_F(DeviceTexts, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKee
             if (ids.empty()) {
                 WriteAll();
             } else {
-                const wxArrayString names = NamedSettings(Model(), ids);
+                // A line for each setting: which text, how long, what a write carries.
+                std::vector<wxString> lines;
+                for (std::uint8_t id : ids)
+                    lines.push_back(NamedSetting(Model(), id) +
+                                    (id == 190 ? wxS(": the battery status text has 24 characters, a write carries 23")
+                                               : wxS(": its text has 60 characters, a write carries 59")));
                 testsupport::ExpectModal(testsupport::ListBox(
                     wxS("A write carries fewer characters of these texts than the window holds, so they were not "
                         "sent and the device keeps its own:"),
-                    std::vector<wxString>(names.begin(), names.end()), wxS("Notice!"),
+                    lines, wxS("Notice!"),
                     wxS("Everything else was written.\nTo write these texts, shorten them in their editors and "
                         "write again.")));
                 Click(D::ID_BUTTON2);

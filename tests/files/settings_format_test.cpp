@@ -305,7 +305,8 @@ TEST(SettingsFileFormat, ElementsTheDeviceCouldNotHoldAreLeftWholeAndNamed) {
         {ModelId::qdm04, "internal_rslp_command index=\"0\" value.mode=\"1\" value.phonenum=\"" +
                              std::string(25, '5') + "\"", 0},
         {ModelId::qdm04, "ass_number index=\"2\" value.ASS_call_number=\"" + std::string(24, '1') + "\"", 2},
-        {ModelId::qdm03, "ass_number index=\"2\" value.ASS_text=\"" + std::string(60, 't') + "\"", 2},
+        {ModelId::qdm03, "ass_number index=\"2\" value.ASS_text=\"" + std::string(61, 't') + "\"", 2},
+        {ModelId::qdm04_92, "ass_number index=\"2\" value.ASS_text=\"" + std::string(60, 't') + "\"", 2},
         {ModelId::qdm05_94, "message_servers index=\"1\" value.service_number=\"" + std::string(24, '9') + "\"", 1},
         {ModelId::qdm04, "amber_alert_phonenum value=\"" + std::string(17, '1') + "\""},
         {ModelId::qdm04_93, "amber_alert_call_num value=\"" + std::string(17, '1') + "\""},

@@ -515,8 +515,8 @@ TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
     }
 }
 
-// A backup number holds as many characters as the device keeps, 23 (it
-// stores 24 bytes of it, the last as NUL); a longer one is left.
+// A backup number holds as many characters as a write carries and the
+// device keeps, 24 (the field's 25th byte ends it); a longer one is left.
 TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     Settings s(ModelId::qdm04_93);
     auto* server = s.image.Entry<MessageServerRecord>(156, 1);
@@ -524,17 +524,17 @@ TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     std::vector<SkippedElement> skipped;
     ASSERT_EQ(ReadSettings(s.Subject(),
                            Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                                    std::string(24, '7') + "\"/>"),
+                                                    std::string(25, '7') + "\"/>"),
                            "QDM04_93", &skipped),
               kLoadOk);
     EXPECT_EQ(skipped, (std::vector<SkippedElement>{{"message_servers", 1}}));
     EXPECT_EQ(server->service_number[0], 'z');
     EXPECT_FALSE(s.marks.HasPendingSettings());
     ASSERT_EQ(s.Read(Document("QDM04_93", "<message_servers index=\"1\" value.service_number=\"" +
-                                              std::string(23, '7') + "\"/>")),
+                                              std::string(24, '7') + "\"/>")),
               kLoadOk);
     EXPECT_EQ(std::string(server->service_number, sizeof server->service_number),
-              std::string(23, '7') + std::string(2, '\0'));
+              std::string(24, '7') + std::string(1, '\0'));
     EXPECT_TRUE(s.marks.IsSettingPending(172, 1));
     EXPECT_TRUE(s.marks.IsSettingPending(156, 1));
     // Written only for the entries whose service number is known.

@@ -234,4 +234,102 @@ TEST(CodecTextLengths, EveryTextFieldLiesInItsModelsImage) {
     }
 }
 
+const DeviceText& Named(const char* what) {
+    for (const DeviceText& text : kDeviceTexts)
+        if (std::string(text.what) == what) return text;
+    ADD_FAILURE() << "no text " << what;
+    return kDeviceTexts[0];
+}
+
+// A text the device sends filled beyond what decoding keeps of it holds its
+// setting or entry back (TextsHeldBack: filled, with what the window got),
+// and one it sends whole does not: the terminated models' full fields, the
+// second family's assistance numbers of 24 characters; an assistance text
+// and a backup number the window keeps whole, in the models whose rule does
+// not end a full field with a NUL.
+TEST(CodecTextLengths, ATextTheDeviceSendsFilledBeyondWhatDecodingKeepsIsHeldBack) {
+    struct Case {
+        ModelId model;
+        const char* what;
+        std::size_t sent;  // characters the device's packet gives
+        bool filled;
+    };
+    const Case cases[] = {
+        {ModelId::qdm05_94, "SOS key text", 60, true},     {ModelId::qdm05_94, "SOS key text", 59, false},
+        {ModelId::qdm04_92, "service center", 25, true},   {ModelId::qdm04_92, "service center", 24, false},
+        {ModelId::qdm04, "assistance text", 60, false},    {ModelId::qdm03, "assistance text", 60, false},
+        {ModelId::qdm05_94, "assistance text", 60, true},  {ModelId::qdm04, "server service number", 24, false},
+        {ModelId::qdm04_92, "server service number", 24, true},
+        {ModelId::qdm04, "assistance call number", 24, true}, {ModelId::qdm04, "assistance call number", 23, false},
+        {ModelId::qdm04_93, "assistance SMS number", 24, true}, {ModelId::qdm05_94, "Wi-Fi SSID", 32, true},
+        {ModelId::qdm04, "SOS key text", 60, false},
+    };
+    for (const Case& c : cases) {
+        const DeviceText& text = Named(c.what);
+        SCOPED_TRACE(Where(c.model, text) + " of " + std::to_string(c.sent));
+        const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+        ASSERT_NE(row, nullptr);
+        CodecRig rig(c.model);
+        rig.Decode(Answer(c.model, text, Characters(c.sent)));
+        const std::size_t got = std::min(c.sent, text.decoded.Of(c.model));
+        ASSERT_EQ(TextIn(rig.image, text, row->bytes), Characters(got));
+        const std::vector<TextHeldBack> held = rig.codec.TextsHeldBack(text.setting, 0);
+        const bool longer = got > text.written.Of(c.model);
+        ASSERT_EQ(held.size(), c.filled || longer ? 1u : 0u);
+        EXPECT_EQ(rig.codec.WritesWhole(text.setting, 0), held.empty());
+        if (held.empty()) continue;
+        EXPECT_EQ(held[0].field, text.field);
+        EXPECT_EQ(held[0].offset, text.offset);
+        EXPECT_EQ(held[0].filled, c.filled);
+        EXPECT_EQ(held[0].held, got);
+        EXPECT_EQ(held[0].carried, text.written.Of(c.model));
+    }
+}
+
+// The window knows a text came filled while it holds that text as it came:
+// a changed text is its own and is written; the same text again (a file that
+// gives it back) is the device's again. A text the device sends whole again,
+// or a write that the device acknowledged, ends it.
+TEST(CodecTextLengths, AFilledTextIsTheDevicesUntilItChangesIsWrittenOrComesWhole) {
+    const ModelId model = ModelId::qdm05_94;
+    const DeviceText& text = Named("SOS key text");
+    const std::size_t got = text.decoded.Of(model);
+    const auto set = [&](CodecRig& rig, const std::string& chars) {
+        std::uint8_t* at = Place(rig.image, text);
+        std::memset(at, 0, 60);
+        std::memcpy(at, chars.data(), chars.size());
+    };
+    {
+        CodecRig rig(model);
+        rig.Decode(Answer(model, text, Characters(60)));
+        EXPECT_FALSE(rig.codec.WritesWhole(25, 0));
+        EXPECT_EQ(rig.codec.WriteScalarSetting(25), kNotEncodable);
+        EXPECT_TRUE(rig.sender.sent.empty()) << "nothing of it is sent";
+        set(rig, "Help");
+        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "an edit makes it the window's own";
+        set(rig, Characters(got));
+        EXPECT_FALSE(rig.codec.WritesWhole(25, 0)) << "the text as it came is the device's";
+        set(rig, "Help");
+        EXPECT_EQ(rig.codec.WriteScalarSetting(25), 0);
+        set(rig, Characters(got));
+        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "after a write the device holds what was sent";
+    }
+    {
+        CodecRig rig(model);
+        rig.Decode(Answer(model, text, Characters(60)));
+        rig.Decode(Answer(model, text, Characters(got)));
+        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "the device sent it whole";
+    }
+    {
+        // A write the device did not acknowledge leaves the knowledge.
+        CodecRig rig(model);
+        rig.Decode(Answer(model, text, Characters(60)));
+        set(rig, "Help");
+        rig.sender.results.push_back(-1);
+        EXPECT_EQ(rig.codec.WriteScalarSetting(25), -1);
+        set(rig, Characters(got));
+        EXPECT_FALSE(rig.codec.WritesWhole(25, 0));
+    }
+}
+
 }  // namespace

@@ -764,6 +764,10 @@ TEST_F(TransferTest, WriteLeavesATextLongerThanAWriteCarriesPendingAndNamesIt) {
     };
     const wxString message = wxS("A write carries fewer characters of these texts than the window holds, so they "
                                  "were not sent and the device keeps its own:");
+    // The box's line names the setting, and says how long its text is and what a write carries.
+    const auto sosLine = [this] {
+        return NamedSetting(*model, 25) + wxS(": its text has 60 characters, a write carries 59");
+    };
     {
         Open();
         sosText(60);
@@ -771,9 +775,8 @@ TEST_F(TransferTest, WriteLeavesATextLongerThanAWriteCarriesPendingAndNamesIt) {
         const std::vector<std::uint8_t> before(model->GetSettingsData(),
                                                model->GetSettingsData() + static_cast<QuibModel&>(*model).Image().Size());
         testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
-        const wxArrayString names = NamedSettings(*model, {25});
         testsupport::ExpectModal(testsupport::ListBox(
-            message, std::vector<wxString>(names.begin(), names.end()), wxS("Notice!"),
+            message, {sosLine()}, wxS("Notice!"),
             wxS("Everything else was written.\nTo write these texts, shorten them in their editors and write again.")));
         WriteSettingsDialog dialog(owner, model.get());
         EXPECT_EQ(dialog.ShowModal(), 1) << "one pair left pending";
@@ -794,9 +797,8 @@ TEST_F(TransferTest, WriteLeavesATextLongerThanAWriteCarriesPendingAndNamesIt) {
         for (int id : {20, 25}) Change(id);
         emu::SwallowNextAcks(device, 3);
         testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
-        const wxArrayString names = NamedSettings(*model, {25});
         testsupport::ExpectModal(sessionrig::Answer(wxID_OK));
-        testsupport::ExpectModal(testsupport::ListBox(message, std::vector<wxString>(names.begin(), names.end()),
+        testsupport::ExpectModal(testsupport::ListBox(message, {sosLine()},
                                                       wxS("Notice!"),
                                                       wxS("To write these texts, shorten them in their editors and "
                                                           "write again.")));
@@ -820,9 +822,8 @@ TEST_F(TransferTest, WriteLeavesATextLongerThanAWriteCarriesPendingAndNamesIt) {
         ASSERT_EQ(Writes().size(), 1u);
         emu::Unplug(device);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !model->IsConnected(); }));
-        const wxArrayString names = NamedSettings(*model, {25});
         testsupport::ExpectModal(testsupport::ListBox(
-            message, std::vector<wxString>(names.begin(), names.end()), wxS("Notice!"),
+            message, {sosLine()}, wxS("Notice!"),
             wxS("Everything else was written.\nTo write these texts, shorten them in their editors and write again.")));
         dialog.OnTimer(tick);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);

@@ -37,8 +37,10 @@ struct DeviceText {
 // where the device's packet is terminated in its last byte (qdm04_92,
 // qdm05_94); bytes sent unchanged keep what the packet gives (the amber-alert
 // numbers 16, an internal command's number 24 of its 25); the second family
-// stores 24 bytes of an assistance number and of a server's service number,
-// the last as NUL, and an assistance text ends in a NUL in its 60th byte.
+// stores 24 bytes of an assistance number, the last as NUL; a server's
+// service number (24) and an assistance text (60) are kept as the packet's
+// field gives them, as a write carries them whole and a device holds them
+// so (less the terminated models' last byte, as for every text).
 // Encoding: a padded text field of n bytes carries n characters; the SOS
 // key, ManDown, wireless button and ripcord texts go with their 60th byte as
 // NUL; the easy mode's battery text travels in 23 bytes, the Wi-Fi pass
@@ -67,7 +69,7 @@ inline const DeviceText kDeviceTexts[] = {
     {"assistance SMS number", 58, offsetof(AssistanceNumberRecord, smsNumber), 58, 25,
      {{25, 25, 23, 23, 23, 23}}, {{25, 25, 25, 25, 25, 25}}},
     {"assistance text", 58, offsetof(AssistanceNumberRecord, text), 173, 2,
-     {{0, 59, 59, 59, 59, 59}}, {{0, 60, 60, 60, 60, 60}}},
+     {{0, 60, 60, 59, 60, 59}}, {{0, 60, 60, 60, 60, 60}}},
     {"white-list number", 59, offsetof(WhiteListRecord, number), 59, 0,
      {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
     {"amber activation number", 134, 0, 134, 0, {{16, 16, 16, 16, 16, 16}}, {{25, 25, 25, 25, 25, 25}}},
@@ -84,7 +86,7 @@ inline const DeviceText kDeviceTexts[] = {
     {"server URL", 156, offsetof(MessageServerRecord, server_url), 156, 9,
      {{0, 60, 60, 60, 60, 60}}, {{0, 60, 60, 60, 60, 60}}},
     {"server service number", 156, offsetof(MessageServerRecord, service_number), 172, 0,
-     {{0, 0, 23, 23, 23, 23}}, {{0, 0, 24, 24, 24, 24}}},
+     {{0, 0, 24, 23, 24, 23}}, {{0, 0, 24, 24, 24, 24}}},
     {"ripcord SOS text", 171, 0, 171, 0, {{0, 0, 60, 0, 60, 0}}, {{0, 0, 59, 0, 59, 0}}},
     {"Wi-Fi SSID", 175, offsetof(WifiNetworkSetting, ssid), 175, 0,
      {{0, 0, 32, 31, 32, 31}}, {{0, 0, 32, 32, 32, 32}}},
