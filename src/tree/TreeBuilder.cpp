@@ -1,5 +1,6 @@
 #include "tree/TreeBuilder.h"
 
+#include "codec/SettingTables.h"
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
 #include "listdialogs/ListEntryDialog.h"
@@ -65,8 +66,23 @@ bool TreeBuilder::IsPresent(int id) const {
     return presence == Presence::EverySetting || model.IsSettingPresent(id);
 }
 
+namespace {
+
+// True when a read of the device gives setting `id` of `model`, and so may
+// name it as not arrived: a list, or a value the decoder stores (not one a
+// device never sends, such as the AGNSS file server's, which only an edit
+// or a file gives).
+bool ComesFromTheDevice(ModelId model, int id) {
+    if (codec::FindListRow(model, id)) return true;
+    const codec::ScalarRow* row = codec::FindScalarRow(model, id);
+    return !row || (row->form != codec::ScalarForm::Ignored && !(row->flags & codec::kEncodeOnly));
+}
+
+}  // namespace
+
 bool TreeBuilder::IsNotRead(int id) const {
     if (presence != Presence::AsArrived || model.IsSettingPresent(id)) return false;
+    if (!ComesFromTheDevice(model.Model(), id)) return false;
     const int entries = model.ListEntryCount(id);
     for (int entry = 0; entry < std::max(entries, 1); ++entry)
         if (model.IsEntryNotGot(id, entry)) return true;

@@ -182,6 +182,23 @@ TEST(TreeOutlineNotGot, WhatAReadNamedButDidNotGetReadsNotReadWhereItStands) {
     }
 }
 
+// A window that has got all a device gives, but not what a device never
+// sends (the AGNSS file server's settings, which only an edit or a file
+// gives), shows the golden outline: a read never names those, and the tree
+// does not say they were not read.
+TEST(TreeOutlineNotGot, WhatADeviceNeverSendsIsNotShownNotRead) {
+    for (ModelId id : models::kAllModels) {
+        SCOPED_TRACE(ModelName(id));
+        treerig::TreeRig rig(id);
+        rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
+        rig.model->MarkNothingGot();
+        rig.LoadFixture();
+        ASSERT_TRUE(rig.model->IsEntryNotGot(151, 0));
+        rig.Build();
+        EXPECT_EQ(rig.Outline(), ReadFile(GoldenPath(id)));
+    }
+}
+
 // The UI keys the window has not got: their function keys are not known,
 // and one line under the heading says they were not read; the other
 // settings under it stand as a complete read shows them.
