@@ -100,7 +100,7 @@ constexpr Lost kLost[] = {
     {120, -1}, {151, -1}, {152, -1}, {153, -1}, {154, -1},  // "QUIB AGNSS"
     {163, -1},                                              // "ManDown+"
     {166, -1}, {167, -1},                                   // "ManDown++"
-    {14, -1},                                               // the status messages, a heading of parts
+    {14, -1}, {146, -1}, {162, -1}, {164, -1}, {168, -1},  // headings of parts
     {156, 0},                                               // the first message server, which counts them
     {157, 0},                                               // the environment "Normal"
     {58, 1},                                                // an assistance number
@@ -174,7 +174,7 @@ TEST(TreeOutlineNotGot, WhatAReadNamedButDidNotGetReadsNotReadWhereItStands) {
         EXPECT_FALSE(model.HasPendingSettings());
         EXPECT_TRUE(std::equal(image.begin(), image.end(), model.Image().Data()));
         // The headings of what was not got open nothing either.
-        for (int heading : {14}) {
+        for (int heading : {14, 146, 162, 164, 168}) {
             if (!rig.Slot(heading).IsOk()) continue;
             EXPECT_EQ(EditItem(model, rig.Slot(heading)), 0);
         }
