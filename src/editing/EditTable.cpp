@@ -67,8 +67,7 @@ constexpr EditRow Choice(int id, LabelsFn labels, Coding coding = Coding::Plain)
 }
 // A text: as many characters as a write carries and the device gives back
 // (TextLimit), or fewer where the editor never took as many (the GPRS texts
-// take what the models with a terminator keep, the amber-alert and address
-// texts one less than their field, the emergency number text three).
+// take what the models with a terminator keep).
 constexpr EditRow Text(int id) { return Row(id, EditorKind::Text); }
 constexpr EditRow Text(int id, int fewer, const char* excluded = nullptr) {
     EditRow r = Text(id);
@@ -274,7 +273,7 @@ const EditRow kRows[] = {
     Number(29, 0, 60, Unit::Seconds),
     TimeSpan(30, 20, 300),
     Number(31, 1, 5),
-    Text(32, 3),
+    Text(32),
     TimeSpan(33, 0, 250),
     After(Choice(35, LABELS(alertsWhenWords), Coding::PlusOne), AfterAlertsWhen),
     Adjusted(Choice(36, LABELS(sensorModeWords)), AdjustSensorMode),
@@ -308,8 +307,8 @@ const EditRow kRows[] = {
     In(Phone(135, -1), kNotQdm04_93),
     Minutes(136, 1, 9),
     In(TimeSpan(137, 0, 86400), kNotQdm04_93),
-    Text(138, 59),
-    In(Text(139, 59), kQdm01),
+    Text(138),
+    In(Text(139), kQdm01),
     Limited(140, 20, 600, Unit::Seconds),
     TimeSpan(141, 0, 254),
     TimeSpan(142, 2, 254),

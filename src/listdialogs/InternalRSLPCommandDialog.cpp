@@ -104,13 +104,14 @@ bool InternalRSLPCommandDialog::StoreControls() {
     if (newMode != 0) {
         // Only what the user typed is judged by its form: a number or a
         // command the device gave stands as it is. An active command needs a
-        // number all the same.
+        // number and a command all the same.
         if (!phone.Unchanged() && !ValidateSmsNumber(phoneBytes.c_str())) return false;
         if (phoneBytes.empty()) {
             wxMessageBox(_("Phone number field is empty."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
         }
-        if (!command.Unchanged() && !IsKnownCommandCode(commandBytes)) {
+        // An empty command runs nothing, typed or not.
+        if ((!command.Unchanged() || commandBytes.empty()) && !IsKnownCommandCode(commandBytes)) {
             wxMessageBox(_("You need to specify a valid RSLP command."), _("Error!"), wxOK | wxCENTRE, this);
             return false;
         }

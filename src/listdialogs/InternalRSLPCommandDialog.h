@@ -1,9 +1,10 @@
 #pragma once
 // One internal RSLP command (an entry of setting 144): its mode (off, at
 // start-up, post emergency), a phone number and the command text. An active
-// command needs a non-empty number and, of what the user typed, a valid
-// number and a command "?XXX" or "!XXX" with a known three-letter code: a
-// field left as it opened is taken as it stands. OK ends with wxID_DUPLICATE
+// command needs a non-empty number and a non-empty command and, of what the
+// user typed, a valid number and a command "?XXX" or "!XXX" with a known
+// three-letter code: a field left as it opened is taken as it stands (the
+// device's own command), an empty command never. OK ends with wxID_DUPLICATE
 // when nothing changed.
 #include "listdialogs/ListEntryDialog.h"
 #include "codec/Records.h"

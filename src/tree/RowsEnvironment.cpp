@@ -19,10 +19,13 @@ constexpr int kSrdAlarmProfile = 3;     // "QUIB Button SRD wireless alarm"
 constexpr int kAmberAlertProfile = 5;   // "Amber alert"
 
 // The profiles shown: those the device has; the newer models show only
-// those received (or loaded).
+// those received (or loaded), and those a read named as not arrived or the
+// window has not got, which read "not read".
 bool ShowsProfile(TreeBuilder& b, int i) {
     QuibModel& model = b.Model();
-    if (ModelIn(model.Model(), kSecondFamily) && i < 32 && !(model.receivedEnvironments & (1u << i))) return false;
+    if (ModelIn(model.Model(), kSecondFamily) && i < 32 && !(model.receivedEnvironments & (1u << i)) &&
+        !model.IsEntryNotGot(kEnvironments, i))
+        return false;
     return DeviceHasProfile(b, i);
 }
 

@@ -40,6 +40,12 @@ void AddStatusParts(TreeBuilder& b, const wxTreeItemId&) { b.AddRows(kStatusPart
 
 // One item per key of the UI-key list, named "Function key 1" and on.
 void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
+    constexpr int kUiKeys = 181;
+    if (!b.IsPresent(kUiKeys)) {
+        // Keys the window has not got: one line says so.
+        if (b.IsNotRead(kUiKeys)) b.AppendNotRead(parent);
+        return;
+    }
     const SettingsImage& image = b.Model().Image();
     const std::uint8_t* keys = image.UiKeys();
     const int count = std::min(image.UiKeyCount(), kFunctionKeySlotCount);

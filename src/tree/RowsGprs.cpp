@@ -7,6 +7,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 namespace tree {
 namespace {
 
@@ -35,14 +37,33 @@ constexpr TreeRow kFirstServerChildren[] = {
     Setting(56, kFirstServerEntry, V::Number).In(kSecondFamily),
 };
 
+// The count of servers in use that the records the window got give, when it
+// has not got the first one: the highest of theirs.
+int CountOfServersGot(QuibModel& model, int count) {
+    int servers = 0;
+    for (int i = 1; i < count; ++i) {
+        const MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
+        if (server && !model.IsEntryNotGot(kServers, i))
+            servers = std::max<int>(servers, server->index_max);
+    }
+    return servers;
+}
+
 // The newer models: the slots below the count the device reports in the first
 // record (read again before every entry), never past the list's end, without
 // the fourth slot (the device's own Outpost slot).
+// When the window has not got the first record (a read named it as not
+// arrived), the count comes from the servers it got: the first entry, the
+// servers below that count and every other the window has not got are
+// shown, those not got reading "not read".
 void AddServersEx(TreeBuilder& b, const wxTreeItemId& group) {
     QuibModel& model = b.Model();
     const int count = model.ListEntryCount(kServers);
     const MessageServerRecord* first = model.Image().Entry<MessageServerRecord>(kServers, 0);
-    for (int i = 0; first && i < first->index_max && i < count; ++i) {
+    const bool countNotGot = model.IsEntryNotGot(kServers, 0);
+    const int inUse = countNotGot ? std::max(CountOfServersGot(model, count), 1) : (first ? first->index_max : 0);
+    for (int i = 0; first && i < count; ++i) {
+        if (i >= inUse && !(countNotGot && model.IsEntryNotGot(kServers, i))) continue;
         if (!ShowsServerSlot(b, i)) continue;
         MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
         if (!server) break;

@@ -16,7 +16,7 @@ constexpr ModelMask kVariantModels = kQdm03 | kQdm92Twins;  // variant E shows s
 constexpr ModelMask kAllButQdm01 = kAll & ~kQdm01;
 
 bool HasManDownPlusPlus(TreeBuilder& b) {
-    return b.IsPresent(166) || b.IsPresent(167);
+    return b.IsPresent(166) || b.IsPresent(167) || b.IsNotRead(166) || b.IsNotRead(167);
 }
 bool IsVariantE(TreeBuilder& b) { return b.Model().IsVariantE(); }
 bool IsNotVariantE(TreeBuilder& b) { return !b.Model().IsVariantE(); }

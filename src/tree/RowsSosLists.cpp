@@ -58,7 +58,8 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < AssistanceNumbersShown(b); ++i) {
         AssistanceNumberRecord* entry = model.Image().Entry<AssistanceNumberRecord>(58, i);
         if (!entry) break;
-        if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i)) continue;
+        if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i) && !model.IsEntryNotGot(58, i))
+            continue;
         ListEntryDialog* dialog = nullptr;
         if (extended)
             dialog = new AssNumberExtDialog(b.DialogParent(), model, entry, i);

@@ -1,5 +1,6 @@
 #include "tree/TreeBuilder.h"
 
+#include "codec/SettingTables.h"
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
 #include "listdialogs/ListEntryDialog.h"
@@ -13,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tree {
@@ -64,6 +66,29 @@ bool TreeBuilder::IsPresent(int id) const {
     return presence == Presence::EverySetting || model.IsSettingPresent(id);
 }
 
+namespace {
+
+// True when a read of the device gives setting `id` of `model`, and so may
+// name it as not arrived: a list, or a value the decoder stores (not one a
+// device never sends, such as the AGNSS file server's, which only an edit
+// or a file gives).
+bool ComesFromTheDevice(ModelId model, int id) {
+    if (codec::FindListRow(model, id)) return true;
+    const codec::ScalarRow* row = codec::FindScalarRow(model, id);
+    return !row || (row->form != codec::ScalarForm::Ignored && !(row->flags & codec::kEncodeOnly));
+}
+
+}  // namespace
+
+bool TreeBuilder::IsNotRead(int id) const {
+    if (presence != Presence::AsArrived || model.IsSettingPresent(id)) return false;
+    if (!ComesFromTheDevice(model.Model(), id)) return false;
+    const int entries = model.ListEntryCount(id);
+    for (int entry = 0; entry < std::max(entries, 1); ++entry)
+        if (model.IsEntryNotGot(id, entry)) return true;
+    return false;
+}
+
 std::uint32_t TreeBuilder::RowValue(const TreeRow& row) const {
     if (row.size == 0) return Value(row.id, row.shift, row.bits);
     return FieldValue(model.Image(), row.id, row.offset, row.size, row.shift, row.bits);
@@ -72,6 +97,12 @@ std::uint32_t TreeBuilder::RowValue(const TreeRow& row) const {
 wxTreeItemId TreeBuilder::Append(const wxTreeItemId& parent, const wxString& text) {
     const wxTreeItemId item = tree->AppendItem(parent, text);
     tree->SetItemBold(item, true);
+    return item;
+}
+
+wxTreeItemId TreeBuilder::AppendNotRead(const wxTreeItemId& parent, const wxString& text) {
+    const wxTreeItemId item = tree->AppendItem(parent, text.empty() ? NotReadText() : text);
+    tree->SetItemBold(item, false);
     return item;
 }
 
@@ -154,13 +185,35 @@ wxString TreeBuilder::RowText(const TreeRow& row) {
     return wxString();
 }
 
+wxString TreeBuilder::NotReadRowText(const TreeRow& row) {
+    const int id = row.id >= 0 ? row.id : row.present;
+    const wxString name = row.text == TextForm::Part ? LabelsOf(model, row.partNames).At(row.part) : model.SettingName(id);
+    return name + " = " + NotReadText();
+}
+
 void TreeBuilder::AddRow(const TreeRow& row) {
     if (!ModelIn(model.Model(), row.models)) return;
     const wxTreeItemId parent = SlotItem(row.parent);
     // An item whose parent was not created is not created either.
     if (!parent.IsOk()) return;
-    if (row.present >= 0 && !IsPresent(row.present)) return;
+    // A setting that is not present is left out, unless a read named it as
+    // not arrived or the window has not got it: then the tree says so.
+    bool notRead = false;
+    if (row.present >= 0 && !IsPresent(row.present)) {
+        if (!IsNotRead(row.present)) return;
+        notRead = true;
+    }
     if (row.gate && !row.gate(*this)) return;
+    // A part of a heading, or a value shown without a presence test, that
+    // the window has not got.
+    if (!notRead && row.present < 0 && row.id >= 0 && row.value != ValueForm::None) notRead = IsNotRead(row.id);
+    // A value the window has not got reads "not read" and opens no editor.
+    // A group, a heading and the entries a hook adds are made as ever: the
+    // rows under them, and the entries' own labels, say what is not read.
+    if (notRead && row.text != TextForm::Caption && row.text != TextForm::Heading && row.text != TextForm::Expand) {
+        AppendNotRead(parent, NotReadRowText(row));
+        return;
+    }
     if (row.text == TextForm::Expand) {
         if (row.children) row.children(*this, parent);
         return;

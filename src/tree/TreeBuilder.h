@@ -47,11 +47,21 @@ public:
     std::uint32_t RowValue(const TreeRow& row) const;
     // True when setting `id` counts as present (see Presence).
     bool IsPresent(int id) const;
+    // True when setting `id` (a value, or any entry of a list) is not present
+    // but a read named it as not arrived, or the window has not got it
+    // (SettingMarks::IsEntryNotGot): the tree shows it as "not read" in
+    // place of leaving it out. Never for a builder that counts every setting
+    // as present, and never after a complete read.
+    bool IsNotRead(int id) const;
     // Walks rows (a sub-table a children hook adds).
     void AddRows(const TreeRow* rows, std::size_t count);
 
     // Appends an item under `parent`; bold.
     wxTreeItemId Append(const wxTreeItemId& parent, const wxString& text);
+    // Appends a line that tells what the window has not got: `text` (or
+    // "not read" alone), plain, in no slot and with no dialog, so that no
+    // editor opens on it.
+    wxTreeItemId AppendNotRead(const wxTreeItemId& parent, const wxString& text = wxString());
     // Appends a list entry carrying its dialog (the tree owns the dialog from
     // here on), with the entry's look: the entry's pending mark in the models
     // that paint pending items, plain bold in the others.
@@ -70,6 +80,9 @@ public:
 
 private:
     wxString RowText(const TreeRow& row);
+    // The text of a row's item whose value the window has not got:
+    // "<name> = not read".
+    wxString NotReadRowText(const TreeRow& row);
     wxString ValueText(const TreeRow& row) const;
 
     QuibModel& model;

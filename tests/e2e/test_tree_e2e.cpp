@@ -3,6 +3,9 @@
 // the tree, write, and find the new records in the device.
 #include "e2e_fixture.h"
 
+#include "FixturePackets.h"
+#include "session/ListMessageBox.h"
+
 #include "tree/ItemMarks.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
@@ -98,6 +101,121 @@ TEST_F(TreeEndToEnd, EditSosEventAndWhiteListEntryThenWrite) {
     const wxTreeItemId rebuilt = Child(Model().settingItem[24], 1);
     EXPECT_EQ(Tree().GetItemText(rebuilt), wxS("Event 2: Phone No.:+4930999, Name: Office, Type:SMS RSLP, Retries:5, Group:2"));
     EXPECT_NE(Tree().GetItemTextColour(rebuilt), ModifiedItemColour());
+}
+
+}  // namespace
+
+namespace {
+
+// A device that never answers for some settings and entries (it holds the
+// model's fixture but them): a read names them as not arrived, and the tree
+// says where each stands that it was not read.
+class TreeNotReadEndToEnd : public e2e::EndToEndTest {
+protected:
+    struct Withheld {
+        int id;
+        int entry;  // -1: a single setting
+    };
+    static bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
+        for (const Withheld& w : withheld)
+            if (packet[0] == w.id && (w.entry < 0 || (packet.size() > 1 && packet[1] == w.entry))) return true;
+        return false;
+    }
+    void PlugWithout(ModelId model, const std::vector<Withheld>& withheld) {
+        std::string kept;
+        for (const Bytes& packet : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)))) {
+            if (IsWithheld(packet, withheld)) continue;
+            for (std::uint8_t b : packet) kept += wxString::Format("%02X ", b).ToStdString();
+            kept += "\n";
+        }
+        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
+        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
+        SetHardwareCode(e2e::kAllGroups);  // every group of the tree
+        OpenReady(model);
+    }
+
+    // Every item of the tree below `item`, in order.
+    void Walk(const wxTreeItemId& item, std::vector<wxTreeItemId>& out) {
+        out.push_back(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = Tree().GetFirstChild(item, cookie); c.IsOk(); c = Tree().GetNextChild(item, cookie))
+            Walk(c, out);
+    }
+    std::vector<wxTreeItemId> Items() {
+        std::vector<wxTreeItemId> items;
+        if (Tree().GetRootItem().IsOk()) Walk(Tree().GetRootItem(), items);
+        return items;
+    }
+    wxTreeItemId ItemReading(const wxString& text) {
+        for (const wxTreeItemId& item : Items())
+            if (Tree().GetItemText(item) == text) return item;
+        return wxTreeItemId();
+    }
+};
+
+TEST_F(TreeNotReadEndToEnd, WhatTheDeviceWithholdsReadsNotReadInTheTreeAndOpensNothing) {
+    const ModelId model = ModelId::qdm04;
+    const std::vector<Withheld> withheld = {
+        {120, -1},             // the AGNSS mode, all "QUIB AGNSS" holds
+        {163, -1},             // all "ManDown+" holds
+        {166, -1}, {167, -1},  // all "ManDown++" holds
+        {14, -1},              // the status messages, a heading of parts
+        {156, 0},              // the first message server, which counts them
+    };
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
+    std::vector<wxString> named;
+    testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
+        auto* box = dynamic_cast<ListMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        named.assign(box->GetLines().begin(), box->GetLines().end());
+    }));
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    QuibModel& m = Model();
+    for (const Withheld& w : withheld) {
+        SCOPED_TRACE(w.id);
+        EXPECT_TRUE(m.IsEntryNotGot(w.id, w.entry < 0 ? 0 : w.entry)) << "the read named it";
+    }
+    EXPECT_FALSE(named.empty());
+
+    // Each stands where a complete read shows it, reading "not read", plain.
+    for (int id : {120, 163, 166, 167}) {
+        const wxTreeItemId item = ItemReading(m.SettingName(id) + wxS(" = not read"));
+        ASSERT_TRUE(item.IsOk()) << m.SettingName(id);
+        EXPECT_FALSE(Tree().IsBold(item));
+    }
+    EXPECT_EQ(Tree().GetItemParent(ItemReading(m.SettingName(120) + wxS(" = not read"))),
+              m.settingItem[tree::kAgnssGroupSlot]);
+    EXPECT_EQ(Tree().GetItemParent(ItemReading(m.SettingName(163) + wxS(" = not read"))),
+              m.settingItem[tree::kManDownPlusGroupSlot]);
+    ASSERT_TRUE(m.settingItem[14].IsOk());
+    int parts = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId part = Tree().GetFirstChild(m.settingItem[14], cookie); part.IsOk();
+         part = Tree().GetNextChild(m.settingItem[14], cookie), ++parts)
+        EXPECT_TRUE(Tree().GetItemText(part).EndsWith(wxS(" = not read"))) << Tree().GetItemText(part);
+    EXPECT_GT(parts, 0);
+    const wxTreeItemId first = EntryItem(156, 0);
+    ASSERT_TRUE(first.IsOk()) << "the first server is in the tree";
+    EXPECT_TRUE(Tree().GetItemText(first).EndsWith(wxS(": not read"))) << Tree().GetItemText(first);
+    // The servers the device gave stand beside it, as a complete read shows them.
+    EXPECT_TRUE(EntryItem(156, 1).IsOk());
+    EXPECT_TRUE(EntryItem(156, 2).IsOk());
+
+    // Activating a "not read" line, or the heading of parts not read, opens
+    // nothing (any window or prompt would fail the test) and changes nothing;
+    // "Write to device" has nothing to send.
+    int lines = 0;
+    for (const wxTreeItemId& item : Items()) {
+        if (!Tree().GetItemText(item).Contains(wxS("not read")) || Tree().GetItemData(item)) continue;
+        ++lines;
+        Activate(item);
+    }
+    Activate(m.settingItem[14]);
+    EXPECT_EQ(lines, 4 + parts);  // the four values and the parts of the heading
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_FALSE(m.HasPendingSettings());
+    for (const Withheld& w : withheld) EXPECT_TRUE(m.IsEntryNotGot(w.id, w.entry < 0 ? 0 : w.entry));
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ TEST(EditTexts, EveryModel) {
     const TextCase cases[] = {
         {"text", kAll, 25, "", {TypeText("Help me")}, "Help me", "SOS key = Help me", 59},
         {"text kept", kAll, 25, "Help", {TypeText("Help")}, "Help", nullptr, 59},
-        {"short text", kAll, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 3},
+        // The emergency number text: the four characters a write carries and the device gives back, three
+        // where the device keeps a terminator in the last byte.
+        {"short text", kAll & ~kQdm92Twins, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 4},
+        {"short text", kQdm92Twins, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 3},
         {"APN", kAll, 49, "", {TypeText("internet")}, "internet", "APN = internet", 47},
         // A password is typed hidden and stays masked in the tree.
         {"password", kAll, 51, "", {TypeText("s3cret")}, "s3cret", "Password = ********", 31},
@@ -41,7 +44,7 @@ TEST(EditTexts, EveryModel) {
         {"GPRS number set", kAll, 46, "+49", {TypePhoneNumber("+48")}, "+48", "Service number = +48", 23},
         {"full 32-byte text", kQdm04_93 | kQdm92Twins, 196, "", {TypeText("0123456789abcdef0123456789ABCDEF")},
          "0123456789abcdef0123456789ABCDEF", "Filtering by beacon name = 0123456789abcdef0123456789ABCDEF", 32},
-        {"qdm01 address", kQdm01, 139, "", {TypeText("Main street 1")}, "Main street 1", "Address = Main street 1", 59},
+        {"qdm01 address", kQdm01, 139, "", {TypeText("Main street 1")}, "Main street 1", "Address = Main street 1", 60},
     };
     for (ModelId kind : kAllModels) {
         for (const TextCase& c : cases) {

@@ -1,9 +1,10 @@
-// No editor takes a longer text than a write carries and the device of the
-// model gives back (codec::EditableTextChars): the tree's text and number
-// prompts, the easy-mode texts, every list-entry dialog's text field and the
-// device name. An editor may take fewer (a phone number never more than 23
-// characters), never more; the SOS event's name, the internal command and
-// the device name take that many.
+// Every text editor takes exactly as many characters as a write carries and
+// the device gives back (codec::EditableTextChars): the tree's text prompts,
+// the easy-mode texts, every list-entry dialog's text field and the device
+// name. The only ones that take fewer are those the user guide names, as
+// they always did: a phone number at most 23 characters (16 for the
+// amber-alert numbers, all a write of them comes back with), and the GPRS
+// texts what qdm04_92 keeps of them (kShorterEditors).
 #include "TreeRig.h"
 #include "edit_rig.h"
 #include "listdialogs/AssistanceNumberDialogs.h"
@@ -13,6 +14,7 @@
 #include "listdialogs/WhiteListDialog.h"
 #include "codec/Records.h"
 #include "codec/SettingTables.h"
+#include "device/NumberValidators.h"
 #include "session/DeviceControlDialog.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,11 +44,44 @@ struct ReadRig : treerig::TreeRig {
     QuibModel& M() { return *model; }
 };
 
-// The tree's text and number prompts: a text one character longer than an
-// editor takes is asked with a limit no longer than that, and never stored.
-TEST(TextLimits, NoTreePromptTakesMoreThanAWriteCarries) {
+// The editors that take fewer characters than a write carries and the
+// device gives back, and why.
+struct ShorterEditor {
+    int id;
+    const char* reason;
+};
+constexpr ShorterEditor kShorterEditors[] = {
+    {45, "the GPRS id: what qdm04_92 keeps of it, in every model"},
+    {49, "the APN: what qdm04_92 keeps of it, in every model"},
+    {50, "the GPRS user name: what qdm04_92 keeps of it, in every model"},
+    {51, "the GPRS password: what qdm04_92 keeps of it, in every model"},
+};
+
+// What a tree prompt takes: a phone number at most 23 characters, a GPRS
+// text what qdm04_92 keeps of it, every other text what a write carries and
+// the device gives back.
+std::size_t TreeEditorTakes(ModelId model, const editing::EditRow& row, std::string& why) {
+    const std::size_t kept = Kept(model, row.id, row.offset);
+    if (row.kind != editing::EditorKind::Text) {
+        why = "a phone number: at most 23 characters";
+        return std::min(kept, kPhoneNumberMaxChars);
+    }
+    for (const ShorterEditor& shorter : kShorterEditors)
+        if (shorter.id == row.id) {
+            why = shorter.reason;
+            return Kept(ModelId::qdm04_92, row.id, row.offset);
+        }
+    why = "what a write carries and the device gives back";
+    return kept;
+}
+
+// The tree's text and number prompts: each is asked with the limit it
+// takes (TreeEditorTakes); a text one character longer than the codec's is
+// refused and never stored, and one of the limit's length is stored whole.
+TEST(TextLimits, EveryTreePromptTakesWhatAWriteCarries) {
     using editing::EditorKind;
     int prompts = 0;
+    std::set<int> shorterSeen;
     for (ModelId model : kAllModels) {
         const editing::EditTable table = editing::AllEditRows();
         for (std::size_t r = 0; r < table.count; ++r) {
@@ -56,34 +92,49 @@ TEST(TextLimits, NoTreePromptTakesMoreThanAWriteCarries) {
             SCOPED_TRACE(Name(model) + " setting " + std::to_string(row.id));
             const std::size_t kept = Kept(model, row.id, row.offset);
             ASSERT_GT(kept, 0u);
+            std::string why;
+            const std::size_t takes = TreeEditorTakes(model, row, why);
+            SCOPED_TRACE(why);
+            ASSERT_GT(takes, 0u);
+            ASSERT_LE(takes, kept);
+            if (takes < kept && row.kind == EditorKind::Text) shorterSeen.insert(row.id);
             Rig rig(model);
             rig.Item(row.slot);
-            const std::string typed(kept + 1, '1');
-            if (row.kind == EditorKind::Text) {
-                rig.prompts.Add(TypeText(typed));
-            } else {
-                if (row.kind == EditorKind::GprsNumber) rig.prompts.Add(Yes());
-                rig.prompts.Add(TypePhoneNumber(typed));
-            }
-            EXPECT_FALSE(rig.Activate(row.slot)) << "a typed text too long is refused";
+            const auto ask = [&](const std::string& typed) {
+                if (row.kind == EditorKind::Text) {
+                    rig.prompts.Add(TypeText(typed));
+                } else {
+                    if (row.kind == EditorKind::GprsNumber && rig.FieldText(row.id).empty()) rig.prompts.Add(Yes());
+                    rig.prompts.Add(TypePhoneNumber(typed));
+                }
+                return rig.Activate(row.slot);
+            };
+            EXPECT_FALSE(ask(std::string(kept + 1, '1'))) << "a typed text too long is refused";
             const PromptCall& call = rig.prompts.Calls().back();
             EXPECT_TRUE(call.refused);
             EXPECT_NE(call.errorMessage.Find(wxS("too long")), wxNOT_FOUND) << call.errorMessage;
-            EXPECT_GT(call.maxLength, 0);
-            EXPECT_LE(static_cast<std::size_t>(call.maxLength), kept);
+            EXPECT_EQ(static_cast<std::size_t>(call.maxLength), takes);
             EXPECT_LE(rig.FieldText(row.id).size(), kept);
             if (row.kind == EditorKind::Text) {
-                EXPECT_LE(editing::TextLimit(model, row), kept);
+                EXPECT_EQ(editing::TextLimit(model, row), takes);
             }
+            // As many characters as the editor takes are stored whole.
+            const std::string whole(takes, '2');
+            EXPECT_TRUE(ask(whole));
+            EXPECT_FALSE(rig.prompts.Calls().back().refused);
+            EXPECT_EQ(rig.FieldText(row.id), whole);
             ++prompts;
         }
     }
     EXPECT_GT(prompts, 0);
+    // Every exception names an editor that does take fewer somewhere.
+    for (const ShorterEditor& shorter : kShorterEditors)
+        EXPECT_EQ(shorterSeen.count(shorter.id), 1u) << "setting " << shorter.id << " takes what a write carries";
 }
 
-// The easy mode's three texts: each asked with a limit no longer than a
-// write carries of it (the battery text: 23), and stored no longer.
-TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanAWriteCarries) {
+// The easy mode's three texts: each asked with the limit a write carries of
+// it and the device gives back (the battery text: 23), and stored no longer.
+TEST(TextLimits, TheEasyModeTextsTakeWhatAWriteCarries) {
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
         SCOPED_TRACE(Name(model));
         Rig rig(model);
@@ -104,8 +155,7 @@ TEST(TextLimits, TheEasyModeTextsTakeNoMoreThanAWriteCarries) {
         for (int i = 0; i < 3; ++i) {
             const std::size_t kept = Kept(model, 190, kEasyModeTextOffsets[i]);
             ASSERT_GT(kept, 0u);
-            EXPECT_GT(call.textLimits[i], 0u) << i;
-            EXPECT_LE(call.textLimits[i], kept) << i;
+            EXPECT_EQ(call.textLimits[i], kept) << i;
             const char* text = reinterpret_cast<const char*>(texts) + kEasyModeTextOffsets[i];
             EXPECT_EQ(strnlen(text, sizeof texts->gsm_text), 0u) << i << ": nothing stored";
             typed[i] = wxString(static_cast<char>('a' + i), std::min<std::size_t>(call.textLimits[i], kEasyModeTextChars));
@@ -128,14 +178,15 @@ struct DialogField {
     std::function<wxTextCtrl*()> control;
     int field;           // the list whose record holds the text
     std::size_t offset;  // the text's place in the record
+    bool phoneNumber = false;  // a phone number: at most 23 characters, as ever
 };
 
-// Every text field of every list-entry dialog, in every model, takes no text
-// longer than a write carries and the device gives back: typed, the field
-// holds no more; one that gets past the field (a stored text longer than the
-// field's limit lifts it) is refused as too long, and the record is left as
-// it was.
-TEST(TextLimits, NoListEntryDialogTakesMoreThanAWriteCarries) {
+// Every text field of every list-entry dialog, in every model, takes exactly
+// as many characters as a write carries and the device gives back (a phone
+// number at most 23): typed, the field holds that many and no more; one that
+// gets past the field (a stored text longer than the field's limit lifts it)
+// is refused as too long, and the record is left as it was.
+TEST(TextLimits, EveryListEntryDialogTakesWhatAWriteCarries) {
     int fields = 0;
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
@@ -152,30 +203,30 @@ TEST(TextLimits, NoListEntryDialogTakesMoreThanAWriteCarries) {
         auto* sos = static_cast<QuibSosEventDialog*>(
             add(new QuibSosEventDialog(rig.frame, m, image.Entry<SosEventRecord>(24, 0), 0)));
         cases.push_back({"SOS event number", sos, [sos] { return sos->NumberControl(); }, 24,
-                         offsetof(SosEventRecord, phoneNumber)});
+                         offsetof(SosEventRecord, phoneNumber), true});
         cases.push_back({"SOS event name", sos, [sos] { return sos->NameControl(); }, 24,
                          offsetof(SosEventRecord, name)});
         auto* white = static_cast<WhiteListDialog*>(
             add(new WhiteListDialog(rig.frame, m, image.Entry<WhiteListRecord>(59, 0), 0)));
         cases.push_back({"white-list number", white, [white] { return white->NumberControl(); }, 59,
-                         offsetof(WhiteListRecord, number)});
+                         offsetof(WhiteListRecord, number), true});
         auto* command = static_cast<InternalRSLPCommandDialog*>(
             add(new InternalRSLPCommandDialog(rig.frame, m, *image.Entry<InternalCommandRecord>(144, 0), 0)));
         cases.push_back({"command number", command, [command] { return command->PhoneControl(); }, 144,
-                         offsetof(InternalCommandRecord, phoneNumber)});
+                         offsetof(InternalCommandRecord, phoneNumber), true});
         cases.push_back({"command", command, [command] { return command->CommandControl(); }, 144,
                          offsetof(InternalCommandRecord, command)});
         auto* plain = static_cast<AssistanceNumberDialog*>(
             add(new AssistanceNumberDialog(rig.frame, m, image.Entry<AssistanceNumberRecord>(58, 0), 0)));
         cases.push_back({"assistance call number", plain, [plain] { return plain->CallNumberControl(); }, 58,
-                         offsetof(AssistanceNumberRecord, callNumber)});
+                         offsetof(AssistanceNumberRecord, callNumber), true});
         cases.push_back({"assistance SMS number", plain, [plain] { return plain->SmsNumberControl(); }, 58,
-                         offsetof(AssistanceNumberRecord, smsNumber)});
+                         offsetof(AssistanceNumberRecord, smsNumber), true});
         if (Kept(model, 58, offsetof(AssistanceNumberRecord, text)) > 0) {
             auto* ext = static_cast<AssNumberExtDialog*>(
                 add(new AssNumberExtDialog(rig.frame, m, image.Entry<AssistanceNumberRecord>(58, 1), 1)));
             cases.push_back({"assistance SMS number, with the text", ext, [ext] { return ext->SmsNumberControl(); },
-                             58, offsetof(AssistanceNumberRecord, smsNumber)});
+                             58, offsetof(AssistanceNumberRecord, smsNumber), true});
             cases.push_back({"assistance text", ext, [ext] { return ext->TextControl(); }, 58,
                              offsetof(AssistanceNumberRecord, text)});
         }
@@ -197,7 +248,11 @@ TEST(TextLimits, NoListEntryDialogTakesMoreThanAWriteCarries) {
             ASSERT_GT(kept, 0u);
             c.dialog->Prepare();
             const std::vector<std::uint8_t> before(image.Data(), image.Data() + image.Size());
-            // The field takes no more (the toolkit refuses a longer value)...
+            // The field takes as many characters as the editor takes...
+            const std::size_t takes = c.phoneNumber ? std::min(kept, kPhoneNumberMaxChars) : kept;
+            c.control()->ChangeValue(wxString('1', takes));
+            EXPECT_EQ(c.control()->GetValue().length(), takes);
+            // ... and no more (the toolkit refuses a longer value)...
             c.control()->ChangeValue(wxString('1', kept + 1));
             EXPECT_LE(c.control()->GetValue().length(), kept);
             // ... and OK stores no more of a text that got past the field's limit.

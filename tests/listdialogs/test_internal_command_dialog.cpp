@@ -167,6 +167,48 @@ TEST_F(InternalCommandDialogTest, AnUntouchedEntryIsTakenAsItStands) {
     EXPECT_EQ(dialog->ChangedSettings(), std::vector<int>({144}));
 }
 
+// An empty command runs nothing: left as it opened, it is no command of the
+// device's to take as it stands. A mode other than "OFF" with no command is
+// refused, whatever else changed, and the record stays as it was; "OFF"
+// takes it, and an entry left whole as it opened is taken untouched.
+TEST_F(InternalCommandDialogTest, AnEmptyCommandIsRefusedWhenItsModeIsOn) {
+    struct Case {
+        const char* what;
+        InternalCommandRecord stored;
+        int mode;             // the mode chosen (-1: left as it opened)
+        const char* phone;    // typed (null: left as it opened)
+    } cases[] = {
+        {"off, turned on at startup with a number", Record(0, "", ""), 1, "555"},
+        {"off with a number, turned on after an emergency", Record(0, "555", ""), 2, nullptr},
+        {"on without a command, a number typed", Record(1, "", ""), -1, "555"},
+        {"on without a command, its mode changed", Record(1, "555", ""), 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(0, c.stored);
+        if (c.mode >= 0) dialog->ModeControl()->SetSelection(c.mode);
+        if (c.phone) dialog->PhoneControl()->ChangeValue(wxString::FromAscii(c.phone));
+        ExpectMessage();
+        dialog->ClickOk();
+        EXPECT_EQ(testsupport::LastModalMessage(), wxS("You need to specify a valid RSLP command."));
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "one message only";
+        EXPECT_EQ(BytesOf(*record), BytesOf(c.stored));
+        EXPECT_TRUE(dialog->ChangedSettings().empty());
+        dialog->ClickCancel();
+        EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
+    }
+    // Turned off, an entry without a command is taken; left whole, it is taken as it stands.
+    Open(0, Record(1, "555", ""));
+    dialog->ModeControl()->SetSelection(0);
+    dialog->ClickOk();
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(BytesOf(*record), BytesOf(Record(0, "555", "")));
+    Open(0, Record(1, "555", ""));
+    dialog->ClickOk();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_DUPLICATE);
+}
+
 TEST_F(InternalCommandDialogTest, FullWidthTextsSurvive) {
     const std::string phone(24, '1');
     const std::string command = "?LOC" + std::string(55, 'x');

@@ -2,12 +2,14 @@
 // fixture, every feature present, firmware and product code of the newest
 // kind. The golden files were checked by hand against the item tables.
 #include "TreeRig.h"
+#include "editing/EditDispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -78,6 +80,146 @@ TEST(TreeOutlineNotGot, WhatTheWindowHasNotGotReadsNotReadAndNothingElseChanges)
     // "not read" whole); server 0's backup number and assistance number 1's text.
     EXPECT_EQ(added.size(), 7u + 4u + 1u + 1u + 1u);
     EXPECT_EQ(gone.size(), added.size());
+}
+
+// The lines of an outline, in order.
+std::vector<std::string> OrderedLines(const std::string& outline) {
+    std::vector<std::string> lines;
+    std::istringstream in(outline);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What a read did not get and named as not arrived: single settings (entry
+// -1) and list entries, each present in some model's tree.
+struct Lost {
+    int id;
+    int entry;
+};
+constexpr Lost kLost[] = {
+    {120, -1}, {151, -1}, {152, -1}, {153, -1}, {154, -1},  // "QUIB AGNSS"
+    {163, -1},                                              // "ManDown+"
+    {166, -1}, {167, -1},                                   // "ManDown++"
+    {14, -1}, {146, -1}, {162, -1}, {164, -1}, {168, -1},  // headings of parts
+    {156, 0},                                               // the first message server, which counts them
+    {157, 0},                                               // the environment "Normal"
+    {58, 1},                                                // an assistance number
+};
+
+bool IsLost(const treerig::Bytes& packet, bool list) {
+    for (const Lost& lost : kLost)
+        if (packet[0] == lost.id && (lost.entry < 0 || (list && packet.size() > 1 && packet[1] == lost.entry)))
+            return true;
+    return false;
+}
+
+// A read that did not get some settings and entries and named them as not
+// arrived: the tree shows each where a complete read shows it, and says it
+// was not read ("<name> = not read", plain, for a value; the entry's own
+// "not read" label for an entry; a heading keeps its name and its parts read
+// "not read"). Every other line is the golden outline's. A "not read" line
+// without an entry's window opens nothing when activated and changes
+// nothing.
+TEST(TreeOutlineNotGot, WhatAReadNamedButDidNotGetReadsNotReadWhereItStands) {
+    for (ModelId id : models::kAllModels) {
+        SCOPED_TRACE(ModelName(id));
+        treerig::TreeRig rig(id);
+        rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
+        QuibModel& model = *rig.model;
+        int lostPackets = 0;
+        for (const treerig::Bytes& p : treerig::FixturePackets(std::string(ModelName(id)) + ".pkts")) {
+            const bool list = model.ListEntryCount(p[0]) > 0;
+            if (IsLost(p, list)) {
+                model.MarkSettingNotArrived(p[0], list ? p[1] : 0);
+                ++lostPackets;
+                continue;
+            }
+            model.DecodePacket(p.data(), static_cast<int>(p.size()));
+        }
+        ASSERT_GT(lostPackets, 0);
+        rig.Build();
+        const std::vector<std::string> golden = OrderedLines(ReadFile(GoldenPath(id)));
+        const std::vector<std::string> built = OrderedLines(rig.Outline());
+        ASSERT_EQ(built.size(), golden.size()) << rig.Outline();
+        int notRead = 0;
+        for (std::size_t i = 0; i < golden.size(); ++i) {
+            if (built[i] == golden[i]) continue;
+            SCOPED_TRACE(golden[i]);
+            ++notRead;
+            EXPECT_NE(built[i].find("not read"), std::string::npos) << built[i];
+            // The same depth; a value keeps its name and loses its bold look.
+            EXPECT_EQ(built[i].substr(0, built[i].find(' ')), golden[i].substr(0, golden[i].find(' ')));
+            const std::size_t equals = golden[i].find(" = ");
+            if (golden[i].find(" {") == std::string::npos && equals != std::string::npos) {
+                EXPECT_EQ(built[i], golden[i].substr(0, golden[i].find(' ')) + " -- " +
+                                        golden[i].substr(5, equals - 5) + " = not read");
+            }
+        }
+        EXPECT_GT(notRead, 0);
+
+        // Every "not read" line without an entry's window: activating it opens
+        // nothing (a prompt or a window would fail the test) and changes nothing.
+        const std::vector<std::uint8_t> image(model.Image().Data(), model.Image().Data() + model.Image().Size());
+        int lines = 0;
+        std::function<void(const wxTreeItemId&)> visit = [&](const wxTreeItemId& item) {
+            if (rig.Text(item).Contains(wxS("not read")) && !rig.tree->GetItemData(item)) {
+                ++lines;
+                EXPECT_FALSE(rig.tree->IsBold(item)) << rig.Text(item);
+                EXPECT_EQ(EditItem(model, item), 0) << rig.Text(item);
+            }
+            for (const wxTreeItemId& child : rig.Children(item)) visit(child);
+        };
+        visit(rig.tree->GetRootItem());
+        EXPECT_GT(lines, 0);
+        EXPECT_FALSE(model.HasPendingSettings());
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), model.Image().Data()));
+        // The headings of what was not got open nothing either.
+        for (int heading : {14, 146, 162, 164, 168}) {
+            if (!rig.Slot(heading).IsOk()) continue;
+            EXPECT_EQ(EditItem(model, rig.Slot(heading)), 0);
+        }
+        EXPECT_FALSE(model.HasPendingSettings());
+    }
+}
+
+// A window that has got all a device gives, but not what a device never
+// sends (the AGNSS file server's settings, which only an edit or a file
+// gives), shows the golden outline: a read never names those, and the tree
+// does not say they were not read.
+TEST(TreeOutlineNotGot, WhatADeviceNeverSendsIsNotShownNotRead) {
+    for (ModelId id : models::kAllModels) {
+        SCOPED_TRACE(ModelName(id));
+        treerig::TreeRig rig(id);
+        rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
+        rig.model->MarkNothingGot();
+        rig.LoadFixture();
+        ASSERT_TRUE(rig.model->IsEntryNotGot(151, 0));
+        rig.Build();
+        EXPECT_EQ(rig.Outline(), ReadFile(GoldenPath(id)));
+    }
+}
+
+// The UI keys the window has not got: their function keys are not known,
+// and one line under the heading says they were not read; the other
+// settings under it stand as a complete read shows them.
+TEST(TreeOutlineNotGot, FunctionKeysNotGotReadNotReadInOneLine) {
+    for (ModelId id : {ModelId::qdm04, ModelId::qdm04_93}) {
+        SCOPED_TRACE(ModelName(id));
+        treerig::TreeRig rig(id);
+        rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
+        for (const treerig::Bytes& p : treerig::FixturePackets(std::string(ModelName(id)) + ".pkts"))
+            if (p[0] != 181) rig.model->DecodePacket(p.data(), static_cast<int>(p.size()));
+        rig.model->MarkSettingNotArrived(181, 0);
+        rig.Build();
+        ASSERT_TRUE(rig.Slot(181).IsOk());
+        std::vector<std::string> under;
+        for (const wxTreeItemId& item : rig.Children(rig.Slot(181)))
+            under.push_back((rig.tree->IsBold(item) ? "B " : "- ") + rig.Text(item).utf8_string());
+        EXPECT_EQ(under, (std::vector<std::string>{"B UI key mode = Two presses", "- not read",
+                                                   "B Haptic vibra feedback = 200ms"}));
+        EXPECT_EQ(EditItem(*rig.model, rig.Children(rig.Slot(181))[1]), 0);
+        EXPECT_FALSE(rig.model->HasPendingSettings());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TreeOutlineGolden, ::testing::ValuesIn(models::kAllModels),
