@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kEnvironmentsId = 157;
 constexpr int kEnvironmentTonesId = 159;
+constexpr int kMessageServersId = 156;
 constexpr int kFirstToneEnvironment = 2;   // environments 0 and 1 never have a tone
 constexpr std::uint8_t kUiKeyDeviceCount = 2;  // the device always reports two UI keys
 
@@ -331,9 +332,14 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* r = b_.image->Entry<MessageServerRecord>(row.id, index);
         if (!r || avail < 9) return;
         r->index_max = v[0] & row.param;
-        // The count in both nibbles: the device is given its own byte back
-        // (SettingsCodec::ServerIndexByte).
-        if (row.mark == ListMark::ServerNibbles) b_.image->SetDeviceIndexByte(index, v[0]);
+        if (row.mark == ListMark::ServerNibbles) {
+            // The record counts no more servers than the list holds, which
+            // the tree, the dialogs and the files read; the device's own
+            // byte is kept beside it, so that a write knows what it repairs
+            // (SettingsCodec::ServerIndexByte, ServersToRepair).
+            r->index_max = static_cast<std::uint8_t>(std::min<int>(r->index_max, ListEntryCount(row.id)));
+            b_.image->SetDeviceIndexByte(index, v[0]);
+        }
         r->format = v[1];
         r->protocol = v[2];
         r->SetPort(bytes::GetBE16(v + 3));
@@ -407,10 +413,20 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
     case ListMark::WholeEvery: b_.marks->MarkSettingReceived(row.id, 0); break;
     case ListMark::ServerNibbles: {
         const int low = indexByte & 0x0F;
-        serverCount_ = std::max(serverCount_, low);
-        if (index + 1 == low && low == (indexByte >> 4)) {
+        const int high = indexByte >> 4;
+        serverCount_ = std::max(serverCount_, std::min(low, count));
+        // A count above the list, or one in the low nibble alone (as older
+        // writes of this tool left it), never closes the list below: the
+        // servers the count names, at most the list's, are whole once they
+        // have all arrived.
+        oddServerCount_.held = count;
+        oddServerCount_.counted = std::max(oddServerCount_.counted, low);
+        if (low != 0 && high != low) oddServerCount_.oldForm = true;
+        if (index + 1 == low && low == high) {
             b_.marks->MarkSettingReceived(row.id, 0);
             serversWhole_ = true;
+        } else if (!serversWhole_ && oddServerCount_.Odd() && serverCount_ > 0 && EveryEntryInUseArrived(row)) {
+            b_.marks->MarkSettingReceived(row.id, 0);
         }
         break;
     }
@@ -453,9 +469,17 @@ bool SettingsCodec::ListArrived(const ListRow& row) const {
     if (got == 0) return false;
     const int last = LastEntryOfWholeList(row);
     if (last < 0) return true;
-    // Servers in use whose index bytes never gave their count in both
-    // nibbles are no list the marks call whole: the window would show none.
-    if (row.mark == ListMark::ServerNibbles && !serversWhole_) return false;
+    // Servers in use whose index bytes neither gave their count in both
+    // nibbles nor one that form cannot give are no list the marks call
+    // whole: the window would show none.
+    if (row.mark == ListMark::ServerNibbles && !serversWhole_ && !oddServerCount_.Odd()) return false;
+    return EveryEntryInUseArrived(row);
+}
+
+bool SettingsCodec::EveryEntryInUseArrived(const ListRow& row) const {
+    const std::uint32_t got = row.id < kArrivalIds ? arrived_[row.id] : 0u;
+    const int last = LastEntryOfWholeList(row);
+    if (last < 0) return got != 0;
     if (last >= SettingMarks::kEntryBits) return false;
     const std::uint32_t whole = last == 31 ? ~0u : (2u << last) - 1u;
     return (got & whole) == whole;
@@ -489,6 +513,24 @@ void SettingsCodec::ForgetArrivals() {
     std::fill(std::begin(arrived_), std::end(arrived_), 0u);
     serverCount_ = 0;
     serversWhole_ = false;
+    oddServerCount_ = ServerCountSeen{};
+}
+
+ServerCountSeen SettingsCodec::OddServerCount() const {
+    return oddServerCount_.Odd() ? oddServerCount_ : ServerCountSeen{};
+}
+
+std::vector<int> SettingsCodec::ServersToRepair() const {
+    std::vector<int> servers;
+    const ListRow* row = FindListRow(model_, kMessageServersId);
+    if (!row || row->mark != ListMark::ServerNibbles || !b_.image) return servers;
+    for (int i = 0; i < ListEntryCount(row->id); ++i) {
+        const int device = b_.image->DeviceIndexByte(i);
+        if (device >= 0 && HasArrived(row->id, i) && !b_.marks->IsEntryNotGot(row->id, i) &&
+            device != ServerIndexByte(*row, i))
+            servers.push_back(i);
+    }
+    return servers;
 }
 
 bool SettingsCodec::HasArrived(int id, int entry) const {

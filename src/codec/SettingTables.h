@@ -90,8 +90,9 @@ enum class ListForm : std::uint8_t {
     WhiteList,         // [id, index, number (25), action byte]; `param` bits of call mode
     InternalCommand,   // [id, index, mode, phone number (24), command (60)]
     MessageServer,     // [id, index, index byte, format, protocol, port (2, BE), messages (4, BE), URL (60)];
-                       // `param` masks the index byte into index_max; with ServerNibbles the
-                       // device's whole byte is kept and sent back while it gives the count
+                       // `param` masks the index byte into index_max; with ServerNibbles at most
+                       // the list's length, the device's whole byte kept beside the image, and the
+                       // count sent in both nibbles
     ServiceNumber,     // [id, index, service number (24)] into MessageServerRecord
     AssistanceText,    // [id, index, unused, SMS type, text (60)] into AssistanceNumberRecord
     Environment,       // [id, index, earp volume, tone volume, usage byte]
@@ -104,7 +105,9 @@ enum class ListMark : std::uint8_t {
     PerEntry,             // (id, index)
     WholeOnLast,          // (id, 0) once the last entry has been stored
     WholeEvery,           // (id, 0) for every entry
-    ServerNibbles,        // (id, 0) when index + 1 equals both nibbles of packet byte 2
+    ServerNibbles,        // (id, 0) when index + 1 equals both nibbles of packet byte 2, or, after a
+                          // count above the list or not in both nibbles, once the servers it names
+                          // (at most the list's) have arrived
     EnvironmentAndTones,  // (id, index) and (159, 0); the entry sets its bit of the received
                           // environments, and an index beyond the list marks (159, 0) only
     WholeOnLastOrShortVariant,  // as WholeOnLast, and already once index 1 has been stored

@@ -223,11 +223,9 @@ int SettingsCodec::EncodeScalarInto(int id, std::uint8_t* out) const {
 std::uint8_t SettingsCodec::ServerIndexByte(const ListRow& row, int index) const {
     const auto* r = b_.image ? b_.image->Entry<MessageServerRecord>(row.id, index) : nullptr;
     if (!r) return 0;
-    const std::uint8_t count = r->index_max;
-    constexpr std::uint8_t kNibble = 0x0F;
-    if (row.mark != ListMark::ServerNibbles || count > kNibble) return count;
-    const int device = b_.image->DeviceIndexByte(index);
-    if (device >= 0 && (device & kNibble) == count) return static_cast<std::uint8_t>(device);
+    if (row.mark != ListMark::ServerNibbles) return r->index_max;
+    // The list's length is at most 15 (a nibble).
+    const int count = std::min<int>(r->index_max, ListEntryCount(row.id));
     return static_cast<std::uint8_t>(count << 4 | count);
 }
 
@@ -379,6 +377,10 @@ std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
     if (packet.empty()) return kNotEncodable;
     const std::int32_t result = Send(packet);
     if (result == 0) ForgetFilledTexts(id, index);
+    const ListRow* row = FindListRow(model_, id);
+    // The device holds the server's index byte it was sent.
+    if (result == 0 && row && row->mark == ListMark::ServerNibbles && b_.image)
+        b_.image->SetDeviceIndexByte(index, packet[3]);
     return result;
 }
 

@@ -19,7 +19,10 @@
 //    without sending for an id it cannot encode; WriteListEntry does so for
 //    an id it cannot encode or an index beyond the list. Both do so for a
 //    setting or entry whose text the image holds longer than a write carries
-//    (WritesWhole): a text is sent whole or not at all.
+//    (WritesWhole): a text is sent whole or not at all. An acknowledged
+//    message server of the second family keeps the index byte it was sent
+//    with as the device's (SettingsImage::DeviceIndexByte): the device holds
+//    it now.
 //  - Marks: decoding marks what it stored (SettingMarks::MarkSettingReceived)
 //    by the rules of the tables, and every single setting or list entry it
 //    stored as arrived (SettingMarks::MarkSettingArrived); WriteSetting marks
@@ -31,6 +34,7 @@
 
 #include "device/InfoSink.h"
 #include "device/TextHeldBack.h"
+#include "device/ServerCount.h"
 #include "codec/ModelId.h"
 #include "codec/SettingTables.h"
 #include "codec/SettingsImage.h"
@@ -87,8 +91,9 @@ public:
     // The settings the model decodes (not the ignored or encode-only ones)
     // that have not arrived whole since ForgetArrivals, in ascending order: a
     // single setting that did not arrive, a list of which nothing or not every
-    // entry the device sends has arrived, or servers whose index bytes never
-    // gave their count in both nibbles (ListArrived).
+    // entry the device sends has arrived, or servers whose index bytes
+    // neither gave their count in both nibbles nor a count that form cannot
+    // give (ListArrived).
     std::vector<std::uint8_t> SettingsNotArrived() const;
     // Of those, the lists a device may hold in part (MayHoldInPart) of which
     // some entry has arrived: a missing entry may be one the device does not
@@ -105,6 +110,16 @@ public:
     bool WritesWhole(int id, int index) const;
     // Those texts, in the order of the text fields; empty when WritesWhole.
     std::vector<TextHeldBack> TextsHeldBack(int id, int index) const;
+
+    // What the message servers' index bytes gave since ForgetArrivals that a
+    // write does not send back (ServerNibbles): a count above the list, or
+    // one not in both nibbles. Nothing in a model without the count.
+    ServerCountSeen OddServerCount() const;
+    // The servers that arrived since ForgetArrivals and the window has got
+    // (SettingMarks::IsEntryNotGot) whose device byte differs from the one
+    // they are written with (ServerIndexByte), ascending: a write of them
+    // repairs the device's count.
+    std::vector<int> ServersToRepair() const;
 
     // The packet the writers would send, without sending it; empty when there
     // is none. Used by the writers, by tests and by the device emulator. A
@@ -130,9 +145,14 @@ private:
     int LastEntryOfWholeList(const codec::ListRow& row) const;
     // Some entry and every entry up to that one have arrived; of servers in
     // use (ServerNibbles), an index byte also gave its entry's count in both
-    // nibbles, which marks the list whole (a device holding the count in the
-    // low nibble alone shows no server: the read names the list).
+    // nibbles, which marks the list whole, or the count was one that form
+    // cannot give (OddServerCount: the servers that arrived are marked
+    // whole then, EveryEntryInUseArrived). Servers whose bytes give counts in
+    // both nibbles that close nothing stay not arrived.
     bool ListArrived(const codec::ListRow& row) const;
+    // Some entry and every entry up to the last a whole list has on this
+    // device (LastEntryOfWholeList: of servers, the last in use) have arrived.
+    bool EveryEntryInUseArrived(const codec::ListRow& row) const;
     // A list marked per entry without a count in its packets: a device
     // leaves out the assistance numbers, texts and service numbers it does
     // not hold.
@@ -165,11 +185,12 @@ private:
     int EncodeScalarInto(int id, std::uint8_t* out) const;
     int EncodeListEntryInto(int id, int index, std::uint8_t* out) const;
     // The index byte message server `index` goes with (`row`: the model's
-    // server list): qdm03's byte as it stands; in the second family the
-    // device's own byte while its low nibble still gives the count the
-    // record holds, else that count in both nibbles, as a device sends it (a
-    // server from a file, or one whose count a load changed); a count no
-    // nibble holds (above 15, which only a file gives) as it stands.
+    // server list): qdm03's byte as it stands; in the second family the count
+    // the record holds, at most the list's length, in both nibbles, as a
+    // device sends it. A device that sent its count so gets its own byte
+    // back; one that counted more servers than the list holds (a count a
+    // file may give too) or gave the count in the low nibble alone is
+    // repaired.
     std::uint8_t ServerIndexByte(const codec::ListRow& row, int index) const;
     std::int32_t Send(const std::vector<std::uint8_t>& packet);
     void RecordArrival(int id, int entry);
@@ -179,6 +200,8 @@ private:
     CodecBindings b_;
     static constexpr int kArrivalIds = 256;  // every id a packet can name
     std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
-    int serverCount_ = 0;  // highest low nibble of the server entries' index bytes since ForgetArrivals
+    int serverCount_ = 0;  // highest low nibble of the server entries' index bytes since ForgetArrivals,
+                           // at most the list's length
     bool serversWhole_ = false;  // since ForgetArrivals, an index byte gave its entry's count in both nibbles
+    ServerCountSeen oddServerCount_;  // since ForgetArrivals
 };

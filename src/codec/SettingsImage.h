@@ -153,12 +153,16 @@ public:
     bool CreateUiKeys(int count);
 
     // The index byte of message server `server` (setting 156) as the device
-    // sent it, kept beside the block: the server's record holds the count of
-    // servers in use (index_max), which the settings files, the tree and the
-    // dialogs read, while the device sends that count in both nibbles of the
-    // byte and is given its own byte back (SettingsCodec). -1 for a server
-    // that has not come from the device, or has come from a file since, and
-    // for a server the model lacks.
+    // holds it, kept beside the block: what it sent, or the byte of the last
+    // acknowledged write. The server's record holds the count of servers in
+    // use (index_max, after a decode never above the list's length), which
+    // the settings files, the tree and the dialogs read, while the device
+    // holds that count in both nibbles of the byte. A byte that differs from
+    // the one a write sends (a count above the list, or in the low nibble
+    // alone) is one the next write of a server repairs
+    // (SettingsCodec::ServersToRepair). -1 for a server that has not come
+    // from the device, or has come from a file since, and for a server the
+    // model lacks.
     int DeviceIndexByte(int server) const;
     // Keeps `byte` (0..255) as the server's byte from the device; -1 forgets
     // it. False (nothing kept) for a server the model lacks or another value.

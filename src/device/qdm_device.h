@@ -8,6 +8,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceIdentity.h"
 #include "device/PacketSender.h"
+#include "device/ServerCount.h"
 #include "device/SettingCatalogue.h"
 #include "device/SettingMarks.h"
 #include "device/SettingsFileNotes.h"
@@ -98,6 +99,14 @@ public:
     virtual std::vector<std::uint8_t> ListsArrivedInPart() = 0;
     // A single setting (entry 0) or a list entry has arrived since ForgetArrivals.
     virtual bool HasArrived(int id, int entry) = 0;
+    // What the servers' index bytes gave since ForgetArrivals that the device
+    // should not hold (nothing, in a model without a count of servers).
+    virtual ServerCountSeen OddServerCount() { return {}; }
+    // The servers that arrived, which the window has got, whose index byte
+    // on the device differs from the one a write gives them (the count in
+    // both nibbles, at most the list's length): writing them repairs the
+    // device's count. Empty in a model without a count of servers.
+    virtual std::vector<int> ServersToRepair() { return {}; }
 
     // The link to the device was lost: let go of what the device held open.
     virtual void OnLinkLost() {}

@@ -199,6 +199,7 @@ bool ReadSettingsDialog::BeginNextPass() {
     passDone = false;
     askAgain = model->SettingsNotArrived();
     if (askAgain.empty()) {
+        SayWhatIsOddAboutTheServerCount({});
         Finish(wxID_OK);
         return false;
     }
@@ -206,7 +207,7 @@ bool ReadSettingsDialog::BeginNextPass() {
         // Not a lost answer any more, or not only: the device may not have
         // these settings at all. The read ends with what arrived, and says
         // that it is incomplete.
-        ReportNotArrived();
+        SayWhatIsOddAboutTheServerCount(ReportNotArrived());
         Finish(wxID_OK);
         return false;
     }
@@ -218,7 +219,7 @@ bool ReadSettingsDialog::BeginNextPass() {
     return true;
 }
 
-void ReadSettingsDialog::ReportNotArrived() {
+std::vector<std::uint8_t> ReadSettingsDialog::ReportNotArrived() {
     std::vector<std::uint8_t> named = askAgain;
     // A list the device may hold in part, with some entries here: when the
     // last pass lost nothing on the way, the device sent every entry it
@@ -231,7 +232,7 @@ void ReadSettingsDialog::ReportNotArrived() {
     // every entry it holds).
     model->ClearNotArrivedMarks();
     notArrivedNamed = true;
-    if (named.empty()) return;
+    if (named.empty()) return named;
     for (std::uint8_t id : named) {
         const int entries = model->ListEntryCount(id);
         if (entries <= 0) model->MarkSettingNotArrived(id, 0);
@@ -241,6 +242,27 @@ void ReadSettingsDialog::ReportNotArrived() {
     ShowListMessage(this, _("These settings did not arrive from the device, even when asked again:"),
                     NamedSettings(*model, named), _("Error!"), wxICON_WARNING,
                     _("The read is incomplete unless the device does not have them."));
+    return named;
+}
+
+void ReadSettingsDialog::SayWhatIsOddAboutTheServerCount(const std::vector<std::uint8_t>& named) {
+    const ServerCountSeen seen = model->OddServerCount();
+    constexpr std::uint8_t kServers = 156;
+    // Servers named as not arrived are no servers the window shows.
+    if (!seen.Odd() || std::find(named.begin(), named.end(), kServers) != named.end()) return;
+    wxString text;
+    if (seen.AboveList())
+        text = wxString::Format(_("The device counts %d message servers, but this model holds only %d. "
+                                  "The window takes the %d servers it holds."),
+                                seen.counted, seen.held, seen.held);
+    if (seen.oldForm) {
+        if (!text.empty()) text += wxS("\n\n");
+        text += _("The device holds the count of its message servers in an old form (as older releases of this "
+                  "tool wrote it). The window takes the servers that count names.");
+    }
+    text += wxS("\n\n");
+    text += _("The next write of a message server gives the device its count in its own form, which repairs it.");
+    wxMessageBox(text, _("Notice!"), wxOK | wxICON_INFORMATION | wxCENTRE, this);
 }
 
 void ReadSettingsDialog::SetBar(std::uint32_t percent) {

@@ -20,6 +20,11 @@
 // like any setting; after the last pass it is named only when none of its
 // entries arrived, or when the link threw away a damaged frame during that
 // pass, so that an entry lost on the way may be among the missing.
+//
+// The message servers of the second family count the servers in use in
+// their index bytes. A count above the list, or in the low nibble alone, is
+// none the device's own form gives: the servers it names arrive all the same,
+// and the window says in a box what is odd about the count.
 #include "session/AnswerWait.h"
 
 #include <wx/dialog.h>
@@ -99,8 +104,14 @@ private:
     // Looks at what arrived; false when the window ended.
     bool BeginNextPass();
     // Names in a box the settings that never arrived, if any, and marks
-    // them not arrived.
-    void ReportNotArrived();
+    // them not arrived; returns those it named.
+    std::vector<std::uint8_t> ReportNotArrived();
+    // A device whose servers count more than the model's list holds, or
+    // give their count in an old form (the low nibble alone), has given
+    // the servers the count names: a box says what is odd about the count
+    // and that the next write of a server repairs it. Nothing when the
+    // servers are among `named` (not arrived).
+    void SayWhatIsOddAboutTheServerCount(const std::vector<std::uint8_t>& named);
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);
 

@@ -38,6 +38,7 @@ WriteSettingsDialog::WriteSettingsDialog(wxWindow* parent, qdm_device* deviceMod
     Bind(wxEVT_BUTTON, &WriteSettingsDialog::OnCancelButton, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &WriteSettingsDialog::OnCloseWindow, this);
 
+    if (model) AddServersToRepair();
     initialPendingCount = model ? model->GetPendingCount() : 0;
     lossesAtStart = model ? model->LinkLosses() : 0;
     Gauge1->SetRange(initialPendingCount);
@@ -157,9 +158,25 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         const std::int32_t left = failures + notSent;
         Finish(left < kMaxFailureCode ? left : kMaxFailureCode);
     } else {
-        wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
+        wxString text = _("Writing successful!");
+        if (!repairing.empty() && model->ServersToRepair().empty())
+            text += wxS("\n\n") + _("The device's count of message servers was repaired: it now gives the count in "
+                                     "its own form, and a read shows its servers.");
+        wxMessageBox(text, _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
+}
+
+void WriteSettingsDialog::AddServersToRepair() {
+    constexpr int kServers = 156;
+    bool serverPending = false;
+    for (int i = 0; i < EntriesOf(kServers); ++i) serverPending = serverPending || model->IsSettingPending(kServers, i);
+    if (!serverPending) return;
+    // Every server whose index byte on the device a write changes goes
+    // with it: a device left with some servers in the old form, or counting
+    // more than the list, would read no better.
+    repairing = model->ServersToRepair();
+    for (int server : repairing) model->MarkSettingChanged(kServers, server);
 }
 
 int WriteSettingsDialog::EntriesOf(int id) const {

@@ -15,6 +15,13 @@
 // The window then ends with the number of pairs it left pending (failures
 // and texts not sent), as a write with failures does: the settings window
 // shows what is still to be written.
+//
+// A write that sends a message server also sends every other server whose
+// index byte on the device it changes (qdm_device::ServersToRepair: a device
+// counting more servers than the model's list holds, or giving the count in
+// the low nibble alone), so that the device holds the count in its own form
+// in every server; "Writing successful!" then says that the count was
+// repaired.
 #include <wx/dialog.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -82,6 +89,9 @@ private:
     bool ToBeWritten(int id, int at) const;
     // Notes a text that kept setting `id` from being written.
     void AddHeldBack(int id, const TextHeldBack& text);
+    // With a message server pending, marks pending the servers a write
+    // repairs (see above).
+    void AddServersToRepair();
     // The box that names the settings whose texts were not sent, a line for
     // each text (HeldBackLine).
     void SayWhatWasNotSent();
@@ -106,5 +116,6 @@ private:
     std::int32_t initialPendingCount = 0;
     std::uint32_t lossesAtStart = 0;  // the link's losses when the write began
     int firstFailedId = -1;
+    std::vector<int> repairing;  // the servers AddServersToRepair added
     bool finished = false;
 };

@@ -121,6 +121,17 @@ struct Withheld {
 // the first environment that has one.
 const Withheld kEveryTone = {159, kSingle, "environment", "value.tone", 2};
 
+// The read's box for servers that count five where the list holds four
+// (`aboveList`), or four in the low nibble only.
+wxString OddServerCountBox(bool aboveList) {
+    return wxString(aboveList ? wxS("The device counts 5 message servers, but this model holds only 4. The window takes the 4 "
+                            "servers it holds.")
+                      : wxS("The device holds the count of its message servers in an old form (as older releases of "
+                            "this tool wrote it). The window takes the servers that count names.")) +
+           wxS("\n\nThe next write of a message server gives the device its count in its own form, which repairs "
+               "it.");
+}
+
 bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
     for (const Withheld& w : withheld)
         if (packet[0] == w.id && (w.entry < 0 || (packet.size() > 1 && packet[1] == w.entry))) return true;
@@ -615,9 +626,9 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
 // "Write to device"), give the device its servers' index bytes as it sent
 // them, the count in both nibbles, and the next read shows every server. A
 // device whose servers give the count in the low nibble only (as an older
-// write left them) shows none, and the read names them; the backup restored
-// to it gives them their count in both nibbles, as a device sends it, and
-// the next read shows every server again.
+// write left them) shows them too, and the read says what is odd about the
+// count; the backup restored to it gives them their count in both nibbles,
+// as a device sends it, and the next read is clean and shows every server.
 TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
     static constexpr int kServers = 4;
     const auto stored = [this] {
@@ -676,14 +687,90 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
                 entry[0] = 0x04;
                 emu::SetEntry(device, 156, static_cast<std::uint8_t>(i), entry);
             }
-            ReadNaming({156});
-            EXPECT_FALSE(EntryItem(156, 0).IsOk()) << "no server shown";
+            testsupport::ExpectModal(e2e::Box(OddServerCountBox(false), wxS("Notice!")));
+            ReadAll();
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            everyServerShown();
             restore(backup);
             EXPECT_EQ(stored(), before);
             ReadAll();
             everyServerShown();
         }
         TearDown();
+    }
+}
+
+// A device of the second family whose servers count five (index bytes 0x55,
+// where the list holds four), or give their count of four in the low nibble
+// only (0x04, as older releases of this tool wrote it): the read says what
+// is odd about the count, and the tree shows the servers, "Save to file"
+// gives them with the count of four, and an edit of one server's port
+// written gives the device every server with the count in both nibbles (no
+// count above four), saying that the count was repaired. The next read is
+// clean and shows every server.
+TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSavedAndRepairedByTheNextWrite) {
+    static constexpr int kServers = 4;
+    const auto stored = [this] {
+        std::vector<Bytes> servers;
+        for (int i = 0; i < kServers; ++i) servers.push_back(StoredEntry(156, i));
+        return servers;
+    };
+    const auto everyServerShown = [this] {
+        EXPECT_TRUE(Model().IsSettingPresent(156));
+        for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
+    };
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        for (const std::uint8_t indexByte : {0x55, 0x04}) {
+            SCOPED_TRACE(testing::Message() << ModelName(model) << ", index bytes " << std::hex << int(indexByte));
+            SetUp();
+            {
+                ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+                std::vector<Bytes> own = stored();
+                for (int i = 0; i < kServers; ++i) {
+                    own[static_cast<std::size_t>(i)].at(0) = indexByte;
+                    emu::SetEntry(device, 156, static_cast<std::uint8_t>(i), own[static_cast<std::size_t>(i)]);
+                }
+                OpenReady(model);
+                testsupport::ExpectModal(e2e::Box(OddServerCountBox(indexByte == 0x55), wxS("Notice!")));
+                ReadAll();
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+                everyServerShown();
+
+                const Elements file = SaveNaming({}, std::string(ModelName(model)) + "-odd-count.quib");
+                for (int i = 0; i < kServers; ++i) {
+                    const auto server = file.find("message_servers[" + std::to_string(i) + "]");
+                    ASSERT_NE(server, file.end()) << "server " << i << " saved";
+                    EXPECT_EQ(server->second.at("value.index_max"), "4");
+                    EXPECT_EQ(server->second.at("value.server_portnum"),
+                              std::to_string(own[static_cast<std::size_t>(i)].at(3) << 8 |
+                                             own[static_cast<std::size_t>(i)].at(4)));
+                }
+
+                AnswerWith<MessageServerDialogEx>([](MessageServerDialogEx& d) {
+                    d.PortControl()->SetValue(9100);
+                    d.ClickOk();
+                });
+                Activate(EntryItem(156, 1));
+                emu::ClearReceivedPackets(device);
+                testsupport::ExpectModal(e2e::Box(wxS("Writing successful!\n\nThe device's count of message servers "
+                                                      "was repaired: it now gives the count in its own form, and a "
+                                                      "read shows its servers."),
+                                                  wxS("Ok!")));
+                Click(D::ID_BUTTON2);
+                ASSERT_TRUE(SessionEnded());
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+                std::vector<Bytes> repaired = own;
+                for (Bytes& server : repaired) server.at(0) = 0x44;
+                repaired[1].at(3) = 9100 >> 8;
+                repaired[1].at(4) = 9100 & 0xFF;
+                EXPECT_EQ(stored(), repaired) << "every server in both nibbles, the port edited";
+
+                ReadAll();
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
+                everyServerShown();
+            }
+            TearDown();
+        }
     }
 }
 

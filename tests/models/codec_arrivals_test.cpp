@@ -65,10 +65,12 @@ TEST(CodecArrivals, ADeviceOfEveryModelAndVariantThatSendsWhatItHasLeavesNothing
 // and service numbers a device may leave out: a missing entry is asked for
 // again like any other (it may have been lost on the way), and the list is
 // among those that arrived in part. The server list is whole once the
-// servers in use arrived, as the low nibble of the index bytes counts them,
-// and an index byte gave its entry's count in both nibbles, as the marks call
-// the list whole: servers that give the count in the low nibble alone are
-// missing (the window would show none of them), and a read names them.
+// servers in use arrived, as the low nibble of the index bytes counts them
+// (at most the list's length), and an index byte gave its entry's count in
+// both nibbles, as the marks call the list whole, or gave a count that form
+// cannot give (above the list, or in the low nibble alone): then the servers
+// the count names are whole once they all arrived. Counts in both nibbles
+// that close nothing leave the list missing.
 TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
     struct Case {
         const char* what;
@@ -101,12 +103,24 @@ TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
         {"the same losing its first server", ModelId::qdm04_92, 'B',
          [](const Bytes& p) { return (p[0] == 156 && p[1] != 1) || (p[0] == 172 && p[1] >= 2); },
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x22; }, {156, 172}, {172}, 156, true},
-        {"a qdm04_93 whose server entries name the count in the low nibble only", ModelId::qdm04_93, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {156}, {}, 156, false},
+        {"a qdm04_93 whose server entries give the count in the low nibble and another high nibble", ModelId::qdm04_93,
+         'B', nullptr, [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; }, {}, {}, 156, true},
+        {"the same losing its second server", ModelId::qdm04_93, 'B',
+         [](const Bytes& p) { return p[0] == 156 && p[1] == 1; }, [](Bytes& p) { if (p[0] == 156) p[2] = 0x42; },
+         {156}, {}, 156, false},
         {"a qdm04 holding the index bytes an older write left (low nibble only)", ModelId::qdm04, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {156}, {}, 156, false},
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {}, {}, 156, true},
         {"the same losing its fourth server", ModelId::qdm04, 'B', [](const Bytes& p) { return p[0] == 156 && p[1] == 3; },
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x04; }, {156}, {}, 156, false},
+        {"a qdm04_92 counting five servers", ModelId::qdm04_92, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x55; }, {}, {}, 156, true},
+        {"the same losing its fourth server", ModelId::qdm04_92, 'B',
+         [](const Bytes& p) { return p[0] == 156 && p[1] == 3; }, [](Bytes& p) { if (p[0] == 156) p[2] = 0x55; },
+         {156}, {}, 156, false},
+        {"a qdm05_94 counting fifteen servers in the low nibble only", ModelId::qdm05_94, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = 0x0F; }, {}, {}, 156, true},
+        {"a qdm04 whose counts in both nibbles close nothing", ModelId::qdm04, 'B', nullptr,
+         [](Bytes& p) { if (p[0] == 156) p[2] = p[1] == 2 ? 0x22 : 0x33; }, {156}, {}, 156, false},
         {"a qdm05_94 with no server in use", ModelId::qdm05_94, 'B', nullptr,
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x00; }, {}, {}, 156, false},
     };
@@ -188,6 +202,71 @@ TEST(CodecArrivals, APacketTooShortForItsFormAndForgettingDoNotCount) {
     EXPECT_TRUE(rig.codec.HasArrived(12, 0));
     EXPECT_FALSE(rig.codec.HasArrived(-1, 0));
     EXPECT_FALSE(rig.codec.HasArrived(12, 32));
+}
+
+
+// The count of servers in use that the second family's index bytes give: the
+// records hold it up to the list's length, whatever the device counts; a
+// count above the list, or not in both nibbles, is what is odd about it, and
+// the servers that arrived with it are those a write repairs, each until an
+// acknowledged write gave the device its count in both nibbles. qdm03 keeps
+// its byte whole and has nothing to repair.
+TEST(CodecArrivals, AServerCountTheDevicesFormCannotGiveIsTakenUpToTheListAndRepairedByAWrite) {
+    struct Case {
+        int byte;
+        int recordCount;  // the records' index_max after the decode
+        int counted;      // OddServerCount: 0 when nothing is odd
+        bool oldForm;
+    } cases[] = {
+        {0x44, 4, 0, false}, {0x22, 2, 0, false}, {0x00, 0, 0, false}, {0x55, 4, 5, false},
+        {0x05, 4, 5, true},  {0xFF, 4, 15, false}, {0x04, 4, 4, true},  {0x02, 2, 2, true}, {0x24, 4, 4, true},
+    };
+    const auto server = [](int index, int byte) {
+        return Cat({{156, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(byte), 1, 0, 0x1F, 0x90, 0, 0, 0,
+                     0},
+                    Padded("srv", 60)});
+    };
+    for (ModelId m : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << ModelName(m) << ", index byte " << std::hex << c.byte);
+            CodecRig rig(m);
+            for (int i = 0; i < 4; ++i) rig.Decode(server(i, c.byte));
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(rig.image.Entry<MessageServerRecord>(156, i)->index_max, c.recordCount) << i;
+                EXPECT_EQ(rig.image.DeviceIndexByte(i), c.byte) << i;
+            }
+            const ServerCountSeen seen = rig.codec.OddServerCount();
+            EXPECT_EQ(seen.Odd(), c.counted != 0);
+            EXPECT_EQ(seen.counted, c.counted);
+            EXPECT_EQ(seen.oldForm, c.oldForm);
+            EXPECT_EQ(seen.held, c.counted != 0 ? 4 : 0);
+            const bool repaired = c.byte != (c.recordCount << 4 | c.recordCount);
+            EXPECT_EQ(rig.codec.ServersToRepair(), (repaired ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{}));
+            if (!repaired) continue;
+
+            // A server the window has not got is not sent for the repair.
+            rig.marks.MarkSettingNotArrived(156, 2);
+            EXPECT_EQ(rig.codec.ServersToRepair(), (std::vector<int>{0, 1, 3}));
+            // Written: acknowledged, the device holds the byte sent; not, its own.
+            rig.sender.results = {0, -1};
+            EXPECT_EQ(rig.codec.WriteListEntry(156, 1), 0);
+            EXPECT_EQ(rig.codec.WriteListEntry(156, 3), -1);
+            const int sent = c.recordCount << 4 | c.recordCount;
+            EXPECT_EQ(rig.sender.sent.at(0).at(3), sent);
+            EXPECT_EQ(rig.image.DeviceIndexByte(1), sent);
+            EXPECT_EQ(rig.image.DeviceIndexByte(3), c.byte);
+            EXPECT_EQ(rig.codec.ServersToRepair(), (std::vector<int>{0, 3}));
+            // A new read forgets what the last one saw.
+            rig.codec.ForgetArrivals();
+            EXPECT_FALSE(rig.codec.OddServerCount().Odd());
+            EXPECT_EQ(rig.codec.ServersToRepair(), std::vector<int>{}) << "nothing arrived since";
+        }
+    }
+    CodecRig qdm03(ModelId::qdm03);
+    for (int i = 0; i < 4; ++i) qdm03.Decode(server(i, 0x55));
+    EXPECT_EQ(qdm03.image.Entry<MessageServerRecord>(156, 0)->index_max, 0x55);
+    EXPECT_FALSE(qdm03.codec.OddServerCount().Odd());
+    EXPECT_EQ(qdm03.codec.ServersToRepair(), std::vector<int>{});
 }
 
 }  // namespace

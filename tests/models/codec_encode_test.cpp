@@ -186,13 +186,16 @@ TEST(CodecEncode, MuteButtonToneFromTheEnvironmentFlag) {
     EXPECT_EQ(rig.codec.EncodeListEntry(187, 5), Hex("02 BB 05 07 00"));
 }
 
-// A message server's index byte goes back as the device sent it: the second
-// family keeps the count (its low nibble) in the record and the device's byte
-// beside it, and sends that byte while its low nibble still gives the count;
-// a server that never came from the device, or came from a file since (which
-// forgets the byte), goes with its count in both nibbles, as a device sends
-// it, and so does one whose count a load changed. A count no nibble holds
-// goes as it stands. qdm03 keeps and sends the whole byte, as before.
+// A message server's index byte goes back as the device sent it when the
+// device gave its count in both nibbles, within the model's list: the second
+// family keeps the count (its low nibble) in the record and sends it in both
+// nibbles, as a device sends it. No write sends a count above the list: a
+// device counting more servers, or a record a file gave a larger count, goes
+// with the list's length; a count in the low nibble alone (as older writes of
+// this tool left it) or with another high nibble goes in both nibbles, which
+// repairs the device. A server that never came from the device, or came from
+// a file since, goes the same way. qdm03 keeps and sends the whole byte, as
+// before.
 TEST(CodecEncode, AServersIndexByteGoesBackAsTheDeviceSentIt) {
     constexpr int kNone = -1;
     struct Case {
@@ -206,13 +209,18 @@ TEST(CodecEncode, AServersIndexByteGoesBackAsTheDeviceSentIt) {
         {"four servers", 0x44, kNone, false, 0x44, 0x44},
         {"two servers", 0x22, kNone, false, 0x22, 0x22},
         {"no server in use", 0x00, kNone, false, 0x00, 0x00},
-        {"the count in the low nibble only", 0x04, kNone, false, 0x04, 0x04},
-        {"nibbles that disagree", 0x24, kNone, false, 0x24, 0x24},
+        {"the count in the low nibble only", 0x04, kNone, false, 0x44, 0x04},
+        {"nibbles that disagree", 0x24, kNone, false, 0x44, 0x24},
+        {"a device counting five", 0x55, kNone, false, 0x44, 0x55},
+        {"a device counting five in the low nibble only", 0x05, kNone, false, 0x44, 0x05},
+        {"a device counting fifteen", 0xFF, kNone, false, 0x44, 0xFF},
         {"a file's count of four", kNone, 4, false, 0x44, 0x04},
         {"a file's count of one", kNone, 1, false, 0x11, 0x01},
-        {"a file's count of fifteen", kNone, 15, false, 0xFF, 0x0F},
-        {"a file's count beyond a nibble", kNone, 16, false, 0x10, 0x10},
-        {"a file's count of 200", kNone, 200, false, 200, 200},
+        {"a file's count of five", kNone, 5, false, 0x44, 0x05},
+        {"a file's count of fifteen", kNone, 15, false, 0x44, 0x0F},
+        {"a file's count beyond a nibble", kNone, 16, false, 0x44, 0x10},
+        {"a file's count of 200", kNone, 200, false, 0x44, 200},
+        {"the device's five, then a file's five", 0x55, 5, false, 0x44, 0x05},
         {"the device's server, its count changed by a load", 0x44, 3, false, 0x33, 0x03},
         {"the device's server, given by a file since", 0x04, kNone, true, 0x44, 0x04},
         {"the device's server, given by a file with another count", 0x44, 2, true, 0x22, 0x02},

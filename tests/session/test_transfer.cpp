@@ -128,6 +128,30 @@ protected:
         testsupport::ClearRealModal();
         return named;
     }
+    // The same, where the read may also say what is odd about the count of
+    // the message servers: that box's text in `countBox` (empty: none), which
+    // comes after the box of what did not arrive.
+    std::vector<wxString> ReadNamingWhatDidNotArrive(wxString& countBox) {
+        testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+        std::vector<wxString> named;
+        countBox.clear();
+        for (int box = 0; box < 2; ++box)
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named, &countBox](wxDialog* d) {
+                EXPECT_TRUE(countBox.empty()) << "the box of the count comes last";
+                if (auto* list = dynamic_cast<ListMessageDialog*>(d)) {
+                    named = testsupport::ShownLines(*list);
+                    return;
+                }
+                auto* message = dynamic_cast<wxMessageDialog*>(d);
+                ASSERT_NE(message, nullptr);
+                EXPECT_EQ(message->GetTitle(), wxS("Notice!"));
+                countBox = message->GetMessage();
+            }));
+        EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+        testsupport::ClearModalAnswers();
+        testsupport::ClearRealModal();
+        return named;
+    }
 };
 
 std::vector<int> ExpectedReadOrder() {
@@ -290,27 +314,43 @@ INSTANTIATE_TEST_SUITE_P(SecondFamily, LossyRead,
                          LossyReadName);
 
 // A device whose servers give their count in the low nibble of the index
-// byte only, read over a lossy link: the read names the servers every time,
-// and nothing else the device holds is dropped without a word.
-TEST_F(ReadUnderFaults, ServersGivingTheirCountInTheLowNibbleOnlyAreNamedOnALossyLink) {
+// byte only, or count five servers where the list holds four, read over a
+// lossy link: the servers the count names arrive and are shown, and the read
+// says what is odd about the count, or, when servers were lost three times,
+// names them as not arrived (and says nothing of the count). Nothing else
+// the device holds is dropped without a word.
+TEST_F(ReadUnderFaults, ServersGivingACountTheirFormCannotGiveArriveOrAreNamedOnALossyLink) {
+    bool countSaid = false;
     for (ModelId m : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
-        for (const std::uint32_t seed : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << ModelName(m) << ", seed " << seed);
-            SetUp();
-            {
-                emu::SetSeed(seed);
-                emu::FaultRates faults;
-                faults.corruptRate = 0.2;
-                OpenDevice(m, faults);
-                fixture = WithServerIndexBytes(fixture, "04");
-                ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
-                const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
-                EXPECT_TRUE(IsNamed(named, 156));
-                ExpectNothingDroppedWithoutAWord(named);
+        for (const char* indexByte : {"04", "55"}) {
+            for (const std::uint32_t seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(testing::Message() << ModelName(m) << ", index bytes " << indexByte << ", seed " << seed);
+                SetUp();
+                {
+                    emu::SetSeed(seed);
+                    emu::FaultRates faults;
+                    faults.corruptRate = 0.2;
+                    OpenDevice(m, faults);
+                    fixture = WithServerIndexBytes(fixture, indexByte);
+                    ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
+                    wxString countBox;
+                    const std::vector<wxString> named = ReadNamingWhatDidNotArrive(countBox);
+                    if (IsNamed(named, 156)) {
+                        EXPECT_TRUE(countBox.empty());
+                    } else {
+                        EXPECT_TRUE(countBox.Contains(indexByte[0] == '0' ? wxS("old form") : wxS("counts 5")))
+                            << countBox.utf8_string();
+                        EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
+                        EXPECT_EQ(model->ServersToRepair(), (std::vector<int>{0, 1, 2, 3}));
+                        countSaid = true;
+                    }
+                    ExpectNothingDroppedWithoutAWord(named);
+                }
+                TearDown();
             }
-            TearDown();
         }
     }
+    EXPECT_TRUE(countSaid);
 }
 
 // A device that answers late, each answer up to 900 ms after its
@@ -411,21 +451,33 @@ TEST_F(TransferTest, ADeviceHoldingFewerListEntriesReadsCleanForTwoMoreRequestsE
 }
 
 // The server list is whole once the servers in use arrived, as the low
-// nibble of the index bytes counts them, and an index byte gave its entry's
-// count in both nibbles. After the tool wrote a server back (it gives the
-// device its own byte back) and on a device with no server in use the read
-// is clean; a device whose index bytes give the count in the low nibble only
-// (as an older write of this tool left them) shows no server, and the read
-// asks for the servers twice more and names them.
-TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrNameTheServersTheyWouldNotShow) {
-    enum Device { ServerWritten, NoServer, LowNibbleOnly };
-    for (const Device held : {ServerWritten, NoServer, LowNibbleOnly}) {
-        SCOPED_TRACE(held == ServerWritten ? "server 4 written" : held == NoServer ? "no server in use" : "low nibble only");
+// nibble of the index bytes counts them (at most the list's length), and an
+// index byte gave its entry's count in both nibbles. After the tool wrote a
+// server back (it gives the device its own byte back) and on a device with no
+// server in use the read is clean. A device whose index bytes give the count
+// in the low nibble only (as an older write of this tool left them), or
+// count more servers than the list holds, has given the servers the count
+// names: the read asks for nothing again, shows them, and says in a box what
+// is odd about the count; the next write of a server sends every server
+// with the count in both nibbles, at most the list's, and says so, and the
+// read after it is clean.
+TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddAboutTheirCount) {
+    enum Device { ServerWritten, NoServer, LowNibbleOnly, CountingFive };
+    const wxString repairNote = wxS("The next write of a message server gives the device its count in its own form, "
+                                    "which repairs it.");
+    const wxString oldForm = wxS("The device holds the count of its message servers in an old form (as older "
+                                 "releases of this tool wrote it). The window takes the servers that count names.");
+    const wxString aboveList = wxS("The device counts 5 message servers, but this model holds only 4. The window "
+                                   "takes the 4 servers it holds.");
+    for (const Device held : {ServerWritten, NoServer, LowNibbleOnly, CountingFive}) {
+        SCOPED_TRACE(held == ServerWritten ? "server 4 written" : held == NoServer ? "no server in use"
+                     : held == LowNibbleOnly ? "low nibble only" : "counting five");
         SetUp();
         {
             Open();
             const std::string fixture = sessionrig::ReadFixture("qdm04.pkts");
-            LoadDevice(held == ServerWritten ? fixture : WithServerIndexBytes(fixture, held == NoServer ? "00" : "04"));
+            const char* bytes = held == NoServer ? "00" : held == LowNibbleOnly ? "04" : "55";
+            LoadDevice(held == ServerWritten ? fixture : WithServerIndexBytes(fixture, bytes));
             testsupport::AllowRealModal([](wxDialog* d) {
                 return dynamic_cast<ReadSettingsDialog*>(d) != nullptr || dynamic_cast<WriteSettingsDialog*>(d) != nullptr;
             });
@@ -439,11 +491,43 @@ TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrNameTheServer
                 ASSERT_EQ(written.at(0), 0x44) << "the tool gives the device its own byte back";
                 emu::ClearReceivedPackets(device);
             }
-            std::vector<int> requests = ExpectedReadOrder();
-            if (held == LowNibbleOnly) {
-                EXPECT_EQ(ReadNamingWhatDidNotArrive(), std::vector<wxString>{NamedSetting(*model, 156)});
-                requests.insert(requests.end(), {156, 156});
-                EXPECT_FALSE(model->IsSettingPresent(156)) << "no server to show";
+            const std::vector<int> requests = ExpectedReadOrder();
+            if (held == LowNibbleOnly || held == CountingFive) {
+                wxString countBox;
+                EXPECT_EQ(ReadNamingWhatDidNotArrive(countBox), std::vector<wxString>{}) << "nothing did not arrive";
+                EXPECT_EQ(countBox, (held == LowNibbleOnly ? oldForm : aboveList) + wxS("\n\n") + repairNote);
+                EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
+                EXPECT_EQ(Requested(), requests);
+                ExpectModelHoldsTheDevice(WithServerIndexBytes(fixture, bytes));
+
+                // One server written: every server goes, in both nibbles, and the box says it repaired the count.
+                emu::ClearReceivedPackets(device);
+                Change(156, 1);
+                testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+                testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [](wxDialog* d) {
+                    auto* box = dynamic_cast<wxMessageDialog*>(d);
+                    ASSERT_NE(box, nullptr);
+                    EXPECT_EQ(box->GetMessage(), wxS("Writing successful!\n\nThe device's count of message servers was "
+                                                     "repaired: it now gives the count in its own form, and a read "
+                                                     "shows its servers."));
+                }));
+                ASSERT_EQ(ShowWriteSettingsDialog(owner, *model), wxID_OK);
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+                for (int i = 0; i < 4; ++i) {
+                    Bytes written;
+                    ASSERT_TRUE(emu::GetEntry(device, 156, static_cast<std::uint8_t>(i), written));
+                    EXPECT_EQ(written.at(0), 0x44) << "server " << i;
+                }
+                EXPECT_EQ(model->ServersToRepair(), std::vector<int>{});
+                EXPECT_FALSE(model->HasPendingSettings());
+                emu::ClearReceivedPackets(device);
+            }
+            if (held == LowNibbleOnly || held == CountingFive) {
+                testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<ReadSettingsDialog*>(d) != nullptr; });
+                EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
+                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "nothing said";
+                EXPECT_TRUE(model->IsSettingPresent(156));
+                EXPECT_EQ(model->OddServerCount().Odd(), false);
             } else {
                 EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
                 EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "nothing named";
