@@ -774,6 +774,52 @@ TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSav
     }
 }
 
+// A backup whose servers count 5, where the list holds 4 (as earlier
+// releases saved a device that counted 5), restored with "Read from file"
+// and "Write to device": the load takes the list's length and says so, the
+// device's index bytes hold no count above 4, and the next read finds the
+// servers whole.
+TEST_F(SaveAfterRead, ABackupCountingMoreServersThanTheListRestoresTheListsLength) {
+    static constexpr int kServers = 4;
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        SCOPED_TRACE(ModelName(model));
+        SetUp();
+        {
+            ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+            for (int i = 0; i < kServers; ++i) {
+                Bytes server = StoredEntry(156, i);
+                server.at(0) = 0x44;
+                emu::SetEntry(device, 156, static_cast<std::uint8_t>(i), server);
+            }
+            OpenReady(model);
+            ReadAll();
+            std::string text = Save(*window, std::string(ModelName(model)) + "-four.quib");
+            std::size_t counts = 0;
+            for (std::size_t at = text.find("value.index_max=\"4\""); at != std::string::npos;
+                 at = text.find("value.index_max=\"4\"", at + 1), ++counts)
+                text[at + std::strlen("value.index_max=\"")] = '5';
+            ASSERT_EQ(counts, static_cast<std::size_t>(kServers));
+            const std::string five = testsupport::TempDir() + "/" + ModelName(model) + "-five.quib";
+            std::ofstream(five, std::ios::binary) << text;
+
+            testsupport::ExpectModal(testsupport::ListBox(
+                wxS("The file counts more entries in use than this model's list holds, so the count was taken as "
+                    "the list's length:"),
+                {wxS("IP Servers (156): the file counts 5, taken as 4")}, wxS("Notice!")));
+            dialogs.Choose(wxString::FromUTF8(five));
+            e2e::Press(*window, D::ID_BUTTON6);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            WriteAll();
+            for (int i = 0; i < kServers; ++i) EXPECT_EQ(StoredEntry(156, i).at(0), 0x44) << "server " << i;
+
+            ReadAll();
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
+            for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
+        }
+        TearDown();
+    }
+}
+
 // After a read that named the environments' tones as not arrived, the tree
 // reads "Tone = not read", and an edit of one environment's volume marks no
 // tone: the tone choice is off and says why, "Save to file" gives no tone
