@@ -186,6 +186,19 @@ protected:
         e2e::EndToEndTest::TearDown();
     }
 
+    // The second family's four message servers: as the device stores them,
+    // and shown in the tree.
+    static constexpr int kServers = 4;
+    std::vector<Bytes> StoredServers() {
+        std::vector<Bytes> servers;
+        for (int i = 0; i < kServers; ++i) servers.push_back(StoredEntry(156, i));
+        return servers;
+    }
+    void EveryServerShown() {
+        EXPECT_TRUE(Model().IsSettingPresent(156));
+        for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
+    }
+
     // "Save to file" of `on` into the test's folder; the file's bytes.
     std::string Save(D& on, const std::string& name) {
         const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
@@ -630,16 +643,8 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
 // count; the backup restored to it gives them their count in both nibbles,
 // as a device sends it, and the next read is clean and shows every server.
 TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
-    static constexpr int kServers = 4;
-    const auto stored = [this] {
-        std::vector<Bytes> servers;
-        for (int i = 0; i < kServers; ++i) servers.push_back(StoredEntry(156, i));
-        return servers;
-    };
-    const auto everyServerShown = [this] {
-        EXPECT_TRUE(Model().IsSettingPresent(156));
-        for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
-    };
+    const auto stored = [this] { return StoredServers(); };
+    const auto everyServerShown = [this] { EveryServerShown(); };
     // "Read from file" of the backup and "Write to device", which sends every server.
     const auto restore = [this](const std::string& backup) {
         dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + backup));
@@ -709,16 +714,8 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
 // count above four), saying that the count was repaired. The next read is
 // clean and shows every server.
 TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSavedAndRepairedByTheNextWrite) {
-    static constexpr int kServers = 4;
-    const auto stored = [this] {
-        std::vector<Bytes> servers;
-        for (int i = 0; i < kServers; ++i) servers.push_back(StoredEntry(156, i));
-        return servers;
-    };
-    const auto everyServerShown = [this] {
-        EXPECT_TRUE(Model().IsSettingPresent(156));
-        for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
-    };
+    const auto stored = [this] { return StoredServers(); };
+    const auto everyServerShown = [this] { EveryServerShown(); };
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
         for (const std::uint8_t indexByte : {0x55, 0x04}) {
             SCOPED_TRACE(testing::Message() << ModelName(model) << ", index bytes " << std::hex << int(indexByte));
@@ -780,7 +777,6 @@ TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSav
 // device's index bytes hold no count above 4, and the next read finds the
 // servers whole.
 TEST_F(SaveAfterRead, ABackupCountingMoreServersThanTheListRestoresTheListsLength) {
-    static constexpr int kServers = 4;
     for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
         SCOPED_TRACE(ModelName(model));
         SetUp();
@@ -814,7 +810,7 @@ TEST_F(SaveAfterRead, ABackupCountingMoreServersThanTheListRestoresTheListsLengt
 
             ReadAll();
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
-            for (int i = 0; i < kServers - 1; ++i) EXPECT_TRUE(EntryItem(156, i).IsOk()) << "server " << i;
+            EveryServerShown();
         }
         TearDown();
     }
@@ -1134,7 +1130,9 @@ TEST_F(SaveAfterRead, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFil
             for (int i = 0; i <= last; ++i) {
                 const std::string key = "environment[" + std::to_string(i) + "]";
                 EXPECT_EQ(second.count(key), first.count(key)) << key;
-                if (first.count(key) && second.count(key)) EXPECT_EQ(second.at(key), first.at(key)) << key;
+                if (first.count(key) && second.count(key)) {
+                    EXPECT_EQ(second.at(key), first.at(key)) << key;
+                }
             }
         }
         TearDown();
