@@ -65,9 +65,10 @@ const char* RootName(ModelId model);
 // not got (the marks' not-got marks: what a read of the device named as not
 // arrived, or what no read, load or edit gave since the window began, and
 // nothing has given since): such a setting's element is left out, or a list
-// entry's, or (for a value that travels as another setting) the attribute;
-// `leftOut` gets the settings left out so, ascending. Without such marks
-// every element is written.
+// entry's, or (for a value that travels as another setting) the attribute:
+// an environment the window got goes without the tone it has not got (a file
+// window's with the tone its file gave). `leftOut` gets the settings left out
+// so, ascending. Without such marks every element is written.
 std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* leftOut = nullptr);
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root, 2
@@ -93,9 +94,11 @@ std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* lef
 // one value, each environment's element giving its own: the load gives them
 // only when the window had got them before (the file's tones change the
 // window's) or when the file gives the tone of every environment that has one.
-// Otherwise the tones stay as they were, not got and unmarked, and when the
-// file gave some of them they are added as "environment" (no entry,
-// SkipReason::TonesInPart, setting 159).
+// Otherwise the tones stay not got and unmarked, and when the file gave some
+// of them they are added as "environment" (no entry, SkipReason::TonesInPart,
+// setting 159); a file window keeps the tones its file gave in the records
+// (and in `tonesFromFile`), for its save to give them back. In any other
+// window they stay as they were.
 // A count of entries in use beyond its list (a server's "value.index_max"
 // above the servers the model holds) is taken as the list's length, and
 // added to `countsTaken`.

@@ -70,9 +70,9 @@ enum class Shape : std::uint8_t {
 // List elements with a rule of their own.
 enum class ListHook : std::uint8_t {
     None,
-    MessageServers,  // written up to the count of servers in use; reading sets that count
-    Environments,    // entries known to the model; their tones are one value (159), which
-                     // a load takes only whole (or into a window that has it)
+    MessageServers,  // a server the reader takes goes back to the device with its count, as a
+                     // device sends it; the count itself is a row of SettingsFileTravel
+    Environments,    // entries known to the model; their tones are a row of SettingsFileTravel
 };
 
 enum KeyFlags : std::uint8_t {
