@@ -14,6 +14,10 @@
 #include "codec/SettingsImage.h"
 #include "codec/SettingTables.h"
 #include "session/SettingsDialog.h"
+#include "TestSupport.h"
+
+#include <wx/button.h>
+#include <wx/filefn.h>
 
 #include <algorithm>
 #include <deque>
@@ -142,5 +146,15 @@ private:
     SettingsDialog::FileDialogRunner saved_;
     std::deque<wxString> paths_;
 };
+
+// "Save to file" of `window` into the tests' folder as `name`, its file
+// dialog answered by `dialogs`; the file's bytes.
+inline std::string SaveToFile(SettingsDialog& window, ScriptedFileDialogs& dialogs, const std::string& name) {
+    const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
+    dialogs.Choose(path);
+    testsupport::Press(wxDynamicCast(window.FindWindow(SettingsDialog::ID_BUTTON4), wxButton));
+    EXPECT_TRUE(wxFileExists(path));
+    return Contents(path);
+}
 
 }  // namespace filestest

@@ -108,13 +108,7 @@ protected:
         return std::string(reinterpret_cast<const char*>(at), Latin1FieldLength(at, row ? row->bytes : 0));
     }
 
-    std::string Save(const std::string& name) {
-        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
-        dialogs.Choose(path);
-        e2e::Press(*window, D::ID_BUTTON4);
-        EXPECT_TRUE(wxFileExists(path));
-        return filestest::Contents(path);
-    }
+    std::string Save(const std::string& name) { return filestest::SaveToFile(*window, dialogs, name); }
 
     filestest::ScriptedFileDialogs dialogs;
 };

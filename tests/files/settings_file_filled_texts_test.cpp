@@ -104,13 +104,7 @@ protected:
         return text;
     }
 
-    std::string Save(const std::string& name) {
-        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
-        dialogs.Choose(path);
-        e2e::Press(*window, D::ID_BUTTON4);
-        EXPECT_TRUE(wxFileExists(path));
-        return filestest::Contents(path);
-    }
+    std::string Save(const std::string& name) { return filestest::SaveToFile(*window, dialogs, name); }
 
     // "Write to device": "Writing successful!" for a text the window got
     // whole, else the box that names the text that came filled.
@@ -228,7 +222,7 @@ TEST_F(FilledTexts, ATextTheUserChangesIsSentAsUsual) {
     WriteAll();
     EXPECT_EQ(DeviceText(c), "Datei");
 
-    for (const std::string typed : {std::string("Hilfe"), got}) {
+    for (const std::string& typed : {std::string("Hilfe"), got}) {
         SCOPED_TRACE(typed);
         AnswerWith<TextPromptDialog>([&typed](TextPromptDialog& p) {
             p.TextField()->ChangeValue(wxString::FromUTF8(typed));

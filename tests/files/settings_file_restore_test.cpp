@@ -165,13 +165,10 @@ protected:
     // "Save to file"; the file's bytes. A save after a read that named
     // settings names what it left out: the box is answered, whatever it lists.
     std::string Save(const std::string& name, bool leavesOut) {
-        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
         if (leavesOut) testsupport::ExpectModal(e2e::Answer(wxID_OK));
-        dialogs.Choose(path);
-        e2e::Press(*window, D::ID_BUTTON4);
+        std::string bytes = filestest::SaveToFile(*window, dialogs, name);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-        EXPECT_TRUE(wxFileExists(path));
-        return filestest::Contents(path);
+        return bytes;
     }
 
     // Read, save A, read A back, write, read again, save B. A file that

@@ -200,13 +200,7 @@ protected:
     }
 
     // "Save to file" of `on` into the test's folder; the file's bytes.
-    std::string Save(D& on, const std::string& name) {
-        const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/" + name);
-        dialogs.Choose(path);
-        e2e::Press(on, D::ID_BUTTON4);
-        EXPECT_TRUE(wxFileExists(path));
-        return Contents(path);
-    }
+    std::string Save(D& on, const std::string& name) { return filestest::SaveToFile(on, dialogs, name); }
 
 
     // Plugs a device of `model` that withholds `common` and `more`, opens its
