@@ -220,6 +220,8 @@ bool EditFunctionKey(EditContext& context, const EditRow& row) {
     std::uint8_t* keys = model.Image().UiKeys();
     // Only keys the model holds, and only as many as the pending word has bits.
     if (!keys || key < 0 || key >= model.Image().UiKeyCount() || key >= SettingMarks::kEntryBits) return false;
+    // A key the window has not got is not edited: what it holds is not known.
+    if (model.IsEntryNotGot(181, key)) return false;
     const wxString title = _("Function key ") + wxString::Format("%u", static_cast<unsigned>(key + 1));
     std::int32_t index = keys[key];
     if (!context.editors.EditChoiceSetting(context.item, SettingCatalogue::Choices(model.keyFunctionWords), title,

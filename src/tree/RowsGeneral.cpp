@@ -3,6 +3,7 @@
 #include "tree/SettingLabel.h"
 #include "tree/TreeBuilder.h"
 
+#include "listdialogs/ListEntryDialog.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -50,6 +51,11 @@ void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     const std::uint8_t* keys = image.UiKeys();
     const int count = std::min(image.UiKeyCount(), kFunctionKeySlotCount);
     for (int k = 0; k < count && keys; ++k) {
+        // A key the window has not got reads "not read" and opens nothing.
+        if (b.IsEntryNotRead(kUiKeys, k)) {
+            b.AppendNotRead(parent, FunctionKeyCaption(k) + " = " + NotReadText());
+            continue;
+        }
         const int function = std::min<int>(keys[k], 8);  // past the last function: the last one
         const wxString text = FunctionKeyCaption(k) + " = " + LabelsOf(b.Model(), L::KeyFunctions).At(function);
         const wxTreeItemId item = b.Append(parent, text);

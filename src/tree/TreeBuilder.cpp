@@ -80,6 +80,10 @@ bool ComesFromTheDevice(ModelId model, int id) {
 
 }  // namespace
 
+bool TreeBuilder::IsEntryNotRead(int id, int entry) const {
+    return presence == Presence::AsArrived && ComesFromTheDevice(model.Model(), id) && model.IsEntryNotGot(id, entry);
+}
+
 bool TreeBuilder::IsNotRead(int id) const {
     if (presence != Presence::AsArrived || model.IsSettingPresent(id)) return false;
     if (!ComesFromTheDevice(model.Model(), id)) return false;
@@ -136,7 +140,11 @@ void TreeBuilder::EmptyTree() {
 void TreeBuilder::AddRoot() {
     std::uint8_t* name = model.Image().Field(kDeviceNameId);
     wxString text;
-    if (name && model.Image().FieldSize(kDeviceNameId) >= kDeviceNameBytes) {
+    if (IsNotRead(kDeviceNameId)) {
+        // A name the window has not got: the root says so, and the image
+        // keeps what it holds.
+        text = model.SettingName(kDeviceNameId) + " = " + NotReadText();
+    } else if (name && model.Image().FieldSize(kDeviceNameId) >= kDeviceNameBytes) {
         // A device without a name shows (and from now on holds) its product
         // name, cut to the field; this is no change to be written.
         if (name[0] == 0)
@@ -191,9 +199,16 @@ wxString TreeBuilder::NotReadRowText(const TreeRow& row) {
     return name + " = " + NotReadText();
 }
 
+wxTreeItemId TreeBuilder::ParentItem(int slot) {
+    const wxTreeItemId item = SlotItem(slot);
+    if (item.IsOk()) return item;
+    const auto line = notReadLines.find(slot);
+    return line == notReadLines.end() ? wxTreeItemId() : line->second;
+}
+
 void TreeBuilder::AddRow(const TreeRow& row) {
     if (!ModelIn(model.Model(), row.models)) return;
-    const wxTreeItemId parent = SlotItem(row.parent);
+    const wxTreeItemId parent = ParentItem(row.parent);
     // An item whose parent was not created is not created either.
     if (!parent.IsOk()) return;
     // A setting that is not present is left out, unless a read named it as
@@ -210,8 +225,11 @@ void TreeBuilder::AddRow(const TreeRow& row) {
     // A value the window has not got reads "not read" and opens no editor.
     // A group, a heading and the entries a hook adds are made as ever: the
     // rows under them, and the entries' own labels, say what is not read.
+    // The rows under it (the beacon switch's settings) still show what the
+    // window got, under that line.
     if (notRead && row.text != TextForm::Caption && row.text != TextForm::Heading && row.text != TextForm::Expand) {
-        AppendNotRead(parent, NotReadRowText(row));
+        const wxTreeItemId line = AppendNotRead(parent, NotReadRowText(row));
+        if (row.slot != kNoSlot) notReadLines[row.slot] = line;
         return;
     }
     if (row.text == TextForm::Expand) {
@@ -261,6 +279,38 @@ bool IsMaskedSetting(int id) {
 
 wxString MaskedText(const wxString& text) { return text.empty() ? wxString() : wxString("********"); }
 
+namespace {
+
+// The look the sleep-sensor rule gives an item: as it stands, editable, or locked.
+enum class Look : std::uint8_t { Keep, Editable, Locked };
+
+struct SleepSensorLooks {
+    Look sleep = Look::Keep;   // 128
+    Look sensor = Look::Keep;  // 36
+    Look motion = Look::Keep;  // 123
+};
+
+// Sleep mode, the ManDown sensor and motion-sensitive positioning exclude one
+// another: the first that is on locks the other two. `sensorShown` and
+// `motionShown` say whether the tree shows those two.
+SleepSensorLooks SleepSensorRule(bool sleep, bool sensor, bool motion, bool sensorShown, bool motionShown) {
+    if (sleep && sensorShown && motionShown) return {Look::Keep, Look::Locked, Look::Locked};
+    if (sensor && motionShown) return {Look::Locked, Look::Keep, Look::Locked};
+    const Look others = motion ? Look::Locked : Look::Editable;
+    return {others, others, Look::Editable};
+}
+
+}  // namespace
+
+wxString TreeBuilder::LockReason(const std::vector<int>& notGot) const {
+    if (notGot.empty()) return wxString();
+    const wxString first = model.SettingName(notGot[0]);
+    const wxString text = notGot.size() == 1 ? wxString::Format(_("locked until %s is read"), first)
+                                             : wxString::Format(_("locked until %s and %s are read"), first,
+                                                                model.SettingName(notGot[1]));
+    return wxS(" (") + text + wxS(")");
+}
+
 void TreeBuilder::UpdateEditableItems() {
     auto exists = [this](int slot) { return model.settingItem[slot].IsOk(); };
     auto setBold = [this, &exists](int slot, bool bold) {
@@ -272,20 +322,54 @@ void TreeBuilder::UpdateEditableItems() {
         setBold(kAmberAckSlot, Value(131, fields::kAmberMode.shift, fields::kAmberMode.width) == 1);
 
     if (!traits.sleepSensorRule) return;
-    // Sleep mode, the ManDown sensor and motion-sensitive positioning exclude
-    // one another: the first that is on locks the other two.
-    if (!model.IsSettingPresent(128) || !model.IsSettingPresent(36) || !model.IsSettingPresent(123)) return;
-    if (Value(128) != 0 && exists(36) && exists(123)) {
-        setBold(36, false);
-        setBold(123, false);
-    } else if (Value(36) != 0 && exists(123)) {
-        setBold(123, false);
-        setBold(128, false);
-    } else {
-        setBold(123, true);
-        const bool motion = Value(123) != 0;
-        setBold(128, !motion);
-        setBold(36, !motion);
+    constexpr int kSleep = 128, kSensor = 36, kMotion = 123;
+    constexpr int kTrio[] = {kSleep, kSensor, kMotion};
+    // A setting of the three the window has not got ("not read" in the
+    // tree) may be off or on: an item whose look depends on it stays locked
+    // until it is got, and says so. One neither got nor "not read" leaves
+    // the rule unapplied, as before.
+    std::vector<int> unknown;
+    for (int id : kTrio) {
+        if (model.IsSettingPresent(id)) continue;
+        if (!IsNotRead(id)) return;
+        unknown.push_back(id);
+    }
+    auto lookOf = [](const SleepSensorLooks& looks, int id) {
+        return id == kSleep ? looks.sleep : id == kSensor ? looks.sensor : looks.motion;
+    };
+    // Every value the settings not got may hold: the looks that agree stand,
+    // the others lock.
+    const bool shownSensor = exists(kSensor) || !model.IsSettingPresent(kSensor);
+    const bool shownMotion = exists(kMotion) || !model.IsSettingPresent(kMotion);
+    std::map<int, Look> looks;
+    std::map<int, bool> undecided;
+    for (unsigned guess = 0; guess < (1u << unknown.size()); ++guess) {
+        std::map<int, bool> on;
+        for (int id : kTrio) on[id] = model.IsSettingPresent(id) && Value(id) != 0;
+        for (std::size_t i = 0; i < unknown.size(); ++i) on[unknown[i]] = ((guess >> i) & 1u) != 0;
+        const SleepSensorLooks rule = SleepSensorRule(on[kSleep], on[kSensor], on[kMotion], shownSensor, shownMotion);
+        for (int id : kTrio) {
+            const Look look = lookOf(rule, id);
+            if (guess == 0)
+                looks[id] = look;
+            else if (looks[id] != look)
+                undecided[id] = true;
+        }
+    }
+    const wxString reason = LockReason(unknown);
+    for (int id : kTrio) {
+        if (!exists(id)) continue;
+        const bool waits = undecided[id];
+        const Look look = waits ? Look::Locked : looks[id];
+        if (look != Look::Keep) setBold(id, look == Look::Editable);
+        // The item says why it is locked while that depends on a setting
+        // not got, and no more once it does not.
+        const wxTreeItemId item = model.settingItem[id];
+        wxString text = tree->GetItemText(item);
+        const bool said = !reason.empty() && text.EndsWith(reason);
+        if (said && !waits) text.RemoveLast(reason.length());
+        if (!said && waits) text += reason;
+        if (said != waits) tree->SetItemText(item, text);
     }
 }
 

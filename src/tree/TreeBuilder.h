@@ -11,6 +11,8 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class ListEntryDialog;
 class QuibModel;
@@ -53,6 +55,10 @@ public:
     // place of leaving it out. Never for a builder that counts every setting
     // as present, and never after a complete read.
     bool IsNotRead(int id) const;
+    // True when entry `entry` of list `id` (entry 0 of a single setting) is
+    // one the window has not got, though other entries of the list may be
+    // present: the tree shows that entry as "not read".
+    bool IsEntryNotRead(int id, int entry) const;
     // Walks rows (a sub-table a children hook adds).
     void AddRows(const TreeRow* rows, std::size_t count);
 
@@ -84,6 +90,13 @@ private:
     // "<name> = not read".
     wxString NotReadRowText(const TreeRow& row);
     wxString ValueText(const TreeRow& row) const;
+    // The item the rows under `slot` hang on: the slot's item, or the "not
+    // read" line a row of that slot became (which keeps no slot, so that no
+    // editor opens on it, but still holds what the window got under it).
+    wxTreeItemId ParentItem(int slot);
+    // What an item whose lock waits for the settings `notGot` adds to its
+    // text: " (locked until <name> is read)"; nothing for no setting.
+    wxString LockReason(const std::vector<int>& notGot) const;
 
     QuibModel& model;
     wxTreeCtrl* tree;
@@ -91,6 +104,7 @@ private:
     Presence presence;
     wxTreeItemId buildOnly[kSlotEnd - kSosTextsGroup];
     wxTreeItemId noSlot;
+    std::map<int, wxTreeItemId> notReadLines;  // by the slot their row would have filled
 };
 
 // The whole build of a model's tree (no tree: nothing). A build asked for

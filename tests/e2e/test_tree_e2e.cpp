@@ -1,6 +1,7 @@
 // The settings tree in a settings window on an emulated qdm04, end to end:
 // read, edit an SOS event and a white-list entry through their dialogs from
 // the tree, write, and find the new records in the device.
+#include "FakePromptService.h"
 #include "e2e_fixture.h"
 
 #include "FixturePackets.h"
@@ -216,6 +217,79 @@ TEST_F(TreeNotReadEndToEnd, WhatTheDeviceWithholdsReadsNotReadInTheTreeAndOpensN
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_FALSE(m.HasPendingSettings());
     for (const Withheld& w : withheld) EXPECT_TRUE(m.IsEntryNotGot(w.id, w.entry < 0 ? 0 : w.entry));
+}
+
+// A device that never answers for its second UI key (181, entry 1) and its
+// beacon switch (133): the function key reads "not read" and opens nothing,
+// the settings hung under the beacon switch show what the window got under
+// its "not read" line and are edited as ever, and a write sends only the
+// edit, nothing of the key or the switch.
+TEST_F(TreeNotReadEndToEnd, AUiKeyAndTheBeaconSwitchNotGotReadNotReadAndTheSettingsUnderTheSwitchStand) {
+    const ModelId model = ModelId::qdm04;
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{181, 1}, {133, -1}}));
+    std::vector<wxString> named;
+    testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
+        auto* box = dynamic_cast<ListMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        named.assign(box->GetLines().begin(), box->GetLines().end());
+    }));
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(named.size(), 2u);
+    QuibModel& m = Model();
+    ASSERT_TRUE(m.IsEntryNotGot(181, 1));
+    ASSERT_TRUE(m.IsEntryNotGot(133, 0));
+
+    // The keys: the first as the device holds it, the second "not read", plain.
+    ASSERT_TRUE(m.settingItem[tree::kFunctionKeySlot].IsOk());
+    EXPECT_EQ(Tree().GetItemText(m.settingItem[tree::kFunctionKeySlot]), wxS("Function key 1 = Mandown Pause"));
+    EXPECT_FALSE(m.settingItem[tree::kFunctionKeySlot + 1].IsOk()) << "no editor for the key not got";
+    const wxTreeItemId key = ItemReading(wxS("Function key 2 = not read"));
+    ASSERT_TRUE(key.IsOk());
+    EXPECT_FALSE(Tree().IsBold(key));
+    EXPECT_EQ(Tree().GetItemParent(key), m.settingItem[181]);
+
+    // The beacon switch reads "not read"; the five settings under it show
+    // their values, bold, where a complete read shows them.
+    const wxTreeItemId beacons = ItemReading(wxS("QUIB Beacon location enabled = not read"));
+    ASSERT_TRUE(beacons.IsOk());
+    EXPECT_FALSE(Tree().IsBold(beacons));
+    EXPECT_FALSE(m.settingItem[tree::kBeaconSwitchSlot].IsOk()) << "no editor for the switch not got";
+    const std::vector<std::pair<int, const char*>> under = {
+        {143, "Low battery warning forwarding = ON"}, {142, "QUIB Beacon SRD search duration = 20"},
+        {141, "QUIB device SRD receiver sleep duration = 10"}, {177, "Show beacon name on display = ON"},
+        {192, "Beacon data preserve time = 600"}};
+    for (const auto& [id, text] : under) {
+        SCOPED_TRACE(id);
+        const wxTreeItemId item = m.settingItem[id];
+        ASSERT_TRUE(item.IsOk());
+        EXPECT_EQ(Tree().GetItemText(item), wxString::FromUTF8(text));
+        EXPECT_EQ(Tree().GetItemParent(item), beacons);
+        EXPECT_TRUE(Tree().IsBold(item));
+    }
+
+    // The "not read" lines open nothing (a prompt or a window would fail the
+    // test); a setting under the switch is edited as ever.
+    Activate(key);
+    Activate(beacons);
+    EXPECT_FALSE(m.HasPendingSettings());
+    FakePromptService prompts;
+    ScopedPromptService use(prompts);
+    prompts.Add(prompt::EnterTimeSpan(77));
+    Activate(142);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(m.IsSettingPending(142, 0));
+    EXPECT_EQ(Tree().GetItemText(m.settingItem[142]), wxS("QUIB Beacon SRD search duration = 77"));
+
+    // The write sends the edit alone: nothing goes to the key or the switch
+    // (the device, which never answered for them, still holds none).
+    WriteAll();
+    EXPECT_EQ(Stored(142), Bytes{77});
+    Bytes sent;
+    EXPECT_FALSE(emu::GetEntry(device, 181, 1, sent)) << "the key not got was written";
+    EXPECT_FALSE(emu::GetScalar(device, 133, sent)) << "the switch not got was written";
+    EXPECT_TRUE(m.IsEntryNotGot(181, 1));
+    EXPECT_TRUE(m.IsEntryNotGot(133, 0));
 }
 
 }  // namespace
