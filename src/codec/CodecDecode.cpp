@@ -333,11 +333,12 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         if (!r || avail < 9) return;
         r->index_max = v[0] & row.param;
         if (row.mark == ListMark::ServerNibbles) {
-            // The record counts no more servers than the list holds, which
-            // the tree, the dialogs and the files read; the device's own
-            // byte is kept beside it, so that a write knows what it repairs
+            // The record counts the servers the byte names (ServerCountOf),
+            // no more than the list holds, which the tree, the dialogs and
+            // the files read; the device's own byte is kept beside it, so
+            // that a write knows what it repairs
             // (SettingsCodec::ServerIndexByte, ServersToRepair).
-            r->index_max = static_cast<std::uint8_t>(std::min<int>(r->index_max, ListEntryCount(row.id)));
+            r->index_max = static_cast<std::uint8_t>(std::min<int>(ServerCountOf(v[0]), ListEntryCount(row.id)));
             b_.image->SetDeviceIndexByte(index, v[0]);
         }
         r->format = v[1];
@@ -412,17 +413,14 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
         break;
     case ListMark::WholeEvery: b_.marks->MarkSettingReceived(row.id, 0); break;
     case ListMark::ServerNibbles: {
-        const int low = indexByte & 0x0F;
-        const int high = indexByte >> 4;
-        serverCount_ = std::max(serverCount_, std::min(low, count));
-        // A count above the list, or one in the low nibble alone (as older
-        // writes of this tool left it), never closes the list below: the
-        // servers the count names, at most the list's, are whole once they
-        // have all arrived.
-        oddServerCount_.held = count;
-        oddServerCount_.counted = std::max(oddServerCount_.counted, low);
-        if (low != 0 && high != low) oddServerCount_.oldForm = true;
-        if (index + 1 == low && low == high) {
+        const int counted = ServerCountOf(indexByte);
+        serverCount_ = std::max(serverCount_, std::min(counted, count));
+        // A count above the list, or one not in both nibbles (the low one
+        // alone, as older writes of this tool left it, or the high one
+        // alone), never closes the list below: the servers the count names,
+        // at most the list's, are whole once they have all arrived.
+        oddServerCount_.Take(indexByte, count);
+        if (index + 1 == counted && indexByte == ServerIndexByteFor(counted, count)) {
             b_.marks->MarkSettingReceived(row.id, 0);
             serversWhole_ = true;
         } else if (!serversWhole_ && oddServerCount_.Odd() && serverCount_ > 0 && EveryEntryInUseArrived(row)) {

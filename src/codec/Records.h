@@ -61,9 +61,9 @@ struct InternalCommandRecord {
 // One message server (setting 156) with its service number (setting 172).
 struct MessageServerRecord {
     std::uint8_t index_max;         // servers in use (read in entry 0): qdm03 the device's index byte as it
-                                    // stands; the second family its low nibble, at most the list's length,
-                                    // the device's byte being kept beside the image's block (SettingsImage)
-                                    // and the count sent in both nibbles
+                                    // stands; the second family the count it names (ServerCountOf), at most
+                                    // the list's length, the device's byte being kept beside the image's
+                                    // block (SettingsImage) and the count sent in both nibbles
     std::uint8_t format;            // 0 none, 1 SSL/TLS
     std::uint8_t protocol;          // 0 RSLP, 1 Google
     std::uint8_t server_portnum[2];

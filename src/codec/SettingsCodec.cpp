@@ -224,9 +224,7 @@ std::uint8_t SettingsCodec::ServerIndexByte(const ListRow& row, int index) const
     const auto* r = b_.image ? b_.image->Entry<MessageServerRecord>(row.id, index) : nullptr;
     if (!r) return 0;
     if (row.mark != ListMark::ServerNibbles) return r->index_max;
-    // The list's length is at most 15 (a nibble).
-    const int count = std::min<int>(r->index_max, ListEntryCount(row.id));
-    return static_cast<std::uint8_t>(count << 4 | count);
+    return ServerIndexByteFor(r->index_max, ListEntryCount(row.id));
 }
 
 int SettingsCodec::EncodeListEntryInto(int id, int index, std::uint8_t* out) const {

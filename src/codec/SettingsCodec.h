@@ -140,8 +140,8 @@ private:
     // (-1: none, the list is whole with any entry): the list's last entry;
     // the second on a firmware variant with two assistance numbers
     // (WholeOnLastOrShortVariant, shared with the present marks); the last
-    // of the servers in use, as the highest low nibble of the server entries'
-    // index bytes counts them (ServerNibbles).
+    // of the servers in use, as the highest count the server entries' index
+    // bytes name counts them (ServerCountOf, ServerNibbles).
     int LastEntryOfWholeList(const codec::ListRow& row) const;
     // Some entry and every entry up to that one have arrived; of servers in
     // use (ServerNibbles), an index byte also gave its entry's count in both
@@ -189,8 +189,8 @@ private:
     // the record holds, at most the list's length, in both nibbles, as a
     // device sends it. A device that sent its count so gets its own byte
     // back; one that counted more servers than the list holds (a count a
-    // file may give too) or gave the count in the low nibble alone is
-    // repaired.
+    // file may give too) or gave the count not in both nibbles is repaired
+    // (ServerIndexByteFor).
     std::uint8_t ServerIndexByte(const codec::ListRow& row, int index) const;
     std::int32_t Send(const std::vector<std::uint8_t>& packet);
     void RecordArrival(int id, int entry);
@@ -200,7 +200,7 @@ private:
     CodecBindings b_;
     static constexpr int kArrivalIds = 256;  // every id a packet can name
     std::uint32_t arrived_[kArrivalIds] = {};  // one bit per entry, by setting id
-    int serverCount_ = 0;  // highest low nibble of the server entries' index bytes since ForgetArrivals,
+    int serverCount_ = 0;  // highest count the server entries' index bytes named since ForgetArrivals,
                            // at most the list's length
     bool serversWhole_ = false;  // since ForgetArrivals, an index byte gave its entry's count in both nibbles
     ServerCountSeen oddServerCount_;  // since ForgetArrivals

@@ -158,8 +158,8 @@ public:
     // use (index_max, after a decode never above the list's length), which
     // the settings files, the tree and the dialogs read, while the device
     // holds that count in both nibbles of the byte. A byte that differs from
-    // the one a write sends (a count above the list, or in the low nibble
-    // alone) is one the next write of a server repairs
+    // the one a write sends (a count above the list, or not in both nibbles:
+    // ServerCount.h) is one the next write of a server repairs
     // (SettingsCodec::ServersToRepair). -1 for a server that has not come
     // from the device, or has come from a file since, and for a server the
     // model lacks.

@@ -85,25 +85,8 @@ ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, 
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* text = new wxStaticText(this, wxID_ANY, message);
     text->Wrap(FromDIP(kMessageWrapPx));
-    column->Add(text, 0, wxBOTTOM, 8);
-
-    list_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    // Wide enough for the longest line, up to the field's own width, high
-    // enough for a few lines; the rest scrolls. A wider line is wrapped.
-    const auto widthOf = [this](const wxString& line) { return list_->GetTextExtent(line).GetWidth(); };
-    int width = 0;
-    for (const wxString& line : lines) width = std::max(width, widthOf(line));
-    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    const int margins = scrollBar + FromDIP(24);
-    width = std::clamp(width + margins, FromDIP(kListMinWidthPx), FromDIP(kListMaxWidthPx));
-    wxArrayString shownLines;
-    for (const wxString& line : lines)
-        for (const wxString& piece : WrapLine(line, width - margins, widthOf)) shownLines.Add(piece);
-    list_->ChangeValue(wxJoin(shownLines, wxS('\n'), wxS('\0')));
-    const int shown = std::clamp(static_cast<int>(shownLines.size()), 3, kVisibleLines);
-    list_->SetMinSize(wxSize(width, list_->GetCharHeight() * shown + FromDIP(16)));
-    column->Add(list_, 1, wxEXPAND);
+    column->Add(text, 0, lines.empty() ? 0 : wxBOTTOM, 8);
+    if (!lines.empty()) AddList(column, lines);
 
     if (!note.empty()) {
         auto* after = new wxStaticText(this, wxID_ANY, note);
@@ -121,7 +104,31 @@ ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, 
     CentreOnParent();
 }
 
+void ListMessageDialog::AddList(wxSizer* column, const wxArrayString& lines) {
+    list_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    // Wide enough for the longest line, up to the field's own width, high
+    // enough for a few lines; the rest scrolls. A wider line is wrapped.
+    const auto widthOf = [this](const wxString& line) { return list_->GetTextExtent(line).GetWidth(); };
+    int width = 0;
+    for (const wxString& line : lines) width = std::max(width, widthOf(line));
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int margins = scrollBar + FromDIP(24);
+    width = std::clamp(width + margins, FromDIP(kListMinWidthPx), FromDIP(kListMaxWidthPx));
+    wxArrayString shownLines;
+    for (const wxString& line : lines)
+        for (const wxString& piece : WrapLine(line, width - margins, widthOf)) shownLines.Add(piece);
+    list_->ChangeValue(wxJoin(shownLines, wxS('\n'), wxS('\0')));
+    const int shown = std::clamp(static_cast<int>(shownLines.size()), 3, kVisibleLines);
+    list_->SetMinSize(wxSize(width, list_->GetCharHeight() * shown + FromDIP(16)));
+    column->Add(list_, 1, wxEXPAND);
+}
+
 void ShowListMessage(wxWindow* parent, const wxString& message, const wxArrayString& lines,
                      const wxString& caption, long style, const wxString& note) {
     RunOwnedModal<ListMessageDialog>(parent, message, lines, caption, style, note);
+}
+
+void ShowNotice(wxWindow* parent, const wxString& message, const wxString& caption, long style) {
+    RunOwnedModal<ListMessageDialog>(parent, message, wxArrayString(), caption, style);
 }

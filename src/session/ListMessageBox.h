@@ -7,12 +7,17 @@
 // that heads the names below it) is wrapped at its spaces to the field's
 // width, each further piece indented as the line is, so that no line is cut
 // at the field's edge.
+//
+// Without names it is a notice of its own: the icon, the message, the
+// optional note and "OK", with no field (ShowNotice). Notices that name
+// nothing look so, as the boxes that name things do.
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
 #include <functional>
 
+class wxSizer;
 class wxTextCtrl;
 
 class ListMessageDialog : public wxDialog {
@@ -29,10 +34,13 @@ public:
     // The lines as given, before any was wrapped.
     const wxArrayString& GetLines() const { return lines_; }
     const wxString& GetNote() const { return note_; }
-    // The field that holds the names.
+    // The field that holds the names; null for a box without names.
     wxTextCtrl* GetList() const { return list_; }
 
 private:
+    // The read-only field of the names, into `column`.
+    void AddList(wxSizer* column, const wxArrayString& lines);
+
     wxString message_;
     wxArrayString lines_;
     wxString note_;
@@ -49,3 +57,7 @@ wxArrayString WrapLine(const wxString& line, int maxWidth, const std::function<i
 // the settings window (session/OwnedModal.h); returns once it is closed.
 void ShowListMessage(wxWindow* parent, const wxString& message, const wxArrayString& lines,
                      const wxString& caption, long style, const wxString& note = wxString());
+
+// A notice that names nothing (the box above without names), shown and owned
+// as ShowListMessage shows its box; returns once it is closed.
+void ShowNotice(wxWindow* parent, const wxString& message, const wxString& caption, long style);

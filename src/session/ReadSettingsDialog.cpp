@@ -260,9 +260,14 @@ void ReadSettingsDialog::SayWhatIsOddAboutTheServerCount(const std::vector<std::
         text += _("The device holds the count of its message servers in an old form (as older releases of this "
                   "tool wrote it). The window takes the servers that count names.");
     }
+    if (seen.highOnly) {
+        if (!text.empty()) text += wxS("\n\n");
+        text += _("The device holds the count of its message servers in the high half of the byte alone, where "
+                  "its own form gives it in both halves. The window takes the servers that count names.");
+    }
     text += wxS("\n\n");
     text += _("The next write of a message server gives the device its count in its own form, which repairs it.");
-    wxMessageBox(text, _("Notice!"), wxOK | wxICON_INFORMATION | wxCENTRE, this);
+    ShowNotice(this, text, _("Notice!"), wxICON_INFORMATION);
 }
 
 void ReadSettingsDialog::SetBar(std::uint32_t percent) {

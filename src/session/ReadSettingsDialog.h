@@ -22,7 +22,7 @@
 // pass, so that an entry lost on the way may be among the missing.
 //
 // The message servers of the second family count the servers in use in
-// their index bytes. A count above the list, or in the low nibble alone, is
+// their index bytes. A count above the list, or not in both nibbles, is
 // none the device's own form gives: the servers it names arrive all the same,
 // and the window says in a box what is odd about the count.
 #include "session/AnswerWait.h"
@@ -107,10 +107,10 @@ private:
     // them not arrived; returns those it named.
     std::vector<std::uint8_t> ReportNotArrived();
     // A device whose servers count more than the model's list holds, or
-    // give their count in an old form (the low nibble alone), has given
-    // the servers the count names: a box says what is odd about the count
-    // and that the next write of a server repairs it. Nothing when the
-    // servers are among `named` (not arrived).
+    // give their count in another form (an old one, or the high nibble
+    // alone), has given the servers the count names: a box says what is odd
+    // about the count and that the next write of a server repairs it.
+    // Nothing when the servers are among `named` (not arrived).
     void SayWhatIsOddAboutTheServerCount(const std::vector<std::uint8_t>& named);
     void SetBar(std::uint32_t percent);
     void OnCloseWindow(wxCloseEvent& event);

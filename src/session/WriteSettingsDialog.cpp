@@ -158,11 +158,14 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         const std::int32_t left = failures + notSent;
         Finish(left < kMaxFailureCode ? left : kMaxFailureCode);
     } else {
-        wxString text = _("Writing successful!");
         if (!repairing.empty() && model->ServersToRepair().empty())
-            text += wxS("\n\n") + _("The device's count of message servers was repaired: it now gives the count in "
-                                     "its own form, and a read shows its servers.");
-        wxMessageBox(text, _("Ok!"), wxOK | wxCENTRE, this);
+            ShowNotice(this,
+                       _("Writing successful!") + wxS("\n\n") +
+                           _("The device's count of message servers was repaired: it now gives the count in its "
+                             "own form, and a read shows its servers."),
+                       _("Ok!"), wxICON_INFORMATION);
+        else
+            wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
 }

@@ -18,8 +18,8 @@
 //
 // A write that sends a message server also sends every other server whose
 // index byte on the device it changes (qdm_device::ServersToRepair: a device
-// counting more servers than the model's list holds, or giving the count in
-// the low nibble alone), so that the device holds the count in its own form
+// counting more servers than the model's list holds, or giving the count not
+// in both nibbles), so that the device holds the count in its own form
 // in every server; "Writing successful!" then says that the count was
 // repaired.
 #include <wx/dialog.h>

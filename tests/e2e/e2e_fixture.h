@@ -5,6 +5,7 @@
 // the window: buttons, double-clicks in the tree, answers in dialogs.
 #include "e2e_support.h"
 #include "DialogControls.h"
+#include "NoticeAnswer.h"
 #include "../session/settings_window_rig.h"
 
 #include "listdialogs/ListEntryDialog.h"
@@ -73,15 +74,16 @@ Control* FindControl(wxWindow& top) {
 
 using testsupport::InputControls;
 
-// The answer to a message box that must say `message` (under `caption`, when given).
+// The answer to a box that must say `message` (under `caption`, when given):
+// a message box or a notice that names nothing (testsupport::PlainBoxMessage).
 inline testsupport::ModalAnswer Box(const wxString& message, const wxString& caption = wxString(),
                                     int code = wxID_OK) {
     return Answer(code, [message, caption](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        EXPECT_EQ(box->GetMessage(), message);
+        wxString said;
+        ASSERT_TRUE(testsupport::PlainBoxMessage(dialog, said)) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(said, message);
         if (!caption.empty()) {
-            EXPECT_EQ(box->GetTitle(), caption);
+            EXPECT_EQ(dialog->GetTitle(), caption);
         }
     });
 }

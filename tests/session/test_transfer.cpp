@@ -5,6 +5,7 @@
 #include "DeviceVariants.h"
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
+#include "NoticeAnswer.h"
 
 #include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
@@ -138,14 +139,16 @@ protected:
         for (int box = 0; box < 2; ++box)
             testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [&named, &countBox](wxDialog* d) {
                 EXPECT_TRUE(countBox.empty()) << "the box of the count comes last";
-                if (auto* list = dynamic_cast<ListMessageDialog*>(d)) {
-                    named = testsupport::ShownLines(*list);
+                auto* box = dynamic_cast<ListMessageDialog*>(d);
+                ASSERT_NE(box, nullptr);
+                if (!box->GetLines().empty()) {
+                    named = testsupport::ShownLines(*box);
                     return;
                 }
-                auto* message = dynamic_cast<wxMessageDialog*>(d);
-                ASSERT_NE(message, nullptr);
-                EXPECT_EQ(message->GetTitle(), wxS("Notice!"));
-                countBox = message->GetMessage();
+                // The box of the count names nothing: a notice.
+                EXPECT_EQ(box->GetTitle(), wxS("Notice!"));
+                testsupport::ExpectNoticeLook(*box);
+                countBox = box->GetMessage();
             }));
         EXPECT_EQ(ShowReadSettingsDialog(owner, *model), wxID_OK);
         testsupport::ClearModalAnswers();
@@ -504,13 +507,10 @@ TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddA
                 emu::ClearReceivedPackets(device);
                 Change(156, 1);
                 testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
-                testsupport::ExpectModal(sessionrig::Answer(wxID_OK, [](wxDialog* d) {
-                    auto* box = dynamic_cast<wxMessageDialog*>(d);
-                    ASSERT_NE(box, nullptr);
-                    EXPECT_EQ(box->GetMessage(), wxS("Writing successful!\n\nThe device's count of message servers was "
-                                                     "repaired: it now gives the count in its own form, and a read "
-                                                     "shows its servers."));
-                }));
+                testsupport::ExpectModal(testsupport::Notice(wxS("Writing successful!\n\nThe device's count of message "
+                                                                 "servers was repaired: it now gives the count in its "
+                                                                 "own form, and a read shows its servers."),
+                                                             wxS("Ok!")));
                 ASSERT_EQ(ShowWriteSettingsDialog(owner, *model), wxID_OK);
                 EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
                 for (int i = 0; i < 4; ++i) {
