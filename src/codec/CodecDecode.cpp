@@ -26,6 +26,7 @@ constexpr int kEnvironmentTonesId = 159;
 constexpr int kMessageServersId = 156;
 constexpr int kFirstToneEnvironment = 2;   // environments 0 and 1 never have a tone
 constexpr std::uint8_t kUiKeyDeviceCount = 2;  // the device always reports two UI keys
+constexpr std::size_t kAssistanceNumberBytes = 25;  // each number's field in the second family's packet 58
 
 // Length of a padded number: up to the first 0xFF or NUL, at most `limit`.
 std::size_t NumberLength(const std::uint8_t* bytes, std::size_t limit) {
@@ -143,7 +144,6 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
     case ScalarForm::TextRawOut:
         StoreReceivedText(field, width, v, avail);
         EndReceivedText(field, width, row.id, 0);
-        NoteDeviceText(row.id, 0, 0, v, std::min(width, avail));
         break;
     case ScalarForm::RawInPaddedOut:
         // The device sends a narrower field than the image keeps: the text
@@ -191,9 +191,6 @@ void SettingsCodec::DecodeScalar(const ScalarRow& row, const Packet& packet) {
                           packet.From(static_cast<int>(2 + proto::kWifiSsidBytes)));
         EndReceivedText(ssid, sizeof w->ssid, row.id, offsetof(WifiNetworkSetting, ssid));
         EndReceivedText(passphrase, sizeof w->passphrase, row.id, offsetof(WifiNetworkSetting, passphrase));
-        NoteDeviceText(row.id, offsetof(WifiNetworkSetting, ssid), 0, v, proto::kWifiSsidBytes);
-        NoteDeviceText(row.id, offsetof(WifiNetworkSetting, passphrase), 0, v + proto::kWifiSsidBytes + 1,
-                       std::min(sizeof w->passphrase, packet.From(static_cast<int>(2 + proto::kWifiSsidBytes))));
         break;
     }
     case ScalarForm::UiKeyMode:
@@ -274,16 +271,19 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     case ListForm::AssistanceNumbers: {
         auto* r = b_.image->Entry<AssistanceNumberRecord>(row.id, index);
         if (!r) return;
-        // Of each 25-byte number field 24 bytes are stored; the device keeps
-        // the characters before a NUL it puts after them.
+        // Each number's 25-byte field whole, as the device holds it: a
+        // number that fills it keeps every character (the record's field is
+        // as wide; a shorter number ends at its NUL or 0xFF).
         constexpr std::size_t offsets[2] = {offsetof(AssistanceNumberRecord, callNumber),
                                             offsetof(AssistanceNumberRecord, smsNumber)};
+        static_assert(sizeof(AssistanceNumberRecord::callNumber) == kAssistanceNumberBytes &&
+                          sizeof(AssistanceNumberRecord::smsNumber) == kAssistanceNumberBytes,
+                      "a number's packet field fits its record's field");
         for (int i = 0; i < 2; ++i) {
             auto* dest = reinterpret_cast<std::uint8_t*>(r) + offsets[i];
-            CopyUnchangedField(dest, v + 25 * i, 24, packet.From(2 + 25 * i));
-            PutTerminator(dest, sizeof r->callNumber, Decoded(row.storageId, offsets[i]));
-            NoteDeviceText(row.storageId, offsets[i], index, v + 25 * i,
-                           std::min<std::size_t>(24, packet.From(2 + 25 * i)));
+            const int at = static_cast<int>(kAssistanceNumberBytes) * i;
+            CopyUnchangedField(dest, v + at, kAssistanceNumberBytes, packet.From(2 + at));
+            PutTerminator(dest, kAssistanceNumberBytes, Decoded(row.storageId, offsets[i]));
         }
         break;
     }
@@ -358,8 +358,6 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         StoreReceivedText(dest, proto::kServiceNumberBytes, v, avail);
         PutTerminator(dest, sizeof r->service_number,
                       Decoded(row.storageId, offsetof(MessageServerRecord, service_number)));
-        NoteDeviceText(row.storageId, offsetof(MessageServerRecord, service_number), index, v,
-                       std::min(proto::kServiceNumberBytes, avail));
         break;
     }
     case ListForm::AssistanceText: {
@@ -369,8 +367,6 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
         auto* dest = reinterpret_cast<std::uint8_t*>(r->text);
         StoreReceivedText(dest, sizeof r->text, v + 2, packet.From(4));
         PutTerminator(dest, sizeof r->text, Decoded(row.storageId, offsetof(AssistanceNumberRecord, text)));
-        NoteDeviceText(row.storageId, offsetof(AssistanceNumberRecord, text), index, v + 2,
-                       std::min(sizeof r->text, packet.From(4)));
         break;
     }
     case ListForm::Environment: {

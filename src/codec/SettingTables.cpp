@@ -223,17 +223,17 @@ constexpr EntryCounts kEntryCounts[] = {
 // columns in ModelId order as above; 0 where a model has no such text. Rows
 // in ascending field and offset (checked below).
 //
-// What decoding keeps, by the form of the device's packet field:
-//  - a text field (the model's text rule): the field's bytes; the models
-//    whose rule is Terminated (qdm04_92, qdm05_94) one less, the terminator
-//    they store in the field's last byte;
+// What decoding keeps is the whole text the device sends, on every model:
+// what the window keeps, shows and saves is what the device holds. By the
+// form of the device's packet field:
+//  - a text field (either text rule): the field's bytes; a text that fills
+//    its field keeps every character (qdm04_92 and qdm05_94 end a shorter
+//    text at its first NUL or 0xFF, the others at their first 0xFF);
 //  - bytes copied unchanged: as many as the packet's field gives (the
-//    amber-alert numbers 16, an internal command's number 24);
-//  - the second family's assistance numbers: the 24 bytes it takes, the
-//    last of them stored as NUL (23);
+//    amber-alert numbers 16, an internal command's number 24, the second
+//    family's assistance numbers 25);
 //  - a server's service number and an assistance text: the whole packet
-//    field (24, 60), as a write carries it whole and a device may hold it
-//    so; the models whose rule is Terminated one less, as for any text;
+//    field (24, 60);
 //  - a text that is never decoded (151, 153, 154): its field, as a file or an
 //    edit gives it.
 // What a write carries whole, by the form of the packet the encoder builds:
@@ -272,39 +272,39 @@ constexpr TextFieldRow kTextFields[] = {
     // Texts(At(field, offset, bytes[, setting]),  // the text
     //       decoded: qdm01,03,04,92,93,94    written: qdm01,03,04,92,93,94
     Texts(At(3, 0, 16),  // device name
-          Chars(16, 16, 16, 15, 16, 15), Chars(16, 16, 16, 16, 16, 16)),
+          Chars(16, 16, 16, 16, 16, 16), Chars(16, 16, 16, 16, 16, 16)),
     Texts(At(4, 0, 4),  // PIN code
           Chars( 4,  4,  4,  4,  4,  4), Chars( 4,  4,  4,  4,  4,  4)),
     Texts(At(8, 0, 25),  // service center
-          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(24, offsetof(SosEventRecord, phoneNumber), 24),  // SOS event number
           Chars(24, 24, 24, 24, 24, 24), Chars(24, 24, 24, 24, 24, 24)),
     Texts(At(24, offsetof(SosEventRecord, name), 13),  // SOS event name
           Chars(13, 13, 13, 13, 13, 13), Chars(13, 13, 13, 13, 13, 13)),
     Texts(At(25, 0, 60),  // SOS key text
-          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+          Chars(60, 60, 60, 60, 60, 60), Chars(59, 59, 59, 59, 59, 59)),
     Texts(At(26, 0, 60),  // ManDown text
-          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+          Chars(60, 60, 60, 60, 60, 60), Chars(59, 59, 59, 59, 59, 59)),
     Texts(At(27, 0, 60),  // wireless button
-          Chars(60, 60, 60, 59, 60, 59), Chars(59, 59, 59, 59, 59, 59)),
+          Chars(60, 60, 60, 60, 60, 60), Chars(59, 59, 59, 59, 59, 59)),
     Texts(At(32, 0, 4),  // emergency number
-          Chars( 4,  4,  4,  3,  4,  3), Chars( 4,  4,  4,  4,  4,  4)),
+          Chars( 4,  4,  4,  4,  4,  4), Chars( 4,  4,  4,  4,  4,  4)),
     Texts(At(45, 0, 25),  // GPRS id
-          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(46, 0, 25),  // GPRS service number
-          Chars(25, 25, 25, 24, 25, 24), Chars(25, 25, 25, 25, 25, 25)),
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(49, 0, 48),  // APN
-          Chars(48, 48, 48, 47, 48, 47), Chars(48, 48, 48, 48, 48, 48)),
+          Chars(48, 48, 48, 48, 48, 48), Chars(48, 48, 48, 48, 48, 48)),
     Texts(At(50, 0, 32),  // GPRS user name
-          Chars(32, 32, 32, 31, 32, 31), Chars(32, 32, 32, 32, 32, 32)),
+          Chars(32, 32, 32, 32, 32, 32), Chars(32, 32, 32, 32, 32, 32)),
     Texts(At(51, 0, 32),  // GPRS password
-          Chars(32, 32, 32, 31, 32, 31), Chars(32, 32, 32, 32, 32, 32)),
+          Chars(32, 32, 32, 32, 32, 32), Chars(32, 32, 32, 32, 32, 32)),
     Texts(At(58, offsetof(AssistanceNumberRecord, callNumber), 25),  // assistance call
-          Chars(25, 25, 23, 23, 23, 23), Chars(25, 25, 25, 25, 25, 25)),
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(58, offsetof(AssistanceNumberRecord, smsNumber), 25),  // assistance SMS
-          Chars(25, 25, 23, 23, 23, 23), Chars(25, 25, 25, 25, 25, 25)),
+          Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(58, offsetof(AssistanceNumberRecord, text), 60, 173),  // assistance text
-          Chars( 0, 60, 60, 59, 60, 59), Chars( 0, 60, 60, 60, 60, 60)),
+          Chars( 0, 60, 60, 60, 60, 60), Chars( 0, 60, 60, 60, 60, 60)),
     Texts(At(59, offsetof(WhiteListRecord, number), 25),  // white-list number
           Chars(25, 25, 25, 25, 25, 25), Chars(25, 25, 25, 25, 25, 25)),
     Texts(At(134, 0, 25),  // amber activation
@@ -328,13 +328,13 @@ constexpr TextFieldRow kTextFields[] = {
     Texts(At(156, offsetof(MessageServerRecord, server_url), 60),  // server URL
           Chars( 0, 60, 60, 60, 60, 60), Chars( 0, 60, 60, 60, 60, 60)),
     Texts(At(156, offsetof(MessageServerRecord, service_number), 25, 172),  // service number
-          Chars( 0,  0, 24, 23, 24, 23), Chars( 0,  0, 24, 24, 24, 24)),
+          Chars( 0,  0, 24, 24, 24, 24), Chars( 0,  0, 24, 24, 24, 24)),
     Texts(At(171, 0, 60),  // ripcord SOS text
           Chars( 0,  0, 60,  0, 60,  0), Chars( 0,  0, 59,  0, 59,  0)),
     Texts(At(175, offsetof(WifiNetworkSetting, ssid), 32),  // Wi-Fi SSID
-          Chars( 0,  0, 32, 31, 32, 31), Chars( 0,  0, 32, 32, 32, 32)),
+          Chars( 0,  0, 32, 32, 32, 32), Chars( 0,  0, 32, 32, 32, 32)),
     Texts(At(175, offsetof(WifiNetworkSetting, passphrase), 64),  // Wi-Fi pass phrase
-          Chars( 0,  0, 64, 63, 64, 63), Chars( 0,  0, 63, 63, 63, 63)),
+          Chars( 0,  0, 64, 64, 64, 64), Chars( 0,  0, 63, 63, 63, 63)),
     Texts(At(190, offsetof(EasyModeTexts, gsm_text), 24),  // easy mode GSM text
           Chars( 0,  0, 24,  0, 24,  0), Chars( 0,  0, 24,  0, 24,  0)),
     Texts(At(190, offsetof(EasyModeTexts, gps_text), 24),  // easy mode GPS text

@@ -186,14 +186,12 @@ inline int EnvironmentCount(ModelId model) { return ListEntryCount(model, 157); 
 //    (SettingsCodec::WritesWhole): it is never written cut.
 // The two differ where the device's packet field differs from the one it is
 // written in (a 60-byte SOS text is written with a NUL in its last byte, an
-// amber-alert number comes back in 16 bytes). Where a write carries a text's
-// whole packet field, decoding keeps it whole as far as the model's text
-// rule allows; a text the device sends filled beyond what decoding keeps is
-// noted beside the image (SettingsImage::HoldsDeviceFilledText), and a
-// writer sends nothing of it either while the image holds it as it came. An editor takes at most the
-// smaller of them (EditableTextChars): what a write carries and the device
-// gives back. A field's bytes may be more than either (a terminator the
-// device adds, a narrower packet field).
+// amber-alert number comes back in 16 bytes). Decoding keeps the whole text
+// the device sends, on every model, a text that fills its packet field too,
+// so the window never holds less of a text than the device does. An editor
+// takes at most the smaller of them (EditableTextChars): what a write
+// carries and the device gives back. A field's bytes may be more than either
+// (a narrower packet field), never fewer than what decoding keeps.
 struct TextFieldRow {
     std::uint8_t field;    // the image field: a single setting's, or the list's whose records hold the text
     std::uint8_t offset;   // bytes from the start of the field, or of one record

@@ -78,35 +78,12 @@ std::vector<TextHeldBack> SettingsCodec::TextsHeldBack(int id, int index) const 
         const std::uint8_t* text = carried ? TextInImage(row, index) : nullptr;
         if (!text) continue;
         const std::size_t length = Latin1FieldLength(text, row.bytes);
-        const bool filled = b_.image->HoldsDeviceFilledText(static_cast<std::size_t>(text - b_.image->Data()), row.bytes);
-        if (filled || length > carried) held.push_back({row.field, row.offset, carried, length, filled});
+        if (length > carried) held.push_back({row.field, row.offset, carried, length});
     }
     return held;
 }
 
 bool SettingsCodec::WritesWhole(int id, int index) const { return TextsHeldBack(id, index).empty(); }
-
-void SettingsCodec::NoteDeviceText(int field, std::size_t offset, int index, const std::uint8_t* sent,
-                                   std::size_t sentBytes) {
-    const TextFieldRow* row = FindTextField(field, offset);
-    const std::uint8_t* text = row ? TextInImage(*row, index) : nullptr;
-    if (!text) return;
-    const auto at = static_cast<std::size_t>(text - b_.image->Data());
-    if (sent && Latin1FieldLength(sent, sentBytes) > Latin1FieldLength(text, row->bytes))
-        b_.image->KeepDeviceFilledText(at, row->bytes);
-    else
-        b_.image->ForgetDeviceFilledText(at);
-}
-
-void SettingsCodec::ForgetFilledTexts(int id, int index) {
-    const TextFieldTable texts = AllTextFields();
-    for (std::size_t i = 0; i < texts.count; ++i) {
-        const TextFieldRow& row = texts.rows[i];
-        if (row.setting != id) continue;
-        if (const std::uint8_t* text = TextInImage(row, index))
-            b_.image->ForgetDeviceFilledText(static_cast<std::size_t>(text - b_.image->Data()));
-    }
-}
 
 // --- single settings ---
 
@@ -364,9 +341,7 @@ std::int32_t SettingsCodec::WriteScalarSetting(int id) {
     if (!WritesWhole(id, 0)) return kNotEncodable;  // never a cut text: the device keeps its own
     const std::vector<std::uint8_t> packet = EncodeScalar(id);
     if (packet.empty()) return kNotEncodable;  // nothing sent: not written either
-    const std::int32_t result = Send(packet);
-    if (result == 0) ForgetFilledTexts(id, 0);  // the device holds what was sent
-    return result;
+    return Send(packet);
 }
 
 std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
@@ -374,7 +349,6 @@ std::int32_t SettingsCodec::WriteListEntry(int id, int index) {
     const std::vector<std::uint8_t> packet = EncodeListEntry(id, index);
     if (packet.empty()) return kNotEncodable;
     const std::int32_t result = Send(packet);
-    if (result == 0) ForgetFilledTexts(id, index);
     const ListRow* row = FindListRow(model_, id);
     // The device holds the server's index byte it was sent.
     if (result == 0 && row && row->mark == ListMark::ServerNibbles && b_.image)

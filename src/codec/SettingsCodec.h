@@ -102,11 +102,11 @@ public:
 
     // False when the image holds a text of setting `id` (of entry `index` of
     // a list; 0 for a single setting) longer than a write carries whole
-    // (codec::WrittenTextChars), or a text the device sent filled beyond
-    // what decoding kept of it, which the image still holds as it came
-    // (SettingsImage::HoldsDeviceFilledText). WriteScalarSetting and
-    // WriteListEntry send nothing of such a setting or entry
-    // (kNotEncodable): the device keeps its own text, never a cut one.
+    // (codec::WrittenTextChars). WriteScalarSetting and WriteListEntry send
+    // nothing of such a setting or entry (kNotEncodable): the device keeps
+    // its own text, never a cut one. The image holds every text whole as
+    // the device sent it (decoding keeps the whole packet field), so a text
+    // a write carries whole is the device's own text, also after a restore.
     bool WritesWhole(int id, int index) const;
     // Those texts, in the order of the text fields; empty when WritesWhole.
     std::vector<TextHeldBack> TextsHeldBack(int id, int index) const;
@@ -159,15 +159,6 @@ private:
     static bool MayHoldInPart(const codec::ListRow& row);
     void StoreReceivedText(std::uint8_t* dest, std::size_t width, const std::uint8_t* src,
                            std::size_t available) const;
-    // Notes whether the device sent the text at `offset` of image field
-    // `field` (entry `index` of a list, 0 for a single setting) filled
-    // beyond what the image now holds of it: `sent` is the text's field in
-    // the packet, as many bytes of it as arrived (`sentBytes`), and the text
-    // ends there at its first NUL or 0xFF, as the image's does.
-    void NoteDeviceText(int field, std::size_t offset, int index, const std::uint8_t* sent, std::size_t sentBytes);
-    // Forgets every device-filled text of setting `id` (entry `index`): the
-    // device now holds what a write sent.
-    void ForgetFilledTexts(int id, int index);
     // The characters the decoder keeps, and a write carries whole, of the
     // text at `offset` of image field `field` (codec::DecodedTextChars,
     // codec::WrittenTextChars); 0 for none.

@@ -134,19 +134,3 @@ bool SettingsImage::SetDeviceIndexByte(int server, int byte) {
     deviceIndexBytes_[static_cast<std::size_t>(server)] = static_cast<std::int16_t>(byte);
     return true;
 }
-
-void SettingsImage::KeepDeviceFilledText(std::size_t at, std::size_t bytes) {
-    if (at >= Size() || bytes > Size() - at) return;
-    const std::uint8_t* text = Data() + at;
-    deviceFilledTexts_[at] = std::string(reinterpret_cast<const char*>(text), Latin1FieldLength(text, bytes));
-}
-
-void SettingsImage::ForgetDeviceFilledText(std::size_t at) { deviceFilledTexts_.erase(at); }
-
-bool SettingsImage::HoldsDeviceFilledText(std::size_t at, std::size_t bytes) const {
-    const auto kept = deviceFilledTexts_.find(at);
-    if (kept == deviceFilledTexts_.end() || at >= Size() || bytes > Size() - at) return false;
-    const std::uint8_t* text = Data() + at;
-    const std::size_t length = Latin1FieldLength(text, bytes);
-    return length == kept->second.size() && std::memcmp(text, kept->second.data(), length) == 0;
-}

@@ -8,9 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -168,23 +166,6 @@ public:
     // it. False (nothing kept) for a server the model lacks or another value.
     bool SetDeviceIndexByte(int server, int byte);
 
-    // The texts the device sent filled beyond what decoding keeps of them (a
-    // model whose rule ends a field filled to its width with a NUL in its last
-    // byte, an assistance number of 24 or 25 characters): the window holds
-    // only their first characters, and a write of what it holds would cut the
-    // device's text. Each is kept beside the block by the position of its
-    // first byte in the block (`at`, `bytes` wide), with the text the window
-    // got of it: KeepDeviceFilledText notes the text the block holds there
-    // now, ForgetDeviceFilledText forgets it (a text the device sent whole, a
-    // text written to the device). HoldsDeviceFilledText is true while the
-    // block still holds that same text there: an edit or a file that gives
-    // another text makes it a text of the window's own, while a file that
-    // gives back the same text (a restore) leaves it the device's. Positions
-    // outside the block are ignored (false).
-    void KeepDeviceFilledText(std::size_t at, std::size_t bytes);
-    void ForgetDeviceFilledText(std::size_t at);
-    bool HoldsDeviceFilledText(std::size_t at, std::size_t bytes) const;
-
 private:
     void* EntryBytes(int listId, int index, std::size_t recordSize);
 
@@ -193,5 +174,4 @@ private:
     std::unique_ptr<std::uint8_t[]> bytes_;
     std::vector<std::uint8_t> uiKeys_;
     std::vector<std::int16_t> deviceIndexBytes_;  // per message server; -1: none
-    std::map<std::size_t, std::string> deviceFilledTexts_;  // by the text's first byte: what the window got
 };

@@ -19,7 +19,6 @@ void CopyTerminatedField(std::uint8_t* dest, const std::uint8_t* src, std::size_
         }
         dest[i] = src[i];
     }
-    dest[width - 1] = 0x00;
 }
 
 void CopyUnchangedField(std::uint8_t* dest, const std::uint8_t* src, std::size_t width,

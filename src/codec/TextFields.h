@@ -9,9 +9,10 @@
 namespace codec {
 
 // The receiving rule of the qdm04_92 twins: up to `width` bytes, a NUL or
-// 0xFF is stored as NUL and ends the copy; a field filled to its width gets a
-// NUL as its last byte. Only `available` bytes arrived: the missing ones count
-// as a 0xFF after the last. Bytes after the stop keep their contents.
+// 0xFF is stored as NUL and ends the copy; a field filled to its width keeps
+// every byte, as the device holds it (readers stop at the width). Only
+// `available` bytes arrived: the missing ones count as a 0xFF after the last.
+// Bytes after the stop keep their contents.
 void CopyTerminatedField(std::uint8_t* dest, const std::uint8_t* src, std::size_t width,
                          std::size_t available);
 

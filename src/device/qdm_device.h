@@ -81,8 +81,7 @@ public:
     // it whole and keeps it when it is left as it was.
     virtual std::size_t EditableTextChars(int field, std::size_t offset) = 0;
     // False when the window holds a text of setting `id` (entry `index` of a
-    // list, 0 for a single setting) longer than a write carries whole, or a
-    // text the device sent filled beyond what the window got of it: the
+    // list, 0 for a single setting) longer than a write carries whole: the
     // model does not send it (SettingsCodec::WritesWhole).
     virtual bool WritesWhole(int id, int index) = 0;
     // Those texts, in the order of the codec's text fields; empty when the

@@ -66,8 +66,8 @@ constexpr EditRow Choice(int id, LabelsFn labels, Coding coding = Coding::Plain)
     return r;
 }
 // A text: as many characters as a write carries and the device gives back
-// (TextLimit), or fewer where the editor never took as many (the GPRS texts
-// take what the models with a terminator keep).
+// (TextLimit), or fewer where the editor never took as many (the GPRS id 24,
+// the APN 47, the GPRS user name and password 31 characters).
 constexpr EditRow Text(int id) { return Row(id, EditorKind::Text); }
 constexpr EditRow Text(int id, int fewer, const char* excluded = nullptr) {
     EditRow r = Text(id);

@@ -94,8 +94,7 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         bool wrote = false;
         const bool pending = model->IsSettingPending(id, static_cast<int>(entry));
         if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
-            // A text longer than a write carries, or one the device sent
-            // filled beyond what the window got: nothing of it goes to the
+            // A text longer than a write carries: nothing of it goes to the
             // device, which keeps its own; the pair stays pending.
             ++notSent;
             for (const TextHeldBack& text : model->TextsHeldBack(id, static_cast<int>(entry)))
@@ -235,15 +234,6 @@ wxString HeldBackLine(const wxString& setting, const TextHeldBack& text) {
     const wxString which = TextOfSetting(text.field, text.offset);
     const int held = static_cast<int>(text.held);
     const int carried = static_cast<int>(text.carried);
-    if (text.filled) {
-        return which.empty()
-                   ? wxString::Format(_("%s: the device's text fills its field, and the window got only its first %d "
-                                        "characters"),
-                                      setting, held)
-                   : wxString::Format(_("%s: the device's %s fills its field, and the window got only its first %d "
-                                        "characters"),
-                                      setting, which, held);
-    }
     return which.empty() ? wxString::Format(_("%s: its text has %d characters, a write carries %d"), setting, held,
                                             carried)
                          : wxString::Format(_("%s: the %s has %d characters, a write carries %d"), setting, which,
@@ -253,31 +243,25 @@ wxString HeldBackLine(const wxString& setting, const TextHeldBack& text) {
 void WriteSettingsDialog::AddHeldBack(int id, const TextHeldBack& text) {
     for (const HeldBack& known : heldBack)
         if (known.id == id && known.text.field == text.field && known.text.offset == text.offset &&
-            known.text.filled == text.filled && known.text.held == text.held)
+            known.text.held == text.held)
             return;
     heldBack.push_back({id, text});
 }
 
 void WriteSettingsDialog::SayWhatWasNotSent() {
     // The box does not call the device's text wrong: the device sent more of
-    // it than one write carries, or more than the window got. One line per
-    // text held back, by its setting, which text it is where the setting
-    // carries several, and how many characters the window holds and a write
-    // carries.
-    bool filled = false;
+    // it than one write carries. One line per text held back, by its
+    // setting, which text it is where the setting carries several, and how
+    // many characters the window holds and a write carries.
     wxArrayString lines;
     for (const HeldBack& held : heldBack) {
-        filled = filled || held.text.filled;
         const wxString line = HeldBackLine(NamedSetting(*model, held.id), held.text);
         if (lines.Index(line) == wxNOT_FOUND) lines.Add(line);
     }
-    wxString note = filled ? _("To write these texts, change them in their editors and write again.")
-                           : _("To write these texts, shorten them in their editors and write again.");
+    wxString note = _("To write these texts, shorten them in their editors and write again.");
     if (failures == 0) note = _("Everything else was written.") + wxS("\n") + note;
-    const wxString message =
-        filled ? _("A write cannot carry these texts whole, so they were not sent and the device keeps its own:")
-               : _("A write carries fewer characters of these texts than the window holds, so they were not "
-                   "sent and the device keeps its own:");
+    const wxString message = _("A write carries fewer characters of these texts than the window holds, so they were "
+                               "not sent and the device keeps its own:");
     ShowListMessage(this, message, lines, _("Notice!"), wxICON_WARNING, note);
 }
 

@@ -10,8 +10,8 @@
 // written) is not sent: it stays pending, the device keeps its own text, and
 // at the end one box names those settings instead of "Writing successful!",
 // a line for each text, with what the window holds of it and what a write
-// carries; a text the device sent filled beyond what the window got
-// (qdm_device::TextsHeldBack) is not sent either.
+// carries (qdm_device::TextsHeldBack). The window holds every text whole as
+// the device sent it, so a text a write carries whole is sent as it is.
 // The window then ends with the number of pairs it left pending (failures
 // and texts not sent), as a write with failures does: the settings window
 // shows what is still to be written.
@@ -37,7 +37,7 @@ class qdm_device;
 // written, the setting named `setting`: "SOS key text (25): its text has 60
 // characters, a write carries 59"; where the setting carries several texts,
 // which ("...: the battery status text has 24 characters, a write carries
-// 23"); a text the device sent filled says how much of it the window got.
+// 23").
 wxString HeldBackLine(const wxString& setting, const TextHeldBack& text);
 class wxGauge;
 class wxPanel;

@@ -29,10 +29,9 @@ TEST(EditTexts, EveryModel) {
     const TextCase cases[] = {
         {"text", kAll, 25, "", {TypeText("Help me")}, "Help me", "SOS key = Help me", 59},
         {"text kept", kAll, 25, "Help", {TypeText("Help")}, "Help", nullptr, 59},
-        // The emergency number text: the four characters a write carries and the device gives back, three
-        // where the device keeps a terminator in the last byte.
-        {"short text", kAll & ~kQdm92Twins, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 4},
-        {"short text", kQdm92Twins, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 3},
+        // The emergency number text: the four characters a write carries and the device gives back, in
+        // every model.
+        {"short text", kAll, 32, "112", {TypeText("911")}, "911", "Emergency number text = 911", 4},
         {"APN", kAll, 49, "", {TypeText("internet")}, "internet", "APN = internet", 47},
         // A password is typed hidden and stays masked in the tree.
         {"password", kAll, 51, "", {TypeText("s3cret")}, "s3cret", "Password = ********", 31},

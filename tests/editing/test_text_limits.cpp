@@ -48,18 +48,19 @@ struct ReadRig : treerig::TreeRig {
 // device gives back, and why.
 struct ShorterEditor {
     int id;
+    std::size_t chars;  // what the editor takes, in every model
     const char* reason;
 };
 constexpr ShorterEditor kShorterEditors[] = {
-    {45, "the GPRS id: what qdm04_92 keeps of it, in every model"},
-    {49, "the APN: what qdm04_92 keeps of it, in every model"},
-    {50, "the GPRS user name: what qdm04_92 keeps of it, in every model"},
-    {51, "the GPRS password: what qdm04_92 keeps of it, in every model"},
+    {45, 24, "the GPRS id: 24 characters, as its editor always took"},
+    {49, 47, "the APN: 47 characters, as its editor always took"},
+    {50, 31, "the GPRS user name: 31 characters, as its editor always took"},
+    {51, 31, "the GPRS password: 31 characters, as its editor always took"},
 };
 
 // What a tree prompt takes: a phone number at most 23 characters, a GPRS
-// text what qdm04_92 keeps of it, every other text what a write carries and
-// the device gives back.
+// text what its editor always took, every other text what a write carries
+// and the device gives back.
 std::size_t TreeEditorTakes(ModelId model, const editing::EditRow& row, std::string& why) {
     const std::size_t kept = Kept(model, row.id, row.offset);
     if (row.kind != editing::EditorKind::Text) {
@@ -69,7 +70,7 @@ std::size_t TreeEditorTakes(ModelId model, const editing::EditRow& row, std::str
     for (const ShorterEditor& shorter : kShorterEditors)
         if (shorter.id == row.id) {
             why = shorter.reason;
-            return Kept(ModelId::qdm04_92, row.id, row.offset);
+            return shorter.chars;
         }
     why = "what a write carries and the device gives back";
     return kept;
@@ -274,15 +275,15 @@ TEST(TextLimits, EveryListEntryDialogTakesWhatAWriteCarries) {
 }
 
 // The device name: the field takes as many characters as a write carries and
-// the device gives back (16, 15 where the device stores a terminator in the
-// last byte), and the model stores no longer name.
+// the device gives back (16, in every model), and the model stores no longer
+// name.
 TEST(TextLimits, TheDeviceNameTakesWhatAWriteCarriesAndNoMore) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
         const std::size_t kept = Kept(model, DeviceControlDialog::kDeviceNameId, 0);
         ASSERT_GT(kept, 0u);
         treerig::TreeRig rig(model);
-        EXPECT_EQ(kept, ModelIn(model, models::kQdm92Twins) ? 15u : 16u);
+        EXPECT_EQ(kept, 16u);
         auto* dialog = new DeviceControlDialog(rig.frame, rig.model.get());
         dialog->GetNameField()->ChangeValue(wxString('N', kept));
         EXPECT_EQ(dialog->GetNameField()->GetValue(), wxString('N', kept)) << "the field takes the whole name";
@@ -361,21 +362,18 @@ TEST(TextLimits, TheSosEventNameTheInternalCommandAndAServersAddressTakeWhatAWri
 }
 
 // An assistance text and a server's backup number take the whole field a
-// write carries (60, 24) where the device gives it back whole; the models
-// that end a filled field with a NUL in its last byte give back one less,
-// and their editors take that. Typed whole, OK stores the text whole and
-// the encoder sends it whole.
+// write carries (60, 24), which the device gives back whole on every model.
+// Typed whole, OK stores the text whole and the encoder sends it whole.
 TEST(TextLimits, TheAssistanceTextAndABackupNumberTakeWhatAWriteCarries) {
     for (ModelId model : kAllModels) {
         SCOPED_TRACE(Name(model));
-        const bool terminated = codec::TraitsOf(model).textRule == codec::TextRule::Terminated;
         ReadRig rig(model);
         QuibModel& m = rig.M();
         SettingsImage& image = m.Image();
 
         const std::size_t textChars = Kept(model, 58, offsetof(AssistanceNumberRecord, text));
         if (textChars > 0) {
-            EXPECT_EQ(textChars, terminated ? 59u : 60u);
+            EXPECT_EQ(textChars, 60u);
             AssistanceNumberRecord* record = image.Entry<AssistanceNumberRecord>(58, 1);
             auto ext = std::make_unique<AssNumberExtDialog>(rig.frame, m, record, 1);
             ext->Prepare();
@@ -394,7 +392,7 @@ TEST(TextLimits, TheAssistanceTextAndABackupNumberTakeWhatAWriteCarries) {
         const std::size_t backupChars = Kept(model, 156, offsetof(MessageServerRecord, service_number));
         MessageServerRecord* server = image.Entry<MessageServerRecord>(156, 1);
         if (backupChars == 0 || !server) continue;
-        EXPECT_EQ(backupChars, terminated ? 23u : 24u);
+        EXPECT_EQ(backupChars, 24u);
         auto d = std::make_unique<MessageServerDialogEx>(rig.frame, *server, 1, m);
         d->Prepare();
         const wxString number = wxS("+") + wxString('7', backupChars - 1);

@@ -116,12 +116,12 @@ protected:
 TEST_F(DeviceTexts, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKeepsItsOwn) {
     // The settings of each model whose texts decoding keeps longer than a
     // write carries, as the file gives them: the SOS key, ManDown and
-    // wireless button texts, the ripcord text and the easy-mode texts. The
-    // models whose devices end a text inside its field have none.
+    // wireless button texts, the ripcord text and the easy-mode texts, on
+    // every model that has them.
     const std::map<ModelId, std::vector<std::uint8_t>> notSent = {
         {ModelId::qdm01, {25, 26, 27}},           {ModelId::qdm03, {25, 26, 27}},
-        {ModelId::qdm04, {25, 26, 27, 171, 190}}, {ModelId::qdm04_92, {}},
-        {ModelId::qdm04_93, {25, 26, 27, 171, 190}}, {ModelId::qdm05_94, {}},
+        {ModelId::qdm04, {25, 26, 27, 171, 190}}, {ModelId::qdm04_92, {25, 26, 27}},
+        {ModelId::qdm04_93, {25, 26, 27, 171, 190}}, {ModelId::qdm05_94, {25, 26, 27}},
     };
     for (ModelId model : models::kAllModels) {
         SCOPED_TRACE(ModelName(model));

@@ -18,6 +18,7 @@
 
 #include "EmulatedModel.h"
 #include "FileTexts.h"
+#include "device/Latin1.h"
 #include "files/SettingsFileKeys.h"
 #include "files_support.h"
 
@@ -172,10 +173,8 @@ TEST_P(TextLengths, ATextOfTheDecodingLengthLoadsWholeAndOneMoreIsLeftAndNamed) 
             EXPECT_EQ(testsupport::ImageText(trip.back->Image(), t), mine->text) << t.where;
         }
         // Decoding keeps more than a write carries of some text in every
-        // model but qdm04_92 and qdm05_94, whose devices end a text inside
-        // its field.
-        const bool terminated = model == ModelId::qdm04_92 || model == ModelId::qdm05_94;
-        EXPECT_EQ(someNotSent, !terminated);
+        // model (the SOS key text of 60, a write carries 59).
+        EXPECT_TRUE(someNotSent);
     }
     {
         SCOPED_TRACE("every text one character longer");
@@ -190,13 +189,12 @@ TEST_P(TextLengths, ATextOfTheDecodingLengthLoadsWholeAndOneMoreIsLeftAndNamed) 
     }
 }
 
-// A first-family device keeps 25 characters of an assistance number, the
-// second family 23: the file of a first-family device that holds a number
-// of 24 loads whole into its own model, and an import of it into a model of
-// the second family leaves and names that number's element (a number of 23
-// imports whole).
-TEST(TextLengthsOnImport, ANumberTheImportingModelsDeviceCannotKeepIsLeftAndNamed) {
-    for (std::size_t length : {23u, 24u}) {
+// Every device keeps 25 characters of an assistance number, its whole
+// field: the file of a first-family device that holds a number of 24 or 25
+// loads whole into its own model, and an import of it into a model of the
+// second family takes it whole too.
+TEST(TextLengthsOnImport, ANumberThatFillsItsFieldImportsWhole) {
+    for (std::size_t length : {24u, 25u}) {
         SCOPED_TRACE(std::to_string(length) + " characters");
         const std::string number = "+49 30 " + std::string(length - 7, '5');
         const wxString path = wxString::FromUTF8(testsupport::TempDir() + "/first-family.quib");
@@ -207,7 +205,7 @@ TEST(TextLengthsOnImport, ANumberTheImportingModelsDeviceCannotKeepIsLeftAndName
             std::vector<std::uint8_t> entry;
             ASSERT_TRUE(emu::GetEntry(device.Device(), 58, 1, entry));
             std::copy(number.begin(), number.end(), entry.begin());
-            entry[number.size()] = 0x00;
+            if (number.size() < entry.size()) entry[number.size()] = 0x00;
             emu::SetEntry(device.Device(), 58, 1, entry);
             std::unique_ptr<QuibModel> read = filestest::MakeModel(ModelId::qdm03);
             ASSERT_TRUE(device.ReadInto(*read));
@@ -215,7 +213,7 @@ TEST(TextLengthsOnImport, ANumberTheImportingModelsDeviceCannotKeepIsLeftAndName
             std::unique_ptr<QuibModel> own = filestest::MakeModel(ModelId::qdm03);
             ASSERT_EQ(own->LoadSettingsFile(path), kLoadOk);
             EXPECT_EQ(own->fileNotes.skipped, std::vector<SkippedElement>{});
-            EXPECT_STREQ(own->Image().Entry<AssistanceNumberRecord>(58, 1)->callNumber, number.c_str());
+            EXPECT_EQ(Latin1FieldToString(own->Image().Entry<AssistanceNumberRecord>(58, 1)->callNumber, 25), wxString::FromUTF8(number));
         }
         for (ModelId importer : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93}) {
             SCOPED_TRACE(ModelName(importer));
@@ -225,16 +223,10 @@ TEST(TextLengthsOnImport, ANumberTheImportingModelsDeviceCannotKeepIsLeftAndName
             std::unique_ptr<QuibModel> model = filestest::MakeModel(importer);
             ASSERT_EQ(model->LoadSettingsXml(path, wxString::FromAscii(root)), kLoadOk);
             const auto* entry = model->Image().Entry<AssistanceNumberRecord>(58, 1);
-            if (length <= codec::DecodedTextChars(importer, 58, offsetof(AssistanceNumberRecord, callNumber))) {
-                EXPECT_EQ(model->fileNotes.skipped, std::vector<SkippedElement>{});
-                EXPECT_STREQ(entry->callNumber, number.c_str());
-                EXPECT_TRUE(model->IsSettingPending(58, 1));
-            } else {
-                EXPECT_EQ(model->fileNotes.skipped, (std::vector<SkippedElement>{{"ass_number", 1}}));
-                EXPECT_STREQ(entry->callNumber, "");
-                EXPECT_FALSE(model->IsSettingPending(58, 1));
-                EXPECT_TRUE(model->IsSettingPending(58, 2)) << "the other numbers are read";
-            }
+            EXPECT_EQ(codec::DecodedTextChars(importer, 58, offsetof(AssistanceNumberRecord, callNumber)), 25u);
+            EXPECT_EQ(model->fileNotes.skipped, std::vector<SkippedElement>{});
+            EXPECT_EQ(Latin1FieldToString(entry->callNumber, 25), wxString::FromUTF8(number));
+            EXPECT_TRUE(model->IsSettingPending(58, 1));
         }
     }
 }

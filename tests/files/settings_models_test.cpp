@@ -961,13 +961,12 @@ TEST(SettingsFileModels, DateFormatKeepsFourBitsInBothTwins) {
 }
 
 // The GPRS id holds as many characters as the device keeps: its whole field,
-// 25, where the device takes a text as sent, 24 where it stores a terminator
-// in the field's last byte (qdm04_92, qdm05_94); a longer one is left.
+// 25, on every model (qdm04_92 and qdm05_94 too); a longer one is left.
 TEST(SettingsFileModels, GprsIdKeepsAsManyCharactersAsItsField) {
     for (ModelId model : models::kAllModels) {
         Settings s(model);
         const std::string root = settingsfile::RootName(model);
-        const std::size_t kept = codec::TraitsOf(model).textRule == codec::TextRule::Terminated ? 24 : 25;
+        const std::size_t kept = 25;
         ASSERT_EQ(s.Read(Document(root, "<GPRS_id value=\"" + std::string(kept, 'g') + "\"/>")), kLoadOk);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(s.Field(45)), kept), std::string(kept, 'g')) << root;
         std::vector<SkippedElement> skipped;

@@ -97,17 +97,17 @@ TEST_F(MessageServerDialogTest, OkWithoutAChangeStillAccepts) {
     EXPECT_EQ(d.MarkedSettings(), std::vector<int>({156, 172}));
 }
 
-// The backup number takes as many characters as the device keeps of it (23;
-// it stores 24 bytes of it, the last as NUL), one more is refused.
+// The backup number takes as many characters as a write carries and the
+// device gives back whole (24, its packet field), one more is refused.
 TEST_F(MessageServerDialogTest, ExStoresEveryFieldAndTheFullWidthTexts) {
     MessageServerDialogEx& d = OpenEx(2, Server("", 0, 0), "KR4B.01.045.0000");
     EXPECT_TRUE(d.HasBackupRow());
     EXPECT_TRUE(d.IsSecurityEnabled());
     const std::string url(59, 'u');
-    const std::string backup(23, '9');
+    const std::string backup(24, '9');
     d.UrlControl()->ChangeValue(wxString::FromAscii(url.c_str()));
     d.BackupControl()->ChangeValue(wxString::FromAscii((backup + "9").c_str()));
-    EXPECT_LE(d.BackupControl()->GetValue().length(), 23u);
+    EXPECT_LE(d.BackupControl()->GetValue().length(), 24u);
     d.BackupControl()->ChangeValue(wxString::FromAscii(backup.c_str()));
     d.PortControl()->SetValue(65535);
     d.SecurityControl()->SetSelection(1);

@@ -223,15 +223,21 @@ TEST(CodecDecode, WhiteListActionByte) {
     EXPECT_EQ(Latin1FieldToString(w->number, 25), "+4917");
 }
 
-TEST(CodecDecode, AssistanceNumbersKeep23Characters) {
-    CodecRig rig(ModelId::qdm04);
-    auto* a = rig.image.Entry<AssistanceNumberRecord>(58, 1);
-    a->callNumber[24] = 'x';
-    rig.Decode(Cat({{58, 1}, Text("123456789012345678901234", 25), Padded("5555", 25)}));
-    EXPECT_EQ(Latin1FieldToString(a->callNumber, 25), "12345678901234567890123");
-    EXPECT_EQ(a->callNumber[24], 'x');  // the field's last byte is not written
-    EXPECT_EQ(Latin1FieldToString(a->smsNumber, 25), "5555");
-    EXPECT_TRUE(rig.marks.IsEntryPresent(58, 1));
+// The second family keeps each assistance number's 25-byte field whole, as
+// the device holds it: a number that fills it keeps all 25 characters.
+TEST(CodecDecode, AssistanceNumbersKeepTheirWholeField) {
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+        SCOPED_TRACE(ModelName(model));
+        CodecRig rig(model);
+        auto* a = rig.image.Entry<AssistanceNumberRecord>(58, 1);
+        rig.Decode(Cat({{58, 1}, Text("1234567890123456789012345", 25), Padded("5555", 25)}));
+        EXPECT_EQ(Latin1FieldToString(a->callNumber, 25), "1234567890123456789012345");
+        EXPECT_EQ(Latin1FieldToString(a->smsNumber, 25), "5555");
+        EXPECT_TRUE(rig.marks.IsEntryPresent(58, 1));
+        rig.Decode(Cat({{58, 1}, Text("123456789012345678901234", 25), Padded("5555", 25)}));
+        EXPECT_EQ(Latin1FieldToString(a->callNumber, 25), "123456789012345678901234");
+        EXPECT_EQ(a->callNumber[24], 0) << "nothing of the longer number stays";
+    }
 }
 
 TEST(CodecDecode, UiKeys) {

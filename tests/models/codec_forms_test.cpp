@@ -71,9 +71,6 @@ struct ListCase {
 // where a model's form differs, its own bytes.
 std::vector<ListCase> ListCases(ModelId m) {
     const Bytes call = Padded("+4930123", 25), sms = Padded("+4930999", 25);
-    // Of each number 24 bytes are kept, the 24th as NUL; the 25th stays 0.
-    const Bytes callKept = Cat({Text("+4930123", 9), Fill(14, 0xFF), {0, 0}});
-    const Bytes smsKept = Cat({Text("+4930999", 9), Fill(14, 0xFF), {0, 0}});
     const auto environments = static_cast<std::uint8_t>(codec::EnvironmentCount(m));
     std::vector<ListCase> cases = {
         {"SOS event",
@@ -124,7 +121,8 @@ std::vector<ListCase> ListCases(ModelId m) {
                          }});
     } else {
         cases.push_back({"assistance numbers", Cat({{58, 1}, call, sms}),
-                         Cat({{2, 58, 1}, callKept, smsKept, Fill(61, 0)}),
+                         // Each number's 25 bytes are kept as they came, and go back so.
+                         Cat({{2, 58, 1}, call, sms, Fill(61, 0)}),
                          [](const SettingsImage& im) {
                              const auto* r = im.Entry<AssistanceNumberRecord>(58, 1);
                              EXPECT_EQ(Latin1FieldToString(r->callNumber, 25), "+4930123");

@@ -38,20 +38,26 @@ struct DecodeCase {
 
 std::vector<DecodeCase> GoldenDecodeCases() {
     return {
-        // The qdm04_92 twins end every received text inside its field.
-        {kQdm92Twins, "device name of 16 letters keeps 15", {}, Cat({{3}, Text("ABCDEFGHIJKLMNOP", 16)}), 3,
-         Text("ABCDEFGHIJKLMNO", 16), true},
+        // The qdm04_92 twins end a received text at its first NUL or 0xFF;
+        // a text that fills its field keeps every character, as the device
+        // holds it.
+        {kQdm92Twins, "device name of 16 letters keeps 16", {}, Cat({{3}, Text("ABCDEFGHIJKLMNOP", 16)}), 3,
+         Text("ABCDEFGHIJKLMNOP", 16), true},
         {kQdm92Twins, "a NUL ends the device name, the rest stays", Fill(16, 'x'),
          Cat({{3, 'A', 'B', 0, 'C', 'D'}, Fill(11, 0xFF)}), 3, Cat({Text("AB", 3), Fill(13, 'x')}), true},
-        {kQdm92Twins, "emergency number of four digits keeps three", {}, Cat({{32}, Text("1122", 4)}), 32,
-         Text("112", 4), true},
-        {kQdm92Twins, "service center number at full width keeps 24", {}, Cat({{8}, Text(Repeat('1', 25), 25)}), 8,
-         Text(Repeat('1', 24), 25), true},
-        {kQdm92Twins, "SOS key text of 60 keeps 59", {}, Cat({{25}, Text(Repeat('s', 60), 60)}), 25,
-         Text(Repeat('s', 59), 60), true},
-        {kQdm92Twins, "Wi-Fi network keeps 31 and 63 letters", {},
+        {kQdm92Twins, "0xFF ends the device name as a NUL", Fill(16, 'x'), Cat({{3}, Padded("ABC", 16)}), 3,
+         Cat({Text("ABC", 4), Fill(12, 'x')}), true},
+        {kQdm92Twins, "emergency number of four digits keeps four", {}, Cat({{32}, Text("1122", 4)}), 32,
+         Text("1122", 4), true},
+        {kQdm92Twins, "service center number at full width keeps 25", {}, Cat({{8}, Text(Repeat('1', 25), 25)}), 8,
+         Text(Repeat('1', 25), 25), true},
+        {kQdm92Twins, "SOS key text of 60 keeps 60", {}, Cat({{25}, Text(Repeat('s', 60), 60)}), 25,
+         Text(Repeat('s', 60), 60), true},
+        {kQdm92Twins, "GPRS password of 32 keeps 32", Fill(32, 'x'), Cat({{51}, Text(Repeat('p', 32), 32)}), 51,
+         Text(Repeat('p', 32), 32), true},
+        {kQdm92Twins, "Wi-Fi network keeps 32 and 64 letters", {},
          Cat({{175}, Text(Repeat('S', 32), 32), {3}, Text(Repeat('p', 64), 64)}), 175,
-         Cat({Text(Repeat('S', 31), 32), {3}, Text(Repeat('p', 63), 64)}), true},
+         Cat({Text(Repeat('S', 32), 32), {3}, Text(Repeat('p', 64), 64)}), true},
         // ... but fields copied unchanged stay unchanged.
         {kQdm92Twins, "PIN code unchanged", {}, {4, '1', '2', '3', 0xFF}, 4, Hex("31 32 33 FF"), true},
         {kQdm92Twins, "beacon filter: 32 bytes unchanged", {}, Cat({{196}, Padded("beacon", 32)}), 196,

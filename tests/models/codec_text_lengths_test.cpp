@@ -241,28 +241,28 @@ const DeviceText& Named(const char* what) {
     return kDeviceTexts[0];
 }
 
-// A text the device sends filled beyond what decoding keeps of it holds its
-// setting or entry back (TextsHeldBack: filled, with what the window got),
-// and one it sends whole does not: the terminated models' full fields, the
-// second family's assistance numbers of 24 characters; an assistance text
-// and a backup number the window keeps whole, in the models whose rule does
-// not end a full field with a NUL.
-TEST(CodecTextLengths, ATextTheDeviceSendsFilledBeyondWhatDecodingKeepsIsHeldBack) {
+// A text the device sends filled to its packet field is kept whole, on
+// every model and by either text rule, and holds its setting or entry back
+// only where a write carries fewer characters (the SOS key text of 60): the
+// terminated models' full fields, the second family's assistance numbers of
+// 24 and 25 characters, an assistance text, a backup number and an SSID that
+// fill their fields.
+TEST(CodecTextLengths, ATextTheDeviceSendsFilledIsKeptWholeAndHeldBackOnlyWhereAWriteCarriesFewer) {
     struct Case {
         ModelId model;
         const char* what;
         std::size_t sent;  // characters the device's packet gives
-        bool filled;
     };
     const Case cases[] = {
-        {ModelId::qdm05_94, "SOS key text", 60, true},     {ModelId::qdm05_94, "SOS key text", 59, false},
-        {ModelId::qdm04_92, "service center", 25, true},   {ModelId::qdm04_92, "service center", 24, false},
-        {ModelId::qdm04, "assistance text", 60, false},    {ModelId::qdm03, "assistance text", 60, false},
-        {ModelId::qdm05_94, "assistance text", 60, true},  {ModelId::qdm04, "server service number", 24, false},
-        {ModelId::qdm04_92, "server service number", 24, true},
-        {ModelId::qdm04, "assistance call number", 24, true}, {ModelId::qdm04, "assistance call number", 23, false},
-        {ModelId::qdm04_93, "assistance SMS number", 24, true}, {ModelId::qdm05_94, "Wi-Fi SSID", 32, true},
-        {ModelId::qdm04, "SOS key text", 60, false},
+        {ModelId::qdm05_94, "SOS key text", 60},         {ModelId::qdm05_94, "SOS key text", 59},
+        {ModelId::qdm04_92, "service center", 25},       {ModelId::qdm04_92, "service center", 24},
+        {ModelId::qdm05_94, "emergency number text", 4}, {ModelId::qdm04_92, "GPRS password", 32},
+        {ModelId::qdm04, "assistance text", 60},         {ModelId::qdm03, "assistance text", 60},
+        {ModelId::qdm05_94, "assistance text", 60},      {ModelId::qdm04, "server service number", 24},
+        {ModelId::qdm04_92, "server service number", 24}, {ModelId::qdm04, "assistance call number", 25},
+        {ModelId::qdm04, "assistance call number", 24},  {ModelId::qdm04_93, "assistance SMS number", 25},
+        {ModelId::qdm04_92, "assistance call number", 25}, {ModelId::qdm05_94, "Wi-Fi SSID", 32},
+        {ModelId::qdm04_92, "device name", 16},          {ModelId::qdm04, "SOS key text", 60},
     };
     for (const Case& c : cases) {
         const DeviceText& text = Named(c.what);
@@ -271,65 +271,68 @@ TEST(CodecTextLengths, ATextTheDeviceSendsFilledBeyondWhatDecodingKeepsIsHeldBac
         ASSERT_NE(row, nullptr);
         CodecRig rig(c.model);
         rig.Decode(Answer(c.model, text, Characters(c.sent)));
-        const std::size_t got = std::min(c.sent, text.decoded.Of(c.model));
-        ASSERT_EQ(TextIn(rig.image, text, row->bytes), Characters(got));
+        ASSERT_EQ(TextIn(rig.image, text, row->bytes), Characters(c.sent)) << "the device's text, whole";
         const std::vector<TextHeldBack> held = rig.codec.TextsHeldBack(text.setting, 0);
-        const bool longer = got > text.written.Of(c.model);
-        ASSERT_EQ(held.size(), c.filled || longer ? 1u : 0u);
-        EXPECT_EQ(rig.codec.WritesWhole(text.setting, 0), held.empty());
-        if (held.empty()) continue;
+        const bool longer = c.sent > text.written.Of(c.model);
+        ASSERT_EQ(held.size(), longer ? 1u : 0u);
+        EXPECT_EQ(rig.codec.WritesWhole(text.setting, 0), !longer);
+        if (held.empty()) {
+            // Written back, the device gets the text it sent, whole.
+            const Bytes sent = Encoded(rig, c.model, text);
+            const std::size_t from = WriteHeader(c.model, text) + text.at;
+            ASSERT_GE(sent.size(), from + c.sent);
+            EXPECT_EQ(std::string(sent.begin() + static_cast<std::ptrdiff_t>(from),
+                                  sent.begin() + static_cast<std::ptrdiff_t>(from + c.sent)),
+                      Characters(c.sent));
+            continue;
+        }
         EXPECT_EQ(held[0].field, text.field);
         EXPECT_EQ(held[0].offset, text.offset);
-        EXPECT_EQ(held[0].filled, c.filled);
-        EXPECT_EQ(held[0].held, got);
+        EXPECT_EQ(held[0].held, c.sent);
         EXPECT_EQ(held[0].carried, text.written.Of(c.model));
     }
 }
 
-// The window knows a text came filled while it holds that text as it came:
-// a changed text is its own and is written; the same text again (a file that
-// gives it back) is the device's again. A text the device sends whole again,
-// or a write that the device acknowledged, ends it.
-TEST(CodecTextLengths, AFilledTextIsTheDevicesUntilItChangesIsWrittenOrComesWhole) {
-    const ModelId model = ModelId::qdm05_94;
-    const DeviceText& text = Named("SOS key text");
-    const std::size_t got = text.decoded.Of(model);
-    const auto set = [&](CodecRig& rig, const std::string& chars) {
-        std::uint8_t* at = Place(rig.image, text);
-        std::memset(at, 0, 60);
-        std::memcpy(at, chars.data(), chars.size());
-    };
-    {
-        CodecRig rig(model);
-        rig.Decode(Answer(model, text, Characters(60)));
-        EXPECT_FALSE(rig.codec.WritesWhole(25, 0));
-        EXPECT_EQ(rig.codec.WriteScalarSetting(25), kNotEncodable);
-        EXPECT_TRUE(rig.sender.sent.empty()) << "nothing of it is sent";
-        set(rig, "Help");
-        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "an edit makes it the window's own";
-        set(rig, Characters(got));
-        EXPECT_FALSE(rig.codec.WritesWhole(25, 0)) << "the text as it came is the device's";
-        set(rig, "Help");
-        EXPECT_EQ(rig.codec.WriteScalarSetting(25), 0);
-        set(rig, Characters(got));
-        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "after a write the device holds what was sent";
+// A text kept whole stays inside its image field: a list entry's texts that
+// fill their packet fields change no byte of the entries beside it, nor a
+// byte of their own record outside the texts the packet carries; a single
+// setting's, no byte of the fields beside it.
+TEST(CodecTextLengths, ATextKeptWholeChangesNothingOutsideItsField) {
+    int checked = 0;
+    for (ModelId model : kAllModels) {
+        for (const DeviceText& text : kDeviceTexts) {
+            if (text.decoded.Of(model) == 0 || !text.decodes) continue;
+            SCOPED_TRACE(Where(model, text));
+            const codec::TextFieldRow* row = codec::FindTextField(text.field, text.offset);
+            ASSERT_NE(row, nullptr);
+            CodecRig rig(model);
+            std::memset(rig.image.Data(), 0x5A, rig.image.Size());
+            const std::vector<std::uint8_t> before(rig.image.Data(), rig.image.Data() + rig.image.Size());
+            Bytes answer = Answer(model, text, Characters(row->bytes));
+            // Entry 1 of a list, so that entries lie on both sides.
+            const codec::ListRow* list = codec::FindListRow(model, text.setting);
+            const bool entries = list && codec::ListEntryCount(model, text.setting) > 2;
+            if (entries) answer[1] = 1;
+            rig.Decode(answer);
+            const std::uint8_t* field = rig.image.Field(text.field);
+            ASSERT_NE(field, nullptr);
+            const codec::ListRow* holder = codec::FindListRow(model, text.field);
+            const std::size_t record = holder ? codec::ListRecordSize(holder->form) : rig.image.FieldSize(text.field);
+            const auto first = static_cast<std::size_t>(field - rig.image.Data()) + (entries ? record : 0);
+            for (std::size_t i = 0; i < rig.image.Size(); ++i) {
+                if (i >= first && i < first + record) continue;  // the record (or field) the packet gives
+                if (rig.image.Data()[i] != before[i]) {
+                    ADD_FAILURE() << "byte " << i << " changed, outside the record at " << first;
+                    break;
+                }
+            }
+            const std::uint8_t* at = rig.image.Data() + first + text.offset;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), Latin1FieldLength(at, row->bytes)),
+                      Characters(text.decoded.Of(model)));
+            ++checked;
+        }
     }
-    {
-        CodecRig rig(model);
-        rig.Decode(Answer(model, text, Characters(60)));
-        rig.Decode(Answer(model, text, Characters(got)));
-        EXPECT_TRUE(rig.codec.WritesWhole(25, 0)) << "the device sent it whole";
-    }
-    {
-        // A write the device did not acknowledge leaves the knowledge.
-        CodecRig rig(model);
-        rig.Decode(Answer(model, text, Characters(60)));
-        set(rig, "Help");
-        rig.sender.results.push_back(-1);
-        EXPECT_EQ(rig.codec.WriteScalarSetting(25), -1);
-        set(rig, Characters(got));
-        EXPECT_FALSE(rig.codec.WritesWhole(25, 0));
-    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -32,15 +32,13 @@ struct DeviceText {
     bool decodes = true; // false: the device never sends it (the window holds what a file or an edit gave)
 };
 
-// The device's widths. Decoding: a text field of n bytes keeps n characters
-// where the first 0xFF ends the text (qdm01, qdm03, qdm04, qdm04_93), n - 1
-// where the device's packet is terminated in its last byte (qdm04_92,
-// qdm05_94); bytes sent unchanged keep what the packet gives (the amber-alert
-// numbers 16, an internal command's number 24 of its 25); the second family
-// stores 24 bytes of an assistance number, the last as NUL; a server's
-// service number (24) and an assistance text (60) are kept as the packet's
-// field gives them, as a write carries them whole and a device holds them
-// so (less the terminated models' last byte, as for every text).
+// The device's widths. Decoding keeps the whole text the device sends, on
+// every model: a text field of n bytes keeps n characters, a text that fills
+// it too (qdm04_92 and qdm05_94 end a shorter text at a NUL, every model at
+// its first 0xFF); bytes sent unchanged keep what the packet gives (the
+// amber-alert numbers 16, an internal command's number 24 of its 25, the
+// second family's assistance numbers 25); a server's service number (24)
+// and an assistance text (60) are kept as the packet's field gives them.
 // Encoding: a padded text field of n bytes carries n characters; the SOS
 // key, ManDown, wireless button and ripcord texts go with their 60th byte as
 // NUL; the easy mode's battery text travels in 23 bytes, the Wi-Fi pass
@@ -48,28 +46,28 @@ struct DeviceText {
 // in 24.
 inline const DeviceText kDeviceTexts[] = {
     // what, image field and offset, setting that carries it, place in the packet, decoded, written
-    {"device name", 3, 0, 3, 0, {{16, 16, 16, 15, 16, 15}}, {{16, 16, 16, 16, 16, 16}}},
+    {"device name", 3, 0, 3, 0, {{16, 16, 16, 16, 16, 16}}, {{16, 16, 16, 16, 16, 16}}},
     {"PIN code", 4, 0, 4, 0, {{4, 4, 4, 4, 4, 4}}, {{4, 4, 4, 4, 4, 4}}},
-    {"service center", 8, 0, 8, 0, {{25, 25, 25, 24, 25, 24}}, {{25, 25, 25, 25, 25, 25}}},
+    {"service center", 8, 0, 8, 0, {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
     {"SOS event number", 24, offsetof(SosEventRecord, phoneNumber), 24, 1,
      {{24, 24, 24, 24, 24, 24}}, {{24, 24, 24, 24, 24, 24}}},
     {"SOS event name", 24, offsetof(SosEventRecord, name), 24, 25,
      {{13, 13, 13, 13, 13, 13}}, {{13, 13, 13, 13, 13, 13}}},
-    {"SOS key text", 25, 0, 25, 0, {{60, 60, 60, 59, 60, 59}}, {{59, 59, 59, 59, 59, 59}}},
-    {"ManDown text", 26, 0, 26, 0, {{60, 60, 60, 59, 60, 59}}, {{59, 59, 59, 59, 59, 59}}},
-    {"wireless button text", 27, 0, 27, 0, {{60, 60, 60, 59, 60, 59}}, {{59, 59, 59, 59, 59, 59}}},
-    {"emergency number text", 32, 0, 32, 0, {{4, 4, 4, 3, 4, 3}}, {{4, 4, 4, 4, 4, 4}}},
-    {"GPRS id", 45, 0, 45, 0, {{25, 25, 25, 24, 25, 24}}, {{25, 25, 25, 25, 25, 25}}},
-    {"GPRS service number", 46, 0, 46, 0, {{25, 25, 25, 24, 25, 24}}, {{25, 25, 25, 25, 25, 25}}},
-    {"APN", 49, 0, 49, 0, {{48, 48, 48, 47, 48, 47}}, {{48, 48, 48, 48, 48, 48}}},
-    {"GPRS user name", 50, 0, 50, 0, {{32, 32, 32, 31, 32, 31}}, {{32, 32, 32, 32, 32, 32}}},
-    {"GPRS password", 51, 0, 51, 0, {{32, 32, 32, 31, 32, 31}}, {{32, 32, 32, 32, 32, 32}}},
+    {"SOS key text", 25, 0, 25, 0, {{60, 60, 60, 60, 60, 60}}, {{59, 59, 59, 59, 59, 59}}},
+    {"ManDown text", 26, 0, 26, 0, {{60, 60, 60, 60, 60, 60}}, {{59, 59, 59, 59, 59, 59}}},
+    {"wireless button text", 27, 0, 27, 0, {{60, 60, 60, 60, 60, 60}}, {{59, 59, 59, 59, 59, 59}}},
+    {"emergency number text", 32, 0, 32, 0, {{4, 4, 4, 4, 4, 4}}, {{4, 4, 4, 4, 4, 4}}},
+    {"GPRS id", 45, 0, 45, 0, {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
+    {"GPRS service number", 46, 0, 46, 0, {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
+    {"APN", 49, 0, 49, 0, {{48, 48, 48, 48, 48, 48}}, {{48, 48, 48, 48, 48, 48}}},
+    {"GPRS user name", 50, 0, 50, 0, {{32, 32, 32, 32, 32, 32}}, {{32, 32, 32, 32, 32, 32}}},
+    {"GPRS password", 51, 0, 51, 0, {{32, 32, 32, 32, 32, 32}}, {{32, 32, 32, 32, 32, 32}}},
     {"assistance call number", 58, offsetof(AssistanceNumberRecord, callNumber), 58, 0,
-     {{25, 25, 23, 23, 23, 23}}, {{25, 25, 25, 25, 25, 25}}},
+     {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
     {"assistance SMS number", 58, offsetof(AssistanceNumberRecord, smsNumber), 58, 25,
-     {{25, 25, 23, 23, 23, 23}}, {{25, 25, 25, 25, 25, 25}}},
+     {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
     {"assistance text", 58, offsetof(AssistanceNumberRecord, text), 173, 2,
-     {{0, 60, 60, 59, 60, 59}}, {{0, 60, 60, 60, 60, 60}}},
+     {{0, 60, 60, 60, 60, 60}}, {{0, 60, 60, 60, 60, 60}}},
     {"white-list number", 59, offsetof(WhiteListRecord, number), 59, 0,
      {{25, 25, 25, 25, 25, 25}}, {{25, 25, 25, 25, 25, 25}}},
     {"amber activation number", 134, 0, 134, 0, {{16, 16, 16, 16, 16, 16}}, {{25, 25, 25, 25, 25, 25}}},
@@ -86,12 +84,12 @@ inline const DeviceText kDeviceTexts[] = {
     {"server URL", 156, offsetof(MessageServerRecord, server_url), 156, 9,
      {{0, 60, 60, 60, 60, 60}}, {{0, 60, 60, 60, 60, 60}}},
     {"server service number", 156, offsetof(MessageServerRecord, service_number), 172, 0,
-     {{0, 0, 24, 23, 24, 23}}, {{0, 0, 24, 24, 24, 24}}},
+     {{0, 0, 24, 24, 24, 24}}, {{0, 0, 24, 24, 24, 24}}},
     {"ripcord SOS text", 171, 0, 171, 0, {{0, 0, 60, 0, 60, 0}}, {{0, 0, 59, 0, 59, 0}}},
     {"Wi-Fi SSID", 175, offsetof(WifiNetworkSetting, ssid), 175, 0,
-     {{0, 0, 32, 31, 32, 31}}, {{0, 0, 32, 32, 32, 32}}},
+     {{0, 0, 32, 32, 32, 32}}, {{0, 0, 32, 32, 32, 32}}},
     {"Wi-Fi pass phrase", 175, offsetof(WifiNetworkSetting, passphrase), 175, 33,
-     {{0, 0, 64, 63, 64, 63}}, {{0, 0, 63, 63, 63, 63}}},
+     {{0, 0, 64, 64, 64, 64}}, {{0, 0, 63, 63, 63, 63}}},
     {"easy mode GSM text", 190, offsetof(EasyModeTexts, gsm_text), 190, 0,
      {{0, 0, 24, 0, 24, 0}}, {{0, 0, 24, 0, 24, 0}}},
     {"easy mode GPS text", 190, offsetof(EasyModeTexts, gps_text), 190, 24,
