@@ -27,8 +27,11 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,9 @@ const FilledText kFilledTexts[] = {
      ": the device's call number fills its field, and the window got only its first 23 characters",
      OtherField::SmsNumber},
 };
+
+// A kind as a test's parameter shows it, without the addresses of its texts.
+void PrintTo(const FilledText& c, std::ostream* out) { *out << ModelName(c.model) << " " << c.what; }
 
 std::string Filled(std::size_t length) {
     static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -152,10 +158,13 @@ protected:
     filestest::ScriptedFileDialogs dialogs;
 };
 
-TEST_F(FilledTexts, ARestoreAndAnEditOfTheEntryLeaveTheDevicesTextAsItIs) {
-    for (const FilledText& c : kFilledTexts) {
+// Each kind of filled text a test: a restore reads, writes and reads a device whole.
+class FilledTextOfEachKind : public FilledTexts, public ::testing::WithParamInterface<FilledText> {};
+
+TEST_P(FilledTextOfEachKind, ARestoreAndAnEditOfTheEntryLeaveTheDevicesTextAsItIs) {
+    {
+        const FilledText& c = GetParam();
         SCOPED_TRACE(testing::Message() << ModelName(c.model) << " " << c.what);
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugModel(c.model));
             ASSERT_NO_FATAL_FAILURE(HoldFilled(c));
@@ -193,9 +202,19 @@ TEST_F(FilledTexts, ARestoreAndAnEditOfTheEntryLeaveTheDevicesTextAsItIs) {
                 EXPECT_EQ(Save(std::string(ModelName(c.model)) + "-filled-b.quib"), saved);
             }
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FilledTextOfEachKind, ::testing::ValuesIn(kFilledTexts),
+                         [](const ::testing::TestParamInfo<FilledText>& info) {
+                             std::string name = std::string(ModelName(info.param.model)) + "_" + info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             name.erase(std::unique(name.begin(), name.end(),
+                                                    [](char a, char b) { return a == '_' && b == '_'; }),
+                                        name.end());
+                             return name;
+                         });
 
 // A text a file gives differently, or the user changes, is the window's
 // own: it is sent as usual, and the device holds it; typed back as it came,

@@ -47,7 +47,9 @@ namespace {
 using D = SettingsDialog;
 using settingsrig::Bytes;
 
+using filestest::CaseNames;
 using filestest::Contents;
+using filestest::ModelParamName;
 
 std::string GoldenPath(ModelId model) {
     return std::string(QUIB_TEST_DATA_DIR) + "/files/" + ModelName(model) + "_read.quib";
@@ -449,8 +451,6 @@ class SaveAfterReadOfModelAnd : public SaveAfterRead,
 // that the table holds as many cases as the instances name, so none is left.
 class SaveAfterReadCase : public SaveAfterRead, public ::testing::WithParamInterface<int> {};
 
-std::string ModelParamName(const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); }
-
 // The model and the second value, this named by `name` ("seed_3", "index_55").
 auto ModelAndName(std::function<std::string(std::uint32_t)> name) {
     return [name](const ::testing::TestParamInfo<std::tuple<ModelId, std::uint32_t>>& info) {
@@ -460,17 +460,6 @@ auto ModelAndName(std::function<std::string(std::uint32_t)> name) {
 std::string SeedName(std::uint32_t seed) { return "seed_" + std::to_string(seed); }
 
 const ModelId kSecondFamily[] = {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
-
-// The instances of a test per case of a table of `names.size()` cases, named in order.
-struct CaseNames {
-    std::vector<std::string> names;
-    ::testing::internal::ParamGenerator<int> Cases() const {
-        return ::testing::Range(0, static_cast<int>(names.size()));
-    }
-    std::string operator()(const ::testing::TestParamInfo<int>& info) const {
-        return names.at(static_cast<std::size_t>(info.param));
-    }
-};
 
 
 // The files of tests/data/files/<model>_read.quib are what the program saved
@@ -1583,7 +1572,8 @@ TEST_P(SaveAfterLossyReadOfFile, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGi
                 }
 
                 std::set<int> lacking;
-                for (const auto& [key, attributes] : ElementsOf(Golden(model))) {
+                const Elements golden = ElementsOf(Golden(model));  // read and parsed once, not for each element
+                for (const auto& [key, attributes] : golden) {
                     const std::string element = key.substr(0, key.find('['));
                     const int id = settingsfile::SettingIdOfElement(model, element);
                     const auto given = file.find(key);
@@ -1610,7 +1600,7 @@ TEST_P(SaveAfterLossyReadOfFile, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGi
                         lacking.insert(carried);
                     }
                 }
-                for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(Golden(model)).count(key)) << key;
+                for (const auto& [key, attributes] : file) EXPECT_TRUE(golden.count(key)) << key;
                 for (int id : saved) EXPECT_TRUE(read.count(id) || lacking.count(id)) << id;
             }
         }
@@ -1745,6 +1735,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string golden = SaveAfterRead::Golden(c.model);
+        const Elements goldenElements = ElementsOf(golden);  // parsed once, not for each element
         filestest::Settings s(c.model);
         ASSERT_EQ(s.Read(golden), kLoadOk);
         for (const auto& [id, entry] : c.notArrived) s.marks.MarkSettingNotArrived(id, entry);
@@ -1757,7 +1748,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
 
         const Elements file = ElementsOf(text);
         std::set<std::string> lacking;
-        for (const auto& [key, attributes] : ElementsOf(golden)) {
+        for (const auto& [key, attributes] : goldenElements) {
             const auto given = file.find(key);
             if (given == file.end()) {
                 lacking.insert(key);
@@ -1769,7 +1760,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
             }
         }
         EXPECT_EQ(lacking, c.lacking);
-        for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(golden).count(key)) << key;
+        for (const auto& [key, attributes] : file) EXPECT_TRUE(goldenElements.count(key)) << key;
     }
 }
 
