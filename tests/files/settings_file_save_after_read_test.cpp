@@ -672,8 +672,10 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfWindowsFile, kWindowsFileCases.C
 // write left them) shows them too, and the read says what is odd about the
 // count; the backup restored to it gives them their count in both nibbles,
 // as a device sends it, and the next read is clean and shows every server.
-using SaveAfterReadOfSecondFamily = SaveAfterReadOfModel;
-TEST_P(SaveAfterReadOfSecondFamily, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
+// (The backup goes to the device that gave it, or to it once its count is
+// in the low nibble only, a test each.)
+using SaveAfterReadOfServerBackup = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterReadOfServerBackup, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
     const auto stored = [this] { return StoredServers(); };
     const auto everyServerShown = [this] { EveryServerShown(); };
     // "Read from file" of the backup and "Write to device", which sends every server.
@@ -687,7 +689,8 @@ TEST_P(SaveAfterReadOfSecondFamily, ABackupRestoredAndAServerEditedGiveTheDevice
         EXPECT_EQ(written, kServers);
     };
     {
-        const ModelId model = GetParam();
+        const ModelId model = std::get<0>(GetParam());
+        const bool lowNibble = std::get<1>(GetParam()) != 0;
         SCOPED_TRACE(ModelName(model));
         {
             ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
@@ -712,10 +715,13 @@ TEST_P(SaveAfterReadOfSecondFamily, ABackupRestoredAndAServerEditedGiveTheDevice
 
             const std::string backup = std::string(ModelName(model)) + "-backup.quib";
             Save(*window, backup);
-            restore(backup);
-            EXPECT_EQ(stored(), before);
-            ReadAll();
-            everyServerShown();
+            if (!lowNibble) {
+                restore(backup);
+                EXPECT_EQ(stored(), before);
+                ReadAll();
+                everyServerShown();
+                return;
+            }
 
             // The count in the low nibble only.
             for (int i = 0; i < kServers; ++i) {
@@ -734,6 +740,12 @@ TEST_P(SaveAfterReadOfSecondFamily, ABackupRestoredAndAServerEditedGiveTheDevice
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, SaveAfterReadOfServerBackup,
+                         ::testing::Combine(::testing::ValuesIn(kSecondFamily), ::testing::Values(0u, 1u)),
+                         ModelAndName([](std::uint32_t lowNibble) {
+                             return std::string(lowNibble ? "count_in_the_low_nibble" : "count_in_both_nibbles");
+                         }));
 
 // A device of the second family whose servers count five (index bytes 0x55,
 // where the list holds four), or give their count of four in the low nibble
@@ -815,6 +827,7 @@ INSTANTIATE_TEST_SUITE_P(SecondFamily, SaveAfterReadOfOddServerCount,
 // and "Write to device": the load takes the list's length and says so, the
 // device's index bytes hold no count above 4, and the next read finds the
 // servers whole.
+using SaveAfterReadOfSecondFamily = SaveAfterReadOfModel;
 TEST_P(SaveAfterReadOfSecondFamily, ABackupCountingMoreServersThanTheListRestoresTheListsLength) {
     {
         const ModelId model = GetParam();
