@@ -28,6 +28,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -505,13 +508,18 @@ std::string ChangeControl(const ListEntryDialog& dialog, wxWindow& control) {
 // After a complete read, in the window of one entry of each list the tree
 // offers (an environment with a tone), every control that is on is changed
 // alone to another valid value, OK, "Write to device": each time the device
-// stores the change in the entry's settings.
-TEST_P(EditEndToEnd, EveryControlOfAListEntryWindowReachesTheDevice) {
-    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
+// stores the change in the entry's settings. Each list of each model is a
+// test of its own: every control of it is written.
+class EditEndToEndOfList : public e2e::EndToEndTest,
+                           public ::testing::WithParamInterface<std::tuple<ModelId, int>> {};
+
+TEST_P(EditEndToEndOfList, EveryControlOfAListEntryWindowReachesTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(std::get<0>(GetParam()), e2e::kAllGroups));
     int probed = 0;
-    for (int list : {24, 28, 58, 59, 144, 156, 157}) {
+    {
+        const int list = std::get<1>(GetParam());
         const int entry = list == 157 ? 2 : 0;
-        if (!EntryItem(list, entry).IsOk()) continue;  // the model has no such list
+        if (!EntryItem(list, entry).IsOk()) GTEST_SKIP() << "the tree offers no such list";
         std::size_t controls = 0;
         for (std::size_t position = 0; position == 0 || position < controls; ++position) {
             const std::set<std::string> before = Lines(emu::DumpFixture(device));
@@ -551,5 +559,20 @@ TEST_P(EditEndToEnd, EveryControlOfAListEntryWindowReachesTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEnd, ::testing::ValuesIn(models::kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
+
+// The lists of each model whose entry the test above opens.
+std::vector<std::tuple<ModelId, int>> ListsOfEveryModel() {
+    std::vector<std::tuple<ModelId, int>> lists;
+    for (ModelId model : models::kAllModels)
+        for (int list : {24, 28, 58, 59, 144, 156, 157})
+            if (codec::ListEntryCount(model, list) > (list == 157 ? 2 : 0)) lists.emplace_back(model, list);
+    return lists;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEndOfList, ::testing::ValuesIn(ListsOfEveryModel()),
+                         [](const ::testing::TestParamInfo<std::tuple<ModelId, int>>& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) + "_list_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "device/SettingMarks.h"
 #include "files/SettingsFileFormat.h"
@@ -156,5 +157,21 @@ inline std::string SaveToFile(SettingsDialog& window, ScriptedFileDialogs& dialo
     EXPECT_TRUE(wxFileExists(path));
     return Contents(path);
 }
+
+// The name of a test's instance for one model.
+inline std::string ModelParamName(const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); }
+
+// A test per case of a table the test holds: the instances are the cases'
+// places in the table, named in order by `names`. The test checks that its
+// table holds as many cases as are named, so that none is left out.
+struct CaseNames {
+    std::vector<std::string> names;
+    ::testing::internal::ParamGenerator<int> Cases() const {
+        return ::testing::Range(0, static_cast<int>(names.size()));
+    }
+    std::string operator()(const ::testing::TestParamInfo<int>& info) const {
+        return names.at(static_cast<std::size_t>(info.param));
+    }
+};
 
 }  // namespace filestest

@@ -113,7 +113,10 @@ protected:
     filestest::ScriptedFileDialogs dialogs;
 };
 
-TEST_F(DeviceTexts, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKeepsItsOwn) {
+// Each model a test: its texts are read, written and read whole.
+class DeviceTextsOfEachModel : public DeviceTexts, public ::testing::WithParamInterface<ModelId> {};
+
+TEST_P(DeviceTextsOfEachModel, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKeepsItsOwn) {
     // The settings of each model whose texts decoding keeps longer than a
     // write carries, as the file gives them: the SOS key, ManDown and
     // wireless button texts, the ripcord text and the easy-mode texts, on
@@ -123,9 +126,9 @@ TEST_F(DeviceTexts, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKee
         {ModelId::qdm04, {25, 26, 27, 171, 190}}, {ModelId::qdm04_92, {25, 26, 27}},
         {ModelId::qdm04_93, {25, 26, 27, 171, 190}}, {ModelId::qdm05_94, {25, 26, 27}},
     };
-    for (ModelId model : models::kAllModels) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugModel(model));
             const auto held = HoldEveryTextAtItsFullWidth(model);
@@ -186,8 +189,10 @@ TEST_F(DeviceTexts, EveryTextAtItsFullWidthIsReadSavedAndRestoredAndTheDeviceKee
             ReadAll();
             EXPECT_EQ(Save(name + "-b.quib"), a);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, DeviceTextsOfEachModel, ::testing::ValuesIn(models::kAllModels),
+                         filestest::ModelParamName);
 
 }  // namespace

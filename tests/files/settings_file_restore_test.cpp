@@ -211,18 +211,25 @@ protected:
     filestest::ScriptedFileDialogs dialogs;
 };
 
-TEST_F(BackupAndRestore, AfterACompleteReadChangesNothingOnTheDevice) {
-    for (ModelId model : models::kAllModels) {
+// Each a test per model or per case: a backup and restore reads, writes and
+// reads a device whole.
+class BackupAndRestoreOfModel : public BackupAndRestore, public ::testing::WithParamInterface<ModelId> {};
+class BackupAndRestoreCase : public BackupAndRestore, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackupAndRestoreOfModel, AfterACompleteReadChangesNothingOnTheDevice) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugModel(model));
             OpenReady(model);
             BackUpAndRestore(model, {});
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, BackupAndRestoreOfModel, ::testing::ValuesIn(models::kAllModels),
+                         filestest::ModelParamName);
 
 // The device never answers for some settings and entries: the read names
 // them, the file lacks them, the restore leaves the device's own. Entries of
@@ -232,7 +239,9 @@ TEST_F(BackupAndRestore, AfterACompleteReadChangesNothingOnTheDevice) {
 // restore gives the device none. A server the read named between servers
 // the device sent is counted by file A, which does not give it: its load
 // names the servers.
-TEST_F(BackupAndRestore, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
+using BackupAndRestoreAfterANamingRead = BackupAndRestoreCase;
+const filestest::CaseNames kNamingReadCases{{"qdm01", "qdm03", "qdm04", "qdm04_92", "qdm04_93", "qdm05_94"}};
+TEST_P(BackupAndRestoreAfterANamingRead, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
     const std::vector<Withheld> common = {{20, -1}, {59, 3}, {24, 4}, {28, 2}, {144, 1}};
     const struct {
         ModelId model;
@@ -246,9 +255,10 @@ TEST_F(BackupAndRestore, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
         {ModelId::qdm04_93, {{190, -1}, {157, 6}, {173, 0}, {164, -1}}, {173}},
         {ModelId::qdm05_94, {{159, -1}, {172, 1}, {170, -1}, {58, 0}}, {58, 172}},
     };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kNamingReadCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(ModelName(c.model));
-        SetUp();
         {
             std::vector<Withheld> withheld = common;
             withheld.insert(withheld.end(), c.more.begin(), c.more.end());
@@ -261,8 +271,10 @@ TEST_F(BackupAndRestore, AfterAReadThatNamedSettingsChangesNothingOnTheDevice) {
             ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, withheld));
             BackUpAndRestore(c.model, named, c.model == ModelId::qdm04);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, BackupAndRestoreAfterANamingRead, kNamingReadCases.Cases(),
+                         kNamingReadCases);
 
 }  // namespace

@@ -47,7 +47,9 @@ namespace {
 using D = SettingsDialog;
 using settingsrig::Bytes;
 
+using filestest::CaseNames;
 using filestest::Contents;
+using filestest::ModelParamName;
 
 std::string GoldenPath(ModelId model) {
     return std::string(QUIB_TEST_DATA_DIR) + "/files/" + ModelName(model) + "_read.quib";
@@ -438,14 +440,36 @@ protected:
     std::vector<ShownBox> shown; // the boxes since LossyRead began
 };
 
+// The tests below that read, write or load a device whole several times take
+// one model, one model and seed, or one case of their table a test, so that
+// each stays far below its time limit on a loaded machine. A suite per test
+// (a name for one of these classes) gives each test its own instances.
+class SaveAfterReadOfModel : public SaveAfterRead, public ::testing::WithParamInterface<ModelId> {};
+class SaveAfterReadOfModelAnd : public SaveAfterRead,
+                                public ::testing::WithParamInterface<std::tuple<ModelId, std::uint32_t>> {};
+// A case of a table the test holds: its place in the table. The test checks
+// that the table holds as many cases as the instances name, so none is left.
+class SaveAfterReadCase : public SaveAfterRead, public ::testing::WithParamInterface<int> {};
+
+// The model and the second value, this named by `name` ("seed_3", "index_55").
+auto ModelAndName(std::function<std::string(std::uint32_t)> name) {
+    return [name](const ::testing::TestParamInfo<std::tuple<ModelId, std::uint32_t>>& info) {
+        return std::string(ModelName(std::get<0>(info.param))) + "_" + name(std::get<1>(info.param));
+    };
+}
+std::string SeedName(std::uint32_t seed) { return "seed_" + std::to_string(seed); }
+
+const ModelId kSecondFamily[] = {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
+
 
 // The files of tests/data/files/<model>_read.quib are what the program saved
 // after a complete read of the model's fixture; QUIB_WRITE_GOLDEN=1 rewrites
 // them (check the difference before committing it).
-TEST_F(SaveAfterRead, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles) {
-    for (ModelId model : models::kAllModels) {
+using SaveAfterReadOfEachModel = SaveAfterReadOfModel;
+TEST_P(SaveAfterReadOfEachModel, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
             const std::string read = Save(*window, std::string(ModelName(model)) + "-read.quib");
@@ -459,9 +483,11 @@ TEST_F(SaveAfterRead, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles
             fileWindow->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfEachModel, ::testing::ValuesIn(models::kAllModels),
+                         ModelParamName);
 
 // A device that never answers for some settings and list entries: the
 // read names them; the file saved after it holds no element or attribute for
@@ -470,7 +496,9 @@ TEST_F(SaveAfterRead, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles
 // holds other values for them and written, the file leaves that device's own.
 // A file that counts a server it does not give, between servers it gives,
 // names the servers as it loads.
-TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevicesOwn) {
+using SaveAfterReadOfNoValue = SaveAfterReadCase;
+const CaseNames kNoValueCases{{"qdm01", "qdm03", "qdm04", "qdm04_92", "qdm04_93", "qdm05_94"}};
+TEST_P(SaveAfterReadOfNoValue, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevicesOwn) {
     const std::vector<Withheld> common = {
         {20, kSingle, "QS_displays"},         {34, kSingle, "rslp_settings"},  {141, kSingle, "rfmodule_sleep_time"},
         {28, 2, "wireless_alert_unit"},       {59, 3, "white_list"},
@@ -495,9 +523,10 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
          true},
         {ModelId::qdm05_94, {{58, kEvery, "ass_number"}, {187, 2, "environment_button_tone_mute"}}, {}},
     };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kNoValueCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(ModelName(c.model));
-        SetUp();
         {
             const std::vector<Withheld> withheld = ReadWithout(c.model, common, c.more);
             if (HasFatalFailure()) return;
@@ -528,9 +557,11 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
             }
             EXPECT_EQ(StoredWithheld(withheld), own);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfNoValue, kNoValueCases.Cases(),
+                         kNoValueCases);
 
 // The file of a read that named settings, opened in a file window and
 // saved again, gives no value the first file did not: the window has only
@@ -538,7 +569,9 @@ TEST_F(SaveAfterRead, AFileGivesNoValueForWhatTheReadNamedAndALoadLeavesTheDevic
 // a device that holds other values and written, that file leaves the
 // device's own. A device window that loaded the file without a read saves
 // no value the file did not give either.
-TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOwn) {
+using SaveAfterReadOfWindowsFile = SaveAfterReadCase;
+const CaseNames kWindowsFileCases{{"qdm01", "qdm03", "qdm04", "qdm04_92", "qdm04_93", "qdm05_94"}};
+TEST_P(SaveAfterReadOfWindowsFile, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOwn) {
     const std::vector<Withheld> common = {
         {20, kSingle, "QS_displays"}, {141, kSingle, "rfmodule_sleep_time"}, {59, 3, "white_list"},
         {28, 2, "wireless_alert_unit"}, {39, kSingle, "QS_MD_pre_alarm_duration"}, {16, kSingle, "QS_activation_method_timeout"},
@@ -564,9 +597,10 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
     };
     const wxString kNeverGot = wxS("These settings were left out of the file, whole or in part, as this window never "
                                    "got values of theirs from a read of the device, a file or an edit:");
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kWindowsFileCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(ModelName(c.model));
-        SetUp();
         {
             const std::vector<Withheld> withheld = ReadWithout(c.model, common, c.more);
             if (HasFatalFailure()) return;
@@ -624,9 +658,11 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
             (void)first;
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfWindowsFile, kWindowsFileCases.Cases(),
+                         kWindowsFileCases);
 
 // An edit of one server's port through the server's own dialog, and a
 // backup of a device of the second family restored to it ("Read from file",
@@ -636,7 +672,10 @@ TEST_F(SaveAfterRead, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeavesTheDevicesOw
 // write left them) shows them too, and the read says what is odd about the
 // count; the backup restored to it gives them their count in both nibbles,
 // as a device sends it, and the next read is clean and shows every server.
-TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
+// (The backup goes to the device that gave it, or to it once its count is
+// in the low nibble only, a test each.)
+using SaveAfterReadOfServerBackup = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterReadOfServerBackup, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
     const auto stored = [this] { return StoredServers(); };
     const auto everyServerShown = [this] { EveryServerShown(); };
     // "Read from file" of the backup and "Write to device", which sends every server.
@@ -649,9 +688,10 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
         for (const Bytes& p : emu::ReceivedPackets(device)) written += p.size() > 3 && p[0] == 2 && p[1] == 156;
         EXPECT_EQ(written, kServers);
     };
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        const bool lowNibble = std::get<1>(GetParam()) != 0;
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
             const std::vector<Bytes> read = stored();
@@ -675,10 +715,13 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
 
             const std::string backup = std::string(ModelName(model)) + "-backup.quib";
             Save(*window, backup);
-            restore(backup);
-            EXPECT_EQ(stored(), before);
-            ReadAll();
-            everyServerShown();
+            if (!lowNibble) {
+                restore(backup);
+                EXPECT_EQ(stored(), before);
+                ReadAll();
+                everyServerShown();
+                return;
+            }
 
             // The count in the low nibble only.
             for (int i = 0; i < kServers; ++i) {
@@ -695,9 +738,14 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
             ReadAll();
             everyServerShown();
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, SaveAfterReadOfServerBackup,
+                         ::testing::Combine(::testing::ValuesIn(kSecondFamily), ::testing::Values(0u, 1u)),
+                         ModelAndName([](std::uint32_t lowNibble) {
+                             return std::string(lowNibble ? "count_in_the_low_nibble" : "count_in_both_nibbles");
+                         }));
 
 // A device of the second family whose servers count five (index bytes 0x55,
 // where the list holds four), or give their count of four in the low nibble
@@ -707,13 +755,15 @@ TEST_F(SaveAfterRead, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersInde
 // written gives the device every server with the count in both nibbles (no
 // count above four), saying that the count was repaired. The next read is
 // clean and shows every server.
-TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSavedAndRepairedByTheNextWrite) {
+using SaveAfterReadOfOddServerCount = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterReadOfOddServerCount, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSavedAndRepairedByTheNextWrite) {
     const auto stored = [this] { return StoredServers(); };
     const auto everyServerShown = [this] { EveryServerShown(); };
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
-        for (const std::uint8_t indexByte : {0x55, 0x04}) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const std::uint8_t indexByte = static_cast<std::uint8_t>(std::get<1>(GetParam()));
             SCOPED_TRACE(testing::Message() << ModelName(model) << ", index bytes " << std::hex << int(indexByte));
-            SetUp();
             {
                 ASSERT_NO_FATAL_FAILURE(PlugModel(model));
                 std::vector<Bytes> own = stored();
@@ -760,20 +810,28 @@ TEST_F(SaveAfterRead, ServersCountedBeyondTheListOrInTheLowNibbleOnlyAreShownSav
                 EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
                 everyServerShown();
             }
-            TearDown();
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, SaveAfterReadOfOddServerCount,
+                         ::testing::Combine(::testing::ValuesIn(kSecondFamily), ::testing::Values(0x55u, 0x04u)),
+                         ModelAndName([](std::uint32_t indexByte) {
+                             char hex[16];
+                             std::snprintf(hex, sizeof hex, "index_%02X", indexByte);
+                             return std::string(hex);
+                         }));
 
 // A backup whose servers count 5, where the list holds 4 (as earlier
 // releases saved a device that counted 5), restored with "Read from file"
 // and "Write to device": the load takes the list's length and says so, the
 // device's index bytes hold no count above 4, and the next read finds the
 // servers whole.
-TEST_F(SaveAfterRead, ABackupCountingMoreServersThanTheListRestoresTheListsLength) {
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+using SaveAfterReadOfSecondFamily = SaveAfterReadOfModel;
+TEST_P(SaveAfterReadOfSecondFamily, ABackupCountingMoreServersThanTheListRestoresTheListsLength) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugModel(model));
             for (int i = 0; i < kServers; ++i) {
@@ -806,19 +864,22 @@ TEST_F(SaveAfterRead, ABackupCountingMoreServersThanTheListRestoresTheListsLengt
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
             EveryServerShown();
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, SaveAfterReadOfSecondFamily,
+                         ::testing::ValuesIn(kSecondFamily), ModelParamName);
 
 // After a read that named the environments' tones as not arrived, the tree
 // reads "Tone = not read", and an edit of one environment's volume marks no
 // tone: the tone choice is off and says why, "Save to file" gives no tone
 // and names the tones, and "Write to device" sends no tone, so the device
 // keeps its own.
-TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
-    for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
+using SaveAfterReadOfModelWithTones = SaveAfterReadOfModel;
+TEST_P(SaveAfterReadOfModelWithTones, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             const std::vector<Withheld> withheld = {kEveryTone, {20, kSingle, "QS_displays"}};
             ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
@@ -849,9 +910,13 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
             }
             EXPECT_EQ(StoredWithheld(withheld), own) << "the device keeps its tones";
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfModelWithTones,
+                         ::testing::Values(ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93,
+                                           ModelId::qdm05_94),
+                         ModelParamName);
 
 // "Display date" -> easy mode, in the real prompts: after a read that named
 // the easy-mode status texts (190) as not arrived, the texts are off, empty,
@@ -859,7 +924,8 @@ TEST_F(SaveAfterRead, AnEditOfAnEnvironmentLeavesTheTonesTheWindowNeverGot) {
 // sends the date format and leaves the device's three texts; after a
 // complete read the texts show the device's, and one changed text is written
 // with the other two as they were.
-TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteReadTheyEdit) {
+using SaveAfterReadOfEasyModeTexts = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterReadOfEasyModeTexts, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteReadTheyEdit) {
     const auto Texts = [](const char* gsm, const char* gnss, const char* battery) {
         Bytes texts(3 * 24, 0);
         for (const auto& [at, text] : {std::pair{0, gsm}, {24, gnss}, {48, battery}})
@@ -867,10 +933,11 @@ TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteR
         return texts;
     };
     constexpr int kEasyMode = 8;
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
-        for (const bool complete : {false, true}) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const bool complete = std::get<1>(GetParam()) != 0;
             SCOPED_TRACE(std::string(ModelName(model)) + (complete ? " complete read" : " texts not arrived"));
-            SetUp();
             {
                 if (complete) {
                     ASSERT_NO_FATAL_FAILURE(PlugAndRead(model));
@@ -917,10 +984,15 @@ TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteR
                     EXPECT_EQ(after, before) << "the device keeps its three texts";
                 }
             }
-            TearDown();
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfEasyModeTexts,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_93), ::testing::Values(0u, 1u)),
+                         ModelAndName([](std::uint32_t complete) {
+                             return std::string(complete ? "complete_read" : "texts_not_arrived");
+                         }));
 
 // The tones are one value on the device, which holds 7 8 9 10 11 for its
 // environments 2 to 6. An import of a qdm03 file, which gives six
@@ -932,14 +1004,16 @@ TEST_F(SaveAfterRead, TheEasyModeTextsTheWindowNeverGotAreLeftAndAfterACompleteR
 // with its line, a save names them, and "Write to device" sends no tone, so
 // the device keeps its own. After a complete read the same import writes the
 // file's tones, the last environment keeping the device's.
-TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHasThem) {
+using SaveAfterReadOfToneImport = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterReadOfToneImport, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHasThem) {
     const wxString folder = FolderWithTheQdm03File("tones-import");
     const Bytes deviceTones = {7, 8, 9, 10, 11};
     enum class Before { ReadNamingTheTones, NoRead, CompleteRead };
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_93}) {
-        for (Before before : {Before::ReadNamingTheTones, Before::NoRead, Before::CompleteRead}) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const Before before = static_cast<Before>(std::get<1>(GetParam()));
             SCOPED_TRACE(std::string(ModelName(model)) + ", case " + std::to_string(static_cast<int>(before)));
-            SetUp();
             {
                 const bool named = before == Before::ReadNamingTheTones;
                 ASSERT_NO_FATAL_FAILURE(PlugWithout(model, named ? std::vector<Withheld>{{kTones, kSingle, "environment"}}
@@ -983,10 +1057,17 @@ TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHa
                 EXPECT_EQ(TonesSent(), got);
                 EXPECT_EQ(Stored(kTones), (got ? Bytes{1, 2, 3, 4, 11} : deviceTones));
             }
-            TearDown();
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfToneImport,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_93),
+                                            ::testing::Values(0u, 1u, 2u)),
+                         ModelAndName([](std::uint32_t before) {
+                             return std::string(before == 0 ? "read_naming_the_tones"
+                                                            : before == 1 ? "no_read" : "complete_read");
+                         }));
 
 // A qdm03 file gives the status messages without the ManDown pre-alarm bit,
 // which a qdm04 keeps as its window holds it. The device holds a status
@@ -996,7 +1077,9 @@ TEST_F(SaveAfterRead, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToAWindowThatHa
 // status messages, so the device keeps its byte. After a complete read the
 // same import writes the file's status messages with the device's
 // pre-alarm bit.
-TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot) {
+using SaveAfterReadOfPreAlarmImport = SaveAfterReadCase;
+const CaseNames kPreAlarmImportCases{{"status_not_arrived", "complete_read"}};
+TEST_P(SaveAfterReadOfPreAlarmImport, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot) {
     const wxString folder = FolderWithTheQdm03File("status-import");
     ASSERT_NE(Golden(ModelId::qdm03).find("<status_messages value.mandownOnOff=\"1\" value.power_off=\"0\" "
                                           "value.power_on=\"0\" value.undocked=\"0\" value.docked=\"0\" "
@@ -1005,9 +1088,9 @@ TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindo
     constexpr int kStatus = 14;
     // As the device sends it: the pre-alarm bit (7), power off (5), undocked (3), low battery 2 (bits 0-1).
     const Bytes deviceStatus = {0xAA};
-    for (const bool complete : {false, true}) {
+    {
+        const bool complete = GetParam() != 0;
         SCOPED_TRACE(complete ? "complete read" : "the read named the status messages");
-        SetUp();
         {
             if (complete) {
                 ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, {}));
@@ -1032,9 +1115,11 @@ TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindo
             // The file's ManDown (6) and low battery 1, and the device's pre-alarm bit.
             EXPECT_EQ(Stored(kStatus), complete ? Bytes{0xC1} : deviceStatus);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, SaveAfterReadOfPreAlarmImport, kPreAlarmImportCases.Cases(),
+                         kPreAlarmImportCases);
 
 // qdm05_94's packets carry the ManDown pre-alarm bit of the status
 // messages, its files do not. A device holds the bit set (0xC1); its file,
@@ -1042,14 +1127,16 @@ TEST_F(SaveAfterRead, AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindo
 // read named the status messages, is left and named, and "Write to device"
 // leaves the device's byte. After a complete read the same restore writes
 // the file's other bits beside the device's pre-alarm bit.
-TEST_F(SaveAfterRead, QdmFiveStatusMessagesFromAFileKeepTheDevicesPreAlarmBit) {
+using SaveAfterReadOfQdmFiveStatus = SaveAfterReadCase;
+const CaseNames kQdmFiveStatusCases{{"new_window", "read_named", "complete_read"}};
+TEST_P(SaveAfterReadOfQdmFiveStatus, QdmFiveStatusMessagesFromAFileKeepTheDevicesPreAlarmBit) {
     constexpr int kStatus = 14;
     const Bytes deviceStatus = {0xC1};  // pre-alarm (7), ManDown (6), low battery 1
     const std::string name = "qdm05_94-status.quib";
     enum class Window { New, ReadNamed, CompleteRead };
-    for (Window before : {Window::New, Window::ReadNamed, Window::CompleteRead}) {
+    {
+        const Window before = static_cast<Window>(GetParam());
         SCOPED_TRACE("case " + std::to_string(static_cast<int>(before)));
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm05_94, {}));
             emu::SetScalar(device, kStatus, deviceStatus);
@@ -1083,19 +1170,22 @@ TEST_F(SaveAfterRead, QdmFiveStatusMessagesFromAFileKeepTheDevicesPreAlarmBit) {
             EXPECT_EQ(WritesOf(kStatus), got ? 1 : 0);
             EXPECT_EQ(Stored(kStatus), deviceStatus);
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, SaveAfterReadOfQdmFiveStatus, kQdmFiveStatusCases.Cases(),
+                         kQdmFiveStatusCases);
 
 // A read that named an environment (the device never answers for its last)
 // is saved; "Open File" of that file, then "Save to file", gives the same
 // environments with the same values and tones. The file window names the
 // tones as it opens (the file gives only some environments' tones) and as it
 // saves (it has not got the last environment's), and never writes a device.
-TEST_F(SaveAfterRead, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFile) {
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
+using SaveAfterReadOfEnvironments = SaveAfterReadOfModel;
+TEST_P(SaveAfterReadOfEnvironments, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFile) {
+    {
+        const ModelId model = GetParam();
         SCOPED_TRACE(ModelName(model));
-        SetUp();
         {
             const int last = codec::EnvironmentCount(model) - 1;
             const std::vector<Withheld> withheld = {{kEnvironments, last, "environment"}};
@@ -1129,15 +1219,19 @@ TEST_F(SaveAfterRead, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFil
                 }
             }
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfEnvironments, ::testing::Values(ModelId::qdm04, ModelId::qdm04_92),
+                         ModelParamName);
 
 // A change that ties other settings to it ("Alerts when", "Motion
 // sensitivity", "No movement duration") leaves a tied setting that the read
 // did not get as the device has it, and a box names it; the edit itself is
 // written.
-TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
+using SaveAfterReadOfTiedSetting = SaveAfterReadCase;
+const CaseNames kTiedSettingCases{{"alerts_when_no_movement", "motion_sensitivity_off", "no_movement_duration"}};
+TEST_P(SaveAfterReadOfTiedSetting, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
     const auto Left = [](const std::vector<const char*>& names) {
         wxString message;
         for (const char* name : names) {
@@ -1185,9 +1279,10 @@ TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
          },
          {"Motion sensitivity", "Alerts when"}, {60, 0}},
     };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kTiedSettingCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(c.what);
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, c.withheld, e2e::kAllGroups));
             ReadNaming(IdsOf(c.withheld));
@@ -1208,16 +1303,21 @@ TEST_F(SaveAfterRead, ATiedSettingTheReadDidNotGetIsLeftAsTheDeviceHasIt) {
             EXPECT_EQ(Bytes(stored.begin(), stored.begin() + std::min(stored.size(), c.stored.size())), c.stored);
             EXPECT_EQ(StoredWithheld(c.withheld), own) << "the device keeps what the window never got";
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Edits, SaveAfterReadOfTiedSetting, kTiedSettingCases.Cases(),
+                         kTiedSettingCases);
 
 // A list entry that a read named as not arrived is not edited until the
 // window has it: its item reads "not read"; its window says so in a line and
 // keeps its controls off, and what is typed there all the same reaches neither
 // the entry nor the device, whose own entry a write leaves as it is. Once a
 // read or a file gives the entry, its window edits it as before.
-TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesIt) {
+using SaveAfterReadOfEntryNotGot = SaveAfterReadCase;
+const CaseNames kEntryNotGotCases{{"qdm04_white_list", "qdm04_sos_event", "qdm03_server", "qdm03_environment",
+                                   "qdm01_assistance_number", "qdm04_93_rslp_command", "qdm05_94_white_list"}};
+TEST_P(SaveAfterReadOfEntryNotGot, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesIt) {
     const struct {
         ModelId model;
         Withheld entry;
@@ -1232,9 +1332,10 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
         {ModelId::qdm04_93, {144, 0, "internal_rslp_command"}, "Internal RSLP command 1: not read", true},
         {ModelId::qdm05_94, {59, 0, "white_list"}, "1: not read", false},
     };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kEntryNotGotCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(testing::Message() << ModelName(c.model) << " " << c.entry.id << "/" << c.entry.entry);
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugWithout(c.model, {c.entry}));
             ReadNaming({static_cast<std::uint8_t>(c.entry.id)});
@@ -1281,9 +1382,11 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
             WriteAll();
             EXPECT_NE(StoredWithheld({c.entry}), own) << "the edit reached the device";
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, SaveAfterReadOfEntryNotGot, kEntryNotGotCases.Cases(),
+                         kEntryNotGotCases);
 
 // A device that never answers for its last environment: the read names it,
 // and the save leaves it out. A new window on the device, without a read,
@@ -1291,14 +1394,17 @@ TEST_F(SaveAfterRead, AnEntryTheWindowNeverGotIsNotEditedUntilAReadOrAFileGivesI
 // environments only: the notice names the tones, the tone choice stays off
 // with its line, and "Write to device" sends no tone. The device keeps every
 // tone, the last environment's too, and its environments.
-TEST_F(SaveAfterRead, AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow) {
+using SaveAfterReadOfLastEnvironment = SaveAfterReadCase;
+const CaseNames kLastEnvironmentCases{{"qdm04", "qdm04_92"}};
+TEST_P(SaveAfterReadOfLastEnvironment, AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow) {
     const struct {
         ModelId model;
         Bytes tones;  // the device's
     } cases[] = {{ModelId::qdm04, {7, 8, 9, 10, 11}}, {ModelId::qdm04_92, {8, 9, 10, 11}}};
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kLastEnvironmentCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(ModelName(c.model));
-        SetUp();
         {
             const int last = codec::EnvironmentCount(c.model) - 1;
             const std::vector<Withheld> withheld = {{kEnvironments, last, "environment"}};
@@ -1325,22 +1431,27 @@ TEST_F(SaveAfterRead, AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow) 
             EXPECT_EQ(Stored(kTones), c.tones);
             EXPECT_EQ(StoredEnvironments(), before) << "the device keeps its environments and every tone";
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfLastEnvironment, kLastEnvironmentCases.Cases(),
+                         kLastEnvironmentCases);
 
 // Over reads that lose answers at random, the file saved after the read,
 // taken by a new window on the device without a read ("Read from file") and
 // written, changes no environment and no tone on the device: its load names
 // the tones whenever the file gives some environments that have a tone but
 // not all of them, and then no tone is sent; a file that gives every one of
-// them writes the device's own tones.
-TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
-    int tonesNamed = 0;
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
-        for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+// them writes the device's own tones. (Whether a seed's read loses an
+// environment for good is the seed's; a load that names the tones, every
+// time, is AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow.)
+using SaveAfterLossyReadOfTones = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterLossyReadOfTones, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const std::uint32_t seed = std::get<1>(GetParam());
             SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            SetUp();
             {
                 ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
                 const std::string name = std::string(ModelName(model)) + "-lossy-tones.quib";
@@ -1362,7 +1473,6 @@ TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
                 e2e::Press(*window, D::ID_BUTTON6);
                 const std::set<int> left = NamedBy(wxS("Notice!"));
                 EXPECT_EQ(left.count(kTones) != 0, someTone && !everyTone);
-                if (left.count(kTones)) ++tonesNamed;
                 if (left == std::set<int>{kTones}) {
                     EXPECT_EQ(Shown(wxS("Notice!")).front().message, kTonesInPart);
                 }
@@ -1372,11 +1482,14 @@ TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
                 EXPECT_EQ(TonesSent(), everyTone);
                 EXPECT_EQ(StoredEnvironments(), before) << "the device keeps its environments and every tone";
             }
-            TearDown();
         }
     }
-    EXPECT_GT(tonesNamed, 0) << "no read lost an environment for good";
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92),
+                                            ::testing::Values(1u, 2u, 3u, 4u)),
+                         ModelAndName(SeedName));
 
 // Over reads that lose answers at random, an import of the qdm03 file into
 // the window drops nothing without a word: every element of the file that
@@ -1384,24 +1497,27 @@ TEST_F(SaveAfterRead, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
 // its setting. The status messages, which the file gives without the
 // pre-alarm bit, are left and named exactly when the read did not get them;
 // "Write to device" then sends none and the device keeps its status byte,
-// and otherwise sends the file's with the device's pre-alarm bit.
-TEST_F(SaveAfterRead, ALossyReadsWindowTakesAnImportOrNamesWhatItLeaves) {
+// and otherwise sends the file's with the device's pre-alarm bit. (Whether a
+// seed's read loses the status messages for good is the seed's; an import
+// that leaves them, every time, is
+// AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot.)
+using SaveAfterLossyReadOfImport = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterLossyReadOfImport, ALossyReadsWindowTakesAnImportOrNamesWhatItLeaves) {
     const wxString folder = FolderWithTheQdm03File("lossy-import");
     const Elements file = ElementsOf(Golden(ModelId::qdm03));
     constexpr int kStatus = 14;
     const Bytes deviceStatus = {0xAA};  // as the device sends it, the pre-alarm bit (7) set
-    int readsThatNamed = 0, statusTaken = 0, statusLeft = 0;
-    for (ModelId model : {ModelId::qdm04, ModelId::qdm04_92}) {
-        for (std::uint32_t seed : {5u, 6u, 7u}) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const std::uint32_t seed = std::get<1>(GetParam());
             SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            SetUp();
             {
                 const auto holdStatus = [this, &deviceStatus] { emu::SetScalar(device, kStatus, deviceStatus); };
                 ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5, holdStatus));
                 const std::set<int> read = NamedBy(wxS("Error!"));
-                if (!read.empty()) ++readsThatNamed;
+                EXPECT_FALSE(read.empty()) << "the read lost a setting for good";
                 const bool statusGot = !Model().IsEntryNotGot(kStatus, 0);
-                ++(statusGot ? statusTaken : statusLeft);
                 EXPECT_EQ(statusGot, read.count(kStatus) == 0);
 
                 shown.clear();
@@ -1422,29 +1538,31 @@ TEST_F(SaveAfterRead, ALossyReadsWindowTakesAnImportOrNamesWhatItLeaves) {
                 EXPECT_EQ(WritesOf(kStatus), statusGot ? 1 : 0);
                 EXPECT_EQ(Stored(kStatus), statusGot ? Bytes{0xC1} : deviceStatus);
             }
-            TearDown();
         }
     }
-    EXPECT_GT(readsThatNamed, 0) << "no read lost a setting for good";
-    EXPECT_GT(statusLeft, 0) << "no read lost the status messages for good";
-    EXPECT_GT(statusTaken, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfImport,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92),
+                                            ::testing::Values(5u, 6u, 7u)),
+                         ModelAndName(SeedName));
 
 // Over reads that lose answers at random (damaged on the way), every
 // element or attribute that the saved file lacks, compared with a complete
 // read's file, is of a setting that the read's box and the save's box both
 // named; every value the file gives is the device's. The tree reads "not
 // read" only for what the read's box named.
-TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheDevicesValues) {
-    int readsThatNamed = 0;
-    for (ModelId model : {ModelId::qdm03, ModelId::qdm04_93}) {
-        for (std::uint32_t seed : {1u, 2u, 3u}) {
+using SaveAfterLossyReadOfFile = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterLossyReadOfFile, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheDevicesValues) {
+    {
+        const ModelId model = std::get<0>(GetParam());
+        {
+            const std::uint32_t seed = std::get<1>(GetParam());
             SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            SetUp();
             {
                 ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
                 const std::set<int> read = NamedBy(wxS("Error!"));
-                if (!read.empty()) ++readsThatNamed;
+                EXPECT_FALSE(read.empty()) << "the read lost a setting for good";
                 ExpectNotReadOnlyForWhatWasNamed(Model(), Model().rootItem, read);
                 const std::string text = Save(*window, std::string(ModelName(model)) + "-lossy.quib");
                 const Elements file = ElementsOf(text);
@@ -1467,7 +1585,8 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
                 }
 
                 std::set<int> lacking;
-                for (const auto& [key, attributes] : ElementsOf(Golden(model))) {
+                const Elements golden = ElementsOf(Golden(model));  // read and parsed once, not for each element
+                for (const auto& [key, attributes] : golden) {
                     const std::string element = key.substr(0, key.find('['));
                     const int id = settingsfile::SettingIdOfElement(model, element);
                     const auto given = file.find(key);
@@ -1494,20 +1613,25 @@ TEST_F(SaveAfterRead, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGivesOnlyTheD
                         lacking.insert(carried);
                     }
                 }
-                for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(Golden(model)).count(key)) << key;
+                for (const auto& [key, attributes] : file) EXPECT_TRUE(golden.count(key)) << key;
                 for (int id : saved) EXPECT_TRUE(read.count(id) || lacking.count(id)) << id;
             }
-            TearDown();
         }
     }
-    EXPECT_GT(readsThatNamed, 0) << "no read lost a setting for good";
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfFile,
+                         ::testing::Combine(::testing::Values(ModelId::qdm03, ModelId::qdm04_93),
+                                            ::testing::Values(1u, 2u, 3u)),
+                         ModelAndName(SeedName));
 
 // What a read named as not arrived is given by a load, its late arrival or
 // a later complete read: a save then writes it, and names only what is still
 // not given. An edit gives no list entry: its window does not edit an entry
 // it has not got, so the save still leaves it out.
-TEST_F(SaveAfterRead, ALoadAnArrivalOrACompleteReadGiveWhatTheReadNamedAnEditDoesNot) {
+using SaveAfterReadOfWhatGives = SaveAfterReadCase;
+const CaseNames kWhatGivesCases{{"attempted_edit", "read_from_file", "late_answer", "complete_read"}};
+TEST_P(SaveAfterReadOfWhatGives, ALoadAnArrivalOrACompleteReadGiveWhatTheReadNamedAnEditDoesNot) {
     const std::vector<Withheld> withheld = {
         {20, kSingle, "QS_displays"}, {59, 3, "white_list"}, {141, kSingle, "rfmodule_sleep_time"}};
     const wxString displays = wxString::FromUTF8(testsupport::TempDir() + "/displays.quib");
@@ -1550,9 +1674,10 @@ TEST_F(SaveAfterRead, ALoadAnArrivalOrACompleteReadGiveWhatTheReadNamedAnEditDoe
          },
          {}, "QS_displays[]", "value", "1"},
     };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(cases), kWhatGivesCases.names.size()) << "one test per case";
+    {
+        const auto& c = cases[GetParam()];
         SCOPED_TRACE(c.what);
-        SetUp();
         {
             ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, withheld));
             ReadNaming(IdsOf(withheld));
@@ -1566,9 +1691,11 @@ TEST_F(SaveAfterRead, ALoadAnArrivalOrACompleteReadGiveWhatTheReadNamedAnEditDoe
                 EXPECT_EQ(saved, Golden(ModelId::qdm04));
             }
         }
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveAfterReadOfWhatGives, kWhatGivesCases.Cases(),
+                         kWhatGivesCases);
 
 // The writer's rule for every form of element, on a model that holds a
 // complete read's file: what a read named as not arrived (setting, entry)
@@ -1621,6 +1748,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string golden = SaveAfterRead::Golden(c.model);
+        const Elements goldenElements = ElementsOf(golden);  // parsed once, not for each element
         filestest::Settings s(c.model);
         ASSERT_EQ(s.Read(golden), kLoadOk);
         for (const auto& [id, entry] : c.notArrived) s.marks.MarkSettingNotArrived(id, entry);
@@ -1633,7 +1761,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
 
         const Elements file = ElementsOf(text);
         std::set<std::string> lacking;
-        for (const auto& [key, attributes] : ElementsOf(golden)) {
+        for (const auto& [key, attributes] : goldenElements) {
             const auto given = file.find(key);
             if (given == file.end()) {
                 lacking.insert(key);
@@ -1645,7 +1773,7 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
             }
         }
         EXPECT_EQ(lacking, c.lacking);
-        for (const auto& [key, attributes] : file) EXPECT_TRUE(ElementsOf(golden).count(key)) << key;
+        for (const auto& [key, attributes] : file) EXPECT_TRUE(goldenElements.count(key)) << key;
     }
 }
 
