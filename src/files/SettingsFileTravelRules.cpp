@@ -62,8 +62,17 @@ void CountOfEntriesLoad::Read(const KeyRow& key, const TiXmlElement& e, int entr
     key_ = &key;
     highestRead_ = std::max(highestRead_, entry);
     Given(entry);
-    // An entry from a file goes with its count, as a device sends it.
-    image_.SetDeviceIndexByte(entry, -1);
+    // An entry from a file goes with its count, as a device sends it: the
+    // byte its device sent is forgotten, unless it is one that the next
+    // write repairs (a count above the list, or not in both nibbles), so
+    // that the write still says it repaired the device's count.
+    const int device = image_.DeviceIndexByte(entry);
+    if (device >= 0 && InOwnForm(device)) image_.SetDeviceIndexByte(entry, -1);
+}
+
+bool CountOfEntriesLoad::InOwnForm(int byte) const {
+    const int count = byte & 0x0F;
+    return (byte >> 4) == count && count <= entries_;
 }
 
 void CountOfEntriesLoad::Left(int entry) {

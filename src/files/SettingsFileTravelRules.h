@@ -62,7 +62,9 @@ private:
 // count stands (entry 0 gives the count, nothing left) keeps every index
 // byte as it gives it; otherwise every entry in use takes the count. An
 // entry read from a file goes to the device with its count, as a device
-// sends it (its device's byte forgotten).
+// sends it: its device's byte is forgotten where it gave the count in the
+// device's own form (both nibbles, within the list), and kept where it did
+// not, for the next write to repair it and say so.
 class CountOfEntriesLoad {
 public:
     CountOfEntriesLoad(const TravelRow& row, SettingsImage& image);
@@ -77,6 +79,9 @@ public:
 
 private:
     int HighestNotGiven(int counted) const;
+    // True when a device's index byte gives a count in both nibbles, no
+    // more than the list holds.
+    bool InOwnForm(int byte) const;
     void Given(int entry);
     const TravelRow& row_;
     SettingsImage& image_;

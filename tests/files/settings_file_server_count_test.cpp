@@ -328,6 +328,65 @@ TEST(SettingsFileServerCount, AFileCountingServersItDoesNotGiveSavesBackByteForB
     }
 }
 
+// A device of the second family whose servers give their count in an odd
+// form (0x55: five where the list holds four; 0x04: the low nibble only), read
+// in its window, which says so; then "Read from file" of a backup of the
+// device, saved when it held its servers in its own form (0x44). "Write to
+// device" repairs the count, and its box says so, as after an edit; the next
+// read is clean. One model and one odd form a test.
+class ServerCountRepairedAfterALoad
+    : public ServerCountTest,
+      public ::testing::WithParamInterface<std::tuple<ModelId, std::uint8_t>> {};
+
+TEST_P(ServerCountRepairedAfterALoad, TheWriteOfTheLoadedServersSaysItRepairedTheCount) {
+    const auto [model, indexByte] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+    const std::vector<Bytes> own = StoredServers();
+    for (const Bytes& server : own) ASSERT_EQ(server.at(0), 0x44);
+    OpenReady(model);
+    ReadAll();
+    const std::string name = std::string(ModelName(model)) + "-own-form.quib";
+    const std::string backup = Save(*window, name);
+    EXPECT_EQ(CountOf(backup, "value.index_max=\"4\""), static_cast<std::size_t>(kServerCount));
+
+    for (int i = 0; i < kServerCount; ++i) {
+        Bytes odd = own[static_cast<std::size_t>(i)];
+        odd.at(0) = indexByte;
+        emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), odd);
+    }
+    const wxString odd =
+        indexByte == 0x55
+            ? wxS("The device counts 5 message servers, but this model holds only 4. The window takes the 4 servers "
+                  "it holds.")
+            : wxS("The device holds the count of its message servers in an old form (as older releases of this tool "
+                  "wrote it). The window takes the servers that count names.");
+    testsupport::ExpectModal(e2e::Box(odd + wxS("\n\nThe next write of a message server gives the device its count in "
+                                                "its own form, which repairs it."),
+                                      wxS("Notice!")));
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    Load(Path(name));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the backup loads whole";
+    testsupport::ExpectModal(e2e::Box(wxS("Writing successful!\n\nThe device's count of message servers was repaired: "
+                                          "it now gives the count in its own form, and a read shows its servers."),
+                                      wxS("Ok!")));
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(StoredServers(), own) << "every server in both nibbles";
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OddForms, ServerCountRepairedAfterALoad,
+    ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94),
+                       ::testing::Values(std::uint8_t{0x55}, std::uint8_t{0x04})),
+    [](const ::testing::TestParamInfo<std::tuple<ModelId, std::uint8_t>>& info) {
+        return std::string(ModelName(std::get<0>(info.param))) + (std::get<1>(info.param) == 0x55 ? "_55" : "_04");
+    });
+
 // A read that loses answers at random (damaged on the way), one seed a test:
 // its backup, opened in a file window and saved, is the backup byte for
 // byte, and a file window keeps every server count the backup gives; the
