@@ -159,7 +159,8 @@ public:
     // the one a write sends (a count above the list, or not in both nibbles:
     // ServerCount.h) is one the next write of a server repairs
     // (SettingsCodec::ServersToRepair). -1 for a server that has not come
-    // from the device, or has come from a file since, and for a server the
+    // from the device, or has come from a file since while the device's
+    // byte gave its count in both nibbles, and for a server the
     // model lacks.
     int DeviceIndexByte(int server) const;
     // Keeps `byte` (0..255) as the server's byte from the device; -1 forgets

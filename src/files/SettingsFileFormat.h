@@ -86,10 +86,13 @@ std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* lef
 // got that setting (entry), which keeps its part; otherwise it is left and
 // added for SkipReason::GivenInPart. An absent attribute that travels as
 // another setting is that setting's, and an absent number read as 0 is a value
-// the file gives. A message server left unread keeps the servers in use as they
-// were, and so do servers that entry 0's count in the file holds (as far as the
-// list reaches) but the file does not give, the last ones or some between those
-// it gives; those are added, once, as "message_servers" (no entry,
+// the file gives. A message server left unread keeps its place among the
+// servers in use. The file's count (entry 0's, as far as the list reaches) is
+// the servers in use, however many of them the file gives: the servers it
+// counts and does not give, the last ones or some between those it gives,
+// keep their places, records and marks (in a window that has not got them
+// they stay not got, so a save leaves them out and a write does not send
+// them), and are added, once, as "message_servers" (no entry,
 // SkipReason::NotGiven). The tones of the environments travel to the device as
 // one value, each environment's element giving its own: the load gives them
 // only when the window had got them before (the file's tones change the

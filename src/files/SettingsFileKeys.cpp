@@ -169,9 +169,9 @@ constexpr AttrRow kEnvironment[] = {
 };
 template <std::size_t N>
 constexpr KeyRow Key(const char* key, std::uint8_t id, ModelMask models, ModelMask presentOnly, Shape shape,
-                     const AttrRow (&attrs)[N], ListHook hook = ListHook::None, ModelMask keepAbsent = 0,
+                     const AttrRow (&attrs)[N], ModelMask keepAbsent = 0,
                      std::uint8_t flags = 0) {
-    return {key, id, models, presentOnly, shape, attrs, static_cast<std::uint8_t>(N), hook, keepAbsent, flags};
+    return {key, id, models, presentOnly, shape, attrs, static_cast<std::uint8_t>(N), keepAbsent, flags};
 }
 template <std::size_t N>
 constexpr KeyRow Scalar(const char* key, std::uint8_t id, ModelMask models, const AttrRow (&attrs)[N],
@@ -185,12 +185,12 @@ constexpr KeyRow Parts(const char* key, std::uint8_t id, ModelMask models, const
 }
 template <std::size_t N>
 constexpr KeyRow List(const char* key, std::uint8_t id, ModelMask models, const AttrRow (&attrs)[N],
-                      ListHook hook = ListHook::None, ModelMask presentOnly = 0) {
-    return Key(key, id, models, presentOnly, Shape::List, attrs, hook);
+                      ModelMask presentOnly = 0) {
+    return Key(key, id, models, presentOnly, Shape::List, attrs);
 }
 template <std::size_t N>
 constexpr KeyRow ReadOnly(const char* key, std::uint8_t id, const AttrRow (&attrs)[N]) {
-    return Key(key, id, kAll, 0, Shape::Scalar, attrs, ListHook::None, 0, kReadOnly);
+    return Key(key, id, kAll, 0, Shape::Scalar, attrs, 0, kReadOnly);
 }
 
 // P: written only when present.
@@ -207,7 +207,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("automatic_answer", 11, kAll, kU8),
     Scalar("GPS_sleep_time", 12, kAll, kU16),
     Scalar("GPS_max_search_time", 13, kAll, kU16),
-    Key("status_messages", 14, kAll, 0, Shape::Parts, kStatusMessages, ListHook::None, kPreAlarmBit),
+    Key("status_messages", 14, kAll, 0, Shape::Parts, kStatusMessages, kPreAlarmBit),
     Scalar("QS_key_activation_mode", 15, kAll, kU8),
     Scalar("QS_activation_method_timeout", 16, kAll, kU8),
     Scalar("QS_GPS_on_time", 17, kAll, kU16),
@@ -253,7 +253,7 @@ constexpr KeyRow kKeys[] = {
     Scalar("GPRS_connection_mode", 57, kAll, kU8),
     // The second family sends only the assistance numbers it holds: an
     // entry is written only when the window has it.
-    List("ass_number", 58, kAll, kAssistanceNumber, ListHook::None, kSecondFamily),
+    List("ass_number", 58, kAll, kAssistanceNumber, kSecondFamily),
     List("white_list", 59, kAll, kWhiteList),
     Scalar("sleep_mode", 128, kAll, kU8),
     Scalar("gps_motion_sensitive_on", 123, kAll, kU8),
@@ -276,8 +276,8 @@ constexpr KeyRow kKeys[] = {
     Parts("environment_normal", 145, kQdm01, kEnvironmentNormal),
     Parts("DIN0825_settings", 146, kAll, kSelfTest),
     List("internal_rslp_command", 144, kAll, kInternalCommand),
-    List("message_servers", 156, kNotQdm01, kMessageServer, ListHook::MessageServers, kSecondFamily),
-    List("environment", 157, kNotQdm01, kEnvironment, ListHook::Environments, kSecondFamily),
+    List("message_servers", 156, kNotQdm01, kMessageServer, kSecondFamily),
+    List("environment", 157, kNotQdm01, kEnvironment, kSecondFamily),
     Scalar("amber_alert_time", 161, kNotQdm01, kU32, P),
     Parts("desktop_charger_actions", 162, kNotQdm01, kChargerActions, P),
     Scalar("QS_MD_no_movement_duration", 163, kNotQdm01, kU16, P),

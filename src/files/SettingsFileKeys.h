@@ -67,14 +67,6 @@ enum class Shape : std::uint8_t {
     MuteTone,    // a marker element, then "index" and "value" per environment
 };
 
-// List elements with a rule of their own.
-enum class ListHook : std::uint8_t {
-    None,
-    MessageServers,  // a server the reader takes goes back to the device with its count, as a
-                     // device sends it; the count itself is a row of SettingsFileTravel
-    Environments,    // entries known to the model; their tones are a row of SettingsFileTravel
-};
-
 enum KeyFlags : std::uint8_t {
     kReadOnly = 0x01,  // read by every model that has it, never written
 };
@@ -84,14 +76,14 @@ struct KeyRow {
     std::uint8_t setting;  // the setting (for a list: the list) the element stands for
     ModelMask models;
     // Models that write the element only when the setting is present; for
-    // a list without a hook, each entry only when that entry is present (a
-    // list a device may hold in part); for the lists with a hook, models
-    // whose list follows the hook's rule.
+    // a list, each entry only when the device holds it (a list a device may
+    // hold in part): an entry present, or for a list with a travel row of
+    // its own (SettingsFileTravelRules), the entries that row's rule holds
+    // (the environments the window knows the device has; the servers in use).
     ModelMask presentOnly;
     Shape shape;
     const AttrRow* attrs;
     std::uint8_t attrCount;
-    ListHook hook;
     // Models whose reader keeps a part whose attribute is absent (else it reads 0).
     ModelMask keepAbsentParts;
     std::uint8_t flags;    // KeyFlags

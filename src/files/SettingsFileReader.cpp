@@ -18,6 +18,7 @@
 #include "files/SettingsFileKeys.h"
 #include "files/SettingsFileParse.h"
 #include "files/SettingsFileTravel.h"
+#include "files/SettingsFileTravelRules.h"
 
 namespace settingsfile {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 // refuse, or an index beyond its list (or none) changes and marks nothing,
 // and its name is reported with the reason, unless another element of the
 // file gave the same setting or entry. The tones, which the environments'
-// elements give in parts, are taken whole or left whole (GiveTones). An
+// elements give in parts, are taken whole or left whole (OnePerListLoad). An
 // element that lacks a part of its own setting (entry) which the reader keeps
 // as the window holds it (KeptWhenAbsent) gives the rest only to a window
 // that has got that setting (entry); into any other it is left and named
@@ -37,13 +38,12 @@ namespace {
 class Reader {
 public:
     Reader(const Subject& subject, std::vector<SkippedElement>* skipped, std::vector<CountTaken>* counts)
-        : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
-          fileWindow_(subject.fileWindow), tonesFromFile_(subject.tonesFromFile), model_(subject.image.Model()), skipped_(skipped),
-          skippedBefore_(skipped ? skipped->size() : 0), counts_(counts), read_(AllKeys().count, 0),
-          servers_(FindTravel(model_, Travel::CountOfEntries)), tones_(FindTravel(model_, Travel::OnePerList)),
-          tonesGot_(tones_ && !subject.marks.IsEntryNotGot(tones_->value, 0)) {
-        const Block first = servers_ ? RecordBlock(image_, servers_->setting, 0) : Block{};
-        if (first.bytes) serversBefore_ = first.bytes[servers_->offset];
+        : image_(subject.image), marks_(subject.marks), fileWindow_(subject.fileWindow),
+          model_(subject.image.Model()), skipped_(skipped), skippedBefore_(skipped ? skipped->size() : 0),
+          counts_(counts), read_(AllKeys().count, 0) {
+        // Every row of these kinds gets its rule.
+        for (const TravelRow* row : TravelsOf(model_, Travel::CountOfEntries)) entryCounts_.emplace_back(*row, image_);
+        for (const TravelRow* row : TravelsOf(model_, Travel::OnePerList)) listParts_.emplace_back(*row, subject);
     }
 
     // An element of the model left unread: its name, with the list entry it
@@ -53,46 +53,23 @@ public:
     }
     void Skip(const KeyRow& key, const TiXmlElement& e, SkipReason reason = SkipReason::Unstorable) {
         const int entry = EntryOf(key, e);
-        if (CountsServers(key)) {
-            // The server keeps its place: a server in use stays in use. One
-            // whose index gives no entry may be any of them, the last too.
-            const int last = codec::ListEntryCount(model_, key.setting) - 1;
-            highestSkipped_ = std::max(highestSkipped_, entry >= 0 ? entry : last);
-            if (entry < 0) serverOfNoEntryLeft_ = true;
-            ServerGiven(entry);
-            CountServers();
-        }
+        if (CountOfEntriesLoad* count = EntryCountOf(key.setting)) count->Left(entry);
         Name(SkippedElement(e.ValueStr(), entry, reason));
     }
 
-    // Once every element is read: servers that the file counts but does not
-    // give, the last ones or some between those it gives, keep their places
-    // as a server left unread does, and the message servers are named, once.
-    // The file's count is entry 0's; where entry 0 gives none, the highest
-    // another server gives (every server gives the count, as the device
-    // sends it). Then the servers in use give one count, the one the reader
-    // set in entry 0. A file whose own count stands (entry 0 gives the
-    // servers read, none left unread) keeps every index byte as it gives it;
-    // otherwise the servers in use, read or kept, all take the count. Last,
-    // what another element gave is not named.
+    // Once every element is read, the rules of the values that travel
+    // otherwise than element by element finish (the count of the entries in
+    // use, CountOfEntriesLoad; the one value a list's entries give parts of,
+    // OnePerListLoad) and name what they left. What another element gave is
+    // not named.
     void Finish() {
-        // A count beyond the list is taken as the list's length, and said.
-        const int fileCounts = fileCount_ >= 0 ? fileCount_ : othersCount_;
-        const int entries = serverKey_ ? codec::ListEntryCount(model_, serverKey_->setting) : 0;
-        const int counted = std::min(fileCounts, entries);
-        if (serverKey_ && fileCounts > entries && counts_)
-            counts_->push_back({serverKey_->setting, fileCounts, entries});
-        const int missing = HighestServerNotGiven(counted);
-        if (missing >= 0) {
-            highestSkipped_ = std::max(highestSkipped_, missing);
-            CountServers();
-            // A server element left for an index of no entry may have been
-            // the one missing: it is named already.
-            if (!serverOfNoEntryLeft_) Name(SkippedElement(serverKey_->key, -1, SkipReason::NotGiven));
-        }
-        EqualiseServerCounts();
+        std::vector<SkippedElement> named;
+        for (CountOfEntriesLoad& count : entryCounts_) count.Finish(named, counts_);
+        for (const SkippedElement& left : named) Name(left);
         ForgetWhatWasRead();
-        GiveTones();
+        named.clear();
+        for (OnePerListLoad& parts : listParts_) parts.Finish(named);
+        for (const SkippedElement& left : named) Name(left);
     }
 
     void Element(const TiXmlElement& e) {
@@ -149,18 +126,15 @@ public:
     }
 
 private:
-    void EqualiseServerCounts() {
-        if (highestRead_ < 0) return;
-        const Block first = RecordBlock(image_, servers_->setting, 0);
-        if (!first.bytes) return;
-        const int count = first.bytes[servers_->offset];
-        // A file whose own count stands (entry 0 gives the servers read, none
-        // left unread) keeps every index byte as it gives it.
-        if (highestSkipped_ < 0 && fileCount_ == count) return;
-        for (int i = 0; i < count; ++i) {
-            const Block server = RecordBlock(image_, servers_->setting, i);
-            if (server.bytes) server.bytes[servers_->offset] = static_cast<std::uint8_t>(count);
-        }
+    CountOfEntriesLoad* EntryCountOf(int list) {
+        for (CountOfEntriesLoad& count : entryCounts_)
+            if (count.List() == list) return &count;
+        return nullptr;
+    }
+    OnePerListLoad* ListPartsOf(int list) {
+        for (OnePerListLoad& parts : listParts_)
+            if (parts.List() == list) return &parts;
+        return nullptr;
     }
 
     // Reported once.
@@ -213,50 +187,6 @@ private:
         return nullptr;
     }
 
-    // The message servers whose count the reader keeps (entry 0's index byte).
-    bool CountsServers(const KeyRow& key) const { return servers_ && key.setting == servers_->setting; }
-
-    // True when the element gives the key's attribute that the model reads
-    // at `offset` of the record.
-    bool GivesAttrAt(const KeyRow& key, const TiXmlElement& e, std::size_t offset) const {
-        for (int a = 0; a < key.attrCount; ++a) {
-            const AttrRow& attr = key.attrs[a];
-            if (attr.offset == offset && ModelIn(model_, attr.models)) return e.Attribute(attr.name) != nullptr;
-        }
-        return false;
-    }
-
-    // The count of servers in use a server element gives (its index byte,
-    // as `record` now holds it); -1 when the element gives none.
-    int CountGiven(const KeyRow& key, const TiXmlElement& e, const Block& record) const {
-        return GivesAttrAt(key, e, servers_->offset) ? record.bytes[servers_->offset] : -1;
-    }
-
-    // Server `entry` was given by an element of the file, read or left; -1: none.
-    void ServerGiven(int entry) {
-        if (entry >= 0 && entry < SettingMarks::kEntryBits) serversGiven_ |= 1u << entry;
-    }
-
-    // The highest of the first `counted` servers that no element of the file
-    // gave; -1 when it gave them all.
-    int HighestServerNotGiven(int counted) const {
-        for (int i = std::min(counted, static_cast<int>(SettingMarks::kEntryBits)) - 1; i >= 0; --i)
-            if (!(serversGiven_ & (1u << i))) return i;
-        return -1;
-    }
-
-    // The servers in use run up to the highest entry read; a server left
-    // unread keeps its place when it was in use before the load. Nothing read,
-    // nothing changed.
-    void CountServers() {
-        if (highestRead_ < 0) return;
-        const Block first = RecordBlock(image_, servers_->setting, 0);
-        if (!first.bytes) return;
-        const int entries = codec::ListEntryCount(model_, servers_->setting);
-        const int count = std::min(entries, std::max(highestRead_ + 1, std::min(serversBefore_, highestSkipped_ + 1)));
-        first.bytes[servers_->offset] = static_cast<std::uint8_t>(count);
-    }
-
     void Scalar(const KeyRow& key, const TiXmlElement& e) {
         const AttrRow* attr = FirstAttr(key);
         // A text setting without its value is left as it is, unmarked.
@@ -276,69 +206,14 @@ private:
         if (!Fits(key, e)) return Skip(key, e);
         const int i = static_cast<int>(index);
         if (LeftInPart(key, e, record, i)) return;
-        std::uint8_t* tone = tones_ && key.setting == tones_->setting ? ToneOf(record) : nullptr;
-        const std::uint8_t windowTone = tone ? *tone : 0;
+        OnePerListLoad* parts = ListPartsOf(key.setting);
+        const std::uint8_t* part = parts ? parts->PartOf(record) : nullptr;
+        const std::uint8_t windowPart = part ? *part : 0;
         Attrs(key, e, record, i);
-        // A server from a file goes with its count, as a device sends it.
-        if (key.hook == ListHook::MessageServers) image_.SetDeviceIndexByte(i, -1);
-        if (tone) HoldTone(key, e, i, *tone, windowTone);
-        if (CountsServers(key)) {
-            const int given = CountGiven(key, e, record);
-            if (i == 0) fileCount_ = given;
-            else othersCount_ = std::max(othersCount_, given);
-            serverKey_ = &key;
-            highestRead_ = std::max(highestRead_, i);
-            ServerGiven(i);
-            CountServers();
-        }
-        if (key.hook == ListHook::Environments) known_ |= 1u << i;
+        if (CountOfEntriesLoad* count = EntryCountOf(key.setting)) count->Read(key, e, i, record);
+        if (parts) parts->Read(key, e, i, record, windowPart);
         marks_.MarkSettingChanged(key.setting, i);
         Taken(key, i);
-    }
-
-    // The tone byte of an environment's record; null for no record.
-    std::uint8_t* ToneOf(const Block& record) const {
-        return record.bytes && tones_->offset < record.size ? record.bytes + tones_->offset : nullptr;
-    }
-
-    // Environment `i`'s element, just stored, gave `tone`: one part of the
-    // tones, which the load takes or leaves whole once it has seen the file
-    // (GiveTones). Until then the record keeps the window's tone. An
-    // element without its tone gives none.
-    void HoldTone(const KeyRow& key, const TiXmlElement& e, int i, std::uint8_t& tone, std::uint8_t windowTone) {
-        if (i < tones_->first || i >= SettingMarks::kEntryBits) return;
-        if (GivesAttrAt(key, e, tones_->offset)) {
-            environmentKey_ = &key;
-            fileTones_[static_cast<std::size_t>(i)] = tone;
-            tonesGiven_ |= 1u << i;
-        }
-        tone = windowTone;
-    }
-
-    // The tones are given when the window had got them before the load (the
-    // file's tones change the window's) or when the file gave the tone of
-    // every environment that has one; the whole value is then marked. Else
-    // they stay not got and unmarked, and are named when the file gave
-    // environments that have a tone: a write sends the tones of every
-    // environment, and the window has not got the others. The records then
-    // hold the tones the file gave, noted in `tonesFromFile` where the
-    // window keeps it, so that a save gives them back; the window has no
-    // other tone for them, and a write sends none.
-    void GiveTones() {
-        if (!environmentKey_) return;
-        const int count = std::min(codec::EnvironmentCount(model_), static_cast<int>(SettingMarks::kEntryBits));
-        std::uint32_t every = 0;
-        for (int i = tones_->first; i < count; ++i) every |= 1u << i;
-        const bool whole = tonesGot_ || (tonesGiven_ & every) == every;
-        if (!whole) Name(SkippedElement(environmentKey_->key, -1, SkipReason::TonesInPart, tones_->value));
-        if (!whole && !tonesFromFile_) return;
-        if (tonesGiven_ == 0) return;
-        for (int i = tones_->first; i < count; ++i)
-            if (tonesGiven_ & (1u << i))
-                if (std::uint8_t* tone = ToneOf(RecordBlock(image_, tones_->setting, i)))
-                    *tone = fileTones_[static_cast<std::size_t>(i)];
-        if (whole) marks_.MarkSettingChanged(tones_->value, 0);
-        else *tonesFromFile_ |= tonesGiven_ & every;
     }
 
     // Calls `each` with every attribute of the key that the model reads from
@@ -376,7 +251,7 @@ private:
     bool LeftInPart(const KeyRow& key, const TiXmlElement& e, const Block& block, int entry) {
         if (!marks_.IsEntryNotGot(key.setting, entry)) return false;
         const bool keepAbsent = ModelIn(model_, key.keepAbsentParts);
-        bool inPart = !fileWindow_ && FindTravel(model_, key.setting, Travel::NotInFiles) != nullptr;
+        bool inPart = CarriesBitsFilesDoNot(model_, key.setting, fileWindow_);
         ForAttrs(key, e, [&](const AttrRow& attr, const char* text) {
             if (!text && TravelsAs(model_, key.setting, attr.offset) < 0 && block.Holds(attr) &&
                 KeptWhenAbsent(attr, keepAbsent))
@@ -415,7 +290,7 @@ private:
                 std::memset(p, 0, bytes);
                 std::memcpy(p, text, length);
                 const TravelRow* other = TravelAt(model_, key.setting, attr.offset);
-                if (other && other->travel == Travel::EntryOfOther) marks_.MarkSettingChanged(other->value, index);
+                if (other && other->travel == Travel::EntryOfOther) EntryOfOtherGiven(*other, index, marks_);
                 return;
             }
             long long number = 0;  // an absent number reads 0
@@ -436,28 +311,14 @@ private:
 
     SettingsImage& image_;
     SettingMarks& marks_;
-    std::uint32_t& known_;
     const bool fileWindow_;
-    std::uint32_t* const tonesFromFile_;
     const ModelId model_;
     std::vector<SkippedElement>* const skipped_;
     const std::size_t skippedBefore_;    // what `skipped_` held before this read
     std::vector<CountTaken>* const counts_;
     std::vector<std::uint64_t> read_;    // per key row: the entries read (EntryBit)
-    const TravelRow* const servers_;     // the count the servers give; null where the model has none
-    const TravelRow* const tones_;       // the tones the environments give; null where the model has none
-    int serversBefore_ = 0;   // the servers in use before the load
-    int highestRead_ = -1;    // the highest server read
-    int highestSkipped_ = -1; // the highest server left unread (kept in its place)
-    std::uint32_t serversGiven_ = 0;  // bit i: a server element gave entry i, read or left
-    int fileCount_ = -1;      // the count entry 0 gives in the file; -1 while unread, or when it gives none
-    int othersCount_ = -1;    // the highest count the other servers read give; -1: none
-    const KeyRow* serverKey_ = nullptr;  // the servers' key, once a server was read
-    bool serverOfNoEntryLeft_ = false;   // a server element was left whose index gives no entry
-    const bool tonesGot_;                // the window had got the tones before the load
-    const KeyRow* environmentKey_ = nullptr;  // the environments' key, once an element gave a tone
-    std::uint32_t tonesGiven_ = 0;       // bit i: the file gave environment i's tone
-    std::array<std::uint8_t, SettingMarks::kEntryBits> fileTones_{};  // the tones it gave
+    std::vector<CountOfEntriesLoad> entryCounts_;  // one per CountOfEntries row of the model
+    std::vector<OnePerListLoad> listParts_;        // one per OnePerList row of the model
 };
 
 }  // namespace

@@ -52,12 +52,6 @@ const TravelRow* FindTravel(ModelId model, int setting, Travel travel) {
     return nullptr;
 }
 
-const TravelRow* FindTravel(ModelId model, Travel travel) {
-    for (const TravelRow& row : kTravels)
-        if (row.travel == travel && ModelIn(model, row.models)) return &row;
-    return nullptr;
-}
-
 const TravelRow* TravelAt(ModelId model, int setting, std::size_t offset) {
     for (const TravelRow& row : kTravels)
         if (row.setting == setting && row.offset == offset && row.travel != Travel::NotInFiles &&

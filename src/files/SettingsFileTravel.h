@@ -2,8 +2,10 @@
 // The values that a settings file does not give element by element as the
 // device holds them: one value that several entries give a part of, a count
 // that every entry gives, a value the device holds for some entries only, and
-// bits a model's packets carry that its files do not. One row each, which the
-// reader and the writer both consult.
+// bits a model's packets carry that its files do not. One row each; the rule
+// of each kind is in SettingsFileTravelRules, which the reader and the writer
+// both call. A list has one row of each kind at most, and an attribute one
+// row (the tests hold the table to that).
 #include <cstddef>
 #include <cstdint>
 
@@ -49,10 +51,6 @@ struct TravelRow {
 
 // The model's row of `travel` for setting `setting`; null when none.
 const TravelRow* FindTravel(ModelId model, int setting, Travel travel);
-// The model's first row of `travel`, whatever its setting; null when none.
-// A model has one value given by its list's entries (OnePerList) and one
-// count of entries (CountOfEntries) at most.
-const TravelRow* FindTravel(ModelId model, Travel travel);
 // The model's row for the attribute at `offset` of setting `setting`'s
 // field or records (OnePerList, CountOfEntries, EntryOfOther); null when the
 // attribute is the setting's own.

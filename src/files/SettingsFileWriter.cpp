@@ -19,6 +19,7 @@
 #include "files/SettingsFileKeys.h"
 #include "files/SettingsFileParse.h"
 #include "files/SettingsFileTravel.h"
+#include "files/SettingsFileTravelRules.h"
 
 namespace settingsfile {
 namespace {
@@ -45,9 +46,9 @@ namespace {
 class Writer {
 public:
     Writer(const Subject& subject, TiXmlElement& settings)
-        : image_(subject.image), marks_(subject.marks), known_(subject.knownEnvironments),
+        : subject_(subject), image_(subject.image), marks_(subject.marks),
           tonesFromFile_(subject.tonesFromFile ? *subject.tonesFromFile : 0), model_(subject.image.Model()),
-          settings_(settings) {}
+          settings_(settings), leftOut_(subject.marks) {}
 
     void Key(const KeyRow& key) {
         if (!ModelIn(model_, key.models) || (key.flags & kReadOnly)) return;
@@ -93,12 +94,7 @@ public:
     }
 
     // The settings left out, ascending.
-    std::vector<std::uint8_t> SettingsLeftOut() const {
-        std::vector<std::uint8_t> ids;
-        for (std::size_t id = 0; id < leftOut_.size(); ++id)
-            if (leftOut_[id]) ids.push_back(static_cast<std::uint8_t>(id));
-        return ids;
-    }
+    std::vector<std::uint8_t> SettingsLeftOut() const { return leftOut_.Settings(); }
 
 private:
     bool UiKeysKnown() const { return marks_.IsSettingPresent(181) && image_.UiKeys(); }
@@ -112,11 +108,7 @@ private:
     // True, and the setting noted as left out, when the window has not got
     // the value (setting `id`, list entry `entry`): a read named it as not
     // arrived, or no read, load or edit gave it since the window began.
-    bool LeftOut(int id, int entry) {
-        if (!marks_.IsEntryNotGot(id, entry)) return false;
-        leftOut_[static_cast<std::size_t>(id)] = true;
-        return true;
-    }
+    bool LeftOut(int id, int entry) { return leftOut_.LeftOut(id, entry); }
 
     // True when the window got no entry of list `id`.
     bool NoEntryArrived(int id) const {
@@ -126,39 +118,28 @@ private:
         return count > 0;
     }
 
-    // A list entry left out whole: what else of it travels as another
-    // setting and is not got is left out with it.
-    void EntryLeftOut(const KeyRow& key, int index) {
-        leftOut_[key.setting] = true;
-        const TravelTable travels = AllTravels();
-        for (std::size_t t = 0; t < travels.count; ++t) {
-            const TravelRow& row = travels.rows[t];
-            if (row.setting != key.setting || !ModelIn(model_, row.models)) continue;
-            if (row.travel == Travel::EntryOfOther) LeftOut(row.value, index);
-            if (row.travel == Travel::OnePerList && index >= row.first) LeftOut(row.value, 0);
-        }
-    }
-
     void List(const KeyRow& key, bool presentOnly) {
         int count = codec::ListEntryCount(model_, key.setting);
-        if (const TravelRow* counted = FindTravel(model_, key.setting, Travel::CountOfEntries)) {
-            // Every entry in use: the count is kept in entry 0.
-            if (LeftOut(key.setting, 0)) {
-                for (int i = 0; i < count; ++i) EntryLeftOut(key, i);
+        const TravelRow* counted = FindTravel(model_, key.setting, Travel::CountOfEntries);
+        const TravelRow* parts = FindTravel(model_, key.setting, Travel::OnePerList);
+        if (counted) {
+            // The entries in use, whose count entry 0 keeps.
+            const int inUse = CountOfEntriesToSave(*counted, image_, leftOut_);
+            if (inUse < 0) {
+                for (int i = 0; i < count; ++i) EntryLeftOut(model_, key.setting, i, leftOut_);
                 return;
             }
-            const Block first = RecordBlock(image_, key.setting, 0);
-            count = first.bytes ? std::min<int>(count, first.bytes[counted->offset]) : 0;
+            count = std::min(count, inUse);
         }
         for (int i = 0; i < count; ++i) {
             if (LeftOut(key.setting, i)) {
-                EntryLeftOut(key, i);
+                EntryLeftOut(model_, key.setting, i, leftOut_);
                 continue;
             }
-            if (key.hook == ListHook::Environments && presentOnly && !(known_ & (1u << i))) continue;
+            if (parts && !OnePerListEntrySaved(subject_, i, presentOnly)) continue;
             // An entry of a list the device holds in part that it did not send
             // is one it does not hold: nothing is left out.
-            if (key.hook == ListHook::None && presentOnly && !marks_.IsEntryPresent(key.setting, i)) continue;
+            if (!counted && !parts && presentOnly && !marks_.IsEntryPresent(key.setting, i)) continue;
             const Block record = RecordBlock(image_, key.setting, i);
             if (!record.bytes) continue;
             TiXmlElement* e = Append(key.key);
@@ -174,13 +155,8 @@ private:
         const TravelRow* row = TravelAt(model_, key.setting, offset);
         if (!row) return false;
         switch (row->travel) {
-        case Travel::OnePerList:
-            // An entry before the first that gives a part has none.
-            if (index < row->first || !marks_.IsEntryNotGot(row->value, 0)) return false;
-            if (index < SettingMarks::kEntryBits && (tonesFromFile_ & (1u << index))) return false;
-            return LeftOut(row->value, 0);
-        case Travel::EntryOfOther:
-            return LeftOut(row->value, index) || !marks_.IsEntryPresent(row->value, index);
+        case Travel::OnePerList: return OnePerListPartLeftOut(*row, index, tonesFromFile_, leftOut_);
+        case Travel::EntryOfOther: return EntryOfOtherLeftOut(*row, index, leftOut_);
         case Travel::CountOfEntries:
         case Travel::NotInFiles: break;
         }
@@ -213,13 +189,13 @@ private:
         }
     }
 
+    const Subject& subject_;
     SettingsImage& image_;
     SettingMarks& marks_;
-    const std::uint32_t known_;
     const std::uint32_t tonesFromFile_;
     const ModelId model_;
     TiXmlElement& settings_;
-    std::array<bool, 256> leftOut_{};  // by setting id
+    SaveLeftOut leftOut_;
 };
 
 std::unique_ptr<TiXmlDocument> BuildDocument(const Subject& subject, std::vector<std::uint8_t>* leftOut) {

@@ -671,19 +671,30 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfWindowsFile, kWindowsFileCases.C
 // device whose servers give the count in the low nibble only (as an older
 // write left them) shows them too, and the read says what is odd about the
 // count; the backup restored to it gives them their count in both nibbles,
-// as a device sends it, and the next read is clean and shows every server.
-// (The backup goes to the device that gave it, or to it once its count is
-// in the low nibble only, a test each.)
+// as a device sends it, and says it repaired the count; the next read is
+// clean and shows every server. (The backup goes to the device that gave
+// it, or to it once its count is in the low nibble only, a test each.)
 using SaveAfterReadOfServerBackup = SaveAfterReadOfModelAnd;
 TEST_P(SaveAfterReadOfServerBackup, ABackupRestoredAndAServerEditedGiveTheDeviceItsServersIndexBytesAsItSentThem) {
     const auto stored = [this] { return StoredServers(); };
     const auto everyServerShown = [this] { EveryServerShown(); };
-    // "Read from file" of the backup and "Write to device", which sends every server.
-    const auto restore = [this](const std::string& backup) {
+    // "Read from file" of the backup and "Write to device", which sends every
+    // server; one that repairs the count the read found odd says so.
+    const auto restore = [this](const std::string& backup, bool repairs = false) {
         dialogs.Choose(wxString::FromUTF8(testsupport::TempDir() + "/" + backup));
         e2e::Press(*window, D::ID_BUTTON6);
         emu::ClearReceivedPackets(device);
-        WriteAll();
+        if (repairs) {
+            testsupport::ExpectModal(e2e::Box(wxS("Writing successful!\n\nThe device's count of message servers "
+                                                  "was repaired: it now gives the count in its own form, and a "
+                                                  "read shows its servers."),
+                                              wxS("Ok!")));
+            Click(D::ID_BUTTON2);
+            ASSERT_TRUE(SessionEnded());
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        } else {
+            WriteAll();
+        }
         int written = 0;
         for (const Bytes& p : emu::ReceivedPackets(device)) written += p.size() > 3 && p[0] == 2 && p[1] == 156;
         EXPECT_EQ(written, kServers);
@@ -733,7 +744,7 @@ TEST_P(SaveAfterReadOfServerBackup, ABackupRestoredAndAServerEditedGiveTheDevice
             ReadAll();
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
             everyServerShown();
-            restore(backup);
+            restore(backup, true);
             EXPECT_EQ(stored(), before);
             ReadAll();
             everyServerShown();

@@ -337,9 +337,9 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
         int left;    // the server left unread
         int count;   // servers in use after the load, in the models that count them
     } cases[] = {
-        {"file window, fourth left", 0, 3, 3},
+        {"file window, fourth left", 0, 3, 4},
         {"file window, second left", 0, 1, 4},
-        {"two in use, fourth left", 2, 3, 3},
+        {"two in use, fourth left", 2, 3, 4},
         {"four in use, fourth left", 4, 3, 4},
     };
     for (ModelId model : {ModelId::qdm03, ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
@@ -387,8 +387,9 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
 // entry of the list: its element gives an index that is no entry
 // ("2147483648", a character beyond ISO-8859-1, none at all), its name is
 // damaged, or it is not in the file; the last server, or one or two between
-// those the file gives. The servers in use stay as they were, unless the
-// servers read reach further; the load names the message servers, once, for
+// those the file gives. The file's count is the servers in use, however
+// many of them it gives (the servers in use before reach no further than
+// it); the load names the message servers, once, for
 // why a server was left (the element left, which may have been it, or none
 // given); the server's entry stays as it was, and the servers saved
 // afterwards all give one count.
@@ -408,8 +409,8 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
         {"its name damaged", "<message_servers index=\"3\"", "<message_servres index=\"3\"", 4, 4, true,
          SkipReason::NotGiven},
         {"not in the file", "", "", 4, 4, true, SkipReason::NotGiven},
-        {"not in the file, file window", "", "", 0, 3, true, SkipReason::NotGiven},
-        {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 3, true,
+        {"not in the file, file window", "", "", 0, 4, true, SkipReason::NotGiven},
+        {"the servers read reach further", "index=\"3\"", "index=\"2147483648\"", 2, 4, true,
          SkipReason::IndexOfNoEntry},
         {"every server given", "index=\"3\"", "index=\"3\"", 2, 4, false},
         // Between the servers the file gives.
