@@ -1,11 +1,13 @@
 #include "files/SettingsFileTravelRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <tinyxml.h>
 
 #include "codec/SettingTables.h"
 #include "codec/SettingsImage.h"
+#include "device/ServerCount.h"
 #include "device/SettingMarks.h"
 #include "files/SettingsFileFormat.h"
 #include "files/SettingsFileKeys.h"
@@ -71,8 +73,8 @@ void CountOfEntriesLoad::Read(const KeyRow& key, const TiXmlElement& e, int entr
 }
 
 bool CountOfEntriesLoad::InOwnForm(int byte) const {
-    const int count = byte & 0x0F;
-    return (byte >> 4) == count && count <= entries_;
+    const auto b = static_cast<std::uint8_t>(byte);
+    return ServerIndexByteFor(ServerCountOf(b), entries_) == b;
 }
 
 void CountOfEntriesLoad::Left(int entry) {
