@@ -41,6 +41,8 @@
 
 namespace {
 
+using filestest::HexLine;
+
 using D = SettingsDialog;
 using settingsrig::Bytes;
 
@@ -95,16 +97,6 @@ std::string Filled(std::size_t length, std::size_t seed) {
     std::string chars;
     for (std::size_t i = 0; i < length; ++i) chars += kChars[(7 * i + 5 * seed + 3) % (sizeof kChars - 1)];
     return chars;
-}
-
-std::string HexLine(const Bytes& packet) {
-    std::string line;
-    for (std::uint8_t b : packet) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X ", b);
-        line += hex;
-    }
-    return line + "\n";
 }
 
 // Which window takes the backup, and on which device.

@@ -44,6 +44,8 @@
 
 namespace {
 
+using filestest::HexLine;
+
 using D = SettingsDialog;
 using settingsrig::Bytes;
 
@@ -82,16 +84,6 @@ Elements ElementsOf(const std::string& text) {
         elements[name + "[" + (index == attributes.end() ? std::string() : index->second) + "]"] = attributes;
     }
     return elements;
-}
-
-std::string HexLine(const Bytes& packet) {
-    std::string line;
-    for (std::uint8_t b : packet) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X ", b);
-        line += hex;
-    }
-    return line + "\n";
 }
 
 // The setting number a box gives a name: "White List (59)" is 59.

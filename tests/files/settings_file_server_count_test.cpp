@@ -28,6 +28,8 @@
 
 namespace {
 
+using filestest::HexLine;
+
 using D = SettingsDialog;
 using settingsrig::Bytes;
 using filestest::Contents;
@@ -35,16 +37,6 @@ using filestest::Contents;
 constexpr int kServers = 156;
 constexpr int kServiceNumbers = 172;
 constexpr int kServerCount = 4;  // the second family's list
-
-std::string HexLine(const Bytes& packet) {
-    std::string line;
-    for (std::uint8_t b : packet) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X ", b);
-        line += hex;
-    }
-    return line + "\n";
-}
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
