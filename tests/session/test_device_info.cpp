@@ -325,8 +325,12 @@ TEST_F(InformationSequence, AFailedSequenceAfterAReconnectIsRunAgainBeforeTheNex
 // With half of the tool's frames lost, whatever the seed: every click on
 // "Read from device" starts the information sequence or the read at once,
 // and a sequence that cannot be completed says so.
-TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+// One seed a test.
+class InformationSequenceOfSeed : public InformationSequence, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(InformationSequenceOfSeed, UnderFrameLossEveryClickOnReadIsAnswered) {
+    {
+        const std::uint32_t seed = GetParam();
         SCOPED_TRACE(seed);
         emu::FaultRates rates;
         rates.dropRate = 0.5;
@@ -367,17 +371,29 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Seeds, InformationSequenceOfSeed, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
+
+// Three seeds a test: that answers were lost at all is judged over them.
+class InformationSequenceOfSeeds : public InformationSequence, public ::testing::WithParamInterface<std::uint32_t> {};
+
+std::string SeedsName(const ::testing::TestParamInfo<std::uint32_t>& info) {
+    return "seeds" + std::to_string(info.param) + "to" + std::to_string(info.param + 2);
+}
+
 // With most of the device's answers damaged on the way, whatever the seed:
 // once the information sequence has completed and the device has said all
 // it had to say, every label shows the device's own text or "N/A", never a
 // text judged without the answer it goes by, and the labels left "N/A" are
 // exactly those the window named.
-TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
+TEST_P(InformationSequenceOfSeeds, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
     const auto& truth = kTruth;
     const wxString captions[] = {wxS("Device FW"), wxS("Device serial number"), wxS("IMEI"),
                                  wxS("GSM FW"),    wxS("GPS FW"),               wxS("SRD FW")};
     int named = 0;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint32_t seed = GetParam(); seed < GetParam() + 3; ++seed) {
         SCOPED_TRACE(seed);
         PlugAnew(seed, AnswersDamaged(0.6));
         wxString box;
@@ -464,10 +480,10 @@ TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBefore
 // what the information sequence could not read is asked for again by the
 // next "Read from device", and on a sound link every label then shows the
 // device's own text.
-TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
+TEST_P(InformationSequenceOfSeeds, InformationLostOnTheWayIsFilledInByTheNextRead) {
     const auto& truth = kTruth;
     int lost = 0;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint32_t seed = GetParam(); seed < GetParam() + 3; ++seed) {
         SCOPED_TRACE(seed);
         PlugAnew(seed, AnswersDamaged(0.6));
         bool named = false;
@@ -496,5 +512,7 @@ TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
     }
     EXPECT_GT(lost, 0) << "some information was lost on the way";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InformationSequenceOfSeeds, ::testing::Values(1u, 4u), SeedsName);
 
 }  // namespace
