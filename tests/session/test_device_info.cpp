@@ -421,19 +421,25 @@ TEST_P(InformationSequenceOfSeeds, UnderAnswerLossEveryTextIsTheDevicesOrNamedAs
 // and reads; answered, its label shows it. The texts that go by the
 // device's hardware code (its GPS and its radio module) say "N/A" while the
 // hardware code has not come, and follow it once it has.
-TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
-    struct Case {
-        std::uint8_t query;
-        const char* caption;
-        std::vector<std::pair<InfoLabel, const char*>> shown;  // labels "N/A" until it comes, then these
-    } cases[] = {
-        {0x13, "Device serial number",
-         {{InfoLabel::SerialNumber, "QDMX0000345678"}, {InfoLabel::GpsFirmware, "-"}, {InfoLabel::SrdFirmware, "No module"}}},
-        {0x0E, "IMEI", {{InfoLabel::Imei, "356938035643809"}}},
-        {0x0F, "GSM FW", {{InfoLabel::GsmFirmware, "Rev  12.04"}}},
-        {0x2B, "SRD FW", {{InfoLabel::SrdFirmware, "No module"}}},
-    };
-    for (const Case& c : cases) {
+// One piece of information a test.
+struct NeverCameCase {
+    std::uint8_t query;
+    const char* caption;
+    std::vector<std::pair<InfoLabel, const char*>> shown;  // labels "N/A" until it comes, then these
+};
+const NeverCameCase kNeverCame[] = {
+    {0x13, "Device serial number",
+     {{InfoLabel::SerialNumber, "QDMX0000345678"}, {InfoLabel::GpsFirmware, "-"}, {InfoLabel::SrdFirmware, "No module"}}},
+    {0x0E, "IMEI", {{InfoLabel::Imei, "356938035643809"}}},
+    {0x0F, "GSM FW", {{InfoLabel::GsmFirmware, "Rev  12.04"}}},
+    {0x2B, "SRD FW", {{InfoLabel::SrdFirmware, "No module"}}},
+};
+
+class InformationNeverCame : public InformationSequence, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(InformationNeverCame, InformationThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
+    {
+        const NeverCameCase& c = kNeverCame[GetParam()];
         SCOPED_TRACE(c.caption);
         CloseWindow();
         emu::Reset();
@@ -475,6 +481,13 @@ TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBefore
             EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxString::FromUTF8(text)) << static_cast<int>(label);
     }
 }
+INSTANTIATE_TEST_SUITE_P(EveryQuery, InformationNeverCame, ::testing::Range(std::size_t{0}, std::size(kNeverCame)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* c = kNeverCame[info.param].caption; *c; ++c)
+                                 if (*c != ' ') name += *c;
+                             return name;
+                         });
 
 // With most of the device's answers damaged on the way, whatever the seed:
 // what the information sequence could not read is asked for again by the
