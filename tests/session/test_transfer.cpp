@@ -404,8 +404,12 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice,
 // passes. Nothing is named as not having arrived from the device, since the
 // loss took it, and the window ends with wxID_ABORT, as after a loss during
 // a request.
-TEST_F(ReadUnderFaults, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort) {
-    for (const int lostIn : {1, 2, 3}) {
+// One pass a test.
+class LostInAPass : public ReadUnderFaults, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LostInAPass, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort) {
+    {
+        const int lostIn = GetParam();
         for (const std::uint32_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(testing::Message() << "lost in the wait after pass " << lostIn << ", seed " << seed);
             SetUp();
@@ -430,6 +434,8 @@ TEST_F(ReadUnderFaults, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort)
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Passes, LostInAPass, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "pass" + std::to_string(info.param); });
 
 // A device that holds fewer assistance numbers, texts and service numbers
 // than the lists have reads clean: the entries it leaves out are asked for
