@@ -272,23 +272,36 @@ TEST_P(EditEndToEnd, ValuesTypedIntoTheRealPromptWindows) {
     EditWriteAndCheck(edits, nullptr);
 }
 
-// After a complete read, OK in the window of every entry of every list the
+// After a complete read, OK in the window of every entry of a list the
 // model's tree offers, the window left as it opened, marks nothing: no entry
 // is pending or painted, and the window closes without asking about changes.
-TEST_P(EditEndToEnd, AnUntouchedOkInEveryListEntryWindowMarksNothing) {
-    ASSERT_NO_FATAL_FAILURE(PlugAndRead(GetParam(), e2e::kAllGroups));
-    const std::map<ModelId, std::set<std::string>> kinds = {
-        {ModelId::qdm01, {"QuibSosEventDialog", "WirelessAlertUnitDialog", "AssistanceNumberDialog",
-                          "WhiteListDialog", "InternalRSLPCommandDialog"}},
-        {ModelId::qdm03, {"QuibSosEventDialog", "WirelessAlertUnitDialog", "AssNumberExtDialog", "WhiteListDialog",
-                          "InternalRSLPCommandDialog", "MessageServerDialog", "EnvironmentDialog"}},
-    };
-    const std::set<std::string> secondFamily = {
-        "QuibSosEventDialog",        "WirelessAlertUnitDialog", "AssNumberExtDialog",  "WhiteListDialog",
-        "InternalRSLPCommandDialog", "MessageServerDialogEx",   "EnvironmentDialog"};
+// Each list of each model is a test of its own; its entries open the window
+// of the list's kind, and a list the model's tree does not offer opens none.
+class UntouchedListEntries : public e2e::EndToEndTest,
+                             public ::testing::WithParamInterface<std::tuple<ModelId, int>> {};
+
+// The kind of window an entry of the list opens on the model; empty for a
+// list its tree does not offer.
+std::string KindOfList(ModelId model, int list) {
+    const bool first = model == ModelId::qdm01, qdm03 = model == ModelId::qdm03;
+    switch (list) {
+    case 24: return "QuibSosEventDialog";
+    case 28: return "WirelessAlertUnitDialog";
+    case 58: return first ? "AssistanceNumberDialog" : "AssNumberExtDialog";
+    case 59: return "WhiteListDialog";
+    case 144: return "InternalRSLPCommandDialog";
+    case 156: return first ? "" : qdm03 ? "MessageServerDialog" : "MessageServerDialogEx";
+    case 157: return first ? "" : "EnvironmentDialog";
+    }
+    return "";
+}
+
+TEST_P(UntouchedListEntries, AnUntouchedOkInEveryListEntryWindowMarksNothing) {
+    const auto [model, list] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlugAndRead(model, e2e::kAllGroups));
     std::set<std::string> opened;
-    for (int list : {24, 28, 58, 59, 144, 156, 157}) {
-        for (int entry = 0; entry < codec::ListEntryCount(GetParam(), list); ++entry) {
+    {
+        for (int entry = 0; entry < codec::ListEntryCount(model, list); ++entry) {
             const wxTreeItemId item = EntryItem(list, entry);
             if (!item.IsOk()) continue;
             SCOPED_TRACE(testing::Message() << "list " << list << " entry " << entry);
@@ -304,8 +317,8 @@ TEST_P(EditEndToEnd, AnUntouchedOkInEveryListEntryWindowMarksNothing) {
             EXPECT_FALSE(Model().HasPendingSettings());
         }
     }
-    const auto expected = kinds.find(GetParam());
-    EXPECT_EQ(opened, expected == kinds.end() ? secondFamily : expected->second);
+    const std::string kind = KindOfList(model, list);
+    EXPECT_EQ(opened, kind.empty() ? std::set<std::string>{} : std::set<std::string>{kind});
     EXPECT_NE(Tree().GetItemTextColour(Model().rootItem), ModifiedItemColour());
     // No question: any box would fail the test.
     Click(SettingsDialog::ID_BUTTON3);
@@ -510,18 +523,22 @@ std::string ChangeControl(const ListEntryDialog& dialog, wxWindow& control) {
 // alone to another valid value, OK, "Write to device": each time the device
 // stores the change in the entry's settings. Each list of each model is a
 // test of its own: every control of it is written.
+// An environment's window has many controls: its controls are shared out
+// over two tests, the even places and the odd ones (the third parameter).
 class EditEndToEndOfList : public e2e::EndToEndTest,
-                           public ::testing::WithParamInterface<std::tuple<ModelId, int>> {};
+                           public ::testing::WithParamInterface<std::tuple<ModelId, int, int>> {};
 
 TEST_P(EditEndToEndOfList, EveryControlOfAListEntryWindowReachesTheDevice) {
     ASSERT_NO_FATAL_FAILURE(PlugAndRead(std::get<0>(GetParam()), e2e::kAllGroups));
     int probed = 0;
     {
         const int list = std::get<1>(GetParam());
+        const std::size_t part = static_cast<std::size_t>(std::get<2>(GetParam()));
+        const std::size_t parts = list == 157 ? 2 : 1;
         const int entry = list == 157 ? 2 : 0;
         if (!EntryItem(list, entry).IsOk()) GTEST_SKIP() << "the tree offers no such list";
         std::size_t controls = 0;
-        for (std::size_t position = 0; position == 0 || position < controls; ++position) {
+        for (std::size_t position = part; position == part || position < controls; position += parts) {
             const std::set<std::string> before = Lines(emu::DumpFixture(device));
             std::string probe = "list " + std::to_string(list) + " entry " + std::to_string(entry);
             std::vector<int> marked;
@@ -560,19 +577,35 @@ TEST_P(EditEndToEndOfList, EveryControlOfAListEntryWindowReachesTheDevice) {
 INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEnd, ::testing::ValuesIn(models::kAllModels),
                          [](const ::testing::TestParamInfo<ModelId>& info) { return ModelName(info.param); });
 
-// The lists of each model whose entry the test above opens.
-std::vector<std::tuple<ModelId, int>> ListsOfEveryModel() {
+std::vector<std::tuple<ModelId, int>> EveryListOfEveryModel() {
     std::vector<std::tuple<ModelId, int>> lists;
     for (ModelId model : models::kAllModels)
+        for (int list : {24, 28, 58, 59, 144, 156, 157}) lists.emplace_back(model, list);
+    return lists;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, UntouchedListEntries, ::testing::ValuesIn(EveryListOfEveryModel()),
+                         [](const ::testing::TestParamInfo<std::tuple<ModelId, int>>& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) + "_list_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The lists of each model whose entry the probe test opens, with the part
+// of the window's controls each test takes.
+std::vector<std::tuple<ModelId, int, int>> ListsOfEveryModel() {
+    std::vector<std::tuple<ModelId, int, int>> lists;
+    for (ModelId model : models::kAllModels)
         for (int list : {24, 28, 58, 59, 144, 156, 157})
-            if (codec::ListEntryCount(model, list) > (list == 157 ? 2 : 0)) lists.emplace_back(model, list);
+            if (codec::ListEntryCount(model, list) > (list == 157 ? 2 : 0))
+                for (int part = 0; part < (list == 157 ? 2 : 1); ++part) lists.emplace_back(model, list, part);
     return lists;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, EditEndToEndOfList, ::testing::ValuesIn(ListsOfEveryModel()),
-                         [](const ::testing::TestParamInfo<std::tuple<ModelId, int>>& info) {
-                             return std::string(ModelName(std::get<0>(info.param))) + "_list_" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<ModelId, int, int>>& info) {
+                             const int list = std::get<1>(info.param);
+                             return std::string(ModelName(std::get<0>(info.param))) + "_list_" + std::to_string(list) +
+                                    (list == 157 ? std::get<2>(info.param) == 0 ? "_even" : "_odd" : "");
                          });
 
 }  // namespace

@@ -380,8 +380,12 @@ TEST(TableAgreement, EveryBitPartSitsWhereTheCodecPutsIt) {
 // ======================================================================
 // List sizes.
 
-TEST(TableAgreement, EveryListHasOneSizeInCodecTreeDialogsAndFiles) {
-    for (ModelId model : kAllModels) {
+// One model a test.
+class ListSizes : public ::testing::TestWithParam<ModelId> {};
+
+TEST_P(ListSizes, EveryListHasOneSizeInCodecTreeDialogsAndFiles) {
+    const ModelId model = GetParam();
+    {
         SCOPED_TRACE(Name(model));
         SettingCatalogue catalogue;
         const Shown& shown = ShownBy(model);
@@ -430,6 +434,8 @@ TEST(TableAgreement, EveryListHasOneSizeInCodecTreeDialogsAndFiles) {
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(AllModels, ListSizes, ::testing::ValuesIn(kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return Name(info.param); });
 
 // ======================================================================
 // Settings files carry the image.
@@ -642,13 +648,22 @@ void ReadRandomDevice(QuibModel& model, std::mt19937& random, double ends, doubl
 // saved to a file and loaded into a fresh model of the same kind, names
 // nothing and gives the same file again, byte for byte; the file's texts,
 // written to a device and read back, come back whole.
-TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
-    struct Round {
-        double ends, small;
-    } rounds[] = {{0.0, 0.0}, {0.0, 1.0}, {0.02, 0.2}, {0.1, 0.3}, {0.3, 0.1}};
-    std::mt19937 random(20261217);
-    for (ModelId model : kAllModels) {
-        for (const Round& round : rounds) {
+// One model and one round (how often a field takes its ends and small
+// values) a test, each with its own fixed random stream.
+struct Round {
+    double ends, small;
+};
+constexpr Round kRounds[] = {{0.0, 0.0}, {0.0, 1.0}, {0.02, 0.2}, {0.1, 0.3}, {0.3, 0.1}};
+
+class DeviceLoadsBack : public ::testing::TestWithParam<std::tuple<ModelId, std::size_t>> {};
+
+TEST_P(DeviceLoadsBack, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
+    const ModelId model = std::get<0>(GetParam());
+    const std::size_t roundIndex = std::get<1>(GetParam());
+    std::mt19937 random(20261217u + 100u * static_cast<unsigned>(model) + static_cast<unsigned>(roundIndex));
+    {
+        {
+            const Round& round = kRounds[roundIndex];
             for (int seed = 0; seed < 3; ++seed) {
                 SCOPED_TRACE(Name(model) + " ends " + std::to_string(round.ends) + " small " +
                              std::to_string(round.small) + " seed " + std::to_string(seed));
@@ -675,6 +690,14 @@ TEST(TableAgreement, WhatADeviceHoldsLoadsBackWholeAndNamesNothing) {
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(AllModels, DeviceLoadsBack,
+                         ::testing::Combine(::testing::ValuesIn(kAllModels), ::testing::Range(std::size_t{0}, std::size(kRounds))),
+                         [](const ::testing::TestParamInfo<std::tuple<ModelId, std::size_t>>& info) {
+                             const Round& round = kRounds[std::get<1>(info.param)];
+                             return Name(std::get<0>(info.param)) + "_ends" +
+                                    std::to_string(static_cast<int>(round.ends * 100 + 0.5)) + "_small" +
+                                    std::to_string(static_cast<int>(round.small * 100 + 0.5));
+                         });
 
 // Every file key names a field of the model's image, and every text of a
 // key is a text field of the codec that the model's device sends: the

@@ -325,8 +325,12 @@ TEST_F(InformationSequence, AFailedSequenceAfterAReconnectIsRunAgainBeforeTheNex
 // With half of the tool's frames lost, whatever the seed: every click on
 // "Read from device" starts the information sequence or the read at once,
 // and a sequence that cannot be completed says so.
-TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+// One seed a test.
+class InformationSequenceOfSeed : public InformationSequence, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(InformationSequenceOfSeed, UnderFrameLossEveryClickOnReadIsAnswered) {
+    {
+        const std::uint32_t seed = GetParam();
         SCOPED_TRACE(seed);
         emu::FaultRates rates;
         rates.dropRate = 0.5;
@@ -367,17 +371,29 @@ TEST_F(InformationSequence, UnderFrameLossEveryClickOnReadIsAnswered) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Seeds, InformationSequenceOfSeed, ::testing::Range(1u, 7u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
+
+// Three seeds a test: that answers were lost at all is judged over them.
+class InformationSequenceOfSeeds : public InformationSequence, public ::testing::WithParamInterface<std::uint32_t> {};
+
+std::string SeedsName(const ::testing::TestParamInfo<std::uint32_t>& info) {
+    return "seeds" + std::to_string(info.param) + "to" + std::to_string(info.param + 2);
+}
+
 // With most of the device's answers damaged on the way, whatever the seed:
 // once the information sequence has completed and the device has said all
 // it had to say, every label shows the device's own text or "N/A", never a
 // text judged without the answer it goes by, and the labels left "N/A" are
 // exactly those the window named.
-TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
+TEST_P(InformationSequenceOfSeeds, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing) {
     const auto& truth = kTruth;
     const wxString captions[] = {wxS("Device FW"), wxS("Device serial number"), wxS("IMEI"),
                                  wxS("GSM FW"),    wxS("GPS FW"),               wxS("SRD FW")};
     int named = 0;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint32_t seed = GetParam(); seed < GetParam() + 3; ++seed) {
         SCOPED_TRACE(seed);
         PlugAnew(seed, AnswersDamaged(0.6));
         wxString box;
@@ -405,19 +421,25 @@ TEST_F(InformationSequence, UnderAnswerLossEveryTextIsTheDevicesOrNamedAsMissing
 // and reads; answered, its label shows it. The texts that go by the
 // device's hardware code (its GPS and its radio module) say "N/A" while the
 // hardware code has not come, and follow it once it has.
-TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
-    struct Case {
-        std::uint8_t query;
-        const char* caption;
-        std::vector<std::pair<InfoLabel, const char*>> shown;  // labels "N/A" until it comes, then these
-    } cases[] = {
-        {0x13, "Device serial number",
-         {{InfoLabel::SerialNumber, "QDMX0000345678"}, {InfoLabel::GpsFirmware, "-"}, {InfoLabel::SrdFirmware, "No module"}}},
-        {0x0E, "IMEI", {{InfoLabel::Imei, "356938035643809"}}},
-        {0x0F, "GSM FW", {{InfoLabel::GsmFirmware, "Rev  12.04"}}},
-        {0x2B, "SRD FW", {{InfoLabel::SrdFirmware, "No module"}}},
-    };
-    for (const Case& c : cases) {
+// One piece of information a test.
+struct NeverCameCase {
+    std::uint8_t query;
+    const char* caption;
+    std::vector<std::pair<InfoLabel, const char*>> shown;  // labels "N/A" until it comes, then these
+};
+const NeverCameCase kNeverCame[] = {
+    {0x13, "Device serial number",
+     {{InfoLabel::SerialNumber, "QDMX0000345678"}, {InfoLabel::GpsFirmware, "-"}, {InfoLabel::SrdFirmware, "No module"}}},
+    {0x0E, "IMEI", {{InfoLabel::Imei, "356938035643809"}}},
+    {0x0F, "GSM FW", {{InfoLabel::GsmFirmware, "Rev  12.04"}}},
+    {0x2B, "SRD FW", {{InfoLabel::SrdFirmware, "No module"}}},
+};
+
+class InformationNeverCame : public InformationSequence, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(InformationNeverCame, InformationThatNeverCameIsSaidAndAskedForAgainBeforeARead) {
+    {
+        const NeverCameCase& c = kNeverCame[GetParam()];
         SCOPED_TRACE(c.caption);
         CloseWindow();
         emu::Reset();
@@ -459,15 +481,22 @@ TEST_F(InformationSequence, InformationThatNeverCameIsSaidAndAskedForAgainBefore
             EXPECT_EQ(window->GetInfoLabel(label)->GetLabel(), wxString::FromUTF8(text)) << static_cast<int>(label);
     }
 }
+INSTANTIATE_TEST_SUITE_P(EveryQuery, InformationNeverCame, ::testing::Range(std::size_t{0}, std::size(kNeverCame)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* c = kNeverCame[info.param].caption; *c; ++c)
+                                 if (*c != ' ') name += *c;
+                             return name;
+                         });
 
 // With most of the device's answers damaged on the way, whatever the seed:
 // what the information sequence could not read is asked for again by the
 // next "Read from device", and on a sound link every label then shows the
 // device's own text.
-TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
+TEST_P(InformationSequenceOfSeeds, InformationLostOnTheWayIsFilledInByTheNextRead) {
     const auto& truth = kTruth;
     int lost = 0;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint32_t seed = GetParam(); seed < GetParam() + 3; ++seed) {
         SCOPED_TRACE(seed);
         PlugAnew(seed, AnswersDamaged(0.6));
         bool named = false;
@@ -496,5 +525,7 @@ TEST_F(InformationSequence, InformationLostOnTheWayIsFilledInByTheNextRead) {
     }
     EXPECT_GT(lost, 0) << "some information was lost on the way";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InformationSequenceOfSeeds, ::testing::Values(1u, 4u), SeedsName);
 
 }  // namespace

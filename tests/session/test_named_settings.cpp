@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -124,9 +125,11 @@ const wxString kNotShown = wxS(", not shown in the tree");
 
 // A device of a model: its firmware (empty: its identity never arrived) and
 // its hardware features (bit k: kind k).
+// Its name names the test that takes it.
 struct Device {
     std::string firmware;
     std::uint32_t features;
+    std::string name;
 };
 
 std::vector<Device> Devices() {
@@ -136,12 +139,13 @@ std::vector<Device> Devices() {
     for (char variant : testsupport::kFirmwareVariants) {
         std::string firmware = "KR4B.01.065.0000";
         firmware[3] = variant;
-        devices.push_back({firmware, kEvery});
+        devices.push_back({firmware, kEvery, std::string("Variant") + variant});
     }
-    devices.push_back({"KR4B.01.042.0000", kEvery});
-    for (int kind : {0, 2, 3, 6}) devices.push_back({"KR4B.01.065.0000", kEvery & ~(1u << kind)});
-    devices.push_back({"KR4S.01.065.0000", kNone});
-    devices.push_back({"", kNone});  // neither identity nor hardware code arrived
+    devices.push_back({"KR4B.01.042.0000", kEvery, "OlderFirmware"});
+    for (int kind : {0, 2, 3, 6})
+        devices.push_back({"KR4B.01.065.0000", kEvery & ~(1u << kind), "WithoutKind" + std::to_string(kind)});
+    devices.push_back({"KR4S.01.065.0000", kNone, "VariantSWithoutFeatures"});
+    devices.push_back({"", kNone, "NothingKnown"});  // neither identity nor hardware code arrived
     return devices;
 }
 
@@ -187,8 +191,16 @@ std::set<int> EntriesShown(const treerig::TreeRig& rig, int list) {
 // read's ranges), and those of the model's settings file with every entry
 // of its lists, named as the device's own tree shows them, or said not to be
 // shown there, or not to be a setting of the model; no two of one name.
-TEST(NamedSettings, EveryNameABoxGivesIsWhatTheDevicesTreeShows) {
-    for (ModelId model : models::kAllModels) {
+// One model and one device a test.
+class NamedSettingsOfDevice : public ::testing::TestWithParam<std::tuple<ModelId, std::size_t>> {};
+
+std::string ModelAndDeviceName(const ::testing::TestParamInfo<std::tuple<ModelId, std::size_t>>& info) {
+    return std::string(ModelName(std::get<0>(info.param))) + "_" + Devices().at(std::get<1>(info.param)).name;
+}
+
+TEST_P(NamedSettingsOfDevice, EveryNameABoxGivesIsWhatTheDevicesTreeShows) {
+    const ModelId model = std::get<0>(GetParam());
+    {
         SCOPED_TRACE(ModelName(model));
         std::set<int> held = DecodedSettings(model);
         const std::set<int> inFile = FileSettings(model);
@@ -203,7 +215,8 @@ TEST(NamedSettings, EveryNameABoxGivesIsWhatTheDevicesTreeShows) {
             for (int entry = 0; entry < codec::ListEntryCount(model, key->setting); ++entry) entries.emplace_back(key->key, entry);
         }
 
-        for (const Device& device : Devices()) {
+        {
+            const Device device = Devices().at(std::get<1>(GetParam()));
             SCOPED_TRACE(testing::Message() << "firmware \"" << device.firmware << "\", features " << std::hex
                                             << device.features);
             DeviceRig rig(model, device);
@@ -292,8 +305,17 @@ TEST(NamedSettings, EveryNameABoxGivesIsWhatTheDevicesTreeShows) {
 // Every entry of every list element a file can give, in every model, goes
 // by what the tree shows for that entry, with the list's number; one that no
 // tree of the model shows says so.
-TEST(NamedSettings, EveryListEntryOfAFileGoesByTheTreesNameForIt) {
-    for (ModelId model : models::kAllModels) {
+INSTANTIATE_TEST_SUITE_P(AllModels, NamedSettingsOfDevice,
+                         ::testing::Combine(::testing::ValuesIn(models::kAllModels),
+                                            ::testing::Range(std::size_t{0}, Devices().size())),
+                         ModelAndDeviceName);
+
+// One model a test.
+class NamedSettingsOfModel : public ::testing::TestWithParam<ModelId> {};
+
+TEST_P(NamedSettingsOfModel, EveryListEntryOfAFileGoesByTheTreesNameForIt) {
+    const ModelId model = GetParam();
+    {
         SCOPED_TRACE(ModelName(model));
         std::set<int> held = DecodedSettings(model);
         const std::set<int> inFile = FileSettings(model);
@@ -327,6 +349,8 @@ TEST(NamedSettings, EveryListEntryOfAFileGoesByTheTreesNameForIt) {
         EXPECT_GT(compared, 30);
     }
 }
+INSTANTIATE_TEST_SUITE_P(AllModels, NamedSettingsOfModel, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return std::string(ModelName(info.param)); });
 
 TEST(NamedSettings, SettingsGoByTheTreesLabelAndNumber) {
     qdm04 model(nullptr, nullptr, DeviceEntry{});

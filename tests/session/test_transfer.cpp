@@ -321,40 +321,43 @@ INSTANTIATE_TEST_SUITE_P(SecondFamily, LossyRead,
 // lossy link: the servers the count names arrive and are shown, and the read
 // says what is odd about the count, or, when servers were lost three times,
 // names them as not arrived (and says nothing of the count). Nothing else
-// the device holds is dropped without a word.
-TEST_F(ReadUnderFaults, ServersGivingACountTheirFormCannotGiveArriveOrAreNamedOnALossyLink) {
-    bool countSaid = false;
-    for (ModelId m : {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94}) {
-        for (const char* indexByte : {"04", "55"}) {
-            for (const std::uint32_t seed : {1u, 2u, 3u}) {
-                SCOPED_TRACE(testing::Message() << ModelName(m) << ", index bytes " << indexByte << ", seed " << seed);
-                SetUp();
-                {
-                    emu::SetSeed(seed);
-                    emu::FaultRates faults;
-                    faults.corruptRate = 0.2;
-                    OpenDevice(m, faults);
-                    fixture = WithServerIndexBytes(fixture, indexByte);
-                    ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
-                    wxString countBox;
-                    const std::vector<wxString> named = ReadNamingWhatDidNotArrive(countBox);
-                    if (IsNamed(named, 156)) {
-                        EXPECT_TRUE(countBox.empty());
-                    } else {
-                        EXPECT_TRUE(countBox.Contains(indexByte[0] == '0' ? wxS("old form") : wxS("counts 5")))
-                            << countBox.utf8_string();
-                        EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
-                        EXPECT_EQ(model->ServersToRepair(), (std::vector<int>{0, 1, 2, 3}));
-                        countSaid = true;
-                    }
-                    ExpectNothingDroppedWithoutAWord(named);
-                }
-                TearDown();
-            }
-        }
+// the device holds is dropped without a word. One model, form of the count
+// and seed a test; that the count is said at all, its servers arrived, is
+// held on a sound link by
+// TransferTest.ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddAboutTheirCount.
+class ServerCountUnderFaults : public ReadUnderFaults,
+                               public ::testing::WithParamInterface<std::tuple<ModelId, const char*, std::uint32_t>> {};
+
+TEST_P(ServerCountUnderFaults, ServersGivingACountTheirFormCannotGiveArriveOrAreNamedOnALossyLink) {
+    const auto [m, indexByte, seed] = GetParam();
+    SCOPED_TRACE(testing::Message() << ModelName(m) << ", index bytes " << indexByte << ", seed " << seed);
+    emu::SetSeed(seed);
+    emu::FaultRates faults;
+    faults.corruptRate = 0.2;
+    OpenDevice(m, faults);
+    fixture = WithServerIndexBytes(fixture, indexByte);
+    ASSERT_TRUE(emu::LoadFixture(device, fixture, ListIdsOf(m)));
+    wxString countBox;
+    const std::vector<wxString> named = ReadNamingWhatDidNotArrive(countBox);
+    if (IsNamed(named, 156)) {
+        EXPECT_TRUE(countBox.empty());
+    } else {
+        EXPECT_TRUE(countBox.Contains(indexByte[0] == '0' ? wxS("old form") : wxS("counts 5")))
+            << countBox.utf8_string();
+        EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
+        EXPECT_EQ(model->ServersToRepair(), (std::vector<int>{0, 1, 2, 3}));
     }
-    EXPECT_TRUE(countSaid);
+    ExpectNothingDroppedWithoutAWord(named);
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountUnderFaults,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93,
+                                                              ModelId::qdm05_94),
+                                            ::testing::Values("04", "55"), ::testing::Values(1u, 2u, 3u)),
+                         [](const ::testing::TestParamInfo<std::tuple<ModelId, const char*, std::uint32_t>>& info) {
+                             return std::string(ModelName(std::get<0>(info.param))) + "_index" +
+                                    std::get<1>(info.param) + "_seed" + std::to_string(std::get<2>(info.param));
+                         });
 
 // A device that answers late, each answer up to 900 ms after its
 // acknowledgement (the link gives a device a second): the read waits for
@@ -401,8 +404,12 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice,
 // passes. Nothing is named as not having arrived from the device, since the
 // loss took it, and the window ends with wxID_ABORT, as after a loss during
 // a request.
-TEST_F(ReadUnderFaults, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort) {
-    for (const int lostIn : {1, 2, 3}) {
+// One pass a test.
+class LostInAPass : public ReadUnderFaults, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LostInAPass, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort) {
+    {
+        const int lostIn = GetParam();
         for (const std::uint32_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(testing::Message() << "lost in the wait after pass " << lostIn << ", seed " << seed);
             SetUp();
@@ -427,6 +434,8 @@ TEST_F(ReadUnderFaults, ADeviceLostWhileAPassWaitsForItsAnswersCutsTheReadShort)
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Passes, LostInAPass, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "pass" + std::to_string(info.param); });
 
 // A device that holds fewer assistance numbers, texts and service numbers
 // than the lists have reads clean: the entries it leaves out are asked for
@@ -583,8 +592,12 @@ TEST_F(TransferTest, EverySettingThatNeverCameIsNamedHoweverMany) {
 // holds is read in the first pass: 138 requests, nothing missing, no message.
 // (Every variant of every model is decoded in tests/models; here each model
 // is read once for every variant whose device holds other settings.)
-TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
-    for (ModelId m : models::kAllModels) {
+// One model a test.
+class TransferOfModel : public TransferTest, public ::testing::WithParamInterface<ModelId> {};
+
+TEST_P(TransferOfModel, ADeviceOfEveryVariantIsReadWholeInTheFirstPass) {
+    const ModelId m = GetParam();
+    {
         const std::string fixture = sessionrig::ReadFixture((std::string(ModelName(m)) + ".pkts").c_str());
         std::vector<std::string> walked;
         for (char variant : testsupport::kFirmwareVariants) {
@@ -609,6 +622,8 @@ TEST_F(TransferTest, ADeviceOfEveryModelAndVariantIsReadWholeInTheFirstPass) {
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(AllModels, TransferOfModel, ::testing::ValuesIn(models::kAllModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return std::string(ModelName(info.param)); });
 
 // The device answers a request after acknowledging it. The pass is judged
 // only once the answer to its last request has arrived, whether that answer

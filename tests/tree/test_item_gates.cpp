@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,9 +49,10 @@ struct GateCase {
     std::function<bool(TreeRig&)> holds;
 };
 
-TEST(ItemGates, Matrix) {
+// The cases, one test each, named by what they show.
+const std::vector<GateCase>& ItemGatesCases() {
     const char* fw = "KR4B.01.065.0000";
-    const GateCase cases[] = {
+    static const std::vector<GateCase> cases = {
         // Feature 0: the positioning groups and their items.
         {"GPS items with kind 0", m92, fw, kAllFeatures, nullptr,
          [](TreeRig& r) { return Slot(r, 13) && Slot(r, 12) && Slot(r, 170) && Slot(r, 184) && Slot(r, 120); }},
@@ -134,7 +138,21 @@ TEST(ItemGates, Matrix) {
         {"newer AGNSS mode beyond the table shows its number", m93, fw, kAllFeatures, [](TreeRig& r) { Byte(r, 120) = 3; },
          [](TreeRig& r) { return Text(r, 120) == wxS("AGNSS mode = 3"); }},
     };
-    for (const GateCase& c : cases) {
+    return cases;
+}
+
+std::string ItemGatesCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
+    std::string name;
+    for (const char* c = ItemGatesCases().at(info.param).what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+class ItemGates : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ItemGates, Matrix) {
+    const GateCase& c = ItemGatesCases().at(GetParam());
+    {
         SCOPED_TRACE(c.what);
         TreeRig rig(c.model);
         rig.SetIdentity(c.firmware);
@@ -145,6 +163,7 @@ TEST(ItemGates, Matrix) {
         EXPECT_TRUE(c.holds(rig));
     }
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ItemGates, ::testing::Range(std::size_t{0}, ItemGatesCases().size()), ItemGatesCaseName);
 
 // The newer models show the server slots below the count the device reports,
 // never past the list, without the fourth; qdm03 always shows three.

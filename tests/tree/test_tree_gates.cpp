@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 #include <random>
 
 namespace {
@@ -39,12 +42,13 @@ bool Group(TreeRig& r, int index) { return r.model->groupItems[index].IsOk(); }
 bool Slot(TreeRig& r, int slot) { return r.Slot(slot).IsOk(); }
 size_t Entries(TreeRig& r, int list) { return r.Slot(list).IsOk() ? r.Children(r.Slot(list)).size() : 0; }
 
-TEST(TreeGates, Matrix) {
+// The cases, one test each, named by what they show.
+const std::vector<GateCase>& TreeGatesCases() {
     const auto m01 = ModelId::qdm01, m03 = ModelId::qdm03, m04 = ModelId::qdm04, m92 = ModelId::qdm04_92,
                m93 = ModelId::qdm04_93, m94 = ModelId::qdm05_94;
     const char* fw = "KR4B.01.065.0000";
     const char* code = "KXV94EU";
-    const GateCase cases[] = {
+    static const std::vector<GateCase> cases = {
         {"GPS group with kind 0", m04, fw, code, kAllFeatures, [](TreeRig& r) { return Group(r, kGpsIndex); }, true},
         {"no GPS group without kind 0", m04, fw, code, Without(0), [](TreeRig& r) { return Group(r, kGpsIndex); }, false},
         {"no AGNSS group without GPS", m01, fw, code, Without(0), [](TreeRig& r) { return Slot(r, kAgnssGroupSlot); }, false},
@@ -92,7 +96,21 @@ TEST(TreeGates, Matrix) {
              return d && r.tree->GetItemText(r.Children(r.Slot(24))[0]).Contains(wxS("Type:Call"));
          }, true},
     };
-    for (const GateCase& c : cases) {
+    return cases;
+}
+
+std::string TreeGatesCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
+    std::string name;
+    for (const char* c = TreeGatesCases().at(info.param).what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+class TreeGates : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TreeGates, Matrix) {
+    const GateCase& c = TreeGatesCases().at(GetParam());
+    {
         SCOPED_TRACE(c.what);
         TreeRig rig(c.model);
         rig.SetIdentity(c.firmware, c.productCode);
@@ -102,6 +120,7 @@ TEST(TreeGates, Matrix) {
         EXPECT_EQ(c.shown(rig), c.expected);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Cases, TreeGates, ::testing::Range(std::size_t{0}, TreeGatesCases().size()), TreeGatesCaseName);
 
 TEST(TreeFrame, ModelWithoutSettingsShowsTheSkeleton) {
     const char* expected[] = {
