@@ -13,6 +13,8 @@
 #include "codec/SettingTables.h"
 #include "session/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
+#include "session/SettingNames.h"
+#include "session/WaitForPhoneDialog.h"
 #include "session/WriteSettingsDialog.h"
 
 #include <wx/button.h>
@@ -65,14 +67,15 @@ inline void Press(wxWindow& window, long id) { Press(wxDynamicCast(window.FindWi
 // The first control of the class `Control` inside `top`, searched depth first.
 template <class Control>
 Control* FindControl(wxWindow& top) {
-    for (wxWindow* child : top.GetChildren()) {
-        if (auto* control = dynamic_cast<Control*>(child)) return control;
-        if (Control* inner = FindControl<Control>(*child)) return inner;
-    }
-    return nullptr;
+    return testsupport::FirstChildOf<Control>(top);
 }
 
 using testsupport::InputControls;
+
+// The end of a write that repaired the device's count of message servers.
+inline const wxString kCountRepaired =
+    wxS("Writing successful!\n\nThe device's count of message servers was repaired: it now gives the count in its "
+        "own form, and a read shows its servers.");
 
 // The answer to a box that must say `message` (under `caption`, when given):
 // a message box or a notice that names nothing (testsupport::PlainBoxMessage).
@@ -150,11 +153,57 @@ protected:
         ASSERT_TRUE(SessionEnded());
     }
 
+    // "Read from device", whose box names `ids` as not arrived (no box
+    // without any).
+    void ReadNaming(const std::vector<std::uint8_t>& ids) {
+        if (!ids.empty()) {
+            const wxArrayString names = NamedSettings(Model(), ids);
+            testsupport::ExpectModal(testsupport::ListBox(
+                wxS("These settings did not arrive from the device, even when asked again:"),
+                std::vector<wxString>(names.begin(), names.end()), wxS("Error!"),
+                wxS("The read is incomplete unless the device does not have them.")));
+        }
+        ReadAll();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+
+    // Lets the read, the write and the wait for the device run for real,
+    // and from the read's start on the device damages each of its answers at
+    // the rate `damaged` (at random from emu::SetSeed). Each box of the
+    // program goes to `seen`, then is closed.
+    void AllowLossyRead(double damaged, std::function<void(ListMessageDialog&)> seen) {
+        emu::FaultRates lossy;
+        lossy.corruptRate = damaged;
+        testsupport::ClearRealModal();
+        testsupport::AllowRealModal([this, lossy, seen](wxDialog* d) {
+            if (dynamic_cast<ReadSettingsDialog*>(d)) {
+                emu::SetFaultRates(device, lossy);
+                return true;
+            }
+            if (dynamic_cast<WriteSettingsDialog*>(d)) return true;
+            if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
+            auto* box = dynamic_cast<ListMessageDialog*>(d);
+            if (!box) return false;
+            seen(*box);
+            box->CallAfter([box] { box->EndModal(wxID_OK); });
+            return true;
+        });
+    }
+
     static testsupport::ModalAnswer WritingSuccessful() { return Box(wxS("Writing successful!")); }
 
     // "Write to device", to its end, which reports success.
     void WriteAll() {
         testsupport::ExpectModal(WritingSuccessful());
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+
+    // "Write to device", to its end, which reports success and that it
+    // repaired the device's count of message servers.
+    void WriteRepairingTheCount() {
+        testsupport::ExpectModal(testsupport::Notice(kCountRepaired, wxS("Ok!")));
         Click(D::ID_BUTTON2);
         ASSERT_TRUE(SessionEnded());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);

@@ -33,8 +33,6 @@ const wxString kCountInTheHighHalf =
     wxS("The device holds the count of its message servers in the high half of the byte alone, where its own form "
         "gives it in both halves. The window takes the servers that count names.\n\nThe next write of a message "
         "server gives the device its count in its own form, which repairs it.");
-const wxString kRepaired = wxS("Writing successful!\n\nThe device's count of message servers was repaired: it now "
-                               "gives the count in its own form, and a read shows its servers.");
 
 std::vector<ModelId> SecondFamily() {
     return {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};
@@ -90,10 +88,7 @@ TEST_P(ServerCountInTheHighHalfOnEachModel, IsNamedAtTheReadShownAndRepairedByTh
         d.ClickOk();
     });
     Activate(EntryItem(kServers, 1));
-    testsupport::ExpectModal(testsupport::Notice(kRepaired, wxS("Ok!")));
-    Click(D::ID_BUTTON2);
-    ASSERT_TRUE(SessionEnded());
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(WriteRepairingTheCount());
     std::vector<Bytes> repaired = held;
     for (Bytes& server : repaired) server.at(0) = 0x44;
     repaired[1].at(3) = 9100 >> 8;
@@ -120,27 +115,15 @@ TEST_P(ServerCountInTheHighHalfOnALossyLink, ServersArriveWithTheirCountNamedOrA
     const auto [model, seed] = GetParam();
     std::vector<wxString> notArrived;
     std::vector<wxString> notices;
-    emu::FaultRates lossy;
-    lossy.corruptRate = 0.2;
-    testsupport::ClearRealModal();
-    testsupport::AllowRealModal([this, lossy, &notArrived, &notices](wxDialog* d) {
-        if (dynamic_cast<ReadSettingsDialog*>(d)) {
-            emu::SetFaultRates(device, lossy);
-            return true;
-        }
-        if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
-        auto* box = dynamic_cast<ListMessageDialog*>(d);
-        if (!box) return false;
-        if (box->GetLines().empty()) {
-            EXPECT_EQ(box->GetTitle(), wxS("Notice!"));
-            testsupport::ExpectNoticeLook(*box);
-            notices.push_back(box->GetMessage());
+    AllowLossyRead(0.2, [&notArrived, &notices](ListMessageDialog& box) {
+        if (box.GetLines().empty()) {
+            EXPECT_EQ(box.GetTitle(), wxS("Notice!"));
+            testsupport::ExpectNoticeLook(box);
+            notices.push_back(box.GetMessage());
         } else {
             EXPECT_TRUE(notices.empty()) << "the box of the count comes last";
-            notArrived = std::vector<wxString>(box->GetLines().begin(), box->GetLines().end());
+            notArrived = std::vector<wxString>(box.GetLines().begin(), box.GetLines().end());
         }
-        box->CallAfter([box] { box->EndModal(wxID_OK); });
-        return true;
     });
     emu::SetSeed(seed);
     ASSERT_NO_FATAL_FAILURE(PlugModel(model));

@@ -135,6 +135,19 @@ protected:
         OpenReady(model);
     }
 
+    // "Read from device", to its end; what its box named as not arrived.
+    std::vector<wxString> ReadNamingWhatDidNotArrive() {
+        std::vector<wxString> named;
+        testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
+            auto* box = dynamic_cast<ListMessageDialog*>(dialog);
+            ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+            named.assign(box->GetLines().begin(), box->GetLines().end());
+        }));
+        ReadAll();
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        return named;
+    }
+
     // Every item of the tree below `item`, in order.
     void Walk(const wxTreeItemId& item, std::vector<wxTreeItemId>& out) {
         out.push_back(item);
@@ -164,14 +177,7 @@ TEST_F(TreeNotReadEndToEnd, WhatTheDeviceWithholdsReadsNotReadInTheTreeAndOpensN
         {156, 0},              // the first message server, which counts them
     };
     ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
-    std::vector<wxString> named;
-    testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
-        auto* box = dynamic_cast<ListMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        named.assign(box->GetLines().begin(), box->GetLines().end());
-    }));
-    ReadAll();
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
     QuibModel& m = Model();
     for (const Withheld& w : withheld) {
         SCOPED_TRACE(w.id);
@@ -227,14 +233,7 @@ TEST_F(TreeNotReadEndToEnd, WhatTheDeviceWithholdsReadsNotReadInTheTreeAndOpensN
 TEST_F(TreeNotReadEndToEnd, AUiKeyAndTheBeaconSwitchNotGotReadNotReadAndTheSettingsUnderTheSwitchStand) {
     const ModelId model = ModelId::qdm04;
     ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{181, 1}, {133, -1}}));
-    std::vector<wxString> named;
-    testsupport::ExpectModal(Answer(wxID_OK, [&named](wxDialog* dialog) {
-        auto* box = dynamic_cast<ListMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
-        named.assign(box->GetLines().begin(), box->GetLines().end());
-    }));
-    ReadAll();
-    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    const std::vector<wxString> named = ReadNamingWhatDidNotArrive();
     EXPECT_EQ(named.size(), 2u);
     QuibModel& m = Model();
     ASSERT_TRUE(m.IsEntryNotGot(181, 1));

@@ -252,14 +252,7 @@ TEST_P(FilledTexts, ABackupRestoredLeavesTheDevicesTextsAsTheyAreAndTheBoxNamesW
         std::set<int> withheld;
         for (const FilledText& t : texts) withheld.insert(t.setting);
         ASSERT_NO_FATAL_FAILURE(NewDevice(withheld));
-        const std::vector<std::uint8_t> ids(withheld.begin(), withheld.end());
-        const wxArrayString names = NamedSettings(Model(), ids);
-        testsupport::ExpectModal(testsupport::ListBox(
-            wxS("These settings did not arrive from the device, even when asked again:"),
-            std::vector<wxString>(names.begin(), names.end()), wxS("Error!"),
-            wxS("The read is incomplete unless the device does not have them.")));
-        ReadAll();
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        ReadNaming(std::vector<std::uint8_t>(withheld.begin(), withheld.end()));
         for (const auto& [key, payload] : held) Put(key, payload);
         for (const FilledText& t : texts)
             if (t.entry < 0) EXPECT_TRUE(Model().IsEntryNotArrived(t.setting, 0)) << t.what;

@@ -149,19 +149,6 @@ protected:
         OpenReady(model);
     }
 
-    // "Read from device"; its box names `named` (none without any).
-    void Read(const std::vector<std::uint8_t>& named) {
-        if (!named.empty()) {
-            const wxArrayString names = NamedSettings(Model(), named);
-            testsupport::ExpectModal(testsupport::ListBox(
-                wxS("These settings did not arrive from the device, even when asked again:"),
-                std::vector<wxString>(names.begin(), names.end()), wxS("Error!"),
-                wxS("The read is incomplete unless the device does not have them.")));
-        }
-        ReadAll();
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    }
-
     // "Save to file"; the file's bytes. A save after a read that named
     // settings names what it left out: the box is answered, whatever it lists.
     std::string Save(const std::string& name, bool leavesOut) {
@@ -175,7 +162,7 @@ protected:
     // counts a server it does not give (one the read named, between servers
     // it gives) names the servers as it loads.
     void BackUpAndRestore(ModelId model, const std::vector<std::uint8_t>& named, bool serverGap = false) {
-        Read(named);
+        ReadNaming(named);
         if (HasFatalFailure()) return;
         const wxString outline = tree::TreeOutline(Tree());
         const std::map<std::string, Bytes> before = StoredAnswers(model, device);
@@ -203,7 +190,7 @@ protected:
         }
         for (const auto& [key, packet] : after) EXPECT_TRUE(before.count(key)) << key << " is new";
 
-        Read(named);
+        ReadNaming(named);
         EXPECT_EQ(tree::TreeOutline(Tree()), outline);
         EXPECT_EQ(Save(std::string(ModelName(model)) + "-B.quib", !named.empty()), a);
     }

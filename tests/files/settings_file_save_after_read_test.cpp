@@ -226,15 +226,6 @@ protected:
         return std::vector<wxString>(names.begin(), names.end());
     }
 
-    // "Read from device", whose box names `ids` as not arrived.
-    void ReadNaming(const std::vector<std::uint8_t>& ids) {
-        testsupport::ExpectModal(testsupport::ListBox(
-            wxS("These settings did not arrive from the device, even when asked again:"), Names(ids), wxS("Error!"),
-            wxS("The read is incomplete unless the device does not have them.")));
-        ReadAll();
-        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    }
-
     // "Save to file", after which the window names `ids` as left out (no
     // box without any); the file's elements.
     Elements SaveNaming(const std::vector<std::uint8_t>& ids, const std::string& name) {
@@ -353,22 +344,9 @@ protected:
     };
     void LossyRead(ModelId model, std::uint32_t seed, double damaged = 0.35,
                    const std::function<void()>& prepare = {}) {
-        emu::FaultRates lossy;
-        lossy.corruptRate = damaged;
         shown.clear();
-        testsupport::ClearRealModal();
-        testsupport::AllowRealModal([this, lossy](wxDialog* d) {
-            if (dynamic_cast<ReadSettingsDialog*>(d)) {
-                emu::SetFaultRates(device, lossy);
-                return true;
-            }
-            if (dynamic_cast<WriteSettingsDialog*>(d)) return true;
-            if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
-            auto* box = dynamic_cast<ListMessageDialog*>(d);
-            if (!box) return false;
-            shown.push_back({box->GetTitle(), box->GetMessage(), NumbersOf(box->GetLines())});
-            box->CallAfter([box] { box->EndModal(wxID_OK); });
-            return true;
+        AllowLossyRead(damaged, [this](ListMessageDialog& box) {
+            shown.push_back({box.GetTitle(), box.GetMessage(), NumbersOf(box.GetLines())});
         });
         emu::SetSeed(seed);
         ASSERT_NO_FATAL_FAILURE(PlugModel(model));
@@ -677,13 +655,7 @@ TEST_P(SaveAfterReadOfServerBackup, ABackupRestoredAndAServerEditedGiveTheDevice
         e2e::Press(*window, D::ID_BUTTON6);
         emu::ClearReceivedPackets(device);
         if (repairs) {
-            testsupport::ExpectModal(e2e::Box(wxS("Writing successful!\n\nThe device's count of message servers "
-                                                  "was repaired: it now gives the count in its own form, and a "
-                                                  "read shows its servers."),
-                                              wxS("Ok!")));
-            Click(D::ID_BUTTON2);
-            ASSERT_TRUE(SessionEnded());
-            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            ASSERT_NO_FATAL_FAILURE(WriteRepairingTheCount());
         } else {
             WriteAll();
         }
@@ -796,13 +768,7 @@ TEST_P(SaveAfterReadOfOddServerCount, ServersCountedBeyondTheListOrInTheLowNibbl
                 });
                 Activate(EntryItem(156, 1));
                 emu::ClearReceivedPackets(device);
-                testsupport::ExpectModal(e2e::Box(wxS("Writing successful!\n\nThe device's count of message servers "
-                                                      "was repaired: it now gives the count in its own form, and a "
-                                                      "read shows its servers."),
-                                                  wxS("Ok!")));
-                Click(D::ID_BUTTON2);
-                ASSERT_TRUE(SessionEnded());
-                EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+                ASSERT_NO_FATAL_FAILURE(WriteRepairingTheCount());
                 std::vector<Bytes> repaired = own;
                 for (Bytes& server : repaired) server.at(0) = 0x44;
                 repaired[1].at(3) = 9100 >> 8;

@@ -390,22 +390,7 @@ protected:
     // of its answers at the rate `damaged`, at random from `seed`. From then
     // on every list box is closed, its caption noted in `shown`.
     void LossyRead(ModelId model, std::uint32_t seed, double damaged) {
-        emu::FaultRates lossy;
-        lossy.corruptRate = damaged;
-        testsupport::ClearRealModal();
-        testsupport::AllowRealModal([this, lossy](wxDialog* d) {
-            if (dynamic_cast<ReadSettingsDialog*>(d)) {
-                emu::SetFaultRates(device, lossy);
-                return true;
-            }
-            if (dynamic_cast<WriteSettingsDialog*>(d)) return true;
-            if (dynamic_cast<WaitForPhoneDialog*>(d)) return true;  // ends with the device there
-            auto* box = dynamic_cast<ListMessageDialog*>(d);
-            if (!box) return false;
-            shown.insert(box->GetTitle());
-            box->CallAfter([box] { box->EndModal(wxID_OK); });
-            return true;
-        });
+        AllowLossyRead(damaged, [this](ListMessageDialog& box) { shown.insert(box.GetTitle()); });
         emu::SetSeed(seed);
         ASSERT_NO_FATAL_FAILURE(PlugModel(model));
         OpenReady(model);

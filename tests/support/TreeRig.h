@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -115,5 +116,13 @@ public:
 private:
     GateControls* Gated() { return dynamic_cast<GateControls*>(model.get()); }
 };
+
+// A case's description as a test's name: letters and digits kept, every
+// other character an underscore.
+inline std::string TestNameOf(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
 
 }  // namespace treerig

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -142,10 +141,7 @@ const std::vector<GateCase>& ItemGatesCases() {
 }
 
 std::string ItemGatesCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
-    std::string name;
-    for (const char* c = ItemGatesCases().at(info.param).what; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
+    return treerig::TestNameOf(ItemGatesCases().at(info.param).what);
 }
 
 class ItemGates : public ::testing::TestWithParam<std::size_t> {};

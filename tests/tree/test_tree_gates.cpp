@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -100,10 +99,7 @@ const std::vector<GateCase>& TreeGatesCases() {
 }
 
 std::string TreeGatesCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
-    std::string name;
-    for (const char* c = TreeGatesCases().at(info.param).what; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
+    return treerig::TestNameOf(TreeGatesCases().at(info.param).what);
 }
 
 class TreeGates : public ::testing::TestWithParam<std::size_t> {};
