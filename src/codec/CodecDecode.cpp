@@ -416,7 +416,7 @@ void SettingsCodec::MarkListEntry(const ListRow& row, int index, std::uint8_t in
         // alone), never closes the list below: the servers the count names,
         // at most the list's, are whole once they have all arrived.
         oddServerCount_.Take(indexByte, count);
-        if (index + 1 == counted && indexByte == ServerIndexByteFor(counted, count)) {
+        if (index + 1 == counted && ServerIndexByteInOwnForm(indexByte, count)) {
             b_.marks->MarkSettingReceived(row.id, 0);
             serversWhole_ = true;
         } else if (!serversWhole_ && oddServerCount_.Odd() && serverCount_ > 0 && EveryEntryInUseArrived(row)) {

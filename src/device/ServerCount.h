@@ -27,6 +27,12 @@ constexpr std::uint8_t ServerIndexByteFor(int count, int held) {
     return static_cast<std::uint8_t>(sent << 4 | sent);
 }
 
+// True when index byte `byte`, of a list of `held`, is the one a write sends
+// for the count it names: the device's own form, nothing to repair.
+constexpr bool ServerIndexByteInOwnForm(std::uint8_t byte, int held) {
+    return ServerIndexByteFor(ServerCountOf(byte), held) == byte;
+}
+
 // What the message servers' index bytes gave since a read began that a
 // write does not send back: a count of servers in use above the model's list
 // (counted > held), or a count not in both nibbles: the low nibble alone

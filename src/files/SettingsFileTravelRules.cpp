@@ -69,12 +69,8 @@ void CountOfEntriesLoad::Read(const KeyRow& key, const TiXmlElement& e, int entr
     // write repairs (a count above the list, or not in both nibbles), so
     // that the write still says it repaired the device's count.
     const int device = image_.DeviceIndexByte(entry);
-    if (device >= 0 && InOwnForm(device)) image_.SetDeviceIndexByte(entry, -1);
-}
-
-bool CountOfEntriesLoad::InOwnForm(int byte) const {
-    const auto b = static_cast<std::uint8_t>(byte);
-    return ServerIndexByteFor(ServerCountOf(b), entries_) == b;
+    if (device >= 0 && ServerIndexByteInOwnForm(static_cast<std::uint8_t>(device), entries_))
+        image_.SetDeviceIndexByte(entry, -1);
 }
 
 void CountOfEntriesLoad::Left(int entry) {
@@ -171,7 +167,8 @@ void OnePerListLoad::Finish(std::vector<SkippedElement>& named) {
 }
 
 bool OnePerListEntrySaved(const Subject& subject, int entry, bool presentOnly) {
-    return !presentOnly || (entry >= 0 && entry < 32 && (subject.knownEnvironments & (1u << entry)));
+    return !presentOnly ||
+           (entry >= 0 && entry < SettingMarks::kEntryBits && (subject.knownEnvironments & (1u << entry)));
 }
 
 bool OnePerListPartLeftOut(const TravelRow& row, int index, std::uint32_t fromFile, SaveLeftOut& out) {

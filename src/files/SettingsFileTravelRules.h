@@ -79,9 +79,6 @@ public:
 
 private:
     int HighestNotGiven(int counted) const;
-    // True when a device's index byte gives a count in both nibbles, no
-    // more than the list holds.
-    bool InOwnForm(int byte) const;
     void Given(int entry);
     const TravelRow& row_;
     SettingsImage& image_;

@@ -5,6 +5,7 @@
 // the window: buttons, double-clicks in the tree, answers in dialogs.
 #include "e2e_support.h"
 #include "DialogControls.h"
+#include "FixturePackets.h"
 #include "NoticeAnswer.h"
 #include "../session/settings_window_rig.h"
 
@@ -116,6 +117,20 @@ protected:
                    const char* fixture = nullptr) {
         Plug(static_cast<std::uint16_t>(ProductIdOf(model)), password, name);
         ASSERT_TRUE(emu::LoadFixture(device, Fixture(fixture ? fixture : FixtureName(model)), ListIds(model)));
+    }
+
+    // Plugs a device of `model` that holds the packets of its fixture that
+    // `keeps` keeps (it never answers for the others), names its features by
+    // `hardwareCode` when given, and opens its window, ready.
+    void PlugKeeping(ModelId model, const std::function<bool(const Bytes&)>& keeps,
+                     const std::string& hardwareCode = std::string()) {
+        std::string kept;
+        for (const Bytes& packet : testsupport::FixturePackets(Fixture(FixtureName(model))))
+            if (keeps(packet)) kept += testsupport::HexLine(packet);
+        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
+        ASSERT_TRUE(emu::LoadFixture(device, kept, ListIds(model)));
+        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
+        OpenReady(model);
     }
 
     // Opens the window of the model's device, ready for work.

@@ -117,22 +117,10 @@ protected:
         int id;
         int entry;  // -1: a single setting
     };
-    static bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
-        for (const Withheld& w : withheld)
-            if (packet[0] == w.id && (w.entry < 0 || (packet.size() > 1 && packet[1] == w.entry))) return true;
-        return false;
-    }
     void PlugWithout(ModelId model, const std::vector<Withheld>& withheld) {
-        std::string kept;
-        for (const Bytes& packet : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)))) {
-            if (IsWithheld(packet, withheld)) continue;
-            for (std::uint8_t b : packet) kept += wxString::Format("%02X ", b).ToStdString();
-            kept += "\n";
-        }
-        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
-        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
-        SetHardwareCode(e2e::kAllGroups);  // every group of the tree
-        OpenReady(model);
+        PlugKeeping(
+            model, [&withheld](const Bytes& packet) { return !testsupport::IsWithheld(packet, withheld); },
+            e2e::kAllGroups);  // every group of the tree
     }
 
     // "Read from device", to its end; what its box named as not arrived.

@@ -174,16 +174,4 @@ struct CaseNames {
     }
 };
 
-// A stored packet as a line of a device's packet file: its bytes in hex.
-inline std::string HexLine(const std::vector<std::uint8_t>& packet) {
-    std::string line;
-    for (std::uint8_t b : packet) {
-        static const char kDigits[] = "0123456789ABCDEF";
-        line += kDigits[b >> 4];
-        line += kDigits[b & 0x0F];
-        line += ' ';
-    }
-    return line + "\n";
-}
-
 }  // namespace filestest

@@ -41,7 +41,6 @@
 
 namespace {
 
-using filestest::HexLine;
 
 using D = SettingsDialog;
 using settingsrig::Bytes;
@@ -210,13 +209,8 @@ protected:
     void NewDevice(const std::set<int>& withheld = {}, const std::string& hardwareCode = std::string()) {
         CloseWindow();
         emu::Reset();
-        std::string kept;
-        for (const Bytes& packet : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(TheModel()))))
-            if (!withheld.count(packet[0])) kept += HexLine(packet);
-        Plug(static_cast<std::uint16_t>(ProductIdOf(TheModel())));
-        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(TheModel())));
-        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
-        OpenReady(TheModel());
+        PlugKeeping(
+            TheModel(), [&withheld](const Bytes& packet) { return !withheld.count(packet[0]); }, hardwareCode);
     }
 
     filestest::ScriptedFileDialogs dialogs;

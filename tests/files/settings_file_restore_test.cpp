@@ -131,22 +131,7 @@ protected:
     // Plugs a device of `model` holding its fixture, but never answering for
     // `withheld`, and opens its window.
     void PlugWithout(ModelId model, const std::vector<Withheld>& withheld) {
-        std::string kept;
-        for (const Bytes& p : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)))) {
-            bool out = false;
-            for (const Withheld& w : withheld)
-                out = out || (p[0] == w.id && (w.entry < 0 || (p.size() > 1 && p[1] == w.entry)));
-            if (out) continue;
-            for (std::uint8_t b : p) {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%02X ", b);
-                kept += hex;
-            }
-            kept += "\n";
-        }
-        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
-        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
-        OpenReady(model);
+        PlugKeeping(model, [&withheld](const Bytes& packet) { return !testsupport::IsWithheld(packet, withheld); });
     }
 
     // "Save to file"; the file's bytes. A save after a read that named

@@ -44,7 +44,6 @@
 
 namespace {
 
-using filestest::HexLine;
 
 using D = SettingsDialog;
 using settingsrig::Bytes;
@@ -126,11 +125,7 @@ wxString OddServerCountBox(bool aboveList) {
                "it.");
 }
 
-bool IsWithheld(const Bytes& packet, const std::vector<Withheld>& withheld) {
-    for (const Withheld& w : withheld)
-        if (packet[0] == w.id && (w.entry < 0 || (packet.size() > 1 && packet[1] == w.entry))) return true;
-    return false;
-}
+using testsupport::IsWithheld;
 
 // True when the file gives nothing of `w`: no element, or no attribute.
 bool Lacks(const Elements& file, const Withheld& w) {
@@ -212,13 +207,8 @@ protected:
     void PlugWithout(ModelId model, const std::vector<Withheld>& withheld,
                      const std::string& hardwareCode = std::string()) {
         fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
-        std::string kept;
-        for (const Bytes& packet : fixture)
-            if (!IsWithheld(packet, withheld)) kept += HexLine(packet);
-        Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
-        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
-        if (!hardwareCode.empty()) SetHardwareCode(hardwareCode);
-        OpenReady(model);
+        PlugKeeping(
+            model, [&withheld](const Bytes& packet) { return !IsWithheld(packet, withheld); }, hardwareCode);
     }
 
     std::vector<wxString> Names(const std::vector<std::uint8_t>& ids) {

@@ -28,7 +28,6 @@
 
 namespace {
 
-using filestest::HexLine;
 
 using D = SettingsDialog;
 using settingsrig::Bytes;
@@ -134,20 +133,13 @@ class ServerCountOfABackup : public ServerCountTest, public ::testing::WithParam
 // server as the device held it, and the next read is clean.
 TEST_P(ServerCountOfABackup, AFileThatCountsServersItDoesNotGiveKeepsTheCountThroughEveryWindow) {
     const ModelId model = GetParam();
-    const std::vector<Bytes> fixture = testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model)));
-    std::string kept;
     std::vector<Bytes> withheld;
-    for (const Bytes& packet : fixture) {
-        if (packet[0] == kServers && packet.size() > 2 && packet[1] >= 2) {
-            withheld.push_back(packet);
-            continue;
-        }
-        kept += HexLine(packet);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlugKeeping(model, [&withheld](const Bytes& packet) {
+        if (packet[0] != kServers || packet.size() <= 2 || packet[1] < 2) return true;
+        withheld.push_back(packet);
+        return false;
+    }));
     ASSERT_EQ(withheld.size(), 2u);
-    Plug(static_cast<std::uint16_t>(ProductIdOf(model)));
-    ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
-    OpenReady(model);
     testsupport::ExpectModal(
         testsupport::ListBox(kNotArrived, Names(Model(), {kServers}), wxS("Error!"), kNotArrivedNote));
     ReadAll();
