@@ -331,13 +331,19 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
     case ListForm::MessageServer: {
         auto* r = b_.image->Entry<MessageServerRecord>(row.id, index);
         if (!r || avail < 9) return;
+        if (serverProbe_ && row.mark == ListMark::ServerNibbles) {
+            // Asked by a write: the device's byte of this record, and its
+            // contents only where the window has not got the record.
+            b_.image->SetDeviceIndexByte(index, v[0]);
+            if (!b_.marks->IsEntryNotGot(row.id, index) || b_.marks->IsSettingPending(row.id, index)) return;
+        }
         r->index_max = v[0] & row.param;
         if (row.mark == ListMark::ServerNibbles) {
             // The record counts the servers the byte names (ServerCountOf),
             // no more than the list holds, which the tree, the dialogs and
             // the files read; the device's own byte is kept beside it, so
             // that a write knows what it repairs
-            // (SettingsCodec::ServerIndexByte, ServersToRepair).
+            // (SettingsCodec::ServerIndexByte, PlanServerWrite).
             r->index_max = static_cast<std::uint8_t>(std::min<int>(ServerCountOf(v[0]), ListEntryCount(row.id)));
             b_.image->SetDeviceIndexByte(index, v[0]);
         }
@@ -349,6 +355,8 @@ void SettingsCodec::DecodeListEntry(const ListRow& row, const Packet& packet) {
                            packet.From(11));
         EndReceivedText(reinterpret_cast<std::uint8_t*>(r->server_url), sizeof r->server_url, row.storageId,
                         offsetof(MessageServerRecord, server_url));
+        // A record a write asked for is no arrival of a read.
+        if (serverProbe_ && row.mark == ListMark::ServerNibbles) return;
         break;
     }
     case ListForm::ServiceNumber: {
@@ -514,17 +522,46 @@ ServerCountSeen SettingsCodec::OddServerCount() const {
     return oddServerCount_.Odd() ? oddServerCount_ : ServerCountSeen{};
 }
 
-std::vector<int> SettingsCodec::ServersToRepair() const {
-    std::vector<int> servers;
+bool SettingsCodec::KnowsDeviceServers() const {
     const ListRow* row = FindListRow(model_, kMessageServersId);
-    if (!row || row->mark != ListMark::ServerNibbles || !b_.image) return servers;
-    for (int i = 0; i < ListEntryCount(row->id); ++i) {
-        const int device = b_.image->DeviceIndexByte(i);
-        if (device >= 0 && HasArrived(row->id, i) && !b_.marks->IsEntryNotGot(row->id, i) &&
-            device != ServerIndexByte(*row, i))
-            servers.push_back(i);
+    if (!row || row->mark != ListMark::ServerNibbles || !b_.image) return true;
+    for (int i = 0; i < ListEntryCount(row->id); ++i)
+        if (b_.image->DeviceIndexByte(i) < 0) return false;
+    return true;
+}
+
+ServerWritePlan SettingsCodec::PlanServerWrite() const {
+    ServerWritePlan none;
+    none.ok = true;
+    const ListRow* row = FindListRow(model_, kMessageServersId);
+    if (!row || row->mark != ListMark::ServerNibbles || !b_.image || !KnowsDeviceServers()) return none;
+    const int held = std::min(ListEntryCount(row->id), 15);
+    std::uint8_t device[15] = {};
+    std::uint32_t given = 0;
+    int windowCount = 0;
+    bool firstGot = false;
+    for (int i = 0; i < held; ++i) {
+        device[i] = static_cast<std::uint8_t>(b_.image->DeviceIndexByte(i));
+        const auto* r = b_.image->Entry<MessageServerRecord>(row->id, i);
+        if (!r || b_.marks->IsEntryNotGot(row->id, i)) continue;
+        given |= 1u << i;
+        // The window's count is its first record's; without that record,
+        // the highest its other records give (as the tree counts them).
+        if (i == 0) firstGot = true;
+        if (i == 0 || !firstGot) windowCount = std::max<int>(windowCount, r->index_max);
     }
-    return servers;
+    return ::PlanServerWrite(held, device, given, windowCount);
+}
+
+void SettingsCodec::TakeServerPlan(const ServerWritePlan& plan) {
+    const ListRow* row = FindListRow(model_, kMessageServersId);
+    if (!plan.ok || !row || row->mark != ListMark::ServerNibbles || !b_.image) return;
+    for (int i = 0; i < ListEntryCount(row->id) && i < SettingMarks::kEntryBits; ++i) {
+        auto* r = b_.image->Entry<MessageServerRecord>(row->id, i);
+        if (!r) continue;
+        r->index_max = static_cast<std::uint8_t>(plan.count);
+        if (plan.changes & (1u << i)) b_.marks->MarkSettingChanged(row->id, i);
+    }
 }
 
 bool SettingsCodec::HasArrived(int id, int entry) const {

@@ -115,11 +115,25 @@ public:
     // write does not send back (ServerNibbles): a count above the list, or
     // one not in both nibbles. Nothing in a model without the count.
     ServerCountSeen OddServerCount() const;
-    // The servers that arrived since ForgetArrivals and the window has got
-    // (SettingMarks::IsEntryNotGot) whose device byte differs from the one
-    // they are written with (ServerIndexByte), ascending: a write of them
-    // repairs the device's count.
-    std::vector<int> ServersToRepair() const;
+
+    // A write of message servers (ServerNibbles) first knows the index byte
+    // every record holds on the device (KnowsDeviceServers). Where it does
+    // not, it asks the device for its servers with ProbeServers on: an
+    // answer then gives the device's byte of its record, and the record's
+    // contents only where the window has not got that record (nothing the
+    // window got is overwritten, and nothing is marked or counted as arrived
+    // by it). True without a server list that counts its servers.
+    void ProbeServers(bool on) { serverProbe_ = on; }
+    bool KnowsDeviceServers() const;
+    // What a write does with the count (device/ServerCount.h), from the
+    // device's bytes, the records the window has got and the count it holds;
+    // ok with nothing to change without such a list, or before the device's
+    // bytes are known.
+    ServerWritePlan PlanServerWrite() const;
+    // Gives every record the plan's count, and marks pending every record
+    // whose byte on the device the plan changes; a record the window has not
+    // got goes with the device's own contents (ProbeServers).
+    void TakeServerPlan(const ServerWritePlan& plan);
 
     // The packet the writers would send, without sending it; empty when there
     // is none. Used by the writers, by tests and by the device emulator. A
@@ -195,4 +209,5 @@ private:
                            // at most the list's length
     bool serversWhole_ = false;  // since ForgetArrivals, an index byte gave its entry's count in both nibbles
     ServerCountSeen oddServerCount_;  // since ForgetArrivals
+    bool serverProbe_ = false;        // a write asks the device for its servers (ProbeServers)
 };

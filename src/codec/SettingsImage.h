@@ -157,11 +157,10 @@ public:
     // the settings files, the tree and the dialogs read, while the device
     // holds that count in both nibbles of the byte. A byte that differs from
     // the one a write sends (a count above the list, or not in both nibbles:
-    // ServerCount.h) is one the next write of a server repairs
-    // (SettingsCodec::ServersToRepair). -1 for a server that has not come
-    // from the device, or has come from a file since while the device's
-    // byte gave its count in both nibbles, and for a server the
-    // model lacks.
+    // ServerCount.h), or records naming different counts, are what the next
+    // write of a server repairs (SettingsCodec::PlanServerWrite). -1 for a
+    // server that has not come from the device (a write then asks the device
+    // for it first), and for a server the model lacks.
     int DeviceIndexByte(int server) const;
     // Keeps `byte` (0..255) as the server's byte from the device; -1 forgets
     // it. False (nothing kept) for a server the model lacks or another value.

@@ -44,18 +44,74 @@ struct ServerCountSeen {
     int held = 0;           // the servers the model's list holds
     bool oldForm = false;   // an index byte gave a count in its low nibble, not in both
     bool highOnly = false;  // an index byte gave a count in its high nibble alone
+    bool mixed = false;     // the index bytes named different counts (0x44 0x44 0x22 0x22)
+    int first = -1;         // the count the first byte taken named
     bool AboveList() const { return counted > held; }
-    bool Odd() const { return AboveList() || oldForm || highOnly; }
+    bool Odd() const { return AboveList() || oldForm || highOnly || mixed; }
 
     // Takes the index byte of a server of a list of `held`. After it, Odd()
     // holds exactly when some byte taken differs from the one a write sends
-    // for it (ServerIndexByteFor(ServerCountOf(byte), held)).
+    // for it (ServerIndexByteFor(ServerCountOf(byte), held)), or two bytes
+    // taken name different counts (a write cut short, or older releases of
+    // this tool, may leave the records so): a write gives every record one
+    // count.
     void Take(std::uint8_t byte, int heldServers) {
         const int low = byte & 0x0F;
         const int high = byte >> 4;
         held = heldServers;
         counted = std::max(counted, ServerCountOf(byte));
+        if (first < 0) first = ServerCountOf(byte);
+        else if (first != ServerCountOf(byte)) mixed = true;
         if (low != 0 && high != low) oldForm = true;
         if (low == 0 && high != 0) highOnly = true;
     }
 };
+
+// What a write of message servers does with the count, decided before it
+// sends anything. It never puts into use a record the window did not get
+// (from a read of this device, a file or an edit), and never leaves the
+// device's records with different counts: every record ends with one count,
+// in the device's own form.
+//
+// The device's count in use is the one its first record names (as the tree
+// shows it). The count written is the servers the window gives or the
+// servers the device has in use, whichever is more, and never more than the
+// window counts: a file that counts servers it does not give brings none of
+// the device's records into use that were out of use, and a file that counts
+// fewer than the device has in use puts the device's other records out of
+// use. Where no count keeps both rules (the window gives servers with a gap
+// that the device's own servers in use do not fill), nothing is written.
+struct ServerWritePlan {
+    bool ok = false;           // a count keeps both rules
+    int count = 0;             // the count every record ends with
+    int windowCounts = 0;      // the count the window holds (a file's, a read's)
+    int windowGives = 0;       // the servers in use the window has, as a count (highest + 1)
+    int deviceInUse = 0;       // the servers the device has in use
+    bool repaired = false;     // a device's record held a byte not in its own form, or the records differed
+    std::uint32_t changes = 0; // the records whose byte on the device the write changes
+};
+
+// `held` records (at most 15); `deviceBytes[i]` the index byte record i holds
+// on the device; `given` the records the window has got (bit i); `windowCount`
+// the count of servers in use the window holds.
+inline ServerWritePlan PlanServerWrite(int held, const std::uint8_t* deviceBytes, std::uint32_t given,
+                                       int windowCount) {
+    ServerWritePlan plan;
+    held = std::clamp(held, 0, 15);
+    plan.windowCounts = std::clamp(windowCount, 0, held);
+    for (int i = 0; i < plan.windowCounts; ++i)
+        if (given & (1u << i)) plan.windowGives = i + 1;
+    plan.deviceInUse = held > 0 ? std::min(ServerCountOf(deviceBytes[0]), held) : 0;
+    plan.count = std::min(plan.windowCounts, std::max(plan.windowGives, plan.deviceInUse));
+    plan.ok = true;
+    for (int i = 0; i < plan.count; ++i)
+        if (!(given & (1u << i)) && i >= plan.deviceInUse) plan.ok = false;
+    const std::uint8_t sent = ServerIndexByteFor(plan.count, held);
+    for (int i = 0; i < held; ++i) {
+        if (!ServerIndexByteInOwnForm(deviceBytes[i], held) ||
+            ServerCountOf(deviceBytes[i]) != ServerCountOf(deviceBytes[0]))
+            plan.repaired = true;
+        if (deviceBytes[i] != sent) plan.changes |= 1u << i;
+    }
+    return plan;
+}

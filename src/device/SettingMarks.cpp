@@ -65,6 +65,10 @@ bool SettingMarks::IsEntryNotGot(int id, int entry) const {
     return InRange(id, entry) && ((notArrived_[id] | notGot_[id]) & (1u << entry)) != 0;
 }
 
+void SettingMarks::MarkEntryNotGot(int id, int entry) {
+    if (InRange(id, entry)) notGot_[id] |= 1u << entry;
+}
+
 void SettingMarks::ClearNotArrivedMarks() {
     std::memset(notArrived_, 0, sizeof notArrived_);
     std::memset(notGot_, 0, sizeof notGot_);

@@ -38,6 +38,10 @@ public:
     // Not got: named as not arrived by a read, or not given since
     // MarkNothingGot.
     bool IsEntryNotGot(int id, int entry) const;
+    // A value the window no longer holds as its own (a load counts a list
+    // entry in use that the window held only out of use): not got until
+    // something gives it.
+    void MarkEntryNotGot(int id, int entry);
     // A read that ends has got every value but those it names afresh:
     // clears both kinds of marks.
     void ClearNotArrivedMarks();

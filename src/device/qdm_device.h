@@ -101,11 +101,22 @@ public:
     // What the servers' index bytes gave since ForgetArrivals that the device
     // should not hold (nothing, in a model without a count of servers).
     virtual ServerCountSeen OddServerCount() { return {}; }
-    // The servers that arrived, which the window has got, whose index byte
-    // on the device differs from the one a write gives them (the count in
-    // both nibbles, at most the list's length): writing them repairs the
-    // device's count. Empty in a model without a count of servers.
-    virtual std::vector<int> ServersToRepair() { return {}; }
+    // A write of message servers: whether the window knows the index byte
+    // every server record holds on the device; while ProbeServers is on, the
+    // device's answers give those bytes (and the contents of the records the
+    // window has not got) and nothing else. PlanServerWrite says what the
+    // write does with the count (device/ServerCount.h); TakeServerPlan gives
+    // every record its count and marks pending the records the write
+    // changes on the device. Without a count of servers: known, and a plan
+    // that changes nothing.
+    virtual bool KnowsDeviceServers() { return true; }
+    virtual void ProbeServers(bool) {}
+    virtual ServerWritePlan PlanServerWrite() {
+        ServerWritePlan none;
+        none.ok = true;
+        return none;
+    }
+    virtual void TakeServerPlan(const ServerWritePlan&) {}
 
     // The link to the device was lost: let go of what the device held open.
     virtual void OnLinkLost() {}

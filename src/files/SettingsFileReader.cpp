@@ -42,7 +42,7 @@ public:
           model_(subject.image.Model()), skipped_(skipped), skippedBefore_(skipped ? skipped->size() : 0),
           counts_(counts), read_(AllKeys().count, 0) {
         // Every row of these kinds gets its rule.
-        for (const TravelRow* row : TravelsOf(model_, Travel::CountOfEntries)) entryCounts_.emplace_back(*row, image_);
+        for (const TravelRow* row : TravelsOf(model_, Travel::CountOfEntries)) entryCounts_.emplace_back(*row, image_, marks_);
         for (const TravelRow* row : TravelsOf(model_, Travel::OnePerList)) listParts_.emplace_back(*row, subject);
     }
 

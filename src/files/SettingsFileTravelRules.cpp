@@ -7,7 +7,6 @@
 
 #include "codec/SettingTables.h"
 #include "codec/SettingsImage.h"
-#include "device/ServerCount.h"
 #include "device/SettingMarks.h"
 #include "files/SettingsFileFormat.h"
 #include "files/SettingsFileKeys.h"
@@ -45,10 +44,13 @@ std::vector<std::uint8_t> SaveLeftOut::Settings() const {
 
 // --- CountOfEntries ---
 
-CountOfEntriesLoad::CountOfEntriesLoad(const TravelRow& row, SettingsImage& image)
-    : row_(row), image_(image), model_(image.Model()), entries_(codec::ListEntryCount(model_, row.setting)) {
+CountOfEntriesLoad::CountOfEntriesLoad(const TravelRow& row, SettingsImage& image, SettingMarks& marks)
+    : row_(row), image_(image), marks_(marks), model_(image.Model()),
+      entries_(codec::ListEntryCount(model_, row.setting)) {
+    // The count the window held: none where it has not got the first entry.
     const Block first = RecordBlock(image_, row_.setting, 0);
-    if (first.bytes && row_.offset < first.size) before_ = first.bytes[row_.offset];
+    if (first.bytes && row_.offset < first.size && !marks_.IsEntryNotGot(row_.setting, 0))
+        before_ = first.bytes[row_.offset];
 }
 
 void CountOfEntriesLoad::Given(int entry) {
@@ -64,13 +66,6 @@ void CountOfEntriesLoad::Read(const KeyRow& key, const TiXmlElement& e, int entr
     key_ = &key;
     highestRead_ = std::max(highestRead_, entry);
     Given(entry);
-    // An entry from a file goes with its count, as a device sends it: the
-    // byte its device sent is forgotten, unless it is one that the next
-    // write repairs (a count above the list, or not in both nibbles), so
-    // that the write still says it repaired the device's count.
-    const int device = image_.DeviceIndexByte(entry);
-    if (device >= 0 && ServerIndexByteInOwnForm(static_cast<std::uint8_t>(device), entries_))
-        image_.SetDeviceIndexByte(entry, -1);
 }
 
 void CountOfEntriesLoad::Left(int entry) {
@@ -107,6 +102,10 @@ void CountOfEntriesLoad::Finish(std::vector<SkippedElement>& named, std::vector<
     const int count =
         std::min(entries_, std::max({highestRead_ + 1, counted, std::min(before_, highestLeft_ + 1)}));
     first.bytes[row_.offset] = static_cast<std::uint8_t>(count);
+    // An entry now counted that the file does not give and the window held
+    // out of use is not the window's: its old contents are no entry in use.
+    for (int i = std::max(before_, 0); i < count && i < SettingMarks::kEntryBits; ++i)
+        if (!(given_ & (1u << i))) marks_.MarkEntryNotGot(row_.setting, i);
     // A file whose own count stands (entry 0 gives the entries read, none
     // left unread) keeps every index byte as it gives it.
     if (highestLeft_ < 0 && fileCount_ == count) return;

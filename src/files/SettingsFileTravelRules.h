@@ -61,13 +61,14 @@ private:
 // entry left unread that was in use before stays in use. A file whose own
 // count stands (entry 0 gives the count, nothing left) keeps every index
 // byte as it gives it; otherwise every entry in use takes the count. An
-// entry read from a file goes to the device with its count, as a device
-// sends it: its device's byte is forgotten where it gave the count in the
-// device's own form (both nibbles, within the list), and kept where it did
-// not, for the next write to repair it and say so.
+// entry the file counts and does not give that the window held only out of
+// use (beyond the count it held) is no entry of the window's in use: it is
+// marked not got, so the window neither shows nor saves its old contents as
+// in use. What the device holds is no part of the load: a write finds it out
+// (see the write of message servers).
 class CountOfEntriesLoad {
 public:
-    CountOfEntriesLoad(const TravelRow& row, SettingsImage& image);
+    CountOfEntriesLoad(const TravelRow& row, SettingsImage& image, SettingMarks& marks);
     int List() const { return row_.setting; }
     // Entry `entry` was read from `e`, and `record` holds it now.
     void Read(const KeyRow& key, const TiXmlElement& e, int entry, const Block& record);
@@ -82,10 +83,11 @@ private:
     void Given(int entry);
     const TravelRow& row_;
     SettingsImage& image_;
+    SettingMarks& marks_;
     const ModelId model_;
     const int entries_;
     const KeyRow* key_ = nullptr;  // the list's key, once an entry was read
-    int before_ = 0;          // the entries in use before the load
+    int before_ = 0;          // the entries in use the window held before the load
     int highestRead_ = -1;
     int highestLeft_ = -1;    // the highest entry left unread or not given (kept in its place)
     std::uint32_t given_ = 0; // bit i: an element of the file gave entry i, read or left

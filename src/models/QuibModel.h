@@ -76,7 +76,10 @@ public:
     std::vector<std::uint8_t> ListsArrivedInPart() override { return codec.ListsArrivedInPart(); }
     bool HasArrived(int id, int entry) override { return codec.HasArrived(id, entry); }
     ServerCountSeen OddServerCount() override { return codec.OddServerCount(); }
-    std::vector<int> ServersToRepair() override { return codec.ServersToRepair(); }
+    bool KnowsDeviceServers() override { return codec.KnowsDeviceServers(); }
+    void ProbeServers(bool on) override { codec.ProbeServers(on); }
+    ServerWritePlan PlanServerWrite() override { return codec.PlanServerWrite(); }
+    void TakeServerPlan(const ServerWritePlan& plan) override { codec.TakeServerPlan(plan); }
     // qdm01 only: true when character 4 of the hardware code (information
     // packet 61) is '3' and character 12 is '1', or they are '4' and '0';
     // false in every other model and while no hardware code is known.

@@ -265,6 +265,12 @@ void ReadSettingsDialog::SayWhatIsOddAboutTheServerCount(const std::vector<std::
         text += _("The device holds the count of its message servers in the high half of the byte alone, where "
                   "its own form gives it in both halves. The window takes the servers that count names.");
     }
+    if (seen.mixed) {
+        if (!text.empty()) text += wxS("\n\n");
+        text += _("The device's message servers give different counts of servers in use (as a write cut short, "
+                  "or older releases of this tool, may leave them). The window takes the count its first server "
+                  "gives.");
+    }
     text += wxS("\n\n");
     text += _("The next write of a message server gives the device its count in its own form, which repairs it.");
     ShowNotice(this, text, _("Notice!"), wxICON_INFORMATION);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -38,13 +39,18 @@ WriteSettingsDialog::WriteSettingsDialog(wxWindow* parent, qdm_device* deviceMod
     Bind(wxEVT_BUTTON, &WriteSettingsDialog::OnCancelButton, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &WriteSettingsDialog::OnCloseWindow, this);
 
-    if (model) AddServersToRepair();
+    if (model)
+        for (int i = 0; i < EntriesOf(kServersId); ++i)
+            if (model->IsSettingPending(kServersId, i)) servers = Servers::Asking;
     initialPendingCount = model ? model->GetPendingCount() : 0;
     lossesAtStart = model ? model->LinkLosses() : 0;
     Gauge1->SetRange(initialPendingCount);
 }
 
-WriteSettingsDialog::~WriteSettingsDialog() { timer.Stop(); }
+WriteSettingsDialog::~WriteSettingsDialog() {
+    timer.Stop();
+    if (model && servers == Servers::Asking) model->ProbeServers(false);
+}
 
 void WriteSettingsDialog::BuildLayout() {
     Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
@@ -86,6 +92,10 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         Finish(wxID_ABORT);
         return;
     }
+    if (!ServersPlanned()) {
+        if (!finished) timer.StartOnce(timing.tickMs);
+        return;
+    }
 
     while (settingId <= kLastId) {
         const int id = static_cast<int>(settingId);
@@ -93,7 +103,11 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
 
         bool wrote = false;
         const bool pending = model->IsSettingPending(id, static_cast<int>(entry));
-        if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
+        if (pending && id == kServersId && servers == Servers::HeldBack) {
+            // No count keeps the rules, or the device did not give its
+            // servers: nothing of them is sent, and they stay pending.
+            ++notSent;
+        } else if (pending && !model->WritesWhole(id, static_cast<int>(entry))) {
             // A text longer than a write carries: nothing of it goes to the
             // device, which keeps its own; the pair stays pending.
             ++notSent;
@@ -148,7 +162,10 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
     if (failures != 0)
         wxMessageBox(wxString::Format(_("Write errors occur at index %d"), firstFailedId), _("Error!"),
                      wxOK | wxCENTRE, this);
-    if (notSent != 0) SayWhatWasNotSent();
+    if (!heldBack.empty()) SayWhatWasNotSent();
+    if (servers == Servers::HeldBack && !finished)
+        ShowListMessage(this, _("The message servers were not written:"), wxArrayString(1, &serversHeldBecause),
+                        _("Notice!"), wxICON_WARNING, _("They stay pending, and the device keeps its own servers."));
     if (finished) return;  // the window began to close while a box was open
     if (failures != 0 || notSent != 0) {
         // The pairs left pending end the window; the count stays below the
@@ -157,28 +174,85 @@ void WriteSettingsDialog::OnTimer(wxTimerEvent&) {
         const std::int32_t left = failures + notSent;
         Finish(left < kMaxFailureCode ? left : kMaxFailureCode);
     } else {
-        if (!repairing.empty() && model->ServersToRepair().empty())
-            ShowNotice(this,
-                       _("Writing successful!") + wxS("\n\n") +
-                           _("The device's count of message servers was repaired: it now gives the count in its "
-                             "own form, and a read shows its servers."),
-                       _("Ok!"), wxICON_INFORMATION);
+        const wxArrayString count = ServerCountLines();
+        if (!count.empty())
+            ShowNotice(this, _("Writing successful!") + wxS("\n\n") + wxJoin(count, '\n', 0), _("Ok!"),
+                       wxICON_INFORMATION);
         else
             wxMessageBox(_("Writing successful!"), _("Ok!"), wxOK | wxCENTRE, this);
         Finish(wxID_OK);
     }
 }
 
-void WriteSettingsDialog::AddServersToRepair() {
-    constexpr int kServers = 156;
-    bool serverPending = false;
-    for (int i = 0; i < EntriesOf(kServers); ++i) serverPending = serverPending || model->IsSettingPending(kServers, i);
-    if (!serverPending) return;
-    // Every server whose index byte on the device a write changes goes
-    // with it: a device left with some servers in the old form, or counting
-    // more than the list, would read no better.
-    repairing = model->ServersToRepair();
-    for (int server : repairing) model->MarkSettingChanged(kServers, server);
+bool WriteSettingsDialog::ServersPlanned() {
+    if (servers != Servers::Asking) return true;
+    if (model->KnowsDeviceServers()) {
+        model->ProbeServers(false);
+        PlanServers();
+        return true;
+    }
+    const AnswerWait wait{timing.answerQuietMs, timing.answerWaitMs};
+    if (serverRequests > 0 && !AnswersSettled(*model, serversAskedAt, wait)) return false;
+    if (serverRequests >= kServerRequests) {
+        // The device did not give what its records hold: no count can be
+        // decided, so no server is sent.
+        model->ProbeServers(false);
+        servers = Servers::HeldBack;
+        serversHeldBecause = wxString::Format(
+            _("%s: the device did not say which of its servers are in use, so none was written."),
+            NamedSetting(*model, kServersId));
+        return true;
+    }
+    // Ask the device for its servers before anything is sent: their answers
+    // give what each record holds on the device.
+    model->ProbeServers(true);
+    ++serverRequests;
+    model->RequestSetting(static_cast<std::uint8_t>(kServersId));
+    serversAskedAt = std::chrono::steady_clock::now();
+    return false;
+}
+
+void WriteSettingsDialog::PlanServers() {
+    serverPlan = model->PlanServerWrite();
+    if (!serverPlan.ok) {
+        servers = Servers::HeldBack;
+        serversHeldBecause = wxString::Format(
+            _("%s: the window counts %d servers in use but has not got each of them, and the device has %d in "
+              "use; no count puts into use only servers the window has, so none was written."),
+            NamedSetting(*model, kServersId), serverPlan.windowCounts, serverPlan.deviceInUse);
+        return;
+    }
+    // Every record takes the count; those whose byte on the device it
+    // changes are written too.
+    model->TakeServerPlan(serverPlan);
+    servers = Servers::Planned;
+    initialPendingCount = model->GetPendingCount();
+    Gauge1->SetRange(initialPendingCount);
+}
+
+wxArrayString WriteSettingsDialog::ServerCountLines() const {
+    wxArrayString lines;
+    if (servers != Servers::Planned) return lines;
+    const ServerWritePlan& plan = serverPlan;
+    const wxString name = NamedSetting(*model, kServersId);
+    if (plan.count < plan.windowCounts && plan.deviceInUse > plan.windowGives)
+        lines.Add(wxString::Format(_("%s: the file counts %d and gives %d; the device's %d servers in use stay in "
+                                     "use, and its other servers were not in use and stay out of use."),
+                                   name, plan.windowCounts, plan.windowGives, plan.deviceInUse));
+    else if (plan.count < plan.windowCounts)
+        lines.Add(wxString::Format(_("%s: the file counts %d and gives %d; the device's other servers were not "
+                                     "in use and stay out of use."),
+                                   name, plan.windowCounts, plan.windowGives));
+    if (plan.count < plan.deviceInUse)
+        lines.Add(wxString::Format(
+            _("%s: the file counts %d and the device had %d in use; the device's other servers are out of use now."),
+            name, plan.windowCounts, plan.deviceInUse));
+    // Repaired only where a record held a byte not in its own form, and
+    // every record now holds the one count.
+    if (plan.repaired && model->PlanServerWrite().changes == 0)
+        lines.Add(_("The device's count of message servers was repaired: it now gives the count in its "
+                    "own form, and a read shows its servers."));
+    return lines;
 }
 
 int WriteSettingsDialog::EntriesOf(int id) const {
@@ -188,6 +262,7 @@ int WriteSettingsDialog::EntriesOf(int id) const {
 }
 
 bool WriteSettingsDialog::ToBeWritten(int id, int at) const {
+    if (id == kServersId && servers == Servers::HeldBack) return false;
     return model->IsSettingPending(id, at) && model->WritesWhole(id, at);
 }
 
@@ -272,12 +347,14 @@ void WriteSettingsDialog::OnCancelButton(wxCommandEvent&) {
 
 void WriteSettingsDialog::OnCloseWindow(wxCloseEvent& event) {
     finished = true;
+    if (model && servers == Servers::Asking) model->ProbeServers(false);
     timer.Stop();
     event.Skip();
 }
 
 void WriteSettingsDialog::Finish(int code) {
     finished = true;
+    if (model && servers == Servers::Asking) model->ProbeServers(false);
     timer.Stop();
     FinishDialog(*this, code);
 }

@@ -16,20 +16,30 @@
 // and texts not sent), as a write with failures does: the settings window
 // shows what is still to be written.
 //
-// A write that sends a message server also sends every other server whose
-// index byte on the device it changes (qdm_device::ServersToRepair: a device
-// counting more servers than the model's list holds, or giving the count not
-// in both nibbles), so that the device holds the count in its own form
-// in every server; "Writing successful!" then says that the count was
-// repaired.
+// A write that sends a message server first decides the count of servers
+// in use that every record ends with (qdm_device::PlanServerWrite, see
+// device/ServerCount.h): it never puts into use a record the window did not
+// get, and never leaves the device's records with different counts. Where
+// the window does not know what every record holds on the device, it asks
+// the device for its servers before it sends anything. It then also sends
+// every record whose byte on the device the count changes (a record the
+// window has not got with the device's own contents), and the final box says
+// what became of the count: a count the device held in a form not its own
+// was repaired; servers a file counts and does not give stayed out of use;
+// the device's other servers went out of use. Where no count keeps both
+// rules, or the device did not give its servers, no server is sent: they stay
+// pending and the box names them and says why.
 #include <wx/dialog.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "device/ServerCount.h"
 #include "device/TextHeldBack.h"
+#include "session/AnswerWait.h"
 
 class qdm_device;
 
@@ -57,7 +67,12 @@ public:
     struct Timing {
         int firstTickMs = 100;  // first tick after construction
         int tickMs = 10;        // pause after each write returned
+        int answerQuietMs = kAnswerQuietMs;  // silence that ends the wait for the servers asked for
+        int answerWaitMs = kAnswerWaitMs;    // the longest wait while the device keeps talking
     };
+    // Requests for the device's servers before a write of servers gives up.
+    static constexpr int kServerRequests = 2;
+    static constexpr int kServersId = 156;
     // Timing of windows built from now on (tests shorten it).
     static Timing defaultTiming;
 
@@ -89,9 +104,13 @@ private:
     bool ToBeWritten(int id, int at) const;
     // Notes a text that kept setting `id` from being written.
     void AddHeldBack(int id, const TextHeldBack& text);
-    // With a message server pending, marks pending the servers a write
-    // repairs (see above).
-    void AddServersToRepair();
+    // With a message server pending: false while the device is asked for
+    // its servers; then the count is decided (see above). A device that does
+    // not answer holds the servers back.
+    bool ServersPlanned();
+    void PlanServers();
+    // The lines of the final box on the servers' count.
+    wxArrayString ServerCountLines() const;
     // The box that names the settings whose texts were not sent, a line for
     // each text (HeldBackLine).
     void SayWhatWasNotSent();
@@ -116,6 +135,11 @@ private:
     std::int32_t initialPendingCount = 0;
     std::uint32_t lossesAtStart = 0;  // the link's losses when the write began
     int firstFailedId = -1;
-    std::vector<int> repairing;  // the servers AddServersToRepair added
+    enum class Servers { None, Asking, Planned, HeldBack };
+    Servers servers = Servers::None;  // where the write of servers stands
+    int serverRequests = 0;           // requests for the device's servers sent
+    std::chrono::steady_clock::time_point serversAskedAt;
+    ServerWritePlan serverPlan;
+    wxString serversHeldBecause;  // why the servers were held back
     bool finished = false;
 };

@@ -6,6 +6,7 @@
 // saying it repaired the count; the read after it is clean. Over a lossy
 // link the servers arrive with the box of the count, or are named as not
 // arrived: nothing the device holds is dropped without a word.
+#include "ServerPlan.h"
 #include "e2e_fixture.h"
 #include "FixturePackets.h"
 #include "NoticeAnswer.h"
@@ -144,7 +145,7 @@ TEST_P(ServerCountInTheHighHalfOnALossyLink, ServersArriveWithTheirCountNamedOrA
     } else {
         EXPECT_EQ(notices, std::vector<wxString>{kCountInTheHighHalf});
         ExpectEveryServerShown();
-        EXPECT_EQ(Model().ServersToRepair(), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(testsupport::RecordsChanged(Model().PlanServerWrite()), (std::vector<int>{0, 1, 2, 3}));
     }
     for (const Bytes& p : testsupport::FixturePackets(fixture)) {
         const bool list = codec::ListEntryCount(model, p[0]) > 0;

@@ -14,6 +14,9 @@
 #include "files/SettingsFileTravelRules.h"
 #include "session/ListMessageBox.h"
 #include "session/SettingNames.h"
+#include "device/ServerCount.h"
+#include "files/SettingsFileFormat.h"
+#include "models/QuibModel.h"
 
 #include <wx/weakref.h>
 
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <tuple>
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -432,6 +436,309 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ServerCountOfALossyBackup,
                          [](const ::testing::TestParamInfo<std::tuple<ModelId, std::uint32_t>>& info) {
                              return std::string(ModelName(std::get<0>(info.param))) + "_seed" +
                                     std::to_string(std::get<1>(info.param));
+                         });
+
+// A backup restored onto another device whose servers in use are fewer or
+// more than the backup counts: the write puts into use no record the window
+// did not get, and leaves every record with one count, in the device's own
+// form. The device ("B") holds `inUse` servers, its records out of use
+// holding old addresses of their own; the backup, of another device, gives
+// servers 0 and 1 of four, 0 to 2 of four, or servers 0 and 1 counting two
+// (the mirror: fewer than B has in use). B ends with the backup's servers;
+// its own records stay in use only where it had them in use and the backup
+// counts them; the write's box says what became of the count, and the next
+// read is clean and shows exactly the servers in use. One model, count of B,
+// backup and way into the window a test.
+enum class Backup { TwoOfFour, ThreeOfFour, CountingTwo };
+enum class Way { AfterACompleteRead, NewWindow, ReadNamedTheServers, FileWindowSave };
+
+using RestoreCase = std::tuple<ModelId, int, Backup, Way>;
+
+class ServerRestoreOntoAnotherDevice : public ServerCountTest, public ::testing::WithParamInterface<RestoreCase> {
+protected:
+    // The backup's text: the model's fixture device saved whole, then cut.
+    static std::string BackupText(ModelId model, Backup backup) {
+        QuibModel source(model, nullptr, nullptr, DeviceEntry{});
+        for (const Bytes& p : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model))))
+            source.DecodePacket(p.data(), static_cast<int>(p.size()));
+        std::string text = settingsfile::PrintSettings(source.FileSubject());
+        for (int i = backup == Backup::ThreeOfFour ? 3 : 2; i < kServerCount; ++i) {
+            const std::size_t at = text.find("<message_servers index=\"" + std::to_string(i) + "\"");
+            if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+        }
+        if (backup == Backup::CountingTwo)
+            for (std::size_t at = text.find("value.index_max=\"4\""); at != std::string::npos;
+                 at = text.find("value.index_max=\"4\"", at))
+                text.replace(at, std::strlen("value.index_max=\"4\""), "value.index_max=\"2\"");
+        return text;
+    }
+    // B's record `i`: the fixture's, with the count of `inUse` and a port of its own.
+    static Bytes OwnRecord(const Bytes& fixture, int i, int inUse) {
+        Bytes record = fixture;
+        record.at(0) = ServerIndexByteFor(inUse, kServerCount);
+        record.at(3) = 0xD4;
+        record.at(4) = static_cast<std::uint8_t>(0x30 + i);
+        return record;
+    }
+    // Closes every list box or notice a load shows.
+    void AllowLoadNotices() {
+        testsupport::AllowRealModal([](wxDialog* d) {
+            auto* box = dynamic_cast<ListMessageDialog*>(d);
+            if (!box) return false;
+            box->CallAfter([box] { box->EndModal(wxID_OK); });
+            return true;
+        });
+    }
+};
+
+TEST_P(ServerRestoreOntoAnotherDevice, PutsIntoUseNoRecordNobodyChoseAndLeavesOneCount) {
+    const auto [model, inUse, backup, way] = GetParam();
+    const int fileCounts = backup == Backup::CountingTwo ? 2 : kServerCount;
+    const int gives = backup == Backup::ThreeOfFour ? 3 : 2;
+    const int count = std::min(fileCounts, std::max(gives, inUse));
+    const std::string backupPath = Path(std::string(ModelName(model)) + "-restore.quib");
+    {
+        std::FILE* out = std::fopen(backupPath.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string text = BackupText(model, backup);
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+
+    // B: its own records, `inUse` of them in use.
+    std::vector<Bytes> fixture;
+    const bool namesServers = way == Way::ReadNamedTheServers;
+    if (namesServers) {
+        // Server 0 does not answer the first read, which names the servers.
+        ASSERT_NO_FATAL_FAILURE(PlugKeeping(model, [](const Bytes& p) { return !(p[0] == kServers && p[1] == 0); }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+    }
+    for (const Bytes& p : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model))))
+        if (p[0] == kServers) fixture.emplace_back(p.begin() + 2, p.end());
+    ASSERT_EQ(fixture.size(), static_cast<std::size_t>(kServerCount));
+    std::vector<Bytes> own;
+    for (int i = 0; i < kServerCount; ++i) {
+        own.push_back(OwnRecord(fixture[i], i, inUse));
+        if (!(namesServers && i == 0)) emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), own.back());
+    }
+
+    std::string path = backupPath;
+    switch (way) {
+    case Way::AfterACompleteRead:
+        OpenReady(model);
+        ReadAll();
+        break;
+    case Way::ReadNamedTheServers:
+        ReadNaming({kServers});
+        emu::SetEntry(device, kServers, 0, own[0]);
+        break;
+    case Way::FileWindowSave:
+        AllowLoadNotices();
+        ASSERT_NO_FATAL_FAILURE(OpenFileWindow(backupPath));
+        path = Path(std::string(ModelName(model)) + "-restore-saved.quib");
+        Save(*fileWindow, std::string(ModelName(model)) + "-restore-saved.quib");
+        ASSERT_NO_FATAL_FAILURE(CloseFileWindow());
+        testsupport::ClearRealModal();
+        [[fallthrough]];
+    case Way::NewWindow: OpenReady(model); break;
+    }
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    AllowLoadNotices();
+    Load(path);
+    testsupport::ClearRealModal();
+    if (way == Way::AfterACompleteRead) {
+        // The old contents of B's records out of use never show as servers in use.
+        for (int i = gives; i < std::min(fileCounts, kServerCount - 1); ++i)
+            EXPECT_EQ(ReadsNotRead(*window, kServers, i), i >= inUse) << "server " << i;
+    }
+
+    wxArrayString lines;
+    const wxString name = wxS("IP Servers (156)");
+    if (count < fileCounts && inUse > gives)
+        lines.Add(wxString::Format(wxS("%s: the file counts %d and gives %d; the device's %d servers in use stay in "
+                                       "use, and its other servers were not in use and stay out of use."),
+                                   name, fileCounts, gives, inUse));
+    else if (count < fileCounts)
+        lines.Add(wxString::Format(wxS("%s: the file counts %d and gives %d; the device's other servers were not in "
+                                       "use and stay out of use."),
+                                   name, fileCounts, gives));
+    if (count < inUse)
+        lines.Add(wxString::Format(wxS("%s: the file counts %d and the device had %d in use; the device's other "
+                                       "servers are out of use now."),
+                                   name, fileCounts, inUse));
+    if (lines.empty())
+        testsupport::ExpectModal(WritingSuccessful());
+    else
+        testsupport::ExpectModal(testsupport::Notice(wxS("Writing successful!\n\n") + wxJoin(lines, '\n', 0), wxS("Ok!")));
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    const std::vector<Bytes> stored = StoredServers();
+    for (int i = 0; i < kServerCount; ++i) {
+        Bytes expected = i < gives ? fixture[i] : own[i];
+        expected.at(0) = ServerIndexByteFor(count, kServerCount);
+        EXPECT_EQ(stored[i], expected) << "server " << i << (i < gives ? " (the backup's)" : " (the device's own)");
+    }
+
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
+    for (int i = 0; i < kServerCount - 1; ++i) {
+        EXPECT_EQ(EntryItem(kServers, i).IsOk(), i < count) << "server " << i;
+        if (i < count) EXPECT_FALSE(ReadsNotRead(*window, kServers, i)) << "server " << i;
+    }
+}
+
+std::vector<RestoreCase> RestoreCases() {
+    std::vector<RestoreCase> cases;
+    for (ModelId model : {ModelId::qdm04, ModelId::qdm05_94})
+        for (int inUse = 1; inUse <= kServerCount; ++inUse)
+            for (Backup backup : {Backup::TwoOfFour, Backup::ThreeOfFour, Backup::CountingTwo})
+                for (Way way : {Way::AfterACompleteRead, Way::NewWindow, Way::ReadNamedTheServers, Way::FileWindowSave})
+                    if (way != Way::FileWindowSave || inUse == 2) cases.emplace_back(model, inUse, backup, way);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondFamily, ServerRestoreOntoAnotherDevice, ::testing::ValuesIn(RestoreCases()),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) {
+        const auto [model, inUse, backup, way] = info.param;
+        static const char* const kBackups[] = {"TwoOfFour", "ThreeOfFour", "CountingTwo"};
+        static const char* const kWays[] = {"AfterACompleteRead", "NewWindow", "ReadNamedTheServers", "FileWindowSave"};
+        return std::string(ModelName(model)) + "_inUse" + std::to_string(inUse) + "_" +
+               kBackups[static_cast<int>(backup)] + "_" + kWays[static_cast<int>(way)];
+    });
+
+// A device whose server records give different counts (a write cut short,
+// or an older release of this tool, may leave them so): the read names it
+// with the other odd forms, shows the servers the first record counts and
+// names nothing as not arrived; the next write of a server gives every
+// record that count in the device's own form and says it repaired it; the
+// read after it is clean. One model and set of bytes a test.
+class ServerRecordsOfDifferentCounts
+    : public ServerCountTest,
+      public ::testing::WithParamInterface<std::tuple<ModelId, std::array<std::uint8_t, 4>>> {};
+
+TEST_P(ServerRecordsOfDifferentCounts, ReadWithANoticeShowTheirServersAndAreRepairedByTheNextWrite) {
+    const auto [model, bytes] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+    std::vector<Bytes> servers = StoredServers();
+    for (int i = 0; i < kServerCount; ++i) {
+        servers[i].at(0) = bytes[i];
+        emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), servers[i]);
+    }
+    OpenReady(model);
+    const wxString differ = wxS("The device's message servers give different counts of servers in use (as a write "
+                                "cut short, or older releases of this tool, may leave them). The window takes the "
+                                "count its first server gives.");
+    const wxString above = wxS("The device counts 5 message servers, but this model holds only 4. The window takes "
+                               "the 4 servers it holds.\n\n");
+    const bool aboveList = ServerCountOf(bytes[2]) > kServerCount;
+    testsupport::ExpectModal(e2e::Box((aboveList ? above : wxString()) + differ +
+                                          wxS("\n\nThe next write of a message server gives the device its count in "
+                                              "its own form, which repairs it."),
+                                      wxS("Notice!")));
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "nothing named as not arrived";
+    const int count = std::min(ServerCountOf(bytes[0]), kServerCount);
+    for (int i = 0; i < kServerCount - 1; ++i) {
+        EXPECT_EQ(EntryItem(kServers, i).IsOk(), i < count) << "server " << i;
+        EXPECT_FALSE(ReadsNotRead(*window, kServers, i)) << "server " << i;
+    }
+
+    Model().MarkSettingChanged(kServers, 0);
+    WriteRepairingTheCount();
+    for (int i = 0; i < kServerCount; ++i) {
+        Bytes repaired = servers[i];
+        repaired.at(0) = ServerIndexByteFor(count, kServerCount);
+        EXPECT_EQ(StoredEntry(kServers, i), repaired) << "server " << i;
+    }
+    ReadAll();
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondFamily, ServerRecordsOfDifferentCounts,
+    ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm05_94),
+                       ::testing::Values(std::array<std::uint8_t, 4>{0x44, 0x44, 0x22, 0x22},
+                                         std::array<std::uint8_t, 4>{0x22, 0x22, 0x44, 0x44},
+                                         std::array<std::uint8_t, 4>{0x44, 0x44, 0x55, 0x55})),
+    [](const ::testing::TestParamInfo<std::tuple<ModelId, std::array<std::uint8_t, 4>>>& info) {
+        char bytes[16];
+        const auto& b = std::get<1>(info.param);
+        std::snprintf(bytes, sizeof bytes, "%02X%02X%02X%02X", b[0], b[1], b[2], b[3]);
+        return std::string(ModelName(std::get<0>(info.param))) + "_" + bytes;
+    });
+
+// A write of servers that cannot decide a count: a backup that gives servers
+// 0 and 2 of four onto a device with one in use (no count puts into use only
+// servers the window has), or a device that does not answer for its
+// servers. Nothing of the servers is written; they stay pending and the box
+// names them and says why.
+class ServerWriteHeldBack : public ServerCountTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ServerWriteHeldBack, SendsNoServerAndNamesThem) {
+    const bool deviceSilent = GetParam();
+    const ModelId model = ModelId::qdm04;
+    ASSERT_NO_FATAL_FAILURE(PlugKeeping(model, [deviceSilent](const Bytes& p) {
+        return !(deviceSilent && p[0] == kServers);
+    }));
+    std::vector<Bytes> before;
+    if (!deviceSilent) {
+        for (int i = 0; i < kServerCount; ++i) {
+            Bytes server = StoredEntry(kServers, i);
+            server.at(0) = 0x11;
+            emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), server);
+        }
+        before = StoredServers();
+    }
+    QuibModel source(model, nullptr, nullptr, DeviceEntry{});
+    for (const Bytes& p : testsupport::FixturePackets(e2e::Fixture(e2e::FixtureName(model))))
+        source.DecodePacket(p.data(), static_cast<int>(p.size()));
+    std::string text = settingsfile::PrintSettings(source.FileSubject());
+    for (int i : {3, 1}) {
+        const std::size_t at = text.find("<message_servers index=\"" + std::to_string(i) + "\"");
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    const std::string path = Path("held-back.quib");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    testsupport::AllowRealModal([](wxDialog* d) {
+        auto* box = dynamic_cast<ListMessageDialog*>(d);
+        if (!box) return false;
+        box->CallAfter([box] { box->EndModal(wxID_OK); });
+        return true;
+    });
+    Load(path);
+    testsupport::ClearRealModal();
+    emu::ClearReceivedPackets(device);
+
+    const wxString why =
+        deviceSilent ? wxS("IP Servers (156): the device did not say which of its servers are in use, so none was "
+                           "written.")
+                     : wxS("IP Servers (156): the window counts 4 servers in use but has not got each of them, and "
+                           "the device has 1 in use; no count puts into use only servers the window has, so none "
+                           "was written.");
+    testsupport::ExpectModal(testsupport::ListBox(wxS("The message servers were not written:"), {why}, wxS("Notice!"),
+                                                  wxS("They stay pending, and the device keeps its own servers.")));
+    Click(D::ID_BUTTON2);
+    ASSERT_TRUE(SessionEnded());
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    for (const Bytes& p : emu::ReceivedPackets(device))
+        EXPECT_FALSE(p.size() > 1 && p[0] == 0x02 && p[1] == kServers) << "a server was written";
+    if (!deviceSilent) EXPECT_EQ(StoredServers(), before);
+    EXPECT_TRUE(Model().IsSettingPending(kServers, 0));
+    EXPECT_TRUE(Model().IsSettingPending(kServers, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ServerWriteHeldBack, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("DeviceSilent") : std::string("NoCountKeepsTheRules");
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What has arrived from the device during a read: every setting and list
 // entry the decoder stored, whatever the marks say of it, so that a read can
 // ask again for exactly what was lost on the way.
+#include "ServerPlan.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -119,8 +120,9 @@ TEST(CodecArrivals, ListsTheDeviceHoldsOnlyInPartAreAskedForAgainUntilWhole) {
          {156}, {}, 156, false},
         {"a qdm05_94 counting fifteen servers in the low nibble only", ModelId::qdm05_94, 'B', nullptr,
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x0F; }, {}, {}, 156, true},
-        {"a qdm04 whose counts in both nibbles close nothing", ModelId::qdm04, 'B', nullptr,
-         [](Bytes& p) { if (p[0] == 156) p[2] = p[1] == 2 ? 0x22 : 0x33; }, {156}, {}, 156, false},
+        {"a qdm04 whose records give different counts (an odd form: whole once the servers counted arrived)",
+         ModelId::qdm04, 'B', nullptr, [](Bytes& p) { if (p[0] == 156) p[2] = p[1] == 2 ? 0x22 : 0x33; }, {}, {}, 156,
+         true},
         {"a qdm05_94 with no server in use", ModelId::qdm05_94, 'B', nullptr,
          [](Bytes& p) { if (p[0] == 156) p[2] = 0x00; }, {}, {}, 156, false},
     };
@@ -241,12 +243,13 @@ TEST(CodecArrivals, AServerCountTheDevicesFormCannotGiveIsTakenUpToTheListAndRep
             EXPECT_EQ(seen.oldForm, c.oldForm);
             EXPECT_EQ(seen.held, c.counted != 0 ? 4 : 0);
             const bool repaired = c.byte != (c.recordCount << 4 | c.recordCount);
-            EXPECT_EQ(rig.codec.ServersToRepair(), (repaired ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{}));
+            EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()),
+                      (repaired ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{}));
             if (!repaired) continue;
 
-            // A server the window has not got is not sent for the repair.
+            // A server the window has not got goes too, with the device's own contents.
             rig.marks.MarkSettingNotArrived(156, 2);
-            EXPECT_EQ(rig.codec.ServersToRepair(), (std::vector<int>{0, 1, 3}));
+            EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()), (std::vector<int>{0, 1, 2, 3}));
             // Written: acknowledged, the device holds the byte sent; not, its own.
             rig.sender.results = {0, -1};
             EXPECT_EQ(rig.codec.WriteListEntry(156, 1), 0);
@@ -255,18 +258,17 @@ TEST(CodecArrivals, AServerCountTheDevicesFormCannotGiveIsTakenUpToTheListAndRep
             EXPECT_EQ(rig.sender.sent.at(0).at(3), sent);
             EXPECT_EQ(rig.image.DeviceIndexByte(1), sent);
             EXPECT_EQ(rig.image.DeviceIndexByte(3), c.byte);
-            EXPECT_EQ(rig.codec.ServersToRepair(), (std::vector<int>{0, 3}));
+            EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()), (std::vector<int>{0, 2, 3}));
             // A new read forgets what the last one saw.
             rig.codec.ForgetArrivals();
             EXPECT_FALSE(rig.codec.OddServerCount().Odd());
-            EXPECT_EQ(rig.codec.ServersToRepair(), std::vector<int>{}) << "nothing arrived since";
         }
     }
     CodecRig qdm03(ModelId::qdm03);
     for (int i = 0; i < 4; ++i) qdm03.Decode(server(i, 0x55));
     EXPECT_EQ(qdm03.image.Entry<MessageServerRecord>(156, 0)->index_max, 0x55);
     EXPECT_FALSE(qdm03.codec.OddServerCount().Odd());
-    EXPECT_EQ(qdm03.codec.ServersToRepair(), std::vector<int>{});
+    EXPECT_EQ(qdm03.codec.PlanServerWrite().changes, 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // repair follow one rule (device/ServerCount.h): a byte is odd exactly when
 // a write sends another byte for it, and the write sends the count of the
 // servers the read took, in both nibbles.
+#include "ServerPlan.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,7 @@ TEST_P(ServerCountForms, TheReadTakesTheServersAByteNamesAndTheRepairSendsTheirC
         EXPECT_EQ(seen.highOnly, f.highOnly);
         EXPECT_EQ(seen.AboveList(), f.counted > 4);
 
-        EXPECT_EQ(rig.codec.ServersToRepair(),
+        EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()),
                   (f.counted != 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{}));
         EXPECT_EQ(device.Sent(0), f.sent);
         EXPECT_EQ(rig.image.DeviceIndexByte(0), f.sent) << "the device holds what the write sent";
@@ -120,16 +121,16 @@ TEST_P(ServerCountForms, TheReadAndTheRepairAgreeOnEveryByte) {
         const int named = (byte & 0x0F) != 0 ? (byte & 0x0F) : byte >> 4;
         EXPECT_EQ(taken, std::min(named, 4));
         const bool odd = rig.codec.OddServerCount().Odd();
-        EXPECT_EQ(odd, !rig.codec.ServersToRepair().empty());
+        EXPECT_EQ(odd, rig.codec.PlanServerWrite().changes != 0);
         std::vector<int> sent;
         for (int i = 0; i < 4; ++i) sent.push_back(device.Sent(i));
         EXPECT_EQ(sent, std::vector<int>(4, taken << 4 | taken));
         EXPECT_EQ(odd, sent[0] != byte) << "odd exactly when the write sends another byte";
-        EXPECT_EQ(rig.codec.ServersToRepair(), std::vector<int>{});
+        EXPECT_EQ(rig.codec.PlanServerWrite().changes, 0u);
 
         FourServers repaired(GetParam(), sent[0]);
         EXPECT_FALSE(repaired.rig.codec.OddServerCount().Odd());
-        EXPECT_EQ(repaired.rig.codec.ServersToRepair(), std::vector<int>{});
+        EXPECT_EQ(repaired.rig.codec.PlanServerWrite().changes, 0u);
         EXPECT_EQ(repaired.rig.image.Entry<MessageServerRecord>(kServers, 0)->index_max, taken);
         EXPECT_FALSE(ServersMissing(repaired.rig));
     }
@@ -161,8 +162,44 @@ TEST(ServerCountForms, Qdm03KeepsItsIndexByteWhole) {
         FourServers device(ModelId::qdm03, byte);
         EXPECT_EQ(device.rig.image.Entry<MessageServerRecord>(kServers, 0)->index_max, byte);
         EXPECT_FALSE(device.rig.codec.OddServerCount().Odd());
-        EXPECT_EQ(device.rig.codec.ServersToRepair(), std::vector<int>{});
+        EXPECT_EQ(device.rig.codec.PlanServerWrite().changes, 0u);
         EXPECT_EQ(device.Sent(0), byte);
+    }
+}
+
+// What a write of servers does with the count: from the bytes the device's
+// records hold, the records the window has got, and the count it holds.
+TEST(ServerWritePlan, DecidesOneCountThatPutsIntoUseNoRecordTheWindowDidNotGet) {
+    struct Case {
+        const char* what;
+        std::uint8_t device[4];
+        std::uint32_t given;
+        int windowCounts;
+        bool ok;
+        int count;
+        bool repaired;
+        std::uint32_t changes;
+    } cases[] = {
+        {"the device's own backup", {0x44, 0x44, 0x44, 0x44}, 0b0011, 4, true, 4, false, 0},
+        {"a device with two in use", {0x22, 0x22, 0x22, 0x22}, 0b0011, 4, true, 2, false, 0},
+        {"a device with three in use", {0x33, 0x33, 0x33, 0x33}, 0b0011, 4, true, 3, false, 0},
+        {"a device with one in use, three given", {0x11, 0x11, 0x11, 0x11}, 0b0111, 4, true, 3, false, 0b1111},
+        {"the mirror", {0x44, 0x44, 0x44, 0x44}, 0b0011, 2, true, 2, false, 0b1111},
+        {"a gap no device server fills", {0x11, 0x11, 0x11, 0x11}, 0b0101, 4, false, 3, false, 0b1111},
+        {"a gap a device server fills", {0x22, 0x22, 0x22, 0x22}, 0b0101, 4, true, 3, false, 0b1111},
+        {"above the list", {0x55, 0x55, 0x55, 0x55}, 0b1111, 4, true, 4, true, 0b1111},
+        {"the low half alone", {0x04, 0x04, 0x04, 0x04}, 0b1111, 4, true, 4, true, 0b1111},
+        {"records of different counts", {0x44, 0x44, 0x22, 0x22}, 0b1111, 4, true, 4, true, 0b1100},
+        {"records of different counts, fewer first", {0x22, 0x22, 0x44, 0x44}, 0b1111, 2, true, 2, true, 0b1100},
+        {"none in use, none counted", {0x00, 0x00, 0x00, 0x00}, 0b0001, 0, true, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ServerWritePlan plan = PlanServerWrite(4, c.device, c.given, c.windowCounts);
+        EXPECT_EQ(plan.ok, c.ok);
+        EXPECT_EQ(plan.count, c.count);
+        EXPECT_EQ(plan.repaired, c.repaired);
+        EXPECT_EQ(plan.changes, c.changes);
     }
 }
 

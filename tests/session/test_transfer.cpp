@@ -1,5 +1,6 @@
 // The reading and writing windows against an emulated device: the order of
 // their requests and writes, their progress, and how they end.
+#include "ServerPlan.h"
 #include "test_transfer_rig.h"
 
 #include "DeviceVariants.h"
@@ -13,6 +14,7 @@
 #include "session/WriteSettingsDialog.h"
 
 #include "models/QuibModel.h"
+#include "device/ServerCount.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -345,7 +347,7 @@ TEST_P(ServerCountUnderFaults, ServersGivingACountTheirFormCannotGiveArriveOrAre
         EXPECT_TRUE(countBox.Contains(indexByte[0] == '0' ? wxS("old form") : wxS("counts 5")))
             << countBox.utf8_string();
         EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
-        EXPECT_EQ(model->ServersToRepair(), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(testsupport::RecordsChanged(model->PlanServerWrite()), (std::vector<int>{0, 1, 2, 3}));
     }
     ExpectNothingDroppedWithoutAWord(named);
 }
@@ -527,7 +529,7 @@ TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddA
                     ASSERT_TRUE(emu::GetEntry(device, 156, static_cast<std::uint8_t>(i), written));
                     EXPECT_EQ(written.at(0), 0x44) << "server " << i;
                 }
-                EXPECT_EQ(model->ServersToRepair(), std::vector<int>{});
+                EXPECT_EQ(model->PlanServerWrite().changes, 0u);
                 EXPECT_FALSE(model->HasPendingSettings());
                 emu::ClearReceivedPackets(device);
             }
@@ -961,5 +963,114 @@ TEST_F(TransferTest, WriteEndsWithAbortWhenTheLinkDropsAndOnCancel) {
         TearDown();
     }
 }
+
+// Every index byte a device's four servers may hold, and a file that gives
+// servers 0 to k-1 of the four it counts (k from 1 to 4), loaded ("Read from
+// file") into a window that read the device and into a new window, then
+// written by the real write window: no write puts into use a record the
+// window did not get (the servers in use are the file's, or the device's own
+// that it had in use), and every record ends with one count in the device's
+// own form: the file's servers or the device's in use, whichever are more,
+// never more than the file counts. One window and high half of the byte a
+// test.
+class EveryServerByteRestored : public TransferTest,
+                                public ::testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+    static constexpr int kServers = 156;
+    static constexpr int kHeld = 4;
+    // Server `i` as a device with index byte `byte` holds it.
+    static Bytes DeviceServer(int i, int byte) {
+        Bytes entry{static_cast<std::uint8_t>(byte), 1, 0, 0x1B, static_cast<std::uint8_t>(0x58 + i), 0, 0, 0, 0};
+        const std::string url = "device-" + std::to_string(i) + ".example";
+        entry.insert(entry.end(), url.begin(), url.end());
+        entry.push_back(0);
+        entry.resize(9 + 60, 0xFF);
+        return entry;
+    }
+    // A settings file giving servers 0..given-1 of four.
+    std::string FileGiving(int given) {
+        std::string text = "<?xml version=\"1.0\" standalone=\"no\" ?>\n<QDM04>\n    <Settings>\n";
+        for (int i = 0; i < given; ++i)
+            text += "        <message_servers index=\"" + std::to_string(i) +
+                    "\" value.index_max=\"4\" value.format=\"1\" value.protocol=\"0\" value.server_portnum=\"" +
+                    std::to_string(9000 + i) + "\" value.messages=\"0\" value.server_url=\"file-" +
+                    std::to_string(i) + ".example\" />\n";
+        text += "    </Settings>\n</QDM04>\n";
+        const std::string path = testsupport::TempDir() + "/servers-" + std::to_string(given) + ".quib";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fclose(out);
+        }
+        return path;
+    }
+};
+
+TEST_P(EveryServerByteRestored, PutsIntoUseNoRecordTheWindowDidNotGetAndLeavesOneCount) {
+    const auto [readFirst, high] = GetParam();
+    Open();
+    auto& quib = dynamic_cast<QuibModel&>(*model);
+    std::vector<std::string> files;
+    for (int given = 0; given <= kHeld; ++given) files.push_back(FileGiving(given));
+    testsupport::AllowRealModal([](wxDialog* d) { return dynamic_cast<WriteSettingsDialog*>(d) != nullptr; });
+    for (int low = 0; low < 16; ++low) {
+        const int byte = high << 4 | low;
+        for (int given = 1; given <= kHeld; ++given) {
+            SCOPED_TRACE(testing::Message() << (readFirst ? "window that read the device" : "new window")
+                                            << ", index byte 0x" << std::hex << byte << std::dec << ", file gives "
+                                            << given);
+            std::vector<Bytes> device;
+            for (int i = 0; i < kHeld; ++i) {
+                device.push_back(DeviceServer(i, byte));
+                emu::SetEntry(this->device, kServers, static_cast<std::uint8_t>(i), device.back());
+            }
+            // The window: all it knows of the device's servers is what it read.
+            model->ClearSettingMarks();
+            model->MarkNothingGot();
+            model->ForgetArrivals();
+            for (int i = 0; i < kHeld; ++i) quib.Image().SetDeviceIndexByte(i, -1);
+            if (readFirst) {
+                for (int i = 0; i < kHeld; ++i) {
+                    Bytes answer{kServers, static_cast<std::uint8_t>(i)};
+                    answer.insert(answer.end(), device[i].begin(), device[i].end());
+                    model->DecodePacket(answer.data(), static_cast<int>(answer.size()));
+                }
+                model->ClearNotArrivedMarks();
+            }
+            ASSERT_EQ(model->LoadSettingsXml(wxString::FromUTF8(files[given]), wxS("QDM04")), 0);
+            emu::ClearReceivedPackets(this->device);
+            testsupport::ExpectModal(sessionrig::Answer(wxID_OK));  // the write's last box
+            ShowWriteSettingsDialog(owner, *model);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            testsupport::ClearModalAnswers();
+
+            const int inUse = std::min(ServerCountOf(static_cast<std::uint8_t>(byte)), kHeld);
+            const int count = std::min(kHeld, std::max(given, inUse));
+            for (int i = 0; i < kHeld; ++i) {
+                Bytes stored;
+                ASSERT_TRUE(emu::GetEntry(this->device, kServers, static_cast<std::uint8_t>(i), stored));
+                EXPECT_EQ(stored.at(0), ServerIndexByteFor(count, kHeld)) << "server " << i << ": one count";
+                if (i >= given) {
+                    Bytes own = device[i];
+                    own.at(0) = stored.at(0);
+                    EXPECT_EQ(stored, own) << "server " << i << " is the device's own";
+                    EXPECT_TRUE(i >= count || i < inUse) << "server " << i << " put into use";
+                } else {
+                    EXPECT_EQ(stored.at(4), 0x28 + i) << "server " << i << " is the file's (port " << 9000 + i << ")";
+                }
+            }
+            EXPECT_FALSE(model->IsSettingPending(kServers, 0));
+        }
+    }
+    testsupport::ClearRealModal();
+}
+
+INSTANTIATE_TEST_SUITE_P(IndexBytes, EveryServerByteRestored,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, 16)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             static const char kHex[] = "0123456789ABCDEF";
+                             return std::string(std::get<0>(info.param) ? "AfterARead" : "NewWindow") + "_high" +
+                                    kHex[std::get<1>(info.param)];
+                         });
 
 }  // namespace
