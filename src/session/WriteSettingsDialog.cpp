@@ -222,6 +222,10 @@ void WriteSettingsDialog::PlanServers() {
             NamedSetting(*model, kServersId), serverPlan.windowCounts, serverPlan.deviceInUse);
         return;
     }
+    // What the file (or an edit) gave of the servers in use: the pending ones.
+    serversGiven = 0;
+    for (int i = 0; i < serverPlan.windowCounts; ++i)
+        if (model->IsSettingPending(kServersId, i)) serversGiven = i + 1;
     // Every record takes the count; those whose byte on the device it
     // changes are written too.
     model->TakeServerPlan(serverPlan);
@@ -235,14 +239,14 @@ wxArrayString WriteSettingsDialog::ServerCountLines() const {
     if (servers != Servers::Planned) return lines;
     const ServerWritePlan& plan = serverPlan;
     const wxString name = NamedSetting(*model, kServersId);
-    if (plan.count < plan.windowCounts && plan.deviceInUse > plan.windowGives)
+    if (plan.count < plan.windowCounts && plan.deviceInUse > serversGiven)
         lines.Add(wxString::Format(_("%s: the file counts %d and gives %d; the device's %d servers in use stay in "
                                      "use, and its other servers were not in use and stay out of use."),
-                                   name, plan.windowCounts, plan.windowGives, plan.deviceInUse));
+                                   name, plan.windowCounts, serversGiven, plan.deviceInUse));
     else if (plan.count < plan.windowCounts)
         lines.Add(wxString::Format(_("%s: the file counts %d and gives %d; the device's other servers were not "
                                      "in use and stay out of use."),
-                                   name, plan.windowCounts, plan.windowGives));
+                                   name, plan.windowCounts, serversGiven));
     if (plan.count < plan.deviceInUse)
         lines.Add(wxString::Format(
             _("%s: the file counts %d and the device had %d in use; the device's other servers are out of use now."),

@@ -140,6 +140,7 @@ private:
     int serverRequests = 0;           // requests for the device's servers sent
     std::chrono::steady_clock::time_point serversAskedAt;
     ServerWritePlan serverPlan;
+    int serversGiven = 0;         // the servers in use a file or an edit gave, as a count
     wxString serversHeldBecause;  // why the servers were held back
     bool finished = false;
 };

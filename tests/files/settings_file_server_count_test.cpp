@@ -480,15 +480,22 @@ protected:
         record.at(4) = static_cast<std::uint8_t>(0x30 + i);
         return record;
     }
-    // Closes every list box or notice a load shows.
-    void AllowLoadNotices() {
-        testsupport::AllowRealModal([](wxDialog* d) {
-            auto* box = dynamic_cast<ListMessageDialog*>(d);
-            if (!box) return false;
-            box->CallAfter([box] { box->EndModal(wxID_OK); });
-            return true;
-        });
+    // From now on until StopClosingNotices, closes every list box or notice
+    // a load or a save shows.
+    void CloseNotices() {
+        if (!closing_)
+            testsupport::AllowRealModal([this](wxDialog* d) {
+                auto* box = dynamic_cast<ListMessageDialog*>(d);
+                if (!closingNotices_ || !box) return false;
+                box->CallAfter([box] { box->EndModal(wxID_OK); });
+                return true;
+            });
+        closing_ = true;
+        closingNotices_ = true;
     }
+    void StopClosingNotices() { closingNotices_ = false; }
+    bool closing_ = false;
+    bool closingNotices_ = false;
 };
 
 TEST_P(ServerRestoreOntoAnotherDevice, PutsIntoUseNoRecordNobodyChoseAndLeavesOneCount) {
@@ -534,20 +541,20 @@ TEST_P(ServerRestoreOntoAnotherDevice, PutsIntoUseNoRecordNobodyChoseAndLeavesOn
         emu::SetEntry(device, kServers, 0, own[0]);
         break;
     case Way::FileWindowSave:
-        AllowLoadNotices();
+        CloseNotices();
         ASSERT_NO_FATAL_FAILURE(OpenFileWindow(backupPath));
         path = Path(std::string(ModelName(model)) + "-restore-saved.quib");
         Save(*fileWindow, std::string(ModelName(model)) + "-restore-saved.quib");
         ASSERT_NO_FATAL_FAILURE(CloseFileWindow());
-        testsupport::ClearRealModal();
+        StopClosingNotices();
         [[fallthrough]];
     case Way::NewWindow: OpenReady(model); break;
     }
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 
-    AllowLoadNotices();
+    CloseNotices();
     Load(path);
-    testsupport::ClearRealModal();
+    StopClosingNotices();
     if (way == Way::AfterACompleteRead) {
         // The old contents of B's records out of use never show as servers in use.
         for (int i = gives; i < std::min(fileCounts, kServerCount - 1); ++i)
@@ -587,8 +594,17 @@ TEST_P(ServerRestoreOntoAnotherDevice, PutsIntoUseNoRecordNobodyChoseAndLeavesOn
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "a clean read";
     for (int i = 0; i < kServerCount - 1; ++i) {
         EXPECT_EQ(EntryItem(kServers, i).IsOk(), i < count) << "server " << i;
-        if (i < count) EXPECT_FALSE(ReadsNotRead(*window, kServers, i)) << "server " << i;
+        if (i < count) {
+            EXPECT_FALSE(ReadsNotRead(*window, kServers, i)) << "server " << i;
+        }
     }
+}
+
+std::string RestoreCaseName(const RestoreCase& c) {
+    static const char* const kBackups[] = {"TwoOfFour", "ThreeOfFour", "CountingTwo"};
+    static const char* const kWays[] = {"AfterACompleteRead", "NewWindow", "ReadNamedTheServers", "FileWindowSave"};
+    return std::string(ModelName(std::get<0>(c))) + "_inUse" + std::to_string(std::get<1>(c)) + "_" +
+           kBackups[static_cast<int>(std::get<2>(c))] + "_" + kWays[static_cast<int>(std::get<3>(c))];
 }
 
 std::vector<RestoreCase> RestoreCases() {
@@ -603,13 +619,7 @@ std::vector<RestoreCase> RestoreCases() {
 
 INSTANTIATE_TEST_SUITE_P(
     SecondFamily, ServerRestoreOntoAnotherDevice, ::testing::ValuesIn(RestoreCases()),
-    [](const ::testing::TestParamInfo<RestoreCase>& info) {
-        const auto [model, inUse, backup, way] = info.param;
-        static const char* const kBackups[] = {"TwoOfFour", "ThreeOfFour", "CountingTwo"};
-        static const char* const kWays[] = {"AfterACompleteRead", "NewWindow", "ReadNamedTheServers", "FileWindowSave"};
-        return std::string(ModelName(model)) + "_inUse" + std::to_string(inUse) + "_" +
-               kBackups[static_cast<int>(backup)] + "_" + kWays[static_cast<int>(way)];
-    });
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return RestoreCaseName(info.param); });
 
 // A device whose server records give different counts (a write cut short,
 // or an older release of this tool, may leave them so): the read names it
@@ -708,14 +718,15 @@ TEST_P(ServerWriteHeldBack, SendsNoServerAndNamesThem) {
     ASSERT_NE(out, nullptr);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
-    testsupport::AllowRealModal([](wxDialog* d) {
+    bool closing = true;
+    testsupport::AllowRealModal([&closing](wxDialog* d) {
         auto* box = dynamic_cast<ListMessageDialog*>(d);
-        if (!box) return false;
+        if (!closing || !box) return false;
         box->CallAfter([box] { box->EndModal(wxID_OK); });
         return true;
     });
     Load(path);
-    testsupport::ClearRealModal();
+    closing = false;
     emu::ClearReceivedPackets(device);
 
     const wxString why =
@@ -731,7 +742,9 @@ TEST_P(ServerWriteHeldBack, SendsNoServerAndNamesThem) {
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     for (const Bytes& p : emu::ReceivedPackets(device))
         EXPECT_FALSE(p.size() > 1 && p[0] == 0x02 && p[1] == kServers) << "a server was written";
-    if (!deviceSilent) EXPECT_EQ(StoredServers(), before);
+    if (!deviceSilent) {
+        EXPECT_EQ(StoredServers(), before);
+    }
     EXPECT_TRUE(Model().IsSettingPending(kServers, 0));
     EXPECT_TRUE(Model().IsSettingPending(kServers, 2));
 }
