@@ -199,7 +199,7 @@ bool WriteSettingsDialog::ServersPlanned() {
         model->ProbeServers(false);
         servers = Servers::HeldBack;
         serversHeldBecause = wxString::Format(
-            _("%s: the device did not say which of its servers are in use, so none was written."),
+            _("%s: the device did not answer for each of its servers, so none was written."),
             NamedSetting(*model, kServersId));
         return true;
     }

@@ -78,6 +78,13 @@ inline const wxString kCountRepaired =
     wxS("Writing successful!\n\nThe device's count of message servers was repaired: it now gives the count in its "
         "own form, and a read shows its servers.");
 
+// What a write's box adds when a file of a model with three servers (qdm03)
+// gave its servers to a window on a device with four in use: the file's
+// count stands.
+inline const wxString kThreeServersOfFour =
+    wxS("IP Servers (156): the file counts 3 and the device had 4 in use; the device's other servers are out of use "
+        "now.");
+
 // The answer to a box that must say `message` (under `caption`, when given):
 // a message box or a notice that names nothing (testsupport::PlainBoxMessage).
 inline testsupport::ModalAnswer Box(const wxString& message, const wxString& caption = wxString(),
@@ -210,6 +217,15 @@ protected:
     // "Write to device", to its end, which reports success.
     void WriteAll() {
         testsupport::ExpectModal(WritingSuccessful());
+        Click(D::ID_BUTTON2);
+        ASSERT_TRUE(SessionEnded());
+        EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    }
+
+    // "Write to device", to its end, which reports success and, in `lines`,
+    // what became of the count of message servers.
+    void WriteAllSaying(const wxString& lines) {
+        testsupport::ExpectModal(testsupport::Notice(wxS("Writing successful!\n\n") + lines, wxS("Ok!")));
         Click(D::ID_BUTTON2);
         ASSERT_TRUE(SessionEnded());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);

@@ -63,7 +63,7 @@ TEST_F(ImportEndToEnd, Qdm03FileIntoQdm04_93WindowThenWrittenToTheDevice) {
     EXPECT_GT(tree->GetCount(), 1u);
     EXPECT_TRUE(Enabled(D::ID_BUTTON2));
 
-    WriteAll();
+    WriteAllSaying(e2e::kThreeServersOfFour);
     EXPECT_FALSE(Model().HasPendingSettings());
     EXPECT_EQ(Stored(7), Bytes{2});
     EXPECT_EQ(Stored(11), Bytes{3});

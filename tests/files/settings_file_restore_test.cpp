@@ -162,7 +162,20 @@ protected:
         }
         e2e::Press(*window, D::ID_BUTTON6);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "the file loads whole";
-        WriteAll();
+        if (serverGap) {
+            // A server the device never answers for leaves the write no way
+            // to know the count its records hold: no server is written.
+            testsupport::ExpectModal(testsupport::ListBox(
+                wxS("The message servers were not written:"),
+                {NamedSetting(Model(), 156) +
+                 wxS(": the device did not answer for each of its servers, so none was written.")},
+                wxS("Notice!"), wxS("They stay pending, and the device keeps its own servers.")));
+            Click(D::ID_BUTTON2);
+            ASSERT_TRUE(SessionEnded());
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+        } else {
+            WriteAll();
+        }
 
         const std::map<std::string, Bytes> after = StoredAnswers(model, device);
         for (const auto& [key, packet] : before) {

@@ -1012,7 +1012,7 @@ TEST_P(SaveAfterReadOfToneImport, AnImportOfSomeEnvironmentsGivesTheTonesOnlyToA
                 }
 
                 emu::ClearReceivedPackets(device);
-                WriteAll();
+                WriteAllSaying(e2e::kThreeServersOfFour);
                 EXPECT_EQ(TonesSent(), got);
                 EXPECT_EQ(Stored(kTones), (got ? Bytes{1, 2, 3, 4, 11} : deviceTones));
             }
@@ -1069,7 +1069,7 @@ TEST_P(SaveAfterReadOfPreAlarmImport, AnImportWithoutThePreAlarmBitLeavesTheStat
             EXPECT_TRUE(Model().IsSettingPending(24, 0)) << "the rest of the file is taken";
 
             emu::ClearReceivedPackets(device);
-            WriteAll();
+            WriteAllSaying(e2e::kThreeServersOfFour);
             EXPECT_EQ(WritesOf(kStatus), complete ? 1 : 0);
             // The file's ManDown (6) and low battery 1, and the device's pre-alarm bit.
             EXPECT_EQ(Stored(kStatus), complete ? Bytes{0xC1} : deviceStatus);
@@ -1493,7 +1493,13 @@ TEST_P(SaveAfterLossyReadOfImport, ALossyReadsWindowTakesAnImportOrNamesWhatItLe
                 EXPECT_EQ(Model().IsSettingPending(kStatus, 0), statusGot);
 
                 emu::ClearReceivedPackets(device);
-                WriteAll();
+                // The box says what became of the servers' count (the file
+                // counts three): a notice, which the lossy read's rig closes.
+                shown.clear();
+                Click(D::ID_BUTTON2);
+                ASSERT_TRUE(SessionEnded());
+                EXPECT_EQ(Shown(wxS("Ok!")).size(), 1u) << "the write succeeded";
+                EXPECT_EQ(shown.size(), 1u);
                 EXPECT_EQ(WritesOf(kStatus), statusGot ? 1 : 0);
                 EXPECT_EQ(Stored(kStatus), statusGot ? Bytes{0xC1} : deviceStatus);
             }

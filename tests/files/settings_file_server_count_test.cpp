@@ -730,7 +730,7 @@ TEST_P(ServerWriteHeldBack, SendsNoServerAndNamesThem) {
     emu::ClearReceivedPackets(device);
 
     const wxString why =
-        deviceSilent ? wxS("IP Servers (156): the device did not say which of its servers are in use, so none was "
+        deviceSilent ? wxS("IP Servers (156): the device did not answer for each of its servers, so none was "
                            "written.")
                      : wxS("IP Servers (156): the window counts 4 servers in use but has not got each of them, and "
                            "the device has 1 in use; no count puts into use only servers the window has, so none "

@@ -294,7 +294,7 @@ TEST(SettingsFileLists, AMessageServerLeftUnreadKeepsTheCountAndItsEntry) {
                 EXPECT_EQ(s.image.Entry<MessageServerRecord>(156, 0)->index_max, c.after);
                 for (int i : c.read) {
                     EXPECT_STREQ(s.image.Entry<MessageServerRecord>(156, i)->server_url, "new");
-                    EXPECT_EQ(s.image.DeviceIndexByte(i), -1) << i;
+                    EXPECT_EQ(s.image.DeviceIndexByte(i), 0x11 * c.before) << i << ": a load leaves the device's byte";
                 }
                 if (c.left < 0) {
                     EXPECT_TRUE(skipped.empty());
@@ -392,7 +392,8 @@ TEST(SettingsFileLists, ServersSavedAfterOneWasLeftUnreadAllGiveOneCount) {
 // it); the load names the message servers, once, for
 // why a server was left (the element left, which may have been it, or none
 // given); the server's entry stays as it was, and the servers saved
-// afterwards all give one count.
+// afterwards all give one count. One the window held only out of use is no
+// server in use of the window's: it is not got, and a save leaves it out.
 TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
     struct Case {
         const char* what;
@@ -485,7 +486,17 @@ TEST(SettingsFileLists, ServersTheFileCountsButDoesNotGiveKeepTheServersInUse) {
                 }
                 const std::vector<SkippedElement> named{{"message_servers", -1, c.reason}};
                 EXPECT_EQ(skipped, c.named ? named : std::vector<SkippedElement>{});
-                EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(c.after, c.after));
+                // A save gives the servers in use the window has: those the
+                // file gave, and those it held in use before; one the file
+                // counts and does not give that the window held out of use is
+                // not the window's.
+                std::size_t saved = 0;
+                for (int i = 0; i < c.after; ++i) {
+                    const bool left = c.named && std::find(c.servers.begin(), c.servers.end(), i) != c.servers.end();
+                    if (!left || i < c.before) ++saved;
+                    EXPECT_EQ(s.marks.IsEntryNotGot(156, i), left && i >= c.before) << "server " << i;
+                }
+                EXPECT_EQ(ServerIndexBytes(s.Print()), std::vector<int>(saved, c.after));
             }
         }
     }
@@ -520,6 +531,8 @@ TEST(SettingsFileLists, Qdm03SavesAndLoadsAllThreeServersWhateverTheCount) {
 // device keeps, 24 (the field's 25th byte ends it); a longer one is left.
 TEST(SettingsFileLists, ServiceNumbersGoWithTheirMarksAndFillTheirField) {
     Settings s(ModelId::qdm04_93);
+    // The window holds four servers in use.
+    for (int i = 0; i < 4; ++i) s.image.Entry<MessageServerRecord>(156, i)->index_max = 4;
     auto* server = s.image.Entry<MessageServerRecord>(156, 1);
     std::memset(server->service_number, 'z', sizeof server->service_number);
     std::vector<SkippedElement> skipped;
