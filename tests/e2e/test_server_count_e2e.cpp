@@ -68,7 +68,7 @@ protected:
     }
 
     // Plugs the model's device, its servers counting four in the high half
-    // alone, and reads it over a link that damages a fifth of its answers, at
+    // alone, and reads it over a link that damages half of its answers, at
     // random from `seed`. The boxes of the read are noted: the lines of the
     // box of what did not arrive in `notArrived`, the message of each notice
     // (a box that names nothing) in `notices`; the device's fixture as it
@@ -76,7 +76,7 @@ protected:
     void LossyRead(ModelId model, std::uint32_t seed) {
         notArrived.clear();
         notices.clear();
-        AllowLossyRead(0.2, [this](ListMessageDialog& box) {
+        AllowLossyRead(0.5, [this](ListMessageDialog& box) {
             if (box.GetLines().empty()) {
                 EXPECT_EQ(box.GetTitle(), wxS("Notice!"));
                 testsupport::ExpectNoticeLook(box);
@@ -144,10 +144,10 @@ TEST_P(ServerCountInTheHighHalfOnEachModel, IsNamedAtTheReadShownAndRepairedByTh
 INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnEachModel, ::testing::ValuesIn(SecondFamily()),
                          [](const auto& info) { return std::string(ModelName(info.param)); });
 
-// The same device over a link that damages a fifth of its answers (seeded):
+// The same device over a link that damages half of its answers (seeded):
 // the servers arrive, are shown and the count is named, or, lost three
 // times, the box of what did not arrive names them and the count is not
-// spoken of. Nothing else the device holds is dropped without a word.
+// spoken of (at a fifth, no seed lost them). Nothing else the device holds is dropped without a word.
 class ServerCountInTheHighHalfOnALossyLink
     : public ServerCountInTheHighHalf,
       public ::testing::WithParamInterface<std::tuple<ModelId, std::uint32_t>> {};
@@ -181,23 +181,29 @@ INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnALossyLink,
                          });
 
 // The seeds of ServerCountInTheHighHalfOnALossyLink reach both branches of
-// its test, so that a change of the device's random stream cannot leave every
-// seed on one branch, the other then tested by none: on some read the
-// servers arrive and the count is said, on some they are named as not
-// arrived. The reads alone, each as its seed's test reads.
-using ServerCountInTheHighHalfOnALossyLinkSeeds = ServerCountInTheHighHalf;
-TEST_F(ServerCountInTheHighHalfOnALossyLinkSeeds, SomeSeedSaysTheCountAndSomeSeedNamesTheServersNotArrived) {
+// its test on each model, so that a change of the device's random stream
+// cannot leave every seed on one branch, the other then tested by none: on
+// some read the servers arrive and the count is said, on some they are named
+// as not arrived. The reads alone, each as its seed's test reads, one model
+// a test.
+class ServerCountInTheHighHalfOnALossyLinkSeeds : public ServerCountInTheHighHalf,
+                                                  public ::testing::WithParamInterface<ModelId> {};
+TEST_P(ServerCountInTheHighHalfOnALossyLinkSeeds, SomeSeedSaysTheCountAndSomeSeedNamesTheServersNotArrived) {
+    const ModelId model = GetParam();
     std::set<bool> said;
-    for (ModelId model : SecondFamily())
-        for (std::uint32_t seed : kLossySeeds) {
-            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
-            const bool countSaid = notices == std::vector<wxString>{kCountInTheHighHalf};
-            EXPECT_NE(countSaid, NamedNotArrived(kServers)) << "the count said, or the servers named";
-            said.insert(countSaid);
-            CloseAndUnplugAll();
-        }
+    for (std::uint32_t seed : kLossySeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
+        const bool countSaid = notices == std::vector<wxString>{kCountInTheHighHalf};
+        EXPECT_NE(countSaid, NamedNotArrived(kServers)) << "the count said, or the servers named";
+        said.insert(countSaid);
+        CloseAndUnplugAll();
+    }
     EXPECT_EQ(said, (std::set<bool>{false, true})) << "true: a seed whose read says the count";
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnALossyLinkSeeds, ::testing::ValuesIn(SecondFamily()),
+                         [](const auto& info) { return std::string(ModelName(info.param)); });
+
 
 }  // namespace

@@ -1419,7 +1419,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfLastEnvironment, kLastEnvironmen
 // them writes the device's own tones. (Whether a seed's read loses an
 // environment for good is the seed's; a load that names the tones, every
 // time, is AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow; that
-// the seeds reach both branches, SaveAfterLossyReadSeeds.)
+// the seeds reach both branches, SaveAfterLossyReadOfToneSeeds.)
 const ModelId kLossyToneModels[] = {ModelId::qdm04, ModelId::qdm04_92};
 const std::uint32_t kLossyToneSeeds[] = {1u, 2u, 3u, 4u};
 using SaveAfterLossyReadOfTones = SaveAfterReadOfModelAnd;
@@ -1479,7 +1479,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
 // seed's read loses the status messages for good is the seed's; an import
 // that leaves them, every time, is
 // AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot; that
-// the seeds reach both branches, SaveAfterLossyReadSeeds.)
+// the seeds reach both branches, SaveAfterLossyReadOfImportSeeds.)
 const ModelId kLossyImportModels[] = {ModelId::qdm04, ModelId::qdm04_92};
 const std::uint32_t kLossyImportSeeds[] = {5u, 6u, 7u};
 constexpr int kStatus = 14;
@@ -1529,36 +1529,44 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfImport,
                                             ::testing::ValuesIn(kLossyImportSeeds)),
                          ModelAndName(SeedName));
 
-// The seeds of the lossy suites above reach both branches of their test, so
-// that a change of the device's random stream cannot leave every seed on one
-// branch, the other then tested by none. The reads alone, each as its seed's
-// test reads: some read loses an environment that has a tone for good while
-// the window got the tones (the load of its file names them) and some does
-// not; some read gets the status messages and some loses them for good.
-using SaveAfterLossyReadSeeds = SaveAfterRead;
-TEST_F(SaveAfterLossyReadSeeds, SomeSeedLosesTheTonesOfAnEnvironmentAndSomeSeedDoesNot) {
+// The seeds of the lossy suites above reach both branches of their test on
+// each model, so that a change of the device's random stream cannot leave
+// every seed on one branch, the other then tested by none. The reads alone,
+// each as its seed's test reads, one model a test: some read loses an
+// environment that has a tone for good while the window got the tones (the
+// load of its file names them) and some does not; some read gets the status
+// messages and some loses them for good.
+using SaveAfterLossyReadOfToneSeeds = SaveAfterReadOfModel;
+TEST_P(SaveAfterLossyReadOfToneSeeds, SomeSeedLosesTheTonesOfAnEnvironmentAndSomeSeedDoesNot) {
+    const ModelId model = GetParam();
     std::set<bool> lost;
-    for (ModelId model : kLossyToneModels)
-        for (std::uint32_t seed : kLossyToneSeeds) {
-            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
-            lost.insert(SavesSomeTonesNotAll(model));
-            CloseAndUnplugAll();
-        }
+    for (std::uint32_t seed : kLossyToneSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+        lost.insert(SavesSomeTonesNotAll(model));
+        CloseAndUnplugAll();
+    }
     EXPECT_EQ(lost, (std::set<bool>{false, true})) << "true: a seed that loses the tones";
 }
 
-TEST_F(SaveAfterLossyReadSeeds, SomeSeedGetsTheStatusMessagesAndSomeSeedLosesThem) {
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfToneSeeds, ::testing::ValuesIn(kLossyToneModels), ModelParamName);
+
+using SaveAfterLossyReadOfImportSeeds = SaveAfterReadOfModel;
+TEST_P(SaveAfterLossyReadOfImportSeeds, SomeSeedGetsTheStatusMessagesAndSomeSeedLosesThem) {
+    const ModelId model = GetParam();
     std::set<bool> got;
-    for (ModelId model : kLossyImportModels)
-        for (std::uint32_t seed : kLossyImportSeeds) {
-            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5, [this] { emu::SetScalar(device, kStatus, kDeviceStatus); }));
-            got.insert(!Model().IsEntryNotGot(kStatus, 0));
-            CloseAndUnplugAll();
-        }
+    for (std::uint32_t seed : kLossyImportSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5, [this] { emu::SetScalar(device, kStatus, kDeviceStatus); }));
+        got.insert(!Model().IsEntryNotGot(kStatus, 0));
+        CloseAndUnplugAll();
+    }
     EXPECT_EQ(got, (std::set<bool>{false, true})) << "true: a seed that gets the status messages";
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfImportSeeds, ::testing::ValuesIn(kLossyImportModels),
+                         ModelParamName);
+
 
 // Over reads that lose answers at random (damaged on the way), every
 // element or attribute that the saved file lacks, compared with a complete

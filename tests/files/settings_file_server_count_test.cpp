@@ -453,22 +453,27 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ServerCountOfALossyBackup,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-// The seeds of ServerCountOfALossyBackup reach both branches of its test,
-// so that a change of the device's random stream cannot leave every seed on
-// one branch, the other then tested by none: some read's backup counts a
-// server it does not give (its file window shows it "not read"), and some
-// does not. The reads alone, each as its seed's test reads.
-using ServerCountOfALossyBackupSeeds = ServerCountOfALossyRead;
-TEST_F(ServerCountOfALossyBackupSeeds, SomeSeedsBackupCountsAServerItDoesNotGiveAndSomeSeedsDoesNot) {
+// The seeds of ServerCountOfALossyBackup reach both branches of its test on
+// each model, so that a change of the device's random stream cannot leave
+// every seed on one branch, the other then tested by none: some read's backup
+// counts a server it does not give (its file window shows it "not read"),
+// and some does not. The reads alone, each as its seed's test reads, one
+// model a test.
+class ServerCountOfALossyBackupSeeds : public ServerCountOfALossyRead, public ::testing::WithParamInterface<ModelId> {};
+TEST_P(ServerCountOfALossyBackupSeeds, SomeSeedsBackupCountsAServerItDoesNotGiveAndSomeSeedsDoesNot) {
+    const ModelId model = GetParam();
     std::set<bool> counted;
-    for (ModelId model : kLossyModels)
-        for (std::uint32_t seed : kLossySeeds) {
-            SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-            ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
-            counted.insert(CountsAServerNotGot());
-            CloseAndUnplugAll();
-        }
+    for (std::uint32_t seed : kLossySeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+        counted.insert(CountsAServerNotGot());
+        CloseAndUnplugAll();
+    }
     EXPECT_EQ(counted, (std::set<bool>{false, true})) << "true: a seed whose backup counts a server it does not give";
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ServerCountOfALossyBackupSeeds, ::testing::ValuesIn(kLossyModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return std::string(ModelName(info.param)); });
+
 
 }  // namespace
