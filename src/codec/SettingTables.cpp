@@ -140,6 +140,35 @@ constexpr ScalarRow kScalarRows[] = {
     {198, kQdm05_94, F::U8, 1, 0, 0},                 // NFC enable
 };
 
+// The row of each setting id in each model, for a direct lookup: row numbers
+// of kScalarRows by model and id, kNoScalarRow where the model has none. A
+// model has at most one row of an id (the masks of an id's rows are apart).
+constexpr std::uint8_t kNoScalarRow = 0xFF;
+using ScalarRowIndex = std::array<std::array<std::uint8_t, 256>, static_cast<std::size_t>(kModelCount)>;
+static_assert(std::size(kScalarRows) < kNoScalarRow, "scalar rows: the index holds a row number in a byte");
+
+constexpr ScalarRowIndex ScalarRowsById() {
+    ScalarRowIndex index{};
+    for (auto& column : index)
+        for (auto& row : column) row = kNoScalarRow;
+    for (std::size_t r = 0; r < std::size(kScalarRows); ++r)
+        for (std::size_t m = 0; m < index.size(); ++m)
+            if (ModelIn(static_cast<ModelId>(m), kScalarRows[r].models) && index[m][kScalarRows[r].id] == kNoScalarRow)
+                index[m][kScalarRows[r].id] = static_cast<std::uint8_t>(r);
+    return index;
+}
+constexpr ScalarRowIndex kScalarRowById = ScalarRowsById();
+
+// True when no model has two rows of one id.
+constexpr bool ScalarRowsApart() {
+    for (std::size_t r = 0; r < std::size(kScalarRows); ++r)
+        for (std::size_t m = 0; m < kScalarRowById.size(); ++m)
+            if (ModelIn(static_cast<ModelId>(m), kScalarRows[r].models) && kScalarRowById[m][kScalarRows[r].id] != r)
+                return false;
+    return true;
+}
+static_assert(ScalarRowsApart(), "scalar rows: a model has at most one row of an id");
+
 // A part (FieldAccess.h) and the bit it travels at in the packet.
 constexpr BitRow Part(const BitField& part, ModelMask models, std::uint8_t packetShift) {
     return {part.id, models, part.shift, packetShift, part.width};
@@ -430,9 +459,10 @@ constexpr OrderRow kImageOrder[] = {
 const ModelTraits& TraitsOf(ModelId model) { return kTraits[static_cast<std::size_t>(model)]; }
 
 const ScalarRow* FindScalarRow(ModelId model, int id) {
-    for (const auto& row : kScalarRows)
-        if (row.id == id && ModelIn(model, row.models)) return &row;
-    return nullptr;
+    const auto column = static_cast<std::size_t>(model);
+    if (id < 0 || id > 255 || column >= kScalarRowById.size()) return nullptr;
+    const std::uint8_t row = kScalarRowById[column][static_cast<std::size_t>(id)];
+    return row == kNoScalarRow ? nullptr : &kScalarRows[row];
 }
 
 const ListRow* FindListRow(ModelId model, int id) {

@@ -5,10 +5,12 @@
 // field (or in one list record), its value form and the models that have it.
 // A model writes and reads the rows whose mask holds its bit; the few true
 // differences between models are columns (written only when present, parts
-// kept when absent) or per-model attribute rows, and the list elements with a
-// rule of their own name a hook. Values that travel otherwise than element
-// by element (one value for several entries, a count, another setting's
-// entries, bits the files lack) are rows of SettingsFileTravel. The reader
+// kept when absent) or per-model attribute rows. Values that travel otherwise
+// than element by element (one value for several entries, a count, another
+// setting's entries, bits the files lack) are rows of SettingsFileTravel,
+// and each kind of those rows has its rule in SettingsFileTravelRules; a
+// list with such a row of its own (the environments, the message servers)
+// writes the entries that row's rule holds (KeyRow::presentOnly). The reader
 // (SettingsFileReader) and the writer (SettingsFileWriter) are driven by
 // these rows only.
 #include <cstddef>

@@ -161,6 +161,13 @@ protected:
         ASSERT_FALSE(Model().HasPendingSettings());
     }
 
+    // Closes the window and unplugs every device: what a test plugs next
+    // starts as in a test of its own (a loop over seeds reads each afresh).
+    void CloseAndUnplugAll() {
+        CloseWindow();
+        emu::Reset();
+    }
+
     QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
     wxTreeCtrl& Tree() { return *window->GetTree(); }
 

@@ -18,6 +18,7 @@
 #include <wx/spinctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,7 +67,47 @@ protected:
         }
         for (int i = 0; i < kServersHeld - 1; ++i) EXPECT_TRUE(EntryItem(kServers, i).IsOk()) << "server " << i;
     }
+
+    // Plugs the model's device, its servers counting four in the high half
+    // alone, and reads it over a link that damages half of its answers, at
+    // random from `seed`. The boxes of the read are noted: the lines of the
+    // box of what did not arrive in `notArrived`, the message of each notice
+    // (a box that names nothing) in `notices`; the device's fixture as it
+    // was plugged in `plugged`.
+    void LossyRead(ModelId model, std::uint32_t seed) {
+        notArrived.clear();
+        notices.clear();
+        AllowLossyRead(0.5, [this](ListMessageDialog& box) {
+            if (box.GetLines().empty()) {
+                EXPECT_EQ(box.GetTitle(), wxS("Notice!"));
+                testsupport::ExpectNoticeLook(box);
+                notices.push_back(box.GetMessage());
+            } else {
+                EXPECT_TRUE(notices.empty()) << "the box of the count comes last";
+                notArrived = std::vector<wxString>(box.GetLines().begin(), box.GetLines().end());
+            }
+        });
+        emu::SetSeed(seed);
+        ASSERT_NO_FATAL_FAILURE(PlugModel(model));
+        GiveServers(kHighHalfOnly);
+        plugged = emu::DumpFixture(device);
+        OpenReady(model);
+        ASSERT_NO_FATAL_FAILURE(ReadAll());
+        emu::SetFaultRates(device, emu::FaultRates());
+        testsupport::ClearRealModal();
+    }
+    // True when the box of what did not arrive named setting `id`.
+    bool NamedNotArrived(int id) {
+        return std::find(notArrived.begin(), notArrived.end(), NamedSetting(Model(), static_cast<std::uint8_t>(id))) !=
+               notArrived.end();
+    }
+    std::vector<wxString> notArrived;
+    std::vector<wxString> notices;
+    std::string plugged;
 };
+
+// The seeds of ServerCountInTheHighHalfOnALossyLink, on each model of the second family.
+const std::uint32_t kLossySeeds[] = {1u, 2u, 3u};
 
 class ServerCountInTheHighHalfOnEachModel : public ServerCountInTheHighHalf,
                                             public ::testing::WithParamInterface<ModelId> {};
@@ -104,42 +145,20 @@ TEST_P(ServerCountInTheHighHalfOnEachModel, IsNamedAtTheReadShownAndRepairedByTh
 INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnEachModel, ::testing::ValuesIn(SecondFamily()),
                          [](const auto& info) { return std::string(ModelName(info.param)); });
 
-// The same device over a link that damages a fifth of its answers (seeded):
+// The same device over a link that damages half of its answers (seeded):
 // the servers arrive, are shown and the count is named, or, lost three
 // times, the box of what did not arrive names them and the count is not
-// spoken of. Nothing else the device holds is dropped without a word.
+// spoken of (at a fifth, no seed lost them). Nothing else the device holds is dropped without a word.
 class ServerCountInTheHighHalfOnALossyLink
     : public ServerCountInTheHighHalf,
       public ::testing::WithParamInterface<std::tuple<ModelId, std::uint32_t>> {};
 
 TEST_P(ServerCountInTheHighHalfOnALossyLink, ServersArriveWithTheirCountNamedOrAreNamedAsNotArrived) {
     const auto [model, seed] = GetParam();
-    std::vector<wxString> notArrived;
-    std::vector<wxString> notices;
-    AllowLossyRead(0.2, [&notArrived, &notices](ListMessageDialog& box) {
-        if (box.GetLines().empty()) {
-            EXPECT_EQ(box.GetTitle(), wxS("Notice!"));
-            testsupport::ExpectNoticeLook(box);
-            notices.push_back(box.GetMessage());
-        } else {
-            EXPECT_TRUE(notices.empty()) << "the box of the count comes last";
-            notArrived = std::vector<wxString>(box.GetLines().begin(), box.GetLines().end());
-        }
-    });
-    emu::SetSeed(seed);
-    ASSERT_NO_FATAL_FAILURE(PlugModel(model));
-    GiveServers(kHighHalfOnly);
-    const std::string fixture = emu::DumpFixture(device);
-    OpenReady(model);
-    ReadAll();
-    emu::SetFaultRates(device, emu::FaultRates());
-    testsupport::ClearRealModal();
+    ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
     EXPECT_GT(Model().GetLinkActivity().damaged, 0u) << "answers were lost on the way";
 
-    const auto named = [&](int id) {
-        return std::find(notArrived.begin(), notArrived.end(), NamedSetting(Model(), static_cast<std::uint8_t>(id))) !=
-               notArrived.end();
-    };
+    const auto named = [this](int id) { return NamedNotArrived(id); };
     if (named(kServers)) {
         EXPECT_EQ(notices, std::vector<wxString>{}) << "no word of the count of servers not arrived";
     } else {
@@ -147,7 +166,7 @@ TEST_P(ServerCountInTheHighHalfOnALossyLink, ServersArriveWithTheirCountNamedOrA
         ExpectEveryServerShown();
         EXPECT_EQ(testsupport::RecordsChanged(Model().PlanServerWrite()), (std::vector<int>{0, 1, 2, 3}));
     }
-    for (const Bytes& p : testsupport::FixturePackets(fixture)) {
+    for (const Bytes& p : testsupport::FixturePackets(plugged)) {
         const bool list = codec::ListEntryCount(model, p[0]) > 0;
         const int entry = list && p.size() > 1 ? p[1] : 0;
         EXPECT_TRUE(Model().HasArrived(p[0], entry) || named(p[0]))
@@ -156,10 +175,36 @@ TEST_P(ServerCountInTheHighHalfOnALossyLink, ServersArriveWithTheirCountNamedOrA
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnALossyLink,
-                         ::testing::Combine(::testing::ValuesIn(SecondFamily()), ::testing::Values(1u, 2u, 3u)),
+                         ::testing::Combine(::testing::ValuesIn(SecondFamily()), ::testing::ValuesIn(kLossySeeds)),
                          [](const auto& info) {
                              return std::string(ModelName(std::get<0>(info.param))) + "_seed" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// The seeds of ServerCountInTheHighHalfOnALossyLink reach both branches of
+// its test on each model, so that a change of the device's random stream
+// cannot leave every seed on one branch, the other then tested by none: on
+// some read the servers arrive and the count is said, on some they are named
+// as not arrived. The reads alone, each as its seed's test reads, one model
+// a test.
+class ServerCountInTheHighHalfOnALossyLinkSeeds : public ServerCountInTheHighHalf,
+                                                  public ::testing::WithParamInterface<ModelId> {};
+TEST_P(ServerCountInTheHighHalfOnALossyLinkSeeds, SomeSeedSaysTheCountAndSomeSeedNamesTheServersNotArrived) {
+    const ModelId model = GetParam();
+    std::set<bool> said;
+    for (std::uint32_t seed : kLossySeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed));
+        const bool countSaid = notices == std::vector<wxString>{kCountInTheHighHalf};
+        EXPECT_NE(countSaid, NamedNotArrived(kServers)) << "the count said, or the servers named";
+        said.insert(countSaid);
+        CloseAndUnplugAll();
+    }
+    EXPECT_EQ(said, (std::set<bool>{false, true})) << "true: a seed whose read says the count";
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondFamily, ServerCountInTheHighHalfOnALossyLinkSeeds, ::testing::ValuesIn(SecondFamily()),
+                         [](const auto& info) { return std::string(ModelName(info.param)); });
+
 
 }  // namespace

@@ -248,8 +248,11 @@ TEST_P(FilledTexts, ABackupRestoredLeavesTheDevicesTextsAsTheyAreAndTheBoxNamesW
         ASSERT_NO_FATAL_FAILURE(NewDevice(withheld));
         ReadNaming(std::vector<std::uint8_t>(withheld.begin(), withheld.end()));
         for (const auto& [key, payload] : held) Put(key, payload);
-        for (const FilledText& t : texts)
-            if (t.entry < 0) EXPECT_TRUE(Model().IsEntryNotArrived(t.setting, 0)) << t.what;
+        for (const FilledText& t : texts) {
+            if (t.entry < 0) {
+                EXPECT_TRUE(Model().IsEntryNotArrived(t.setting, 0)) << t.what;
+            }
+        }
         break;
     }
     case Path::AnotherDevice:
@@ -276,7 +279,9 @@ TEST_P(FilledTexts, ABackupRestoredLeavesTheDevicesTextsAsTheyAreAndTheBoxNamesW
         const Key key{t.setting, t.entry};
         if (path != Path::AnotherDevice) {
             EXPECT_EQ(DeviceText(t), Filled(t.held, i)) << "the device keeps its text whole";
-            if (!CarriedWhole(t)) EXPECT_EQ(StoredOf(key), held[key]) << "nothing of it was sent";
+            if (!CarriedWhole(t)) {
+                EXPECT_EQ(StoredOf(key), held[key]) << "nothing of it was sent";
+            }
         } else if (CarriedWhole(t)) {
             EXPECT_EQ(DeviceText(t), Filled(t.held, i)) << "the backup's text, whole";
         } else {

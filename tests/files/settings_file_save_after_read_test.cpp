@@ -347,6 +347,21 @@ protected:
         emu::SetFaultRates(device, emu::FaultRates());
     }
 
+    // True when, after a read, the file the window saves gives the tones of
+    // some environments and not of all that have one (a load of it names
+    // the tones): the window got the tones, and got some of those
+    // environments and not all.
+    bool SavesSomeTonesNotAll(ModelId model) {
+        if (Model().IsEntryNotGot(kTones, 0)) return false;
+        bool some = false, every = true;
+        for (int i = 2; i < codec::EnvironmentCount(model); ++i) {
+            const bool got = (Model().receivedEnvironments >> i & 1u) && !Model().IsEntryNotGot(kEnvironments, i);
+            some = some || got;
+            every = every && got;
+        }
+        return some && !every;
+    }
+
     // The boxes of `caption` shown so far.
     std::vector<ShownBox> Shown(const wxString& caption) const {
         std::vector<ShownBox> boxes;
@@ -1403,7 +1418,10 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterReadOfLastEnvironment, kLastEnvironmen
 // not all of them, and then no tone is sent; a file that gives every one of
 // them writes the device's own tones. (Whether a seed's read loses an
 // environment for good is the seed's; a load that names the tones, every
-// time, is AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow.)
+// time, is AFileWithoutTheLastEnvironmentLeavesTheTonesOfANewWindow; that
+// the seeds reach both branches, SaveAfterLossyReadOfToneSeeds.)
+const ModelId kLossyToneModels[] = {ModelId::qdm04, ModelId::qdm04_92};
+const std::uint32_t kLossyToneSeeds[] = {1u, 2u, 3u, 4u};
 using SaveAfterLossyReadOfTones = SaveAfterReadOfModelAnd;
 TEST_P(SaveAfterLossyReadOfTones, ALossyReadsFileTakenByANewWindowKeepsTheDevicesTones) {
     {
@@ -1422,6 +1440,7 @@ TEST_P(SaveAfterLossyReadOfTones, ALossyReadsFileTakenByANewWindowKeepsTheDevice
                     everyTone = everyTone && given;
                     someTone = someTone || given;
                 }
+                EXPECT_EQ(SavesSomeTonesNotAll(model), someTone && !everyTone) << "the branch the read's state names";
 
                 window->Destroy();
                 ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
@@ -1446,8 +1465,8 @@ TEST_P(SaveAfterLossyReadOfTones, ALossyReadsFileTakenByANewWindowKeepsTheDevice
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
-                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92),
-                                            ::testing::Values(1u, 2u, 3u, 4u)),
+                         ::testing::Combine(::testing::ValuesIn(kLossyToneModels),
+                                            ::testing::ValuesIn(kLossyToneSeeds)),
                          ModelAndName(SeedName));
 
 // Over reads that lose answers at random, an import of the qdm03 file into
@@ -1459,13 +1478,17 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
 // and otherwise sends the file's with the device's pre-alarm bit. (Whether a
 // seed's read loses the status messages for good is the seed's; an import
 // that leaves them, every time, is
-// AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot.)
+// AnImportWithoutThePreAlarmBitLeavesTheStatusMessagesAWindowNeverGot; that
+// the seeds reach both branches, SaveAfterLossyReadOfImportSeeds.)
+const ModelId kLossyImportModels[] = {ModelId::qdm04, ModelId::qdm04_92};
+const std::uint32_t kLossyImportSeeds[] = {5u, 6u, 7u};
+constexpr int kStatus = 14;
+const Bytes kDeviceStatus = {0xAA};  // as the device sends it, the pre-alarm bit (7) set
 using SaveAfterLossyReadOfImport = SaveAfterReadOfModelAnd;
 TEST_P(SaveAfterLossyReadOfImport, ALossyReadsWindowTakesAnImportOrNamesWhatItLeaves) {
     const wxString folder = FolderWithTheQdm03File("lossy-import");
     const Elements file = ElementsOf(Golden(ModelId::qdm03));
-    constexpr int kStatus = 14;
-    const Bytes deviceStatus = {0xAA};  // as the device sends it, the pre-alarm bit (7) set
+    const Bytes& deviceStatus = kDeviceStatus;
     {
         const ModelId model = std::get<0>(GetParam());
         {
@@ -1508,9 +1531,48 @@ TEST_P(SaveAfterLossyReadOfImport, ALossyReadsWindowTakesAnImportOrNamesWhatItLe
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfImport,
-                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm04_92),
-                                            ::testing::Values(5u, 6u, 7u)),
+                         ::testing::Combine(::testing::ValuesIn(kLossyImportModels),
+                                            ::testing::ValuesIn(kLossyImportSeeds)),
                          ModelAndName(SeedName));
+
+// The seeds of the lossy suites above reach both branches of their test on
+// each model, so that a change of the device's random stream cannot leave
+// every seed on one branch, the other then tested by none. The reads alone,
+// each as its seed's test reads, one model a test: some read loses an
+// environment that has a tone for good while the window got the tones (the
+// load of its file names them) and some does not; some read gets the status
+// messages and some loses them for good.
+using SaveAfterLossyReadOfToneSeeds = SaveAfterReadOfModel;
+TEST_P(SaveAfterLossyReadOfToneSeeds, SomeSeedLosesTheTonesOfAnEnvironmentAndSomeSeedDoesNot) {
+    const ModelId model = GetParam();
+    std::set<bool> lost;
+    for (std::uint32_t seed : kLossyToneSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+        lost.insert(SavesSomeTonesNotAll(model));
+        CloseAndUnplugAll();
+    }
+    EXPECT_EQ(lost, (std::set<bool>{false, true})) << "true: a seed that loses the tones";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfToneSeeds, ::testing::ValuesIn(kLossyToneModels), ModelParamName);
+
+using SaveAfterLossyReadOfImportSeeds = SaveAfterReadOfModel;
+TEST_P(SaveAfterLossyReadOfImportSeeds, SomeSeedGetsTheStatusMessagesAndSomeSeedLosesThem) {
+    const ModelId model = GetParam();
+    std::set<bool> got;
+    for (std::uint32_t seed : kLossyImportSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5, [this] { emu::SetScalar(device, kStatus, kDeviceStatus); }));
+        got.insert(!Model().IsEntryNotGot(kStatus, 0));
+        CloseAndUnplugAll();
+    }
+    EXPECT_EQ(got, (std::set<bool>{false, true})) << "true: a seed that gets the status messages";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfImportSeeds, ::testing::ValuesIn(kLossyImportModels),
+                         ModelParamName);
+
 
 // Over reads that lose answers at random (damaged on the way), every
 // element or attribute that the saved file lacks, compared with a complete

@@ -379,8 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
 // its backup, opened in a file window and saved, is the backup byte for
 // byte, and a file window keeps every server count the backup gives; the
 // backup restored into a new window leaves the device's servers as they were.
-class ServerCountOfALossyBackup : public ServerCountTest,
-                                  public ::testing::WithParamInterface<std::tuple<ModelId, std::uint32_t>> {
+class ServerCountOfALossyRead : public ServerCountTest {
 protected:
     // Plugs the model's device and reads it while the device damages each
     // of its answers at the rate `damaged`, at random from `seed`. From then
@@ -393,12 +392,30 @@ protected:
         ReadAll();
         emu::SetFaultRates(device, emu::FaultRates());
     }
+    // True when, after the read, the window got server 0 and not one of the
+    // servers after it that its count names and the tree shows (all but the
+    // last slot): the backup then counts a server it does not give.
+    bool CountsAServerNotGot() {
+        if (Model().IsEntryNotGot(kServers, 0)) return false;
+        const int count = Model().Image().Entry<MessageServerRecord>(kServers, 0)->index_max;
+        for (int i = 1; i < std::min(count, kServerCount - 1); ++i)
+            if (Model().IsEntryNotGot(kServers, i)) return true;
+        return false;
+    }
     std::set<wxString> shown;
 };
+
+class ServerCountOfALossyBackup : public ServerCountOfALossyRead,
+                                  public ::testing::WithParamInterface<std::tuple<ModelId, std::uint32_t>> {};
+
+// The models and seeds of ServerCountOfALossyBackup.
+const ModelId kLossyModels[] = {ModelId::qdm04, ModelId::qdm05_94};
+const std::uint32_t kLossySeeds[] = {1u, 2u, 3u, 4u, 5u, 6u};
 
 TEST_P(ServerCountOfALossyBackup, ABackupOpenedAndSavedIsTheBackupAndARestoreLeavesTheDevicesServers) {
     const auto [model, seed] = GetParam();
     ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+    const bool countsNotGot = CountsAServerNotGot();
     const std::vector<Bytes> deviceServers = StoredServers();
     const std::string name = std::string(ModelName(model)) + "-lossy-" + std::to_string(seed) + ".quib";
     const std::string backup = Save(*window, name);
@@ -406,6 +423,7 @@ TEST_P(ServerCountOfALossyBackup, ABackupOpenedAndSavedIsTheBackupAndARestoreLea
 
     ASSERT_NO_FATAL_FAILURE(OpenFileWindow(Path(name)));
     const std::string first = ServerElement(backup, 0);
+    bool countsNotGiven = false;
     if (!first.empty()) {
         // The count server 0 gives stands, and the servers counted and not given show as not read.
         const std::size_t at = first.find("value.index_max=\"");
@@ -414,9 +432,11 @@ TEST_P(ServerCountOfALossyBackup, ABackupOpenedAndSavedIsTheBackupAndARestoreLea
         EXPECT_EQ(FileModel().Image().Entry<MessageServerRecord>(kServers, 0)->index_max, count);
         for (int i = 1; i < std::min(count, kServerCount - 1); ++i)
             if (ServerElement(backup, i).empty()) {
+                countsNotGiven = true;
                 EXPECT_TRUE(ReadsNotRead(*fileWindow, kServers, i)) << i;
             }
     }
+    EXPECT_EQ(countsNotGot, countsNotGiven) << "the branch the read's state names";
     const std::string again = Save(*fileWindow, std::string(ModelName(model)) + "-lossy-again.quib");
     EXPECT_EQ(again, backup) << "the file window's save is the backup";
     ASSERT_NO_FATAL_FAILURE(CloseFileWindow());
@@ -431,8 +451,7 @@ TEST_P(ServerCountOfALossyBackup, ABackupOpenedAndSavedIsTheBackupAndARestoreLea
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ServerCountOfALossyBackup,
-                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm05_94),
-                                            ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u)),
+                         ::testing::Combine(::testing::ValuesIn(kLossyModels), ::testing::ValuesIn(kLossySeeds)),
                          [](const ::testing::TestParamInfo<std::tuple<ModelId, std::uint32_t>>& info) {
                              return std::string(ModelName(std::get<0>(info.param))) + "_seed" +
                                     std::to_string(std::get<1>(info.param));
@@ -753,5 +772,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, ServerWriteHeldBack, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("DeviceSilent") : std::string("NoCountKeepsTheRules");
                          });
+// The seeds of ServerCountOfALossyBackup reach both branches of its test on
+// each model, so that a change of the device's random stream cannot leave
+// every seed on one branch, the other then tested by none: some read's backup
+// counts a server it does not give (its file window shows it "not read"),
+// and some does not. The reads alone, each as its seed's test reads, one
+// model a test.
+class ServerCountOfALossyBackupSeeds : public ServerCountOfALossyRead, public ::testing::WithParamInterface<ModelId> {};
+TEST_P(ServerCountOfALossyBackupSeeds, SomeSeedsBackupCountsAServerItDoesNotGiveAndSomeSeedsDoesNot) {
+    const ModelId model = GetParam();
+    std::set<bool> counted;
+    for (std::uint32_t seed : kLossySeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.5));
+        counted.insert(CountsAServerNotGot());
+        CloseAndUnplugAll();
+    }
+    EXPECT_EQ(counted, (std::set<bool>{false, true})) << "true: a seed whose backup counts a server it does not give";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ServerCountOfALossyBackupSeeds, ::testing::ValuesIn(kLossyModels),
+                         [](const ::testing::TestParamInfo<ModelId>& info) { return std::string(ModelName(info.param)); });
+
 
 }  // namespace

@@ -124,12 +124,12 @@ const wxString kNotShown = wxS(", not shown in the tree");
 // ------------------------------------------------------- one device's tree
 
 // A device of a model: its firmware (empty: its identity never arrived) and
-// its hardware features (bit k: kind k).
-// Its name names the test that takes it.
+// its hardware features (bit k: kind k). A device of Devices() has a name,
+// which names the test that takes it; one of a table of cases has none.
 struct Device {
     std::string firmware;
     std::uint32_t features;
-    std::string name;
+    std::string name = {};
 };
 
 std::vector<Device> Devices() {
