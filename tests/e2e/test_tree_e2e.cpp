@@ -285,7 +285,8 @@ TEST_F(TreeNotReadEndToEnd, AUiKeyAndTheBeaconSwitchNotGotReadNotReadAndTheSetti
 // A device that never answers for any mute button tone (187) nor any UI key
 // (181): every environment still reads "Mute button tone = not read", and
 // its window shows the mute button tone off and says why; each function
-// key reads "Function key N = not read", plain, and opens nothing.
+// key reads "Function key N = not read", plain, and opens nothing, and the
+// SOS key's activation shows as on a device with UI keys.
 TEST_F(TreeNotReadEndToEnd, NoMuteButtonToneAndNoUiKeyReadNotReadWhereACompleteReadShowsThem) {
     ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, {{187, -1}, {181, -1}}));
     EXPECT_EQ(ReadNamingWhatDidNotArrive().size(), 2u);
@@ -326,6 +327,10 @@ TEST_F(TreeNotReadEndToEnd, NoMuteButtonToneAndNoUiKeyReadNotReadWhereACompleteR
         Activate(item);
     }
     EXPECT_FALSE(ItemReading(wxS("not read")).IsOk()) << "a line without a name";
+    // The SOS key's activation takes the form of a device with UI keys, as
+    // after a complete read.
+    ASSERT_TRUE(m.settingItem[15].IsOk());
+    EXPECT_EQ(Tree().GetItemText(m.settingItem[15]), wxS("SOS key activation mode = ON"));
     EXPECT_FALSE(m.HasPendingSettings());
 }
 

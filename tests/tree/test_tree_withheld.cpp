@@ -11,7 +11,9 @@
 //
 // Sets of packets withheld together (pairs, the lock trio, every list whole)
 // show the merge of their single-packet trees: each line as the single
-// packet that changed it shows it.
+// packet that changed it shows it, an entry's label "not read" wherever one
+// of them says so. A lock waits for the settings of the trio the set
+// withheld, also one that two of them decide only together.
 #include "TreeRig.h"
 #include "codec/SettingTables.h"
 #include "editing/EditDispatch.h"
