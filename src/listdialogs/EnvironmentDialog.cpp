@@ -42,14 +42,14 @@ EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, Enviro
     // "Play" belongs to a window on a device, whether or not the device is
     // there now: it follows the link while the dialog is open.
     playable = model.HasWorker();
-    muteShown = model.IsSettingPresent(kMuteButtonToneSetting);
+    muteShown = PresentOrNotRead(model, kMuteButtonToneSetting);
 }
 
 std::vector<int> EnvironmentDialog::MarkedSettings() const {
-    // The mute button tone only where the device reported setting 187: a
-    // device that never announced it is never sent it, nor does a file saved
-    // from it gain it.
-    if (model.IsSettingPresent(kMuteButtonToneSetting)) return {157, kToneSetting, kMuteButtonToneSetting};
+    // The mute button tone only where the device reported setting 187 or a
+    // read named it as not arrived: a device that never announced it is
+    // never sent it, nor does a file saved from it gain it.
+    if (PresentOrNotRead(model, kMuteButtonToneSetting)) return {157, kToneSetting, kMuteButtonToneSetting};
     return {157, kToneSetting};
 }
 
@@ -171,7 +171,7 @@ bool EnvironmentDialog::StoreControls() {
         NoteChanged(157);
     if (next.tone != record->tone) NoteChanged(kToneSetting);
     if ((next.flags & EnvironmentRecord::kMuteButtonToneBit) != (record->flags & EnvironmentRecord::kMuteButtonToneBit) &&
-        model.IsSettingPresent(kMuteButtonToneSetting))
+        PresentOrNotRead(model, kMuteButtonToneSetting))
         NoteChanged(kMuteButtonToneSetting);
     if (next.earp_volume == record->earp_volume && next.tone_volume == record->tone_volume &&
         next.flags == record->flags && next.tone == record->tone) {
@@ -199,7 +199,7 @@ wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const Environme
     text << wxS(", ") << _("Tone Volume") << wxS(" = ") << static_cast<unsigned>(record.tone_volume);
     text << wxS(", ") << _("Light Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kLightBit) != 0];
     text << wxS(", ") << _("Vibra Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kVibraBit) != 0];
-    if (model.IsSettingPresent(kMuteButtonToneSetting))
+    if (PresentOrNotRead(model, kMuteButtonToneSetting))
         text << wxS(", ") << model.SettingName(kMuteButtonToneSetting) << wxS(" = ")
              << (NotGot(model, kMuteButtonToneSetting, index)
                      ? NotReadText()

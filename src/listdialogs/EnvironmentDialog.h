@@ -1,6 +1,7 @@
 #pragma once
 // One environment profile (an entry of setting 157): earpiece and tone volume,
-// vibra, light, the mute button tone where setting 187 is present, and from
+// vibra, light, the mute button tone where setting 187 is present (or not
+// read: then it is shown off, and a line says why), and from
 // profile 2 on one of twelve tones, which "Play" plays on the device. The
 // record is edited in place; OK ends with wxID_UNDO when nothing changed.
 //
@@ -106,7 +107,7 @@ wxString EnvironmentCaption(const SettingCatalogue& names, int index);
 
 // "SOS key: Earpiece Volume = 3, Tone Volume = 4, Light Mode = OFF, Vibra Mode = ON,
 // Mute button tone = OFF, Tone = Tone_6": the mute part where setting 187 is
-// present, the tone part from profile 2 on ("OFF" for no tone). A value the
+// present or not read, the tone part from profile 2 on ("OFF" for no tone). A value the
 // window has not got reads "not read" ("Tone = not read"); an environment it
 // has not got, "SOS key: not read".
 wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,

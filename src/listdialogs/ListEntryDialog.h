@@ -161,6 +161,11 @@ wxString NotReadText();
 // True when the window has not got entry `entry` of setting `id` of the
 // model (a setting that is no list: entry 0).
 bool NotGot(qdm_device& model, int id, int entry);
+// True when the window has got an entry of list `id` of the model, or has
+// not got one (a read named it as not arrived, or nothing gave it yet): the
+// parts of a list a complete read shows, shown and labelled whether they
+// were got or read "not read". False for a list the model does not have.
+bool PresentOrNotRead(qdm_device& model, int id);
 
 // The longest text a dialog's field of a record takes: the characters a
 // write carries and the model's device gives back of the text at `offset` of

@@ -39,23 +39,22 @@ constexpr TreeRow kStatusParts[] = {
 
 void AddStatusParts(TreeBuilder& b, const wxTreeItemId&) { b.AddRows(kStatusParts, std::size(kStatusParts)); }
 
-// One item per key of the UI-key list, named "Function key 1" and on.
+// One item per key of the UI-key list, named "Function key 1" and on. A key
+// the window has not got reads "Function key N = not read" and opens
+// nothing, also when it got no key at all (then the list's own count of
+// keys stands for the count the keys give).
 void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     constexpr int kUiKeys = 181;
-    if (!b.IsPresent(kUiKeys)) {
-        // Keys the window has not got: one line says so.
-        if (b.IsNotRead(kUiKeys)) b.AppendNotRead(parent);
-        return;
-    }
     const SettingsImage& image = b.Model().Image();
-    const std::uint8_t* keys = image.UiKeys();
-    const int count = std::min(image.UiKeyCount(), kFunctionKeySlotCount);
-    for (int k = 0; k < count && keys; ++k) {
-        // A key the window has not got reads "not read" and opens nothing.
+    const bool present = b.IsPresent(kUiKeys);
+    const std::uint8_t* keys = present ? image.UiKeys() : nullptr;
+    const int count = std::min(keys ? image.UiKeyCount() : b.Model().ListEntryCount(kUiKeys), kFunctionKeySlotCount);
+    for (int k = 0; k < count; ++k) {
         if (b.IsEntryNotRead(kUiKeys, k)) {
             b.AppendNotRead(parent, FunctionKeyCaption(k) + " = " + NotReadText());
             continue;
         }
+        if (!keys) continue;
         const int function = std::min<int>(keys[k], 8);  // past the last function: the last one
         const wxString text = FunctionKeyCaption(k) + " = " + LabelsOf(b.Model(), L::KeyFunctions).At(function);
         const wxTreeItemId item = b.Append(parent, text);

@@ -53,8 +53,10 @@ void AddSosEvents(TreeBuilder& b, const wxTreeItemId& group) {
 void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
     QuibModel& model = b.Model();
     const AssistanceRule rule = b.Traits().assistance;
+    // The texts (173) read "not read" in the long dialog's label when no
+    // entry of them was got, as when one was not.
     const bool extended = rule == AssistanceRule::PresentExtended ||
-                          (rule == AssistanceRule::ByTextSetting && model.IsSettingPresent(173));
+                          (rule == AssistanceRule::ByTextSetting && (b.IsPresent(173) || b.IsNotRead(173)));
     for (int i = 0; i < AssistanceNumbersShown(b); ++i) {
         AssistanceNumberRecord* entry = model.Image().Entry<AssistanceNumberRecord>(58, i);
         if (!entry) break;

@@ -430,8 +430,8 @@ bool HasSrd(TreeBuilder& b) { return b.Model().HasFeature(3); }
 bool HasWifiBle(TreeBuilder& b) { return b.Model().HasFeature(6); }
 bool IsVariantA(TreeBuilder& b) { return b.Model().IsVariantA(); }
 bool IsNotVariantS(TreeBuilder& b) { return !b.Model().IsVariantS(); }
-bool HasUiKeys(TreeBuilder& b) { return b.IsPresent(181); }
-bool LacksUiKeys(TreeBuilder& b) { return !b.IsPresent(181); }
+bool HasUiKeys(TreeBuilder& b) { return b.IsPresent(181) || (b.Model().ListEntryCount(181) > 0 && b.IsNotRead(181)); }
+bool LacksUiKeys(TreeBuilder& b) { return !HasUiKeys(b); }
 bool HasManDownPreAlarmFirmware(TreeBuilder& b) { return b.Model().IsFirmwareAtLeast("KR4B.01.065.0000"); }
 
 }  // namespace tree

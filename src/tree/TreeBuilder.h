@@ -150,7 +150,7 @@ bool HasSrd(TreeBuilder& b);          // feature kind 3
 bool HasWifiBle(TreeBuilder& b);      // feature kind 6
 bool IsVariantA(TreeBuilder& b);
 bool IsNotVariantS(TreeBuilder& b);
-bool HasUiKeys(TreeBuilder& b);       // setting 181 present
+bool HasUiKeys(TreeBuilder& b);       // setting 181 present, or not read (the model has it)
 bool LacksUiKeys(TreeBuilder& b);
 bool HasManDownPreAlarmFirmware(TreeBuilder& b);  // firmware KR4B.01.065 or later
 

@@ -8,7 +8,7 @@ namespace tree {
 // Which assistance-number dialogs a model's tree uses, and for which entries.
 enum class AssistanceRule : unsigned char {
     AllPlain,        // four AssistanceNumberDialog entries
-    ByTextSetting,   // AssNumberExtDialog when setting 173 is present, else the plain one;
+    ByTextSetting,   // AssNumberExtDialog when setting 173 is present or not read, else the plain one;
                      // only the first entry on variants E and S
     PresentExtended, // an AssNumberExtDialog for each present entry
 };

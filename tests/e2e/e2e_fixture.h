@@ -293,13 +293,18 @@ protected:
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     }
 
-    // The next dialog runs its real loop, in which `act` fills it and ends it.
+    // The next dialog runs its real loop, in which `act` fills it and ends it
+    // (a dialog of another kind fails the test and ends as cancelled).
     template <class Dialog>
     void AnswerWith(std::function<void(Dialog&)> act) {
         testsupport::ExpectModal(Answer(testsupport::kRunModalForReal, [act](wxDialog* dialog) {
             auto* d = dynamic_cast<Dialog*>(dialog);
-            ASSERT_NE(d, nullptr) << dialog->GetTitle().utf8_string();
-            dialog->CallAfter([d, act] { act(*d); });
+            if (d) {
+                d->CallAfter([d, act] { act(*d); });
+            } else if (dialog) {
+                ADD_FAILURE() << "another window opened: " << dialog->GetTitle().utf8_string();
+                dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+            }
         }));
     }
 

@@ -8,6 +8,8 @@
 #include "session/ListMessageBox.h"
 
 #include "tree/ItemMarks.h"
+#include "listdialogs/AssistanceNumberDialogs.h"
+#include "listdialogs/EnvironmentDialog.h"
 #include "listdialogs/QuibSosEventDialog.h"
 #include "listdialogs/WhiteListDialog.h"
 #include "tree/TreeRows.h"
@@ -15,6 +17,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -277,6 +280,93 @@ TEST_F(TreeNotReadEndToEnd, AUiKeyAndTheBeaconSwitchNotGotReadNotReadAndTheSetti
     EXPECT_FALSE(emu::GetScalar(device, 133, sent)) << "the switch not got was written";
     EXPECT_TRUE(m.IsEntryNotGot(181, 1));
     EXPECT_TRUE(m.IsEntryNotGot(133, 0));
+}
+
+// A device that never answers for any mute button tone (187) nor any UI key
+// (181): every environment still reads "Mute button tone = not read", and
+// its window shows the mute button tone off and says why; each function
+// key reads "Function key N = not read", plain, and opens nothing, and the
+// SOS key's activation shows as on a device with UI keys.
+TEST_F(TreeNotReadEndToEnd, NoMuteButtonToneAndNoUiKeyReadNotReadWhereACompleteReadShowsThem) {
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm04, {{187, -1}, {181, -1}}));
+    EXPECT_EQ(ReadNamingWhatDidNotArrive().size(), 2u);
+    QuibModel& m = Model();
+    ASSERT_TRUE(m.IsEntryNotGot(187, 0));
+    ASSERT_TRUE(m.IsEntryNotGot(181, 0));
+
+    // The seven environments a complete read shows, each with its mute
+    // button tone not read.
+    int environments = 0;
+    for (int i = 0; i < m.ListEntryCount(157); ++i) {
+        const wxTreeItemId item = EntryItem(157, i);
+        if (!item.IsOk()) continue;
+        ++environments;
+        EXPECT_TRUE(Tree().GetItemText(item).Contains(wxS(", Mute button tone = not read, ")) ||
+                    Tree().GetItemText(item).EndsWith(wxS(", Mute button tone = not read")))
+            << Tree().GetItemText(item);
+    }
+    EXPECT_EQ(environments, 7);
+    AnswerWith<EnvironmentDialog>([](EnvironmentDialog& d) {
+        EXPECT_TRUE(d.EntryGot());
+        EXPECT_TRUE(d.VibraControl()->IsEnabled());
+        EXPECT_TRUE(d.HasMuteBox());
+        EXPECT_FALSE(d.CanChangeMute());
+        EXPECT_FALSE(d.MuteControl()->IsEnabled());
+        EXPECT_TRUE(d.MuteNote()->IsShown());
+        d.ClickOk();
+    });
+    Activate(EntryItem(157, 2));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+
+    // The two function keys, by name, plain, under "UI keys".
+    for (const char* key : {"Function key 1 = not read", "Function key 2 = not read"}) {
+        const wxTreeItemId item = ItemReading(key);
+        ASSERT_TRUE(item.IsOk()) << key;
+        EXPECT_FALSE(Tree().IsBold(item));
+        EXPECT_EQ(Tree().GetItemParent(item), m.settingItem[181]);
+        Activate(item);
+    }
+    EXPECT_FALSE(ItemReading(wxS("not read")).IsOk()) << "a line without a name";
+    // The SOS key's activation takes the form of a device with UI keys, as
+    // after a complete read.
+    ASSERT_TRUE(m.settingItem[15].IsOk());
+    EXPECT_EQ(Tree().GetItemText(m.settingItem[15]), wxS("SOS key activation mode = ON"));
+    EXPECT_FALSE(m.HasPendingSettings());
+}
+
+// A qdm03 that never answers for any assistance text (173): each assistance
+// number keeps its long window and reads "SMS type:not read, Text:not read",
+// as when one text is not read; the window takes the numbers and keeps the
+// text and the type off, saying why.
+TEST_F(TreeNotReadEndToEnd, NoAssistanceTextKeepsTheLongAssistanceWindowAndReadsNotRead) {
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(ModelId::qdm03, {{173, -1}}));
+    EXPECT_EQ(ReadNamingWhatDidNotArrive().size(), 1u);
+    QuibModel& m = Model();
+    ASSERT_TRUE(m.IsEntryNotGot(173, 0));
+
+    int numbers = 0;
+    for (int i = 0; i < m.ListEntryCount(58); ++i) {
+        const wxTreeItemId item = EntryItem(58, i);
+        if (!item.IsOk()) continue;
+        ++numbers;
+        EXPECT_NE(dynamic_cast<AssNumberExtDialog*>(Tree().GetItemData(item)), nullptr) << Tree().GetItemText(item);
+        EXPECT_TRUE(Tree().GetItemText(item).EndsWith(wxS(", SMS type:not read, Text:not read")))
+            << Tree().GetItemText(item);
+    }
+    EXPECT_GT(numbers, 0);
+    AnswerWith<AssNumberExtDialog>([](AssNumberExtDialog& d) {
+        EXPECT_TRUE(d.EntryGot());
+        EXPECT_TRUE(d.CallNumberControl()->IsEnabled());
+        EXPECT_TRUE(d.SmsNumberControl()->IsEnabled());
+        EXPECT_FALSE(d.CanChangeText());
+        EXPECT_FALSE(d.TextControl()->IsEnabled());
+        EXPECT_FALSE(d.TypeControl()->IsEnabled());
+        EXPECT_TRUE(d.TextNote()->IsShown());
+        d.ClickCancel();
+    });
+    Activate(EntryItem(58, 0));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_FALSE(m.HasPendingSettings());
 }
 
 }  // namespace

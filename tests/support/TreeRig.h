@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -87,10 +88,8 @@ public:
             model->DecodePacket(p.data(), static_cast<int>(p.size()));
     }
     void SetIdentity(const char* firmware, const char* productCode = "KXV94EU") {
-        std::memset(model->firmwareVersion, 0, sizeof model->firmwareVersion);
-        std::strncpy(model->firmwareVersion, firmware, sizeof model->firmwareVersion - 1);
-        std::memset(model->productCode, 0, sizeof model->productCode);
-        std::strncpy(model->productCode, productCode, sizeof model->productCode - 1);
+        CopyText(model->firmwareVersion, sizeof model->firmwareVersion, firmware);
+        CopyText(model->productCode, sizeof model->productCode, productCode);
     }
     void SetFeatures(std::uint32_t features) { Gated()->features = features; }
     void SetCallLimit(bool on) { Gated()->callLimit = on; }
@@ -115,6 +114,11 @@ public:
 
 private:
     GateControls* Gated() { return dynamic_cast<GateControls*>(model.get()); }
+    // `text` into a field of `size` bytes, cut to leave a NUL after it.
+    static void CopyText(char* field, std::size_t size, const char* text) {
+        std::memset(field, 0, size);
+        std::memcpy(field, text, std::min(std::strlen(text), size - 1));
+    }
 };
 
 // A case's description as a test's name: letters and digits kept, every

@@ -199,25 +199,26 @@ TEST(TreeOutlineNotGot, WhatADeviceNeverSendsIsNotShownNotRead) {
     }
 }
 
-// The UI keys the window has not got: their function keys are not known,
-// and one line under the heading says they were not read; the other
-// settings under it stand as a complete read shows them.
-TEST(TreeOutlineNotGot, FunctionKeysNotGotReadNotReadInOneLine) {
+// The UI keys the window has not got: each function key reads "not read"
+// by its name, plain, where a complete read shows it (not one line without
+// a name); the other settings under the heading stand as a complete read
+// shows them.
+TEST(TreeOutlineNotGot, FunctionKeysNotGotReadNotReadEachByName) {
     for (ModelId id : {ModelId::qdm04, ModelId::qdm04_93}) {
         SCOPED_TRACE(ModelName(id));
         treerig::TreeRig rig(id);
         rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
         for (const treerig::Bytes& p : treerig::FixturePackets(std::string(ModelName(id)) + ".pkts"))
             if (p[0] != 181) rig.model->DecodePacket(p.data(), static_cast<int>(p.size()));
-        rig.model->MarkSettingNotArrived(181, 0);
+        for (int key = 0; key < rig.model->ListEntryCount(181); ++key) rig.model->MarkSettingNotArrived(181, key);
         rig.Build();
         ASSERT_TRUE(rig.Slot(181).IsOk());
         std::vector<std::string> under;
         for (const wxTreeItemId& item : rig.Children(rig.Slot(181)))
             under.push_back((rig.tree->IsBold(item) ? "B " : "- ") + rig.Text(item).utf8_string());
-        EXPECT_EQ(under, (std::vector<std::string>{"B UI key mode = Two presses", "- not read",
-                                                   "B Haptic vibra feedback = 200ms"}));
-        EXPECT_EQ(EditItem(*rig.model, rig.Children(rig.Slot(181))[1]), 0);
+        EXPECT_EQ(under, (std::vector<std::string>{"B UI key mode = Two presses", "- Function key 1 = not read",
+                                                   "- Function key 2 = not read", "B Haptic vibra feedback = 200ms"}));
+        for (std::size_t line : {1u, 2u}) EXPECT_EQ(EditItem(*rig.model, rig.Children(rig.Slot(181))[line]), 0);
         EXPECT_FALSE(rig.model->HasPendingSettings());
     }
 }
