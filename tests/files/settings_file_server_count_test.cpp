@@ -9,6 +9,7 @@
 
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
+#include "ServerCountBox.h"
 #include "files_support.h"
 #include "files/SettingsFileTravel.h"
 #include "files/SettingsFileTravelRules.h"
@@ -338,15 +339,7 @@ TEST_P(ServerCountRepairedAfterALoad, TheWriteOfTheLoadedServersSaysItRepairedTh
         odd.at(0) = indexByte;
         emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), odd);
     }
-    const wxString odd =
-        indexByte == 0x55
-            ? wxS("The device counts 5 message servers, but this model holds only 4. The window takes the 4 servers "
-                  "it holds.")
-            : wxS("The device holds the count of its message servers in an old form (as older releases of this tool "
-                  "wrote it). The window takes the servers that count names.");
-    testsupport::ExpectModal(e2e::Box(odd + wxS("\n\nThe next write of a message server gives the device its count in "
-                                                "its own form, which repairs it."),
-                                      wxS("Notice!")));
+    testsupport::ExpectModal(e2e::Box(testsupport::OddServerCountBox(indexByte), wxS("Notice!")));
     ReadAll();
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 
