@@ -203,7 +203,9 @@ void EntryLeftOut(ModelId model, int list, int entry, SaveLeftOut& out) {
             // it could not give it either, with no element to carry it.
             break;
         case Travel::OnePerList:
-            if (entry >= row.first) out.LeftOut(row.value, 0);
+            // The value the entries share is then given in part, which a load
+            // leaves whole: it is left out, whoever had it.
+            if (entry >= row.first) out.Note(row.value);
             break;
         case Travel::CountOfEntries:  // the list's own
         case Travel::NotInFiles: break;

@@ -446,15 +446,20 @@ TEST_P(SaveAfterReadOfEachModel, ACompleteReadsFileAndAFileWindowsSaveOfItAreThe
             fileWindow->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
 
-            // A device window that has the file and not the device's name says it was not read.
-            EXPECT_EQ(RootText(*window).Find(wxS("not read")), wxNOT_FOUND) << "the read got the name";
+            // A device window that has the file and not the device's name says it was not read
+            // (the oldest model's window asks the device its name as it opens).
+            const wxString deviceName = RootText(*window);
+            EXPECT_EQ(deviceName.Find(wxS("not read")), wxNOT_FOUND) << "the read got the name";
             window->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
             OpenReady(model);
             dialogs.Choose(wxString::FromUTF8(GoldenPath(model)));
+            // qdm05_94's files carry no pre-alarm bit of the status messages, which a new window leaves.
+            if (model == ModelId::qdm05_94)
+                testsupport::ExpectModal(testsupport::ListBox(kGivenInPart, Names({14}), wxS("Notice!")));
             e2e::Press(*window, D::ID_BUTTON6);
             EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-            EXPECT_EQ(RootText(*window), wxS("Device name = not read"));
+            EXPECT_EQ(RootText(*window), model == ModelId::qdm01 ? deviceName : wxString(wxS("Device name = not read")));
         }
     }
 }
@@ -1152,8 +1157,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, SaveAfterReadOfQdmFiveStatus, kQdmFiveStatusCa
 // A read that named an environment (the device never answers for its last)
 // is saved; "Open File" of that file, then "Save to file", gives the same
 // environments with the same values and tones. The file window names the
-// tones as it opens (the file gives only some environments' tones) and as it
-// saves (it has not got the last environment's), and never writes a device.
+// tones as it opens (the file gives only some environments' tones); both
+// saves name them (the file gives them in part, without the last
+// environment's), and the file window never writes a device.
 using SaveAfterReadOfEnvironments = SaveAfterReadOfModel;
 TEST_P(SaveAfterReadOfEnvironments, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFile) {
     {
@@ -1165,7 +1171,7 @@ TEST_P(SaveAfterReadOfEnvironments, AFileWindowSavesTheEnvironmentsAndTonesOfThe
             ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
             ReadNaming({kEnvironments});
             const std::string name = std::string(ModelName(model)) + "-no-last.quib";
-            const Elements first = SaveNaming({kEnvironments}, name);
+            const Elements first = SaveNaming({kEnvironments, kTones}, name);
             int environments = 0;
             for (const auto& [key, attributes] : first)
                 if (key.rfind("environment[", 0) == 0) {
@@ -1362,7 +1368,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, SaveAfterReadOfEntryNotGot, kEntryNotGotCases.
                          kEntryNotGotCases);
 
 // A device that never answers for its last environment: the read names it,
-// and the save leaves it out. A new window on the device, without a read,
+// and the save leaves it out, and names the tones, which it gives in part. A new window on the device, without a read,
 // takes that file ("Read from file"), which gives the tones of some
 // environments only: the notice names the tones, the tone choice stays off
 // with its line, and "Write to device" sends no tone. The device keeps every
@@ -1385,7 +1391,7 @@ TEST_P(SaveAfterReadOfLastEnvironment, AFileWithoutTheLastEnvironmentLeavesTheTo
             emu::SetScalar(device, kTones, c.tones);
             ReadNaming({kEnvironments});
             const std::string name = std::string(ModelName(c.model)) + "-no-last-environment.quib";
-            EXPECT_TRUE(Lacks(SaveNaming({kEnvironments}, name), withheld.front()));
+            EXPECT_TRUE(Lacks(SaveNaming({kEnvironments, kTones}, name), withheld.front()));
 
             window->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
@@ -1470,19 +1476,22 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
 // both saves name the same settings as left out: one rule, whichever window
 // saves. Server 2 goes with its backup number, which the reading window got:
 // the servers' name covers it in both windows, and the backup numbers are
-// named only where a server that is saved goes without its own.
+// named only where a server that is saved goes without its own. An
+// environment lost goes with its tone and leaves the tones given in part,
+// which both windows name.
 using SaveAfterLossyReadInBothWindows = SaveAfterReadOfModelAnd;
 TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTheSameBackupLeftOut) {
     constexpr int kServers = 156, kBackupNumbers = 172;
     const auto [model, seed] = GetParam();
     SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
-    const auto withoutServer2 = [this, model = model] {
-        std::string kept;
-        for (const Bytes& packet : fixture)
-            if (!(packet[0] == kServers && packet[1] == 2)) kept += testsupport::HexLine(packet);
-        ASSERT_TRUE(emu::LoadFixture(device, kept, e2e::ListIds(model)));
-    };
-    ASSERT_NO_FATAL_FAILURE(LossyRead(model, seed, 0.35, withoutServer2));
+    shown.clear();
+    AllowLossyRead(0.35, [this](ListMessageDialog& box) {
+        shown.push_back({box.GetTitle(), box.GetMessage(), NumbersOf(box.GetLines())});
+    });
+    emu::SetSeed(seed);
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{kServers, 2, "message_servers"}}));
+    ReadAll();
+    emu::SetFaultRates(device, emu::FaultRates());
     EXPECT_TRUE(NamedBy(wxS("Error!")).count(kServers)) << "the read named the servers";
     EXPECT_FALSE(Model().IsEntryNotGot(kBackupNumbers, 2)) << "the window got server 2's backup number";
 
@@ -1515,7 +1524,7 @@ TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTh
 
 INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadInBothWindows,
                          ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm05_94),
-                                            ::testing::Values(1u, 2u, 3u)),
+                                            ::testing::Values(1u, 3u, 4u)),
                          ModelAndName(SeedName));
 
 // Over reads that lose answers at random, an import of the qdm03 file into
@@ -1641,7 +1650,9 @@ TEST_P(SaveAfterLossyReadOfFile, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGi
                     }
                 }
                 for (const auto& [key, attributes] : file) EXPECT_TRUE(golden.count(key)) << key;
-                for (int id : saved) EXPECT_TRUE(read.count(id) || lacking.count(id)) << id;
+                // The tones, which an environment lacking leaves given in part, are named with it.
+                for (int id : saved)
+                    EXPECT_TRUE(read.count(id) || lacking.count(id) || (id == 159 && lacking.count(157))) << id;
             }
         }
     }
@@ -1760,7 +1771,8 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
         // A server's service number goes with the server, and the server's name covers it.
         {"a server with its service number", ModelId::qdm04, {{156, 1}, {172, 1}}, Servers(1, 1), {156}},
         {"the tones", ModelId::qdm04, {{159, 0}}, tones, {159}},
-        {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157}},
+        // The tones go with it in part, which a load leaves whole: they are named too.
+        {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157, 159}},
         {"an assistance number's text", ModelId::qdm04, {{173, 2}},
          {"ass_number[2]@value.ASS_text", "ass_number[2]@value.type"}, {173}},
         {"every UI key", ModelId::qdm04, {{181, 0}, {181, 1}},
