@@ -35,7 +35,6 @@ using settingsrig::Bytes;
 using filestest::Contents;
 
 constexpr int kServers = 156;
-constexpr int kServiceNumbers = 172;
 constexpr int kServerCount = 4;  // the second family's list
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
@@ -128,8 +127,8 @@ class ServerCountOfABackup : public ServerCountTest, public ::testing::WithParam
 // and 3: the read names the servers, and "Save to file" gives servers 0 and
 // 1 with the count of four. Opened in a file window, the backup keeps that
 // count: the tree reads "not read" for server 2 (the device keeps server 3's
-// slot to itself), and "Save to file" names the servers and gives the backup
-// byte for byte. Loaded into the device window, and into a new window, with
+// slot to itself), and "Save to file" names the servers, as the reading
+// window's save did, and gives the backup byte for byte. Loaded into the device window, and into a new window, with
 // the device now answering for all four, "Write to device" leaves every
 // server as the device held it, and the next read is clean.
 TEST_P(ServerCountOfABackup, AFileThatCountsServersItDoesNotGiveKeepsTheCountThroughEveryWindow) {
@@ -168,8 +167,10 @@ TEST_P(ServerCountOfABackup, AFileThatCountsServersItDoesNotGiveKeepsTheCountThr
     EXPECT_EQ(FileModel().Image().Entry<MessageServerRecord>(kServers, 0)->index_max, 4) << "the file's count";
     EXPECT_TRUE(ReadsNotRead(*fileWindow, kServers, 2)) << "the server counted and not given shows";
     EXPECT_FALSE(ReadsNotRead(*fileWindow, kServers, 1));
-    testsupport::ExpectModal(testsupport::ListBox(kWindowNeverGot, Names(FileModel(), {kServers, kServiceNumbers}),
-                                                  wxS("Notice!"), kLeftOutNote));
+    // The servers left out take their backup numbers along: it names the servers alone, as the window
+    // that read the device did.
+    testsupport::ExpectModal(testsupport::ListBox(kWindowNeverGot, Names(FileModel(), {kServers}), wxS("Notice!"),
+                                                  kLeftOutNote));
     const std::string again = Save(*fileWindow, std::string(ModelName(model)) + "-two-of-four-again.quib");
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(again, backup) << "the file window's save is the backup";
