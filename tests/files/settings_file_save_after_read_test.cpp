@@ -1481,7 +1481,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
 // which both windows name.
 using SaveAfterLossyReadInBothWindows = SaveAfterReadOfModelAnd;
 TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTheSameBackupLeftOut) {
-    constexpr int kServers = 156, kBackupNumbers = 172;
+    constexpr int kServerList = 156, kBackupNumbers = 172;
     const auto [model, seed] = GetParam();
     SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
     shown.clear();
@@ -1489,10 +1489,10 @@ TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTh
         shown.push_back({box.GetTitle(), box.GetMessage(), NumbersOf(box.GetLines())});
     });
     emu::SetSeed(seed);
-    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{kServers, 2, "message_servers"}}));
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{kServerList, 2, "message_servers"}}));
     ReadAll();
     emu::SetFaultRates(device, emu::FaultRates());
-    EXPECT_TRUE(NamedBy(wxS("Error!")).count(kServers)) << "the read named the servers";
+    EXPECT_TRUE(NamedBy(wxS("Error!")).count(kServerList)) << "the read named the servers";
     EXPECT_FALSE(Model().IsEntryNotGot(kBackupNumbers, 2)) << "the window got server 2's backup number";
 
     // The settings that the save's notice of `window` names (none without one).
@@ -1508,7 +1508,7 @@ TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTh
     std::string backup, again;
     const std::set<int> byTheReadingWindow = saveNaming(*window, name, backup);
     EXPECT_EQ(ElementsOf(backup).count("message_servers[2]"), 0u) << "server 2 is left out";
-    EXPECT_TRUE(byTheReadingWindow.count(kServers));
+    EXPECT_TRUE(byTheReadingWindow.count(kServerList));
 
     fileWindow = new D(nullptr, wxString::FromUTF8(testsupport::TempDir() + "/" + name), NoDeviceEntry());
     fileWindow->Show();
