@@ -9,8 +9,9 @@
 // 0x00 names none). The window takes the servers a byte names, at most the
 // list's; a write sends that count in both nibbles. A byte is odd exactly when
 // a write would send another byte for it: a count above the list, or a count
-// not in both nibbles. The read says what is odd about such a byte, and the
-// next write of a server repairs it.
+// not in both nibbles (the low nibble alone, the high nibble alone, or two
+// nibbles that name different counts). The read says what is odd about such
+// a byte, each odd form once, and the next write of a server repairs it.
 #include <algorithm>
 #include <cstdint>
 
@@ -34,20 +35,26 @@ constexpr bool ServerIndexByteInOwnForm(std::uint8_t byte, int held) {
 }
 
 // What the message servers' index bytes gave since a read began that a
-// write does not send back: a count of servers in use above the model's list
-// (counted > held), or a count not in both nibbles: the low nibble alone
-// (as older releases of this tool wrote it) or beside another high nibble
-// (oldForm), or the high nibble alone (highOnly). The model takes the servers
-// its list holds, as many as the count names.
+// write does not send back, each odd form on its own: a count of servers in
+// use above the model's list (counted > held); the count in the low nibble
+// alone, the old form that older releases of this tool wrote (lowOnly); the
+// count in the high nibble alone (highOnly); or two nibbles that name
+// different counts (halvesDiffer, the first such byte's two counts kept);
+// or records whose bytes name different counts (mixed, as a write cut short
+// may leave them). The model takes the servers its list holds, as many as
+// the count names.
 struct ServerCountSeen {
-    int counted = 0;        // the highest count the index bytes gave
-    int held = 0;           // the servers the model's list holds
-    bool oldForm = false;   // an index byte gave a count in its low nibble, not in both
-    bool highOnly = false;  // an index byte gave a count in its high nibble alone
-    bool mixed = false;     // the index bytes named different counts (0x44 0x44 0x22 0x22)
-    int first = -1;         // the count the first byte taken named
+    int counted = 0;            // the highest count the index bytes gave
+    int held = 0;               // the servers the model's list holds
+    bool lowOnly = false;       // an index byte gave a count in its low nibble alone
+    bool highOnly = false;      // an index byte gave a count in its high nibble alone
+    bool halvesDiffer = false;  // an index byte's nibbles named two different counts
+    int lowNamed = 0;           // of the first such byte: the low nibble's count
+    int highNamed = 0;          // and the high nibble's
+    bool mixed = false;         // the records' bytes named different counts (0x44 0x44 0x22 0x22)
+    int first = -1;             // the count the first byte taken named
     bool AboveList() const { return counted > held; }
-    bool Odd() const { return AboveList() || oldForm || highOnly || mixed; }
+    bool Odd() const { return AboveList() || lowOnly || highOnly || halvesDiffer || mixed; }
 
     // Takes the index byte of a server of a list of `held`. After it, Odd()
     // holds exactly when some byte taken differs from the one a write sends
@@ -62,8 +69,13 @@ struct ServerCountSeen {
         counted = std::max(counted, ServerCountOf(byte));
         if (first < 0) first = ServerCountOf(byte);
         else if (first != ServerCountOf(byte)) mixed = true;
-        if (low != 0 && high != low) oldForm = true;
+        if (low != 0 && high == 0) lowOnly = true;
         if (low == 0 && high != 0) highOnly = true;
+        if (low != 0 && high != 0 && low != high && !halvesDiffer) {
+            halvesDiffer = true;
+            lowNamed = low;
+            highNamed = high;
+        }
     }
 };
 

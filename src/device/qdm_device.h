@@ -200,6 +200,11 @@ public:
     static LinkTiming defaultLinkTiming;
 
     wxTreeItemId rootItem;
+    // What the tree's root shows where the window has not got the device's
+    // name and never can: a file window's file and model (settings files
+    // carry no device name). Empty in a device window, whose root then reads
+    // that the name was not read.
+    wxString rootInsteadOfName;
     wxTreeItemId groupItems[kGroupItemCount];
     wxTreeItemId settingItem[kSettingItemCount];
 

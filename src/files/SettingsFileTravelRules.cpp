@@ -196,9 +196,15 @@ void EntryLeftOut(ModelId model, int list, int entry, SaveLeftOut& out) {
         const TravelRow& row = travels.rows[t];
         if (row.setting != list || !ModelIn(model, row.models)) continue;
         switch (row.travel) {
-        case Travel::EntryOfOther: out.LeftOut(row.value, entry); break;
+        case Travel::EntryOfOther:
+            // An attribute of the entry (a server's backup number) goes with
+            // it, whoever had it: the list's name says so. A window that had
+            // it could not give it either, with no element to carry it.
+            break;
         case Travel::OnePerList:
-            if (entry >= row.first) out.LeftOut(row.value, 0);
+            // The value the entries share is then given in part, which a load
+            // leaves whole: it is left out, whoever had it.
+            if (entry >= row.first) out.Note(row.value);
             break;
         case Travel::CountOfEntries:  // the list's own
         case Travel::NotInFiles: break;

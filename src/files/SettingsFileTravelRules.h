@@ -159,8 +159,13 @@ void EntryOfOtherGiven(const TravelRow& row, int entry, SettingMarks& marks);
 // entry of `value` (noted), or the device does not hold one.
 bool EntryOfOtherLeftOut(const TravelRow& row, int entry, SaveLeftOut& out);
 
-// Save, for any kind: a list entry left out whole takes with it what of it
-// travels as another setting, each noted where the window has not got it.
+// Save, for any kind: a list entry left out whole (the list noted) takes with
+// it what of it travels as another setting. An attribute of the entry alone
+// (EntryOfOther: a server's backup number) is not noted: the list's name
+// covers it, whichever window saves, whether or not the window had it. A part
+// of a value the entries share (OnePerList: the tones) leaves that value given
+// in part, which a load leaves whole: the value is noted, whether or not the
+// window had it.
 void EntryLeftOut(ModelId model, int list, int entry, SaveLeftOut& out);
 
 // --- NotInFiles: bits a model's packets carry and its files do not. Load:

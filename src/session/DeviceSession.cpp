@@ -9,6 +9,7 @@
 #include "models/QuibModel.h"
 #include "tree/TreeBuilder.h"
 #include "tree/TreeTraits.h"
+#include "session/ListMessageBox.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
@@ -272,7 +273,10 @@ void SettingsDialog::SayWhatTheLossCutShort(bool fromSession) {
     if (WaitForPhoneDialog::OpenCount() > 0) return;
     const wxString notice = cutShortNotice;
     cutShortNotice.clear();
-    RunMessageBox(notice, _("Error!"), wxOK | wxICON_WARNING | wxCENTRE);
+    RunChildWindow([this, &notice] {
+        ShowNotice(this, notice, _("Error!"), wxICON_ERROR);
+        return wxID_OK;
+    });
 }
 
 bool SettingsDialog::RebuildShowsPending() const {

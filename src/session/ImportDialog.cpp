@@ -1,13 +1,13 @@
 #include "session/ImportDialog.h"
 
 #include "session/ImportRules.h"
+#include "session/ListMessageBox.h"
 #include "models/QuibModel.h"
 #include "common/EndDialog.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -118,13 +118,13 @@ int RunImportDialog(wxWindow* parent, qdm_device& model) {
 
     // The file was listed a moment ago; it may be gone or changed since.
     if (!wxFileName::FileExists(path)) {
-        wxMessageBox(_("File not found!"), _("Error!"), wxOK | wxCENTRE, parent);
+        ShowNotice(parent, _("File not found!"), _("Error!"), wxICON_ERROR);
         return 0;
     }
     // Asked anew: the user may have typed another name, or the file changed.
     const char* rootName = test(path);
     if (!rootName) return 0;
     if (model.LoadSettingsXml(path, wxString::FromAscii(rootName)) == kLoadUnreadable)
-        wxMessageBox(_("Incompatible device"), _("Error!"), wxOK | wxCENTRE, parent);
+        ShowNotice(parent, _("Incompatible device"), _("Error!"), wxICON_ERROR);
     return 0;
 }

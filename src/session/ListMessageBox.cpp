@@ -72,14 +72,13 @@ wxArrayString WrapLine(const wxString& line, int maxWidth, const std::function<i
 
 ListMessageDialog::ListMessageDialog(wxWindow* parent, const wxString& message, const wxArrayString& lines,
                                      const wxString& caption, long style, const wxString& note)
-    : message_(message), lines_(lines), note_(note) {
+    : message_(message), lines_(lines), note_(note), icon_(IconOf(style)) {
     Create(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("ListMessageDialog"));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const wxArtID icon = IconOf(style);
-    if (!icon.empty())
-        row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0,
+    if (!icon_.empty())
+        row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon_, wxART_MESSAGE_BOX)), 0,
                  wxALL | wxALIGN_TOP, 10);
 
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -12,6 +12,7 @@
 // optional note and "OK", with no field (ShowNotice). Notices that name
 // nothing look so, as the boxes that name things do.
 #include <wx/arrstr.h>
+#include <wx/artprov.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -34,6 +35,9 @@ public:
     // The lines as given, before any was wrapped.
     const wxArrayString& GetLines() const { return lines_; }
     const wxString& GetNote() const { return note_; }
+    // The art id of the icon beside the message (wxART_ERROR, ...); empty
+    // for a box without one.
+    const wxArtID& GetIconId() const { return icon_; }
     // The field that holds the names; null for a box without names.
     wxTextCtrl* GetList() const { return list_; }
 
@@ -44,6 +48,7 @@ private:
     wxString message_;
     wxArrayString lines_;
     wxString note_;
+    wxArtID icon_;
     wxTextCtrl* list_ = nullptr;
 };
 
@@ -59,5 +64,8 @@ void ShowListMessage(wxWindow* parent, const wxString& message, const wxArrayStr
                      const wxString& caption, long style, const wxString& note = wxString());
 
 // A notice that names nothing (the box above without names), shown and owned
-// as ShowListMessage shows its box; returns once it is closed.
+// as ShowListMessage shows its box; returns once it is closed. Every box that
+// says one thing and asks nothing goes through it (an error with
+// wxICON_ERROR: a file that cannot be read, a device lost during a read or a
+// write), so that all of them look alike.
 void ShowNotice(wxWindow* parent, const wxString& message, const wxString& caption, long style);

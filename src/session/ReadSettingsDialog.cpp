@@ -250,27 +250,32 @@ void ReadSettingsDialog::SayWhatIsOddAboutTheServerCount(const std::vector<std::
     constexpr std::uint8_t kServers = 156;
     // Servers named as not arrived are no servers the window shows.
     if (!seen.Odd() || std::find(named.begin(), named.end(), kServers) != named.end()) return;
-    wxString text;
+    // What is odd about the bytes, each odd form once in a paragraph of its
+    // own, then what the window takes.
+    wxArrayString odd;
     if (seen.AboveList())
-        text = wxString::Format(_("The device counts %d message servers, but this model holds only %d. "
-                                  "The window takes the %d servers it holds."),
-                                seen.counted, seen.held, seen.held);
-    if (seen.oldForm) {
-        if (!text.empty()) text += wxS("\n\n");
-        text += _("The device holds the count of its message servers in an old form (as older releases of this "
-                  "tool wrote it). The window takes the servers that count names.");
-    }
-    if (seen.highOnly) {
-        if (!text.empty()) text += wxS("\n\n");
-        text += _("The device holds the count of its message servers in the high half of the byte alone, where "
-                  "its own form gives it in both halves. The window takes the servers that count names.");
-    }
-    if (seen.mixed) {
-        if (!text.empty()) text += wxS("\n\n");
-        text += _("The device's message servers give different counts of servers in use (as a write cut short, "
-                  "or older releases of this tool, may leave them). The window takes the count its first server "
-                  "gives.");
-    }
+        odd.Add(wxString::Format(_("The device counts %d message servers, but this model holds only %d."),
+                                 seen.counted, seen.held));
+    if (seen.lowOnly)
+        odd.Add(_("The device gives the count of its message servers in the low half of the byte alone, an old "
+                  "form (as older releases of this tool wrote it), where its own form gives it in both halves."));
+    if (seen.highOnly)
+        odd.Add(_("The device gives the count of its message servers in the high half of the byte alone, where "
+                  "its own form gives it in both halves."));
+    if (seen.halvesDiffer)
+        odd.Add(wxString::Format(_("The two halves of the byte that gives the count of the device's message "
+                                   "servers name different counts, %d in the low half beside %d in the high half, "
+                                   "where its own form gives one count in both halves. The low half's count "
+                                   "stands."),
+                                 seen.lowNamed, seen.highNamed));
+    if (seen.mixed)
+        odd.Add(_("The device's message servers give different counts of servers in use (as a write cut short, "
+                  "or older releases of this tool, may leave them); the first server's count stands."));
+    wxString text;
+    for (const wxString& paragraph : odd) text += (text.empty() ? wxString() : wxS("\n\n")) + paragraph;
+    text += wxS(" ");
+    text += seen.AboveList() ? wxString::Format(_("The window takes the %d servers this model holds."), seen.held)
+                             : _("The window takes the servers the count names.");
     text += wxS("\n\n");
     text += _("The next write of a message server gives the device its count in its own form, which repairs it.");
     ShowNotice(this, text, _("Notice!"), wxICON_INFORMATION);

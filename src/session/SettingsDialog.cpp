@@ -7,7 +7,9 @@
 #include "link/CommunicationThread.h"
 #include "link/UsbNotices.h"
 #include "models/Models.h"
+#include "models/QuibModel.h"
 #include "common/EndDialog.h"
+#include "session/ListMessageBox.h"
 #include "session/OwnedModal.h"
 #include "session/SessionWindows.h"
 #include "session/WaitForPhoneDialog.h"
@@ -16,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -233,14 +236,18 @@ void SettingsDialog::StartFileWindow(const wxString& path) {
         if (!settingsfile::ReadWholeFile(path, bytes, &failure))
             message = FileReadProblemText(failure.problem, failure.error);
         if (message.empty()) message = _("Unknown file type or device!");
-        wxMessageBox(message, _("Error with file!"), wxOK | wxCENTRE, nullptr);
+        ShowNotice(nullptr, message, _("Error with file!"), wxICON_ERROR);
         return;
     }
     tree::AttachTreeView(model.get());
     model->infoSink = this;
     model->SetDeviceName(_("FILE"));
-    // The window has what its file gives, and nothing else.
+    // The window has what its file gives, and nothing else. Its tree's root
+    // names the file, as its title does, and the file's model.
     model->MarkNothingGot();
+    if (const auto* quib = dynamic_cast<const QuibModel*>(model.get()))
+        model->rootInsteadOfName = wxString::Format(_("FILE: %s, model %s"), wxFileName(path).GetFullName(),
+                                                    wxString::FromAscii(ModelName(quib->Model())));
     const int loaded = model->LoadSettingsFile(path);
     if (loaded != kLoadOk) {
         // The window is not shown yet: the message has no parent.

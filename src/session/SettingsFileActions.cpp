@@ -96,7 +96,7 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
     } else {
         return false;
     }
-    wxMessageBox(message, _("Error!"), wxOK | wxCENTRE, parent);
+    ShowNotice(parent, message, _("Error!"), wxICON_ERROR);
     return true;
 }
 
@@ -240,7 +240,7 @@ void SettingsDialog::OnSaveToFile(wxCommandEvent&) {
         // still asks about them.
         wxString message = _("The file could not be written.");
         if (model->fileNotes.saveError != 0) message += wxS("\n") + wxSysErrorMsgStr(model->fileNotes.saveError);
-        wxMessageBox(message, _("Error!"), wxOK | wxCENTRE, this);
+        ShowNotice(this, message, _("Error!"), wxICON_ERROR);
         return;
     }
     // What a file window holds is now saved; a device window's changes still
@@ -272,7 +272,7 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
     if (path.empty()) return;
     defaultFileName = path;
     if (!wxFileName::Exists(path)) {
-        wxMessageBox(_("File not found!"), _("Error!"), wxOK | wxCENTRE, this);
+        ShowNotice(this, _("File not found!"), _("Error!"), wxICON_ERROR);
         return;
     }
 

@@ -141,9 +141,11 @@ void TreeBuilder::AddRoot() {
     std::uint8_t* name = model.Image().Field(kDeviceNameId);
     wxString text;
     if (IsNotRead(kDeviceNameId)) {
-        // A name the window has not got: the root says so, and the image
-        // keeps what it holds.
-        text = model.SettingName(kDeviceNameId) + " = " + NotReadText();
+        // A name the window has not got: the root says so (a file window,
+        // which never gets one, names its file and model instead), and the
+        // image keeps what it holds.
+        text = !model.rootInsteadOfName.empty() ? model.rootInsteadOfName
+                                                : model.SettingName(kDeviceNameId) + " = " + NotReadText();
     } else if (name && model.Image().FieldSize(kDeviceNameId) >= kDeviceNameBytes) {
         // A device without a name shows (and from now on holds) its product
         // name, cut to the field; this is no change to be written.

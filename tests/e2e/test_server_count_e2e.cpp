@@ -10,6 +10,7 @@
 #include "e2e_fixture.h"
 #include "FixturePackets.h"
 #include "NoticeAnswer.h"
+#include "ServerCountBox.h"
 
 #include "listdialogs/MessageServerDialog.h"
 #include "session/ListMessageBox.h"
@@ -31,10 +32,7 @@ constexpr int kServers = 156;
 constexpr int kServersHeld = 4;
 constexpr std::uint8_t kHighHalfOnly = 0x40;
 
-const wxString kCountInTheHighHalf =
-    wxS("The device holds the count of its message servers in the high half of the byte alone, where its own form "
-        "gives it in both halves. The window takes the servers that count names.\n\nThe next write of a message "
-        "server gives the device its count in its own form, which repairs it.");
+const wxString kCountInTheHighHalf = testsupport::OddServerCountBox(kHighHalfOnly);
 
 std::vector<ModelId> SecondFamily() {
     return {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm04_93, ModelId::qdm05_94};

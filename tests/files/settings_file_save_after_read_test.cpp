@@ -8,6 +8,7 @@
 
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
+#include "ServerCountBox.h"
 #include "files_support.h"
 #include "files/SettingsFileKeys.h"
 #include "files/SettingsFileTravel.h"
@@ -116,14 +117,7 @@ const Withheld kEveryTone = {159, kSingle, "environment", "value.tone", 2};
 
 // The read's box for servers that count five where the list holds four
 // (`aboveList`), or four in the low nibble only.
-wxString OddServerCountBox(bool aboveList) {
-    return wxString(aboveList ? wxS("The device counts 5 message servers, but this model holds only 4. The window takes the 4 "
-                            "servers it holds.")
-                      : wxS("The device holds the count of its message servers in an old form (as older releases of "
-                            "this tool wrote it). The window takes the servers that count names.")) +
-           wxS("\n\nThe next write of a message server gives the device its count in its own form, which repairs "
-               "it.");
-}
+wxString OddServerCountBox(bool aboveList) { return testsupport::OddServerCountBox(aboveList ? 0x55 : 0x04); }
 
 using testsupport::IsWithheld;
 
@@ -215,6 +209,9 @@ protected:
         const wxArrayString names = NamedSettings(Model(), ids);
         return std::vector<wxString>(names.begin(), names.end());
     }
+
+    // The text of the root of `w`'s tree.
+    static wxString RootText(D& w) { return w.GetTree()->GetItemText(w.GetTree()->GetRootItem()); }
 
     // "Save to file", after which the window names `ids` as left out (no
     // box without any); the file's elements.
@@ -439,7 +436,10 @@ const ModelId kSecondFamily[] = {ModelId::qdm04, ModelId::qdm04_92, ModelId::qdm
 
 // The files of tests/data/files/<model>_read.quib are what the program saved
 // after a complete read of the model's fixture; QUIB_WRITE_GOLDEN=1 rewrites
-// them (check the difference before committing it).
+// them (check the difference before committing it). The tree's root names
+// the device in the window that read it, the file and its model in a file
+// window, and says that the device name was not read in a device window
+// that has only the file.
 using SaveAfterReadOfEachModel = SaveAfterReadOfModel;
 TEST_P(SaveAfterReadOfEachModel, ACompleteReadsFileAndAFileWindowsSaveOfItAreTheGoldenFiles) {
     {
@@ -454,9 +454,27 @@ TEST_P(SaveAfterReadOfEachModel, ACompleteReadsFileAndAFileWindowsSaveOfItAreThe
             fileWindow = new D(nullptr, wxString::FromUTF8(GoldenPath(model)), NoDeviceEntry());
             fileWindow->Show();
             ASSERT_NE(fileWindow->GetModel(), nullptr);
+            // A file carries no device name: the file window's root names its file and model instead.
+            EXPECT_EQ(RootText(*fileWindow), wxS("FILE: ") + wxString::FromAscii(ModelName(model)) +
+                                                 wxS("_read.quib, model ") + wxString::FromAscii(ModelName(model)));
             EXPECT_EQ(Save(*fileWindow, std::string(ModelName(model)) + "-file.quib"), read);
             fileWindow->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
+
+            // A device window that has the file and not the device's name says it was not read
+            // (the oldest model's window asks the device its name as it opens).
+            const wxString deviceName = RootText(*window);
+            EXPECT_EQ(deviceName.Find(wxS("not read")), wxNOT_FOUND) << "the read got the name";
+            window->Destroy();
+            ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
+            OpenReady(model);
+            dialogs.Choose(wxString::FromUTF8(GoldenPath(model)));
+            // qdm05_94's files carry no pre-alarm bit of the status messages, which a new window leaves.
+            if (model == ModelId::qdm05_94)
+                testsupport::ExpectModal(testsupport::ListBox(kGivenInPart, Names({14}), wxS("Notice!")));
+            e2e::Press(*window, D::ID_BUTTON6);
+            EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+            EXPECT_EQ(RootText(*window), model == ModelId::qdm01 ? deviceName : wxString(wxS("Device name = not read")));
         }
     }
 }
@@ -565,8 +583,9 @@ TEST_P(SaveAfterReadOfWindowsFile, AWindowSavesOnlyWhatItsFileGaveAndAWriteLeave
         {ModelId::qdm01, {}, {}, {}},
         {ModelId::qdm03, {{156, 0, "message_servers"}, kEveryTone}, {}, {}},
         {ModelId::qdm04, {{164, kSingle, "display_settings"}}, {}, {}},
-        // The servers go with server 0, which counts them, and their backup numbers with them.
-        {ModelId::qdm04_92, {{156, 0, "message_servers"}, {187, 2, "environment_button_tone_mute"}}, {}, {172}},
+        // The servers go with server 0, which counts them, and their backup numbers with them: the
+        // servers' name covers those, in the window that read the device as in the file window.
+        {ModelId::qdm04_92, {{156, 0, "message_servers"}, {187, 2, "environment_button_tone_mute"}}, {}, {}},
         {ModelId::qdm04_93, {{164, kSingle, "display_settings"}, kEveryTone}, {}, {}},
         {ModelId::qdm05_94, {{170, kSingle, "GPS_realtimepowermode"}}, {}, {}, {14}},
     };
@@ -1153,8 +1172,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, SaveAfterReadOfQdmFiveStatus, kQdmFiveStatusCa
 // A read that named an environment (the device never answers for its last)
 // is saved; "Open File" of that file, then "Save to file", gives the same
 // environments with the same values and tones. The file window names the
-// tones as it opens (the file gives only some environments' tones) and as it
-// saves (it has not got the last environment's), and never writes a device.
+// tones as it opens (the file gives only some environments' tones); both
+// saves name them (the file gives them in part, without the last
+// environment's), and the file window never writes a device.
 using SaveAfterReadOfEnvironments = SaveAfterReadOfModel;
 TEST_P(SaveAfterReadOfEnvironments, AFileWindowSavesTheEnvironmentsAndTonesOfTheProgramsOwnFile) {
     {
@@ -1166,7 +1186,7 @@ TEST_P(SaveAfterReadOfEnvironments, AFileWindowSavesTheEnvironmentsAndTonesOfThe
             ASSERT_NO_FATAL_FAILURE(PlugWithout(model, withheld));
             ReadNaming({kEnvironments});
             const std::string name = std::string(ModelName(model)) + "-no-last.quib";
-            const Elements first = SaveNaming({kEnvironments}, name);
+            const Elements first = SaveNaming({kEnvironments, kTones}, name);
             int environments = 0;
             for (const auto& [key, attributes] : first)
                 if (key.rfind("environment[", 0) == 0) {
@@ -1363,7 +1383,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, SaveAfterReadOfEntryNotGot, kEntryNotGotCases.
                          kEntryNotGotCases);
 
 // A device that never answers for its last environment: the read names it,
-// and the save leaves it out. A new window on the device, without a read,
+// and the save leaves it out, and names the tones, which it gives in part. A new window on the device, without a read,
 // takes that file ("Read from file"), which gives the tones of some
 // environments only: the notice names the tones, the tone choice stays off
 // with its line, and "Write to device" sends no tone. The device keeps every
@@ -1386,7 +1406,7 @@ TEST_P(SaveAfterReadOfLastEnvironment, AFileWithoutTheLastEnvironmentLeavesTheTo
             emu::SetScalar(device, kTones, c.tones);
             ReadNaming({kEnvironments});
             const std::string name = std::string(ModelName(c.model)) + "-no-last-environment.quib";
-            EXPECT_TRUE(Lacks(SaveNaming({kEnvironments}, name), withheld.front()));
+            EXPECT_TRUE(Lacks(SaveNaming({kEnvironments, kTones}, name), withheld.front()));
 
             window->Destroy();
             ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
@@ -1467,6 +1487,63 @@ TEST_P(SaveAfterLossyReadOfTones, ALossyReadsFileTakenByANewWindowKeepsTheDevice
 INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadOfTones,
                          ::testing::Combine(::testing::ValuesIn(kLossyToneModels),
                                             ::testing::ValuesIn(kLossyToneSeeds)),
+                         ModelAndName(SeedName));
+
+// Over reads that lose answers at random, of a device that never sends
+// server 2 (it counts four), the backup saved by the window that read it and
+// the save of a file window on that backup are byte for byte the same, and
+// both saves name the same settings as left out: one rule, whichever window
+// saves. Server 2 goes with its backup number, which the reading window got:
+// the servers' name covers it in both windows, and the backup numbers are
+// named only where a server that is saved goes without its own. An
+// environment lost goes with its tone and leaves the tones given in part,
+// which both windows name.
+using SaveAfterLossyReadInBothWindows = SaveAfterReadOfModelAnd;
+TEST_P(SaveAfterLossyReadInBothWindows, TheReadingWindowAndAFileWindowNameWhatTheSameBackupLeftOut) {
+    constexpr int kServerList = 156, kBackupNumbers = 172;
+    const auto [model, seed] = GetParam();
+    SCOPED_TRACE(std::string(ModelName(model)) + " seed " + std::to_string(seed));
+    shown.clear();
+    AllowLossyRead(0.35, [this](ListMessageDialog& box) {
+        shown.push_back({box.GetTitle(), box.GetMessage(), NumbersOf(box.GetLines())});
+    });
+    emu::SetSeed(seed);
+    ASSERT_NO_FATAL_FAILURE(PlugWithout(model, {{kServerList, 2, "message_servers"}}));
+    ReadAll();
+    emu::SetFaultRates(device, emu::FaultRates());
+    EXPECT_TRUE(NamedBy(wxS("Error!")).count(kServerList)) << "the read named the servers";
+    EXPECT_FALSE(Model().IsEntryNotGot(kBackupNumbers, 2)) << "the window got server 2's backup number";
+
+    // The settings that the save's notice of `window` names (none without one).
+    const auto saveNaming = [this](D& on, const std::string& name, std::string& text) {
+        shown.clear();
+        text = Save(on, name);
+        std::set<int> named;
+        for (const ShownBox& box : shown)
+            if (box.message == kLeftOut || box.message == kWindowNeverGot) named.insert(box.numbers.begin(), box.numbers.end());
+        return named;
+    };
+    const std::string name = std::string(ModelName(model)) + "-lossy-backup.quib";
+    std::string backup, again;
+    const std::set<int> byTheReadingWindow = saveNaming(*window, name, backup);
+    EXPECT_EQ(ElementsOf(backup).count("message_servers[2]"), 0u) << "server 2 is left out";
+    EXPECT_TRUE(byTheReadingWindow.count(kServerList));
+
+    fileWindow = new D(nullptr, wxString::FromUTF8(testsupport::TempDir() + "/" + name), NoDeviceEntry());
+    fileWindow->Show();
+    ASSERT_NE(fileWindow->GetModel(), nullptr);
+    testsupport::PumpFor(20);  // the load's notice, said once the window is up
+    const std::set<int> byTheFileWindow =
+        saveNaming(*fileWindow, std::string(ModelName(model)) + "-lossy-backup-again.quib", again);
+    EXPECT_EQ(again, backup) << "the file window's save is the backup byte for byte";
+    EXPECT_EQ(byTheFileWindow, byTheReadingWindow);
+    fileWindow->Destroy();
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !fileWindow; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SaveAfterLossyReadInBothWindows,
+                         ::testing::Combine(::testing::Values(ModelId::qdm04, ModelId::qdm05_94),
+                                            ::testing::Values(1u, 3u, 4u)),
                          ModelAndName(SeedName));
 
 // Over reads that lose answers at random, an import of the qdm03 file into
@@ -1641,7 +1718,9 @@ TEST_P(SaveAfterLossyReadOfFile, ALossyReadsFileLacksOnlyWhatBothBoxesNamedAndGi
                     }
                 }
                 for (const auto& [key, attributes] : file) EXPECT_TRUE(golden.count(key)) << key;
-                for (int id : saved) EXPECT_TRUE(read.count(id) || lacking.count(id)) << id;
+                // The tones, which an environment lacking leaves given in part, are named with it.
+                for (int id : saved)
+                    EXPECT_TRUE(read.count(id) || lacking.count(id) || (id == 159 && lacking.count(157))) << id;
             }
         }
     }
@@ -1757,9 +1836,11 @@ TEST(SettingsFileNotArrived, EveryFormOfElementLeavesOutWhatDidNotArriveAndNothi
         {"the first server, which counts the servers", ModelId::qdm04, {{156, 0}}, Servers(0, 3), {156}},
         {"a later server", ModelId::qdm04, {{156, 2}}, Servers(2, 2), {156}},
         {"a server's service number", ModelId::qdm04, {{172, 1}}, {"message_servers[1]@value.service_number"}, {172}},
-        {"a server with its service number", ModelId::qdm04, {{156, 1}, {172, 1}}, Servers(1, 1), {156, 172}},
+        // A server's service number goes with the server, and the server's name covers it.
+        {"a server with its service number", ModelId::qdm04, {{156, 1}, {172, 1}}, Servers(1, 1), {156}},
         {"the tones", ModelId::qdm04, {{159, 0}}, tones, {159}},
-        {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157}},
+        // The tones go with it in part, which a load leaves whole: they are named too.
+        {"an environment", ModelId::qdm04, {{157, 3}}, {"environment[3]"}, {157, 159}},
         {"an assistance number's text", ModelId::qdm04, {{173, 2}},
          {"ass_number[2]@value.ASS_text", "ass_number[2]@value.type"}, {173}},
         {"every UI key", ModelId::qdm04, {{181, 0}, {181, 1}},

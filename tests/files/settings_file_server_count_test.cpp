@@ -9,6 +9,7 @@
 
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
+#include "ServerCountBox.h"
 #include "files_support.h"
 #include "files/SettingsFileTravel.h"
 #include "files/SettingsFileTravelRules.h"
@@ -38,7 +39,6 @@ using settingsrig::Bytes;
 using filestest::Contents;
 
 constexpr int kServers = 156;
-constexpr int kServiceNumbers = 172;
 constexpr int kServerCount = 4;  // the second family's list
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
@@ -131,8 +131,8 @@ class ServerCountOfABackup : public ServerCountTest, public ::testing::WithParam
 // and 3: the read names the servers, and "Save to file" gives servers 0 and
 // 1 with the count of four. Opened in a file window, the backup keeps that
 // count: the tree reads "not read" for server 2 (the device keeps server 3's
-// slot to itself), and "Save to file" names the servers and gives the backup
-// byte for byte. Loaded into the device window, and into a new window, with
+// slot to itself), and "Save to file" names the servers, as the reading
+// window's save did, and gives the backup byte for byte. Loaded into the device window, and into a new window, with
 // the device now answering for all four, "Write to device" leaves every
 // server as the device held it, and the next read is clean.
 TEST_P(ServerCountOfABackup, AFileThatCountsServersItDoesNotGiveKeepsTheCountThroughEveryWindow) {
@@ -171,8 +171,10 @@ TEST_P(ServerCountOfABackup, AFileThatCountsServersItDoesNotGiveKeepsTheCountThr
     EXPECT_EQ(FileModel().Image().Entry<MessageServerRecord>(kServers, 0)->index_max, 4) << "the file's count";
     EXPECT_TRUE(ReadsNotRead(*fileWindow, kServers, 2)) << "the server counted and not given shows";
     EXPECT_FALSE(ReadsNotRead(*fileWindow, kServers, 1));
-    testsupport::ExpectModal(testsupport::ListBox(kWindowNeverGot, Names(FileModel(), {kServers, kServiceNumbers}),
-                                                  wxS("Notice!"), kLeftOutNote));
+    // The servers left out take their backup numbers along: it names the servers alone, as the window
+    // that read the device did.
+    testsupport::ExpectModal(testsupport::ListBox(kWindowNeverGot, Names(FileModel(), {kServers}), wxS("Notice!"),
+                                                  kLeftOutNote));
     const std::string again = Save(*fileWindow, std::string(ModelName(model)) + "-two-of-four-again.quib");
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(again, backup) << "the file window's save is the backup";
@@ -342,15 +344,7 @@ TEST_P(ServerCountRepairedAfterALoad, TheWriteOfTheLoadedServersSaysItRepairedTh
         odd.at(0) = indexByte;
         emu::SetEntry(device, kServers, static_cast<std::uint8_t>(i), odd);
     }
-    const wxString odd =
-        indexByte == 0x55
-            ? wxS("The device counts 5 message servers, but this model holds only 4. The window takes the 4 servers "
-                  "it holds.")
-            : wxS("The device holds the count of its message servers in an old form (as older releases of this tool "
-                  "wrote it). The window takes the servers that count names.");
-    testsupport::ExpectModal(e2e::Box(odd + wxS("\n\nThe next write of a message server gives the device its count in "
-                                                "its own form, which repairs it."),
-                                      wxS("Notice!")));
+    testsupport::ExpectModal(e2e::Box(testsupport::OddServerCountBox(indexByte), wxS("Notice!")));
     ReadAll();
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
 
@@ -660,15 +654,17 @@ TEST_P(ServerRecordsOfDifferentCounts, ReadWithANoticeShowTheirServersAndAreRepa
     }
     OpenReady(model);
     const wxString differ = wxS("The device's message servers give different counts of servers in use (as a write "
-                                "cut short, or older releases of this tool, may leave them). The window takes the "
-                                "count its first server gives.");
-    const wxString above = wxS("The device counts 5 message servers, but this model holds only 4. The window takes "
-                               "the 4 servers it holds.\n\n");
+                                "cut short, or older releases of this tool, may leave them); the first server's "
+                                "count stands.");
     const bool aboveList = ServerCountOf(bytes[2]) > kServerCount;
-    testsupport::ExpectModal(e2e::Box((aboveList ? above : wxString()) + differ +
-                                          wxS("\n\nThe next write of a message server gives the device its count in "
-                                              "its own form, which repairs it."),
-                                      wxS("Notice!")));
+    testsupport::ExpectModal(e2e::Box(
+        (aboveList ? wxS("The device counts 5 message servers, but this model holds only 4.\n\n") : wxString()) +
+            differ +
+            (aboveList ? wxS(" The window takes the 4 servers this model holds.")
+                       : wxS(" The window takes the servers the count names.")) +
+            wxS("\n\nThe next write of a message server gives the device its count in its own form, which repairs "
+                "it."),
+        wxS("Notice!")));
     ReadAll();
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u) << "nothing named as not arrived";
     const int count = std::min(ServerCountOf(bytes[0]), kServerCount);

@@ -19,6 +19,7 @@
 #include <typeinfo>
 
 #include "ListBoxAnswer.h"
+#include "NoticeAnswer.h"
 #include "TestSupport.h"
 #include "files_support.h"
 #include "device/qdm_device.h"
@@ -64,15 +65,15 @@ protected:
 
     QuibModel& Model() { return *static_cast<QuibModel*>(window->GetModel()); }
 
-    // A message box of this window with `message` and `caption`, answered OK.
+    // An error notice of this window with `message` and `caption`, in the
+    // look of every notice, answered OK.
     testsupport::ModalAnswer Box(const wxString& message, const wxString& caption) {
-        return testsupport::Answer(wxID_OK, [this, message, caption](wxDialog* dialog) {
-            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->GetMessage(), message);
-            EXPECT_EQ(box->GetTitle(), caption);
-            EXPECT_EQ(box->GetParent(), window.get());
-        });
+        testsupport::ModalAnswer answer = testsupport::ErrorNotice(message, caption);
+        answer.inspect = [this, look = answer.inspect](wxDialog* dialog) {
+            look(dialog);
+            EXPECT_EQ(dialog->GetParent(), window.get());
+        };
+        return answer;
     }
 
     filestest::ScriptedFileDialogs dialogs;
@@ -328,9 +329,10 @@ TEST_P(FileWindow, ServersCountedBeyondTheListLoadWithTheListsLengthAndSaySo) {
 }
 
 // A file that cannot be read at all says why, in "Read from file" (a file
-// window then closes as "Exit" does) and in "Open File": one too big, or no
-// regular file (a folder, a pipe, which is never opened). A file that was
-// read but is damaged still blames the device.
+// window then closes as "Exit" does) and in "Open File": one too big, no
+// regular file (a folder, a pipe, which is never opened), or one whose read
+// fails (the system's reason beside it). A file that was read but is damaged
+// still blames the device. Each says it in an error notice.
 TEST_P(FileWindow, AFileThatCannotBeReadSaysWhy) {
     const wxString good = FileWith("-good.quib", "good.apn");
     const std::string folder = testsupport::TempDir() + "/" + ModelName(GetParam());
@@ -347,12 +349,16 @@ TEST_P(FileWindow, AFileThatCannotBeReadSaysWhy) {
 
     const wxString tooBig = wxS("The file is too big for a settings file (over 1 MiB).");
     const wxString notAFile = wxS("This is no regular file (a folder, a pipe or a device): it cannot be read as settings.");
+    // A regular file of the system's that fails every read at its start.
+    const wxString failsToRead = wxS("/proc/self/mem");
+    const wxString notRead = wxS("The file could not be read.\n") + wxSysErrorMsgStr(EIO);
     const struct {
         wxString path, read, open;  // the file, and what "Read from file" and "Open File" say
     } cases[] = {
         {padded, tooBig, tooBig},
         {folderPath, notAFile, notAFile},
         {pipe, notAFile, notAFile},
+        {failsToRead, notRead, notRead},
         {damaged, wxS("Incompatible device"), wxS("Unknown file type or device!")},
     };
     for (const auto& c : cases) {
@@ -368,12 +374,7 @@ TEST_P(FileWindow, AFileThatCannotBeReadSaysWhy) {
         window->Destroy();
         ASSERT_TRUE(testsupport::PumpUntil([this] { return !window; }));
 
-        testsupport::ExpectModal(testsupport::Answer(wxID_OK, [&c](wxDialog* dialog) {
-            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->GetMessage(), c.open);
-            EXPECT_EQ(box->GetTitle(), wxS("Error with file!"));
-        }));
+        testsupport::ExpectModal(testsupport::ErrorNotice(c.open, wxS("Error with file!")));
         window = new D(nullptr, c.path, NoDeviceEntry());
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(window->GetModel(), nullptr);

@@ -218,10 +218,12 @@ TEST(CodecArrivals, AServerCountTheDevicesFormCannotGiveIsTakenUpToTheListAndRep
         int byte;
         int recordCount;  // the records' index_max after the decode
         int counted;      // OddServerCount: 0 when nothing is odd
-        bool oldForm;
+        bool lowOnly;     // the count in the low nibble alone
+        bool differ;      // two nibbles that name different counts
     } cases[] = {
-        {0x44, 4, 0, false}, {0x22, 2, 0, false}, {0x00, 0, 0, false}, {0x55, 4, 5, false},
-        {0x05, 4, 5, true},  {0xFF, 4, 15, false}, {0x04, 4, 4, true},  {0x02, 2, 2, true}, {0x24, 4, 4, true},
+        {0x44, 4, 0, false, false}, {0x22, 2, 0, false, false}, {0x00, 0, 0, false, false},
+        {0x55, 4, 5, false, false}, {0x05, 4, 5, true, false},  {0xFF, 4, 15, false, false},
+        {0x04, 4, 4, true, false},  {0x02, 2, 2, true, false},  {0x24, 4, 4, false, true},
     };
     const auto server = [](int index, int byte) {
         return Cat({{156, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(byte), 1, 0, 0x1F, 0x90, 0, 0, 0,
@@ -240,7 +242,8 @@ TEST(CodecArrivals, AServerCountTheDevicesFormCannotGiveIsTakenUpToTheListAndRep
             const ServerCountSeen seen = rig.codec.OddServerCount();
             EXPECT_EQ(seen.Odd(), c.counted != 0);
             EXPECT_EQ(seen.counted, c.counted);
-            EXPECT_EQ(seen.oldForm, c.oldForm);
+            EXPECT_EQ(seen.lowOnly, c.lowOnly);
+            EXPECT_EQ(seen.halvesDiffer, c.differ);
             EXPECT_EQ(seen.held, c.counted != 0 ? 4 : 0);
             const bool repaired = c.byte != (c.recordCount << 4 | c.recordCount);
             EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()),

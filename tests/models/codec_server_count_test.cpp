@@ -52,30 +52,33 @@ struct Form {
     int byte;
     int taken;       // servers the read takes (the records' count)
     int counted;     // the count the odd byte gave (0: nothing odd)
-    bool oldForm;    // the low nibble beside another high nibble, or alone
+    bool lowOnly;    // the low nibble alone (older releases)
     bool highOnly;   // the high nibble alone
+    bool differ;     // two nibbles that name different counts
     int sent;        // the byte a write sends
 };
 
 // The device's own form and its neighbours, each byte given to all four
 // servers.
 constexpr Form kForms[] = {
-    {0x44, 4, 0, false, false, 0x44},  // the device's own form
-    {0x22, 2, 0, false, false, 0x22},
-    {0x11, 1, 0, false, false, 0x11},
-    {0x00, 0, 0, false, false, 0x00},  // no server in use
-    {0x40, 4, 4, false, true, 0x44},   // the high nibble alone
-    {0x30, 3, 3, false, true, 0x33},
-    {0x10, 1, 1, false, true, 0x11},
-    {0x50, 4, 5, false, true, 0x44},   // the high nibble alone, above the list
-    {0xF0, 4, 15, false, true, 0x44},
-    {0x04, 4, 4, true, false, 0x44},   // the low nibble alone (older releases)
-    {0x02, 2, 2, true, false, 0x22},
-    {0x05, 4, 5, true, false, 0x44},   // the low nibble alone, above the list
-    {0x24, 4, 4, true, false, 0x44},   // the low nibble beside another high one
-    {0x42, 2, 2, true, false, 0x22},
-    {0x55, 4, 5, false, false, 0x44},  // both nibbles, above the list
-    {0xFF, 4, 15, false, false, 0x44},
+    {0x44, 4, 0, false, false, false, 0x44},  // the device's own form
+    {0x22, 2, 0, false, false, false, 0x22},
+    {0x11, 1, 0, false, false, false, 0x11},
+    {0x00, 0, 0, false, false, false, 0x00},  // no server in use
+    {0x40, 4, 4, false, true, false, 0x44},   // the high nibble alone
+    {0x30, 3, 3, false, true, false, 0x33},
+    {0x10, 1, 1, false, true, false, 0x11},
+    {0x50, 4, 5, false, true, false, 0x44},   // the high nibble alone, above the list
+    {0xF0, 4, 15, false, true, false, 0x44},
+    {0x04, 4, 4, true, false, false, 0x44},   // the low nibble alone (older releases)
+    {0x02, 2, 2, true, false, false, 0x22},
+    {0x05, 4, 5, true, false, false, 0x44},   // the low nibble alone, above the list
+    {0x24, 4, 4, false, false, true, 0x44},   // the low nibble beside another high one
+    {0x42, 2, 2, false, false, true, 0x22},
+    {0x45, 4, 5, false, false, true, 0x44},  // halves that differ, the low one above the list
+    {0x54, 4, 4, false, false, true, 0x44},  // halves that differ, the high one above the list
+    {0x55, 4, 5, false, false, false, 0x44},  // both nibbles, above the list
+    {0xFF, 4, 15, false, false, false, 0x44},
 };
 
 class ServerCountForms : public ::testing::TestWithParam<ModelId> {};
@@ -96,8 +99,13 @@ TEST_P(ServerCountForms, TheReadTakesTheServersAByteNamesAndTheRepairSendsTheirC
         const ServerCountSeen seen = rig.codec.OddServerCount();
         EXPECT_EQ(seen.Odd(), f.counted != 0);
         EXPECT_EQ(seen.counted, f.counted);
-        EXPECT_EQ(seen.oldForm, f.oldForm);
+        EXPECT_EQ(seen.lowOnly, f.lowOnly);
         EXPECT_EQ(seen.highOnly, f.highOnly);
+        EXPECT_EQ(seen.halvesDiffer, f.differ);
+        if (f.differ) {
+            EXPECT_EQ(seen.lowNamed, f.byte & 0x0F);
+            EXPECT_EQ(seen.highNamed, f.byte >> 4);
+        }
         EXPECT_EQ(seen.AboveList(), f.counted > 4);
 
         EXPECT_EQ(testsupport::RecordsChanged(rig.codec.PlanServerWrite()),

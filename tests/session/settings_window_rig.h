@@ -3,6 +3,7 @@
 // probe model that counts what the window asks of it. Shared by the settings
 // window, device session and end-to-end tests.
 #include "Emulator.h"
+#include "NoticeAnswer.h"
 #include "TestSupport.h"
 #include "common/AppConfig.h"
 #include "device/qdm_device.h"
@@ -121,9 +122,9 @@ inline testsupport::ModalAnswer MessageBoxSaying(const wxString& message, const 
     });
 }
 
-// A box captioned "Error!" that says `message`: what a lost device cut short,
-// said once it is back.
-inline testsupport::ModalAnswer CutShortBox(const wxString& message) { return MessageBoxSaying(message, wxS("Error!")); }
+// An error notice captioned "Error!" that says `message`: what a lost device
+// cut short, said once it is back, in the look of every other notice.
+inline testsupport::ModalAnswer CutShortBox(const wxString& message) { return testsupport::ErrorNotice(message); }
 
 inline testsupport::ModalAnswer ReadCutShortBox() {
     return CutShortBox(

@@ -3,6 +3,7 @@
 #include "session/ImportDialog.h"
 #include "session/ImportRules.h"
 
+#include "NoticeAnswer.h"
 #include "TestSupport.h"
 #include "models/Models.h"
 
@@ -275,9 +276,9 @@ TEST_F(ImportFlowTest, AFileThatVanishedIsReported) {
         Select(window, wxS("gone.quib"));
         ASSERT_TRUE(wxRemoveFile(In("gone.quib")));
     });
-    testsupport::ExpectModal(testsupport::Answer(wxID_OK));
+    testsupport::ExpectModal(testsupport::ErrorNotice(wxS("File not found!")));
     EXPECT_EQ(RunImportDialog(parent.get(), model), 0);
-    EXPECT_EQ(testsupport::LastModalMessage(), wxS("File not found!"));
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_TRUE(model.loads.empty());
     EXPECT_FALSE(model.HasPendingSettings());
 
@@ -290,6 +291,25 @@ TEST_F(ImportFlowTest, AFileThatVanishedIsReported) {
     EXPECT_EQ(RunImportDialog(parent.get(), model), 0);
     EXPECT_TRUE(model.loads.empty());
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+}
+
+// A file that was one of an older model's when it was asked, and is damaged
+// by the time it loads, says so in an error notice; nothing is loaded.
+TEST_F(ImportFlowTest, AFileDamagedBeforeItLoadsIsReported) {
+    class Damaging : public Recording<qdm04> {
+    public:
+        int LoadSettingsXml(const wxString& path, const wxString& rootName) override {
+            WriteFile(path, "<QDM03><Settings>");
+            return Recording<qdm04>::LoadSettingsXml(path, rootName);
+        }
+    } model;
+    WriteFile(In("old.quib"), SettingsDocument("QDM03", "        <call_timeout value=\"30\" />\n"));
+    ScriptImportWindow(wxID_OK, [](ImportFileDialog& window) { Select(window, wxS("old.quib")); });
+    testsupport::ExpectModal(testsupport::ErrorNotice(wxS("Incompatible device")));
+    EXPECT_EQ(RunImportDialog(parent.get(), model), 0);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_EQ(model.loads.size(), 1u);
+    EXPECT_FALSE(model.HasPendingSettings());
 }
 
 // A name typed after selecting a listed file is asked again; one the model

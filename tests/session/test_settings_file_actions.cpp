@@ -123,7 +123,7 @@ protected:
         menu.ProcessEvent(pick);
     }
 
-    static testsupport::ModalAnswer Box(const wxString& message, const wxString& caption = _("Error!"),
+    static testsupport::ModalAnswer Box(const wxString& message, const wxString& caption,
                                        int code = wxID_OK) {
         return Answer(code, [message, caption](wxDialog* dialog) {
             auto* box = dynamic_cast<wxMessageDialog*>(dialog);
@@ -219,7 +219,7 @@ TEST_F(FileActions, DeviceWindowLoadsAFileThenSavesWithoutTouchingItsPendingChan
     // A failed save says so and changes nothing.
     const wxString unwritable = Missing("x.quib");
     Choose(unwritable);
-    testsupport::ExpectModal(Box(_("The file could not be written.")));
+    testsupport::ExpectModal(testsupport::ErrorNotice(_("The file could not be written.")));
     Click(D::ID_BUTTON4);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_EQ(seen[2].defaultFile, saved) << "the next dialog proposes the name just chosen";
@@ -256,7 +256,7 @@ TEST_F(FileActions, DeviceWindowReportsAFileThatDoesNotLoad) {
         Button(D::ID_BUTTON5)->Disable();
         const size_t loadsBefore = fileProbe->loads.size();
         Choose(c.path);
-        testsupport::ExpectModal(Box(c.message));
+        testsupport::ExpectModal(testsupport::ErrorNotice(c.message));
         Click(D::ID_BUTTON6);
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_EQ(fileProbe->loads.size(), loadsBefore + (c.loadAttempted ? 1 : 0));
@@ -288,7 +288,7 @@ TEST_F(FileActions, FileWindowSavesItsChangesOnlyWhenTheFileIsWritten) {
     fileProbe->MarkSettingChanged(7, 0);
     const wxTreeItemId root = window->GetTree()->GetRootItem();
     Choose(Missing("window.quib"));
-    testsupport::ExpectModal(Box(_("The file could not be written.")));
+    testsupport::ExpectModal(testsupport::ErrorNotice(_("The file could not be written.")));
     Click(D::ID_BUTTON4);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_TRUE(fileProbe->IsSettingPending(7, 0)) << "unsaved changes stay marked";
@@ -314,7 +314,7 @@ TEST_F(FileActions, FileWindowWhoseFileDoesNotLoadSaysWhyAndCloses) {
     } cases[] = {{'1', _("Incompatible device")}, {'2', _("The file holds no settings.")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        testsupport::ExpectModal(Box(c.message));
+        testsupport::ExpectModal(testsupport::ErrorNotice(c.message));
         OpenFile(FileGiving("broken.quib", c.result));
         EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
         EXPECT_TRUE(testsupport::PumpUntil([this] { return window->IsClosing(); }));
@@ -331,7 +331,7 @@ TEST_F(FileActions, FileWindowReadingAnIncompatibleFileLeavesAsExitDoes) {
     // With unsaved changes it asks first; "No" keeps the window.
     const wxString other = FileGiving("other.quib", '1');
     Choose(other);
-    testsupport::ExpectModal(Box(_("Incompatible device")));
+    testsupport::ExpectModal(testsupport::ErrorNotice(_("Incompatible device")));
     testsupport::ExpectModal(Box(_("There are some changes in current data, quit anyway?"), _("Notice!"), wxID_NO));
     Click(D::ID_BUTTON6);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
@@ -340,7 +340,7 @@ TEST_F(FileActions, FileWindowReadingAnIncompatibleFileLeavesAsExitDoes) {
 
     fileProbe->ClearPendingMarks();
     Choose(other);
-    testsupport::ExpectModal(Box(_("Incompatible device")));
+    testsupport::ExpectModal(testsupport::ErrorNotice(_("Incompatible device")));
     Click(D::ID_BUTTON6);
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_TRUE(window->IsClosing());

@@ -89,12 +89,7 @@ TEST_F(SettingsWindowBasics, WindowWithoutAModelClosesItselfSilently) {
 TEST_F(SettingsWindowBasics, UnknownFileIsReportedAndTheWindowCloses) {
     const wxString path = wxString::FromUTF8(testsupport::TempDir()) + wxS("/notes.txt");
     wxFFile(path, "w").Write(wxS("no settings here"));
-    testsupport::ExpectModal(Answer(wxID_OK, [](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->GetMessage(), wxS("Unknown file type or device!"));
-        EXPECT_EQ(box->GetTitle(), wxS("Error with file!"));
-    }));
+    testsupport::ExpectModal(testsupport::ErrorNotice(wxS("Unknown file type or device!"), wxS("Error with file!")));
     window = new SettingsDialog(nullptr, path, NoDeviceEntry());
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
     EXPECT_FALSE(window->IsRegisteredForUsbNotices());

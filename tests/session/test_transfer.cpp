@@ -7,6 +7,7 @@
 #include "FixturePackets.h"
 #include "ListBoxAnswer.h"
 #include "NoticeAnswer.h"
+#include "ServerCountBox.h"
 
 #include "session/ReadSettingsDialog.h"
 #include "session/SessionWindows.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -477,12 +479,6 @@ TEST_F(TransferTest, ADeviceHoldingFewerListEntriesReadsCleanForTwoMoreRequestsE
 // read after it is clean.
 TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddAboutTheirCount) {
     enum Device { ServerWritten, NoServer, LowNibbleOnly, CountingFive };
-    const wxString repairNote = wxS("The next write of a message server gives the device its count in its own form, "
-                                    "which repairs it.");
-    const wxString oldForm = wxS("The device holds the count of its message servers in an old form (as older "
-                                 "releases of this tool wrote it). The window takes the servers that count names.");
-    const wxString aboveList = wxS("The device counts 5 message servers, but this model holds only 4. The window "
-                                   "takes the 4 servers it holds.");
     for (const Device held : {ServerWritten, NoServer, LowNibbleOnly, CountingFive}) {
         SCOPED_TRACE(held == ServerWritten ? "server 4 written" : held == NoServer ? "no server in use"
                      : held == LowNibbleOnly ? "low nibble only" : "counting five");
@@ -509,7 +505,7 @@ TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddA
             if (held == LowNibbleOnly || held == CountingFive) {
                 wxString countBox;
                 EXPECT_EQ(ReadNamingWhatDidNotArrive(countBox), std::vector<wxString>{}) << "nothing did not arrive";
-                EXPECT_EQ(countBox, (held == LowNibbleOnly ? oldForm : aboveList) + wxS("\n\n") + repairNote);
+                EXPECT_EQ(countBox, testsupport::OddServerCountBox(held == LowNibbleOnly ? 0x04 : 0x55));
                 EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
                 EXPECT_EQ(Requested(), requests);
                 ExpectModelHoldsTheDevice(WithServerIndexBytes(fixture, bytes));
@@ -546,6 +542,34 @@ TEST_F(TransferTest, ServerListsReadCleanAfterTheToolWroteAServerOrSayWhatIsOddA
             }
             EXPECT_EQ(Requested(), requests);
             testsupport::ClearRealModal();
+        }
+        TearDown();
+    }
+}
+
+// Each odd index byte, given to every server, through the real reading
+// window: its notice says what is odd about the byte, each odd form once (a
+// count above the list, the count in the low half alone, the high half
+// alone, two halves that name different counts), then what the window takes.
+// Only the low half alone is the old form of older releases.
+TEST_F(TransferTest, TheNoticeOfAnOddServerCountSaysWhatIsOddAboutTheByteOnce) {
+    const struct {
+        const char* byte;
+        bool oldForm;
+    } cases[] = {{"04", true},  {"05", true},  {"40", false}, {"50", false},
+                 {"55", false}, {"45", false}, {"54", false}, {"24", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        SetUp();
+        {
+            Open();
+            LoadDevice(WithServerIndexBytes(sessionrig::ReadFixture("qdm04.pkts"), c.byte));
+            wxString countBox;
+            EXPECT_EQ(ReadNamingWhatDidNotArrive(countBox), std::vector<wxString>{}) << "nothing did not arrive";
+            const std::uint8_t byte = static_cast<std::uint8_t>(std::stoi(c.byte, nullptr, 16));
+            EXPECT_EQ(countBox, testsupport::OddServerCountBox(byte));
+            EXPECT_EQ(countBox.Contains(wxS("old form")), c.oldForm);
+            EXPECT_TRUE(model->IsSettingPresent(156)) << "the servers are shown";
         }
         TearDown();
     }

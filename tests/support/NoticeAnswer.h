@@ -58,4 +58,17 @@ inline ModalAnswer Notice(const wxString& message, const wxString& caption, int 
     });
 }
 
+// The answer to an error notice (a file that cannot be read, a device lost
+// during a read or a write): a notice as above, with the error icon.
+inline ModalAnswer ErrorNotice(const wxString& message, const wxString& caption = wxS("Error!")) {
+    ModalAnswer answer = Notice(message, caption);
+    answer.inspect = [look = answer.inspect](wxDialog* dialog) {
+        look(dialog);
+        if (auto* notice = dynamic_cast<ListMessageDialog*>(dialog)) {
+            EXPECT_EQ(notice->GetIconId(), wxART_ERROR) << "the error icon";
+        }
+    };
+    return answer;
+}
+
 }  // namespace testsupport
