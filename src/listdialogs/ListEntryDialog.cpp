@@ -168,11 +168,6 @@ void ListEntryDialog::OnOkButton(wxCommandEvent&) { ClickOk(); }
 void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
 void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
 
-wxString NotReadText() { return _("not read"); }
-
-bool NotGot(qdm_device& model, int id, int entry) {
-    return model.IsEntryNotGot(id, model.ListEntryCount(id) > 0 ? entry : 0);
-}
 
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
     return std::min(model.EditableTextChars(field, offset), fewer);

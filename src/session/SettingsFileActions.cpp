@@ -9,6 +9,7 @@
 #include "files/SettingsFileFormat.h"
 #include "session/ImportDialog.h"
 #include "session/ListMessageBox.h"
+#include "session/LoadNotes.h"
 #include "session/SettingNames.h"
 
 #include <wx/button.h>
@@ -100,67 +101,6 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
     return true;
 }
 
-namespace {
-
-constexpr SkipReason kSkipReasons[] = {SkipReason::Unstorable, SkipReason::NoIndex, SkipReason::IndexOfNoEntry,
-                                       SkipReason::NotGiven, SkipReason::TonesInPart, SkipReason::GivenInPart};
-
-// The notice of a load whose left elements share one reason.
-wxString LeftForOneReason(SkipReason reason) {
-    switch (reason) {
-    case SkipReason::Unstorable:
-        return _("These settings were left as they were: the file gives them values that the device cannot store.");
-    case SkipReason::NoIndex:
-        return _("These settings were left as they were: the file gives them without an index, so it does not say "
-                 "which entry of the list they are.");
-    case SkipReason::IndexOfNoEntry:
-        return _("These settings were left as they were: the file gives them an index that names no entry of "
-                 "the list.");
-    case SkipReason::NotGiven:
-        return _("These settings were left as they were: the file counts them but does not give them.");
-    case SkipReason::TonesInPart:
-        return _("These settings were left as they were: the file gives only some of the environments whose tones "
-                 "travel to the device together, and this window has not got the tones of the others.");
-    case SkipReason::GivenInPart:
-        return _("These settings were left as they were: the file gives only part of their values, and this window "
-                 "has not got the rest.");
-    }
-    return wxString();
-}
-
-// The heading of one reason's names in the notice of a load that left
-// elements for several reasons.
-wxString ReasonHeading(SkipReason reason) {
-    switch (reason) {
-    case SkipReason::Unstorable: return _("The file gives them values that the device cannot store:");
-    case SkipReason::NoIndex:
-        return _("The file gives them without an index, so it does not say which entry of the list they are:");
-    case SkipReason::IndexOfNoEntry: return _("The file gives them an index that names no entry of the list:");
-    case SkipReason::NotGiven: return _("The file counts them but does not give them:");
-    case SkipReason::TonesInPart:
-        return _("The file gives only some of the environments whose tones travel to the device together, and "
-                 "this window has not got the tones of the others:");
-    case SkipReason::GivenInPart:
-        return _("The file gives only part of their values, and this window has not got the rest:");
-    }
-    return wxString();
-}
-
-// The elements left, one group per reason that holds any, in the order of
-// kSkipReasons.
-std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> ByReason(const std::vector<SkippedElement>& skipped) {
-    std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> groups;
-    for (SkipReason reason : kSkipReasons) {
-        std::vector<SkippedElement> left;
-        for (const SkippedElement& element : skipped)
-            if (element.reason == reason) left.push_back(element);
-        if (!left.empty()) groups.emplace_back(reason, std::move(left));
-    }
-    return groups;
-}
-
-}  // namespace
-
 void SettingsDialog::ReportSkippedElements() {
     if (!model || IsGone()) return;
     // Taken, so that a later import that loads nothing does not repeat it.
@@ -169,15 +109,8 @@ void SettingsDialog::ReportSkippedElements() {
     ReportLeftElements(skipped);
     if (counts.empty() || IsGone()) return;
     wxArrayString lines;
-    for (const CountTaken& count : counts) {
-        const wxArrayString name = NamedSettings(*model, {static_cast<std::uint8_t>(count.setting)});
-        lines.Add(wxString::Format(_("%s: the file counts %d, taken as %d"), name.empty() ? wxString() : name[0],
-                                   count.given, count.taken));
-    }
-    ShowListMessage(this,
-                    _("The file counts more entries in use than this model's list holds, so the count was taken "
-                      "as the list's length:"),
-                    lines, _("Notice!"), wxICON_WARNING);
+    for (const CountTaken& count : counts) lines.Add(CountTakenLine(*model, count));
+    ShowListMessage(this, CountsTakenHeading(), lines, _("Notice!"), wxICON_WARNING);
 }
 
 void SettingsDialog::ReportLeftElements(const std::vector<SkippedElement>& skipped) {
