@@ -7,10 +7,14 @@
 
 #include "device/qdm_device.h"
 #include "files/SettingsFileFormat.h"
+#include "models/QuibModel.h"
+#include "session/Differences.h"
+#include "session/DifferencesDialog.h"
 #include "session/ImportDialog.h"
 #include "session/ListMessageBox.h"
 #include "session/LoadNotes.h"
 #include "session/SettingNames.h"
+#include "tree/Outline.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -226,12 +230,38 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
 }
 
 std::unique_ptr<wxMenu> SettingsDialog::MakeImportMenu(const wxTreeItemId& item) {
-    if (importEnabled != 1 || variantLocked || closing || !item.IsOk()) return nullptr;
+    if (!model || variantLocked || closing || !item.IsOk()) return nullptr;
     const wxTreeItemId root = tree->GetRootItem();
     if (!root.IsOk() || item != root) return nullptr;
     auto menu = std::make_unique<wxMenu>(_("File"));
-    menu->Append(kMenuImport, _("Import"));
-    menu->Bind(wxEVT_MENU, &SettingsDialog::OnImport, this);
+    if (importEnabled == 1) {
+        menu->Append(kMenuImport, _("Import"));
+        menu->Bind(wxEVT_MENU, &SettingsDialog::OnImport, this);
+    }
+    // "Compare with file...": the window against a file of its model, in a
+    // "Differences" window; nothing of the file reaches this window.
+    static const long compareId = wxNewId();
+    menu->Append(compareId, _("Compare with file..."));
+    menu->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            auto* quib = dynamic_cast<QuibModel*>(model.get());
+            if (!quib || closing) return;
+            const wxString path = ChooseFile(_("Compare with file"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (path.empty() || closing || IsGone()) return;
+            compare::LoadedFile file = compare::LoadFile(path, quib);
+            auto* theirs = dynamic_cast<QuibModel*>(file.model.get());
+            if (!theirs) {
+                wxMessageBox(file.error, _("Error!"), wxOK | wxCENTRE, this);
+                return;
+            }
+            std::vector<compare::Row> rows =
+                compare::CompareOutlines(tree::BuildOutline(*quib), tree::BuildOutline(*theirs));
+            auto* window = new DifferencesDialog(this, std::move(rows), file.notes, _("This window"),
+                                                 wxFileName(path).GetFullName());
+            window->Show();
+        },
+        compareId);
     return menu;
 }
 
