@@ -90,8 +90,11 @@ TEST(TreeOutlineNotGot, WhatTheWindowHasNotGotReadsNotReadAndNothingElseChanges)
     // The outline in memory says the same, and marks the same lines not read.
     const tree::Outline outline = tree::BuildOutline(*rig.model);
     EXPECT_EQ(outline.Text().utf8_string(), rig.Outline());
-    for (const tree::OutlineItem& item : outline.items)
-        if (item.notRead) EXPECT_NE(item.text.Find("not read"), wxNOT_FOUND) << item.text;
+    for (const tree::OutlineItem& item : outline.items) {
+        if (item.notRead) {
+            EXPECT_NE(item.text.Find("not read"), wxNOT_FOUND) << item.text;
+        }
+    }
 }
 
 // Pending settings paint the outline in memory as they paint the tree.
