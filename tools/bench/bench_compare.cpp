@@ -46,7 +46,7 @@ void BM_CompareReadWithItsFile(benchmark::State& state) {
     const wxString path = wxString::FromUTF8(QUIB_SOURCE_DIR "/tests/data/files/qdm04_93_read.quib");
     std::size_t rows = 0;
     for (auto _ : state) {
-        compare::LoadedFile file = compare::LoadFile(path);
+        compare::LoadedFile file = compare::LoadFile(path, &read);
         auto* model = dynamic_cast<QuibModel*>(file.model.get());
         if (!model) {
             state.SkipWithError("the file did not load");
