@@ -6,11 +6,16 @@
 #include "common/ProgramVersion.h"
 #include "common/WindowPlacement.h"
 #include "link/UsbNotices.h"
+#include "models/QuibModel.h"
+#include "session/Differences.h"
+#include "session/DifferencesDialog.h"
+#include "tree/Outline.h"
 #include "quib_config.h"
 
 #include <hidapi.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -119,6 +124,46 @@ void qdm_configureFrame::BuildControls() {
     panelSizer->SetSizeHints(Panel1);
 }
 
+namespace {
+
+// "Compare files...": two settings files of one model in a "Differences"
+// window (without "Take from file"); files of two models are refused with a
+// box that names both.
+void CompareFiles(wxWindow* parent) {
+    wxString paths[2];
+    const wxString titles[2] = {_("First file to compare"), _("Second file to compare")};
+    for (int i = 0; i < 2; ++i) {
+        wxFileDialog chooser(parent, titles[i], wxEmptyString, wxEmptyString, wxS("*.quib"),
+                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (chooser.ShowModal() != wxID_OK) return;
+        paths[i] = chooser.GetPath();
+    }
+    compare::LoadedFile files[2] = {compare::LoadFile(paths[0]), compare::LoadFile(paths[1])};
+    for (const compare::LoadedFile& file : files)
+        if (!file.model) {
+            wxMessageBox(file.error, _("Error!"), wxOK | wxCENTRE, parent);
+            return;
+        }
+    const wxString models[2] = {compare::ModelNameOf(*files[0].model), compare::ModelNameOf(*files[1].model)};
+    if (models[0] != models[1]) {
+        wxMessageBox(wxString::Format(_("These files are of two models and cannot be compared:\n%s: %s\n%s: %s"),
+                                      wxFileName(paths[0]).GetFullName(), models[0],
+                                      wxFileName(paths[1]).GetFullName(), models[1]),
+                     _("Error!"), wxOK | wxCENTRE, parent);
+        return;
+    }
+    std::vector<compare::Row> rows = compare::CompareOutlines(
+        tree::BuildOutline(dynamic_cast<QuibModel&>(*files[0].model)),
+        tree::BuildOutline(dynamic_cast<QuibModel&>(*files[1].model)));
+    wxArrayString notes = files[0].notes;
+    for (const wxString& note : files[1].notes) notes.Add(note);
+    auto* window = new DifferencesDialog(parent, std::move(rows), notes, wxFileName(paths[0]).GetFullName(),
+                                         wxFileName(paths[1]).GetFullName());
+    window->Show();
+}
+
+}  // namespace
+
 void qdm_configureFrame::BuildMenus() {
     auto* menuBar = new wxMenuBar();
     auto* fileMenu = new wxMenu();
@@ -126,6 +171,9 @@ void qdm_configureFrame::BuildMenus() {
                                     _("Quit the application"), wxITEM_NORMAL));
     fileMenu->Append(new wxMenuItem(fileMenu, idMenuLanguage, _("Language"), wxEmptyString,
                                     wxITEM_NORMAL));
+    static const long idMenuCompareFiles = wxNewId();
+    fileMenu->Append(idMenuCompareFiles, _("Compare files..."));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CompareFiles(this); }, idMenuCompareFiles);
     menuBar->Append(fileMenu, _("&File"));
     auto* helpMenu = new wxMenu();
     helpMenu->Append(new wxMenuItem(helpMenu, idMenuAbout, _("About") + wxS("\tF1"),

@@ -3,7 +3,7 @@
 wxDEFINE_EVENT(EVT_WIFI_AP_RECORD, WifiApRecordEvent);
 
 WifiApRecordEvent::WifiApRecordEvent(const WifiApRecord& record)
-    : wxCommandEvent(EVT_WIFI_AP_RECORD, -1), record_(record) {
+    : PostedEvent(EVT_WIFI_AP_RECORD, -1), record_(record) {
     SetInt(static_cast<int>(sizeof(WifiApRecord)));
 }
 

@@ -3,6 +3,8 @@
 // event that carries it to the scan window.
 #include <cstdint>
 
+#include "link/PostedEvent.h"
+
 #include <wx/event.h>
 
 struct WifiApRecord {
@@ -15,10 +17,10 @@ struct WifiApRecord {
 };
 static_assert(sizeof(WifiApRecord) == 44, "an access-point record is 44 bytes");
 
-// A command event (id -1, integer 44) that carries its own copy of the record,
+// An event posted as a command event is (id -1, integer 44) that carries its own copy of the record,
 // so that nothing has to be freed by hand and a record queued to a window that
 // goes away is not leaked.
-class WifiApRecordEvent : public wxCommandEvent {
+class WifiApRecordEvent : public PostedEvent {
 public:
     explicit WifiApRecordEvent(const WifiApRecord& record);
     const WifiApRecord& GetRecord() const { return record_; }

@@ -7,6 +7,8 @@
 #include "link/DeviceEntry.h"
 #include "link/LinkCore.h"
 
+#include "link/PostedEvent.h"
+
 #include <wx/event.h>
 #include <wx/msgqueue.h>
 #include <wx/thread.h>
@@ -33,9 +35,9 @@ enum : std::int32_t { kLinkSend = 0, kLinkSearch = 1, kLinkWake = 2 };
 
 // Event of the worker. Data events carry the device's serial number as their
 // id, the payload length as their integer and the payload itself.
-class LinkEvent : public wxCommandEvent {
+class LinkEvent : public PostedEvent {
 public:
-    LinkEvent(wxEventType type = wxEVT_NULL, int id = -1) : wxCommandEvent(type, id) {}
+    LinkEvent(wxEventType type = wxEVT_NULL, int id = -1) : PostedEvent(type, id) {}
     wxEvent* Clone() const override { return new LinkEvent(*this); }
     std::vector<std::uint8_t> payload;
 };

@@ -21,14 +21,7 @@ constexpr std::size_t kTextChars = sizeof(AssistanceNumberRecord::text);  // 60:
 constexpr int kTypeCount = 3;
 constexpr int kTextSetting = 173;  // the text and type of an assistance number
 
-wxString FieldText(const char* field, std::size_t width) { return Latin1FieldToString(field, width); }
-
-// "Assistance Number 2 : "
-wxString Caption(int index) { return AssistanceNumberCaption(index) + " : "; }
-
 }  // namespace
-
-wxString AssistanceNumberCaption(int index) { return _("Assistance Number ") + wxString::Format("%d", index + 1); }
 
 AssistanceDialogBase::AssistanceDialogBase(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
                                            int entryIndex)
@@ -121,9 +114,7 @@ wxString AssistanceNumberDialog::BuildLabel(qdm_device& labelModel) const {
 AssNumberExtDialog::AssNumberExtDialog(wxWindow* parent, qdm_device& owner, AssistanceNumberRecord* entry,
                                        int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
     : AssistanceDialogBase(parent, owner, entry, entryIndex) {
-    typeChoices.Add(_("RSLP"));
-    typeChoices.Add(_("Google"));
-    typeChoices.Add(_("Text only"));
+    typeChoices = AssistanceTypeChoices();
 }
 
 std::vector<int> AssNumberExtDialog::MarkedSettings() const {
@@ -206,32 +197,10 @@ wxString AssNumberExtDialog::BuildLabel(qdm_device& labelModel) const {
 
 wxString FormatAssistanceNumberLabel(const AssistanceNumberDialog&, const AssistanceNumberRecord& record, int index,
                                      qdm_device& model) {
-    wxString text = Caption(index);
-    if (NotGot(model, 58, index)) return text + NotReadText();
-    const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
-    const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
-    if (call.empty() && sms.empty()) return text + model.notUsedText;
-    if (!(model.HasCallNumberLimit() && index > 1))
-        text << _("Call No") << ":" << (call.empty() ? wxString("-") : call) << ", ";
-    text << _("SMS No") << ":" << (sms.empty() ? wxString("-") : sms);
-    return text;
+    return AssistanceNumberLabel(record, index, model);
 }
 
-wxString FormatAssNumberExtLabel(const AssNumberExtDialog& dialog, const AssistanceNumberRecord& record, int index,
+wxString FormatAssNumberExtLabel(const AssNumberExtDialog&, const AssistanceNumberRecord& record, int index,
                                  qdm_device& model) {
-    wxString text = Caption(index);
-    if (NotGot(model, 58, index)) return text + NotReadText();
-    const wxString call = FieldText(record.callNumber, sizeof record.callNumber);
-    const wxString sms = FieldText(record.smsNumber, sizeof record.smsNumber);
-    if (call.empty() && sms.empty()) return text + model.notUsedText;
-    text << _("Call No") << ":" << (call.empty() ? wxString("-") : call) << ", " << _("SMS No") << ":";
-    if (sms.empty()) return text + "-";
-    if (model.ListEntryCount(kTextSetting) > index && NotGot(model, kTextSetting, index))
-        return text << sms << ", " << _("SMS type") << ":" << NotReadText() << ", " << _("Text") << ":"
-                    << NotReadText();
-    const wxArrayString& types = dialog.TypeChoices();
-    const wxString type = record.smsType < types.size() ? types[record.smsType] : wxString();
-    text << sms << ", " << _("SMS type") << ":" << type << ", " << _("Text") << ":"
-         << FieldText(record.text, sizeof record.text);
-    return text;
+    return AssistanceNumberExtLabel(record, index, model);
 }

@@ -90,9 +90,6 @@ private:
     int shownType = wxNOT_FOUND;
 };
 
-// The entry's caption in the tree: "Assistance Number 1" for index 0.
-wxString AssistanceNumberCaption(int index);
-
 // "Assistance Number 1 : Call No:112, SMS No:-", or the caption and the
 // not-used text when both numbers are empty ("not read" for an entry the
 // window has not got).

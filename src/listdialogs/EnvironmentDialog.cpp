@@ -16,11 +16,6 @@ namespace {
 constexpr int kToneSetting = 159;
 constexpr int kMuteButtonToneSetting = 187;
 
-const char* const kToneNames[EnvironmentDialog::kToneCount] = {
-    wxTRANSLATE("Tone_1"), wxTRANSLATE("Tone_2"),  wxTRANSLATE("Tone_3"),  wxTRANSLATE("Tone_4"),
-    wxTRANSLATE("Tone_5"), wxTRANSLATE("Tone_6"),  wxTRANSLATE("Tone_7"),  wxTRANSLATE("Tone_8"),
-    wxTRANSLATE("Tone_9"), wxTRANSLATE("Tone_10"), wxTRANSLATE("Tone_11"), wxTRANSLATE("Tone_12")};
-
 std::uint8_t WithBit(std::uint8_t flags, std::uint8_t bit, bool on) {
     return static_cast<std::uint8_t>(on ? (flags | bit) : (flags & ~bit));
 }
@@ -35,7 +30,7 @@ EnvironmentDialog::EnvironmentDialog(wxWindow* parent, qdm_device& owner, Enviro
                                      int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
     : ListEntryDialog(parent, owner, entryIndex), record(environment) {
     title = _("Environment") + wxS(" \"") + EnvironmentCaption(model, entryIndex) + wxS("\"");
-    for (const char* name : kToneNames) toneNames.Add(wxGetTranslation(name));
+    toneNames = EnvironmentToneNames();
     // Profiles 0 and 1 have no tone of their own, nor has a profile stored
     // without one.
     toneRow = entryIndex >= 2 && record->tone <= EnvironmentRecord::kMaxTone;
@@ -186,35 +181,7 @@ wxString EnvironmentDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatEnvironmentLabel(*this, *record, index, labelModel);
 }
 
-wxString EnvironmentCaption(const SettingCatalogue& names, int index) {
-    return SettingCatalogue::LabelFor(names.profileNames, index);
-}
-
-wxString FormatEnvironmentLabel(const EnvironmentDialog& dialog, const EnvironmentRecord& record, int index,
+wxString FormatEnvironmentLabel(const EnvironmentDialog&, const EnvironmentRecord& record, int index,
                                 qdm_device& model) {
-    const auto& onOff = model.onOffWords;
-    wxString text = EnvironmentCaption(model, index) + wxS(": ");
-    if (NotGot(model, 157, index)) return text + NotReadText();
-    text << _("Earpiece Volume") << wxS(" = ") << static_cast<unsigned>(record.earp_volume);
-    text << wxS(", ") << _("Tone Volume") << wxS(" = ") << static_cast<unsigned>(record.tone_volume);
-    text << wxS(", ") << _("Light Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kLightBit) != 0];
-    text << wxS(", ") << _("Vibra Mode") << wxS(" = ") << onOff[(record.flags & EnvironmentRecord::kVibraBit) != 0];
-    if (PresentOrNotRead(model, kMuteButtonToneSetting))
-        text << wxS(", ") << model.SettingName(kMuteButtonToneSetting) << wxS(" = ")
-             << (NotGot(model, kMuteButtonToneSetting, index)
-                     ? NotReadText()
-                     : onOff[(record.flags & EnvironmentRecord::kMuteButtonToneBit) != 0]);
-    if (index >= 2) {
-        wxString name;
-        if (NotGot(model, kToneSetting, 0))
-            name = NotReadText();
-        else if (record.tone <= EnvironmentRecord::kMaxTone)
-            name = dialog.ToneName(record.tone);
-        else if (record.tone == EnvironmentRecord::kNoTone)
-            name = onOff[0];
-        else  // a tone beyond the list shows its number
-            name = wxString::Format(wxS("%u"), static_cast<unsigned>(record.tone));
-        text << wxS(", ") << _("Tone") << wxS(" = ") << name;
-    }
-    return text;
+    return EnvironmentLabel(record, index, model);
 }

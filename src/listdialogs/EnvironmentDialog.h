@@ -102,9 +102,6 @@ private:
     wxStaticText* muteNote = nullptr;
 };
 
-// The entry's caption in the tree: the profile's name ("SOS key" for index 2).
-wxString EnvironmentCaption(const SettingCatalogue& names, int index);
-
 // "SOS key: Earpiece Volume = 3, Tone Volume = 4, Light Mode = OFF, Vibra Mode = ON,
 // Mute button tone = OFF, Tone = Tone_6": the mute part where setting 187 is
 // present or not read, the tone part from profile 2 on ("OFF" for no tone). A value the

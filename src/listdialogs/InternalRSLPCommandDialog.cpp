@@ -38,9 +38,7 @@ InternalRSLPCommandDialog::InternalRSLPCommandDialog(wxWindow* parent, qdm_devic
                                                      int entryIndex, wxWindowID, const wxPoint&, const wxSize&)
     : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = wxString::Format(wxS("%s (%d)"), _("Internal RSLP command number"), entryIndex + 1);
-    modeNames.Add(_("OFF"));
-    modeNames.Add(_("At startup"));
-    modeNames.Add(_("Post emergency"));
+    modeNames = InternalCommandModeNames();
 }
 
 wxString InternalRSLPCommandDialog::ModeName(unsigned value) const {
@@ -127,18 +125,7 @@ wxString InternalRSLPCommandDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatInternalCommandLabel(*this, record, index, labelModel);
 }
 
-wxString InternalCommandCaption(int index) {
-    return wxString::Format(wxS("%s %d"), _("Internal RSLP command"), index + 1);
-}
-
-wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog& dialog, const InternalCommandRecord& record,
+wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog&, const InternalCommandRecord& record,
                                     int index, qdm_device& model) {
-    wxString text = InternalCommandCaption(index) + wxS(": ");
-    if (NotGot(model, 144, index)) return text + NotReadText();
-    if (record.mode == 0) return text + model.notUsedText;
-    text << _("Mode") << wxS(":") << dialog.ModeName(record.mode);
-    text << wxS(", ") << _("Phone No.") << wxS(":")
-         << Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
-    text << wxS(", ") << _("Command") << wxS(": ") << Latin1FieldToString(record.command, sizeof record.command);
-    return text;
+    return InternalCommandLabel(record, index, model);
 }

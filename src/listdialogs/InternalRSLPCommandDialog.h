@@ -53,9 +53,6 @@ private:
     ByteTextField command;
 };
 
-// The entry's caption in the tree: "Internal RSLP command 2" for index 1.
-wxString InternalCommandCaption(int index);
-
 // "Internal RSLP command 2: Mode:At startup, Phone No.:555, Command: ?LOC";
 // an entry that is off: the caption and the not-used text.
 wxString FormatInternalCommandLabel(const InternalRSLPCommandDialog& dialog, const InternalCommandRecord& record,

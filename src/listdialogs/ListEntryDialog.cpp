@@ -168,19 +168,7 @@ void ListEntryDialog::OnOkButton(wxCommandEvent&) { ClickOk(); }
 void ListEntryDialog::OnCancelButton(wxCommandEvent&) { ClickCancel(); }
 void ListEntryDialog::OnCloseBox(wxCloseEvent&) { ClickCancel(); }
 
-wxString NotReadText() { return _("not read"); }
 
-bool NotGot(qdm_device& model, int id, int entry) {
-    return model.IsEntryNotGot(id, model.ListEntryCount(id) > 0 ? entry : 0);
-}
-
-bool PresentOrNotRead(qdm_device& model, int id) {
-    if (model.IsSettingPresent(id)) return true;
-    const int entries = model.ListEntryCount(id);
-    for (int entry = 0; entry < entries; ++entry)
-        if (model.IsEntryNotGot(id, entry)) return true;
-    return false;
-}
 
 std::size_t TextLimit(qdm_device& model, int field, std::size_t offset, std::size_t fewer) {
     return std::min(model.EditableTextChars(field, offset), fewer);

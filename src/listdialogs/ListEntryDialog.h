@@ -21,6 +21,8 @@
 // got a line under the controls says why, every control but OK and Cancel
 // is off, and OK ends as Cancel does. What the window shows of it is not the
 // device's, so none of it may reach a save or a write with a changed field.
+#include "listdialogs/EntryLabels.h"
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 #include <wx/treebase.h>
@@ -155,17 +157,6 @@ private:
     bool ending = false;  // set once the dialog began to end: later handlers do nothing
 };
 
-// The word the tree shows for a value, or an entry, that the window has not
-// got, in place of its value: "not read".
-wxString NotReadText();
-// True when the window has not got entry `entry` of setting `id` of the
-// model (a setting that is no list: entry 0).
-bool NotGot(qdm_device& model, int id, int entry);
-// True when the window has got an entry of list `id` of the model, or has
-// not got one (a read named it as not arrived, or nothing gave it yet): the
-// parts of a list a complete read shows, shown and labelled whether they
-// were got or read "not read". False for a list the model does not have.
-bool PresentOrNotRead(qdm_device& model, int id);
 
 // The longest text a dialog's field of a record takes: the characters a
 // write carries and the model's device gives back of the text at `offset` of

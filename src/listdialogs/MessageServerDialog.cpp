@@ -35,9 +35,6 @@ std::size_t BackupChars(qdm_device& model) {
     return TextLimit(model, 156, offsetof(MessageServerRecord, service_number), kBackupChars);
 }
 
-// Fixed names of the server slots; they do not follow the language.
-const char* const kSlotNames[] = {"Default", "EMG", "INF", "QUIB Outpost", "UnNamed", "UnNamed"};
-
 wxString NameAt(const wxArrayString& names, unsigned value) {
     if (value < names.size()) return names[value];
     return wxString::Format(wxS("%u"), value);
@@ -47,44 +44,14 @@ int Selectable(unsigned value, const wxArrayString& names) {
     return value < names.size() ? static_cast<int>(value) : wxNOT_FOUND;
 }
 
-// The text both label builders share.
-wxString FormatServerLabel(const MessageServerDialogBase& dialog, const MessageServerRecord& record,
-                           std::uint8_t index, qdm_device& model, bool showSecurity, bool showBackup) {
-    wxString text = MessageServerCaption(index) + wxS(": ");
-    if (NotGot(model, kServers, index)) return text + NotReadText();
-    if (Latin1FieldLength(record.server_url, sizeof record.server_url) == 0) return text + model.notUsedText;
-    text << _("URL") << wxS(": ") << Latin1FieldToString(record.server_url, sizeof record.server_url);
-    text << wxS(", ") << _("Port") << wxS(": ") << static_cast<unsigned>(record.Port());
-    text << wxS(", ") << _("Protocol") << wxS(": ") << dialog.ProtocolName(record.protocol);
-    if (showSecurity) text << wxS(", ") << _("Security") << wxS(": ") << dialog.SecurityName(record.format);
-    if (showBackup) {
-        const wxString number = Latin1FieldToString(record.service_number, sizeof record.service_number);
-        text << wxS(", ") << _("Backup number") << wxS(": ");
-        if (model.ListEntryCount(kBackupNumbers) > index && NotGot(model, kBackupNumbers, index))
-            text << NotReadText();
-        else
-            text << (number.empty() ? wxString(wxS("-")) : number);
-    }
-    return text;
-}
-
 }  // namespace
-
-wxString MessageServerSlotName(unsigned index) {
-    if (index < sizeof kSlotNames / sizeof kSlotNames[0]) return wxString::FromAscii(kSlotNames[index]);
-    return wxString::Format(wxS("%u"), index);
-}
-
-wxString MessageServerCaption(unsigned index) { return _("IP Servers") + wxS(" ") + MessageServerSlotName(index); }
 
 MessageServerDialogBase::MessageServerDialogBase(wxWindow* parent, qdm_device& owner, MessageServerRecord& server,
                                                  std::uint8_t slot, const Options& chosen)
     : ListEntryDialog(parent, owner, slot), record(server), options(chosen) {
     title = _("IP Servers") + wxS(" (") + MessageServerSlotName(slot) + wxS(")");
-    protocolNames.Add(_("RSLP"));
-    protocolNames.Add(_("Google"));
-    securityNames.Add(_("None"));
-    securityNames.Add(_("SSL/TLS"));
+    protocolNames = ServerProtocolNames();
+    securityNames = ServerSecurityNames();
 }
 
 wxString MessageServerDialogBase::ProtocolName(unsigned value) const { return NameAt(protocolNames, value); }
@@ -213,12 +180,12 @@ wxString MessageServerDialogEx::BuildLabel(qdm_device& model) const {
     return FormatMessageServerExLabel(*this, record, static_cast<std::uint8_t>(index), model);
 }
 
-wxString FormatMessageServerLabel(const MessageServerDialog& dialog, MessageServerRecord record, std::uint8_t index,
+wxString FormatMessageServerLabel(const MessageServerDialog&, MessageServerRecord record, std::uint8_t index,
                                   qdm_device& model, bool showBackup) {
-    return FormatServerLabel(dialog, record, index, model, false, showBackup);
+    return MessageServerLabel(record, index, model, showBackup);
 }
 
-wxString FormatMessageServerExLabel(const MessageServerDialogEx& dialog, const MessageServerRecord& record,
+wxString FormatMessageServerExLabel(const MessageServerDialogEx&, const MessageServerRecord& record,
                                     std::uint8_t index, qdm_device& model) {
-    return FormatServerLabel(dialog, record, index, model, model.IsFirmwareAtLeast(kSecurityFirmware), true);
+    return MessageServerExLabel(record, index, model);
 }

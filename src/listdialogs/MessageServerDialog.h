@@ -22,11 +22,6 @@ class wxChoice;
 class wxSpinCtrl;
 class wxStaticText;
 
-// Name of a server slot ("Default", "EMG", "INF", "QUIB Outpost", "UnNamed");
-// not translated. An index beyond the names gives its number.
-wxString MessageServerSlotName(unsigned index);
-// The entry's caption in the tree: "IP Servers EMG" for slot 1.
-wxString MessageServerCaption(unsigned index);
 
 class MessageServerDialogBase : public ListEntryDialog {
 public:

@@ -26,27 +26,7 @@ constexpr int kMaxGroup = 9;
 // Position -> type code of the choice entries.
 constexpr std::uint8_t kTypeOfPosition[] = {2, 1, 3, 4, 0x83, 5, 6};
 
-bool IsOneOf(const wxString& code, std::initializer_list<const char*> codes) {
-    for (const char* c : codes)
-        if (code == c) return true;
-    return false;
-}
-
 }  // namespace
-
-int SosEventTypeToChoice(std::uint8_t type) {
-    const bool hybrid = (type & 0x80) != 0;
-    switch (type & 0x7F) {
-    case 0: return 0;
-    case 1: return hybrid ? 4 : 1;
-    case 2: return 0;
-    case 3: return hybrid ? 4 : 2;
-    case 4: return hybrid ? 6 : 3;
-    case 5: return 5;
-    case 6: return 6;
-    default: return 1;
-    }
-}
 
 std::uint8_t SosEventChoiceToType(int position) {
     if (position >= 0 && position < static_cast<int>(sizeof kTypeOfPosition)) return kTypeOfPosition[position];
@@ -57,17 +37,7 @@ QuibSosEventDialog::QuibSosEventDialog(wxWindow* parent, qdm_device& owner, SosE
                                        wxWindowID, const wxPoint&, const wxSize&)
     : ListEntryDialog(parent, owner, entryIndex), record(entry) {
     title = _("SOS event") + wxString::Format(" (%d)", entryIndex + 1);
-    typeChoices.Add(_("Call"));
-    typeChoices.Add(_("SMS RSLP"));
-    const wxString code = model.GetProductCode();
-    if (IsOneOf(code, {"KXV90EU", "KXV91EU", "KXV92EU", "KXV93EU"})) {
-        typeChoices.Add(_("SMS Google"));
-        typeChoices.Add(_("SMS text only"));
-    }
-    if (IsOneOf(code, {"KXV91EU", "KXV92EU", "KXV93EU"})) {
-        typeChoices.Add(_("SMS Google hybrid location"));
-        if (model.IsFirmwareAtLeast("KR4B.01.052.0000")) typeChoices.Add(_("SMS RSLP hybrid location"));
-    }
+    typeChoices = SosEventTypeChoices(model);
 }
 
 void QuibSosEventDialog::BuildWindow() {
@@ -159,22 +129,7 @@ wxString QuibSosEventDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatSosEventLabel(*this, *record, index, labelModel);
 }
 
-wxString SosEventCaption(int index) {
-    return _("Event") + wxString::Format(" %u", static_cast<unsigned>((index + 1) & 0xFF));
-}
-
-wxString FormatSosEventLabel(const QuibSosEventDialog& dialog, const SosEventRecord& record, int index,
+wxString FormatSosEventLabel(const QuibSosEventDialog&, const SosEventRecord& record, int index,
                              qdm_device& model) {
-    wxString text = SosEventCaption(index) + ": ";
-    if (NotGot(model, 24, index)) return text + NotReadText();
-    const wxString number = Latin1FieldToString(record.phoneNumber, sizeof record.phoneNumber);
-    if (number.empty()) return text + model.notUsedText;
-    const int position = SosEventTypeToChoice(record.eventType);
-    const wxArrayString& types = dialog.TypeChoices();
-    const wxString type = position < static_cast<int>(types.size()) ? types[position] : wxString();
-    text << _("Phone No.") << ":" << number << ", " << _("Name") << ": "
-         << Latin1FieldToString(record.name, sizeof record.name) << ", " << _("Type") << ":" << type << ", "
-         << _("Retries") << ":" << static_cast<unsigned>(record.retries) << ", " << _("Group") << ":"
-         << static_cast<unsigned>(record.group);
-    return text;
+    return SosEventLabel(record, index, model);
 }

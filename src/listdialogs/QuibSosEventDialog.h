@@ -15,7 +15,6 @@ class wxChoice;
 class wxSpinCtrl;
 
 // Event type codes, in the order of the dialog's choice positions 0..6.
-int SosEventTypeToChoice(std::uint8_t type);
 std::uint8_t SosEventChoiceToType(int position);
 
 class QuibSosEventDialog : public ListEntryDialog {
@@ -63,9 +62,6 @@ private:
     // show, survives an unrelated OK).
     int shownType = wxNOT_FOUND, shownRetries = 0, shownGroup = 0;
 };
-
-// The entry's caption in the tree: "Event 2" for index 1.
-wxString SosEventCaption(int index);
 
 // "Event 2: Phone No.:112, Name: Home, Type:Call, Retries:3, Group:0", or the
 // caption and the not-used text when the entry has no number.

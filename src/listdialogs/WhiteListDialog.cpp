@@ -84,15 +84,6 @@ wxString WhiteListDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatWhiteListLabel(*this, *record, index, labelModel);
 }
 
-wxString WhiteListEntryNumber(int index) { return wxString::Format("%u", static_cast<unsigned>((index & 0xFF) + 1)); }
-
 wxString FormatWhiteListLabel(const WhiteListDialog&, const WhiteListRecord& record, int index, qdm_device& model) {
-    wxString text = WhiteListEntryNumber(index) + ": ";
-    if (NotGot(model, 59, index)) return text + NotReadText();
-    const wxString number = Latin1FieldToString(record.number, sizeof record.number);
-    if (number.empty()) return text + model.notUsedText;
-    text << number << ", " << _("LOC") << ":" << model.onOffWords[(record.actions & kLocBit) ? 1 : 0] << ", "
-         << _("TRG") << ":" << model.onOffWords[(record.actions & kTrgBit) ? 1 : 0] << ", " << _("call") << ":"
-         << SettingCatalogue::LabelFor(model.callModeWords, record.callMode);
-    return text;
+    return WhiteListLabel(record, index, model);
 }

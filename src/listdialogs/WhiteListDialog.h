@@ -47,9 +47,6 @@ private:
     wxChoice* callMode = nullptr;
 };
 
-// The entry's number as the tree shows it before its text: "3" for index 2.
-wxString WhiteListEntryNumber(int index);
-
 // "3: 112, LOC:ON, TRG:OFF, call:Auto answer", or the entry number and the
 // not-used text when the entry has no number.
 wxString FormatWhiteListLabel(const WhiteListDialog& dialog, const WhiteListRecord& record, int index,

@@ -245,13 +245,7 @@ wxString WirelessAlertUnitDialog::BuildLabel(qdm_device& labelModel) const {
     return FormatWirelessAlertUnitLabel(*this, unit->Get(), index, labelModel);
 }
 
-wxString WirelessUnitCaption(int index) {
-    return wxString::Format(wxS("%s %u"), _("Unit"), static_cast<unsigned>((index & 0xFFFF) + 1));
-}
-
 wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog&, std::uint16_t id, int index,
                                       qdm_device& model) {
-    if (NotGot(model, 28, index)) return WirelessUnitCaption(index) + wxS(" : ") + NotReadText();
-    if (id != 0) return WirelessUnitCaption(index) + wxString::Format(wxS(" :%04X"), static_cast<unsigned>(id));
-    return WirelessUnitCaption(index) + wxS(" : ") + model.notUsedText;
+    return WirelessUnitLabel(id, index, model);
 }

@@ -100,9 +100,6 @@ private:
     wxButton* learnButton = nullptr;
 };
 
-// The entry's caption in the tree: "Unit 2" for index 1.
-wxString WirelessUnitCaption(int index);
-
 // "Unit 2 :1A2B"; a unit that is not used: "Unit 1 : " and the not-used text.
 wxString FormatWirelessAlertUnitLabel(const WirelessAlertUnitDialog& dialog, std::uint16_t id, int index,
                                       qdm_device& model);

@@ -7,9 +7,14 @@
 
 #include "device/qdm_device.h"
 #include "files/SettingsFileFormat.h"
+#include "models/QuibModel.h"
+#include "session/Differences.h"
+#include "session/DifferencesDialog.h"
 #include "session/ImportDialog.h"
 #include "session/ListMessageBox.h"
+#include "session/LoadNotes.h"
 #include "session/SettingNames.h"
+#include "tree/Outline.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -100,67 +105,6 @@ bool SettingsDialog::ReportLoadFailure(int result, const SettingsFileNotes& note
     return true;
 }
 
-namespace {
-
-constexpr SkipReason kSkipReasons[] = {SkipReason::Unstorable, SkipReason::NoIndex, SkipReason::IndexOfNoEntry,
-                                       SkipReason::NotGiven, SkipReason::TonesInPart, SkipReason::GivenInPart};
-
-// The notice of a load whose left elements share one reason.
-wxString LeftForOneReason(SkipReason reason) {
-    switch (reason) {
-    case SkipReason::Unstorable:
-        return _("These settings were left as they were: the file gives them values that the device cannot store.");
-    case SkipReason::NoIndex:
-        return _("These settings were left as they were: the file gives them without an index, so it does not say "
-                 "which entry of the list they are.");
-    case SkipReason::IndexOfNoEntry:
-        return _("These settings were left as they were: the file gives them an index that names no entry of "
-                 "the list.");
-    case SkipReason::NotGiven:
-        return _("These settings were left as they were: the file counts them but does not give them.");
-    case SkipReason::TonesInPart:
-        return _("These settings were left as they were: the file gives only some of the environments whose tones "
-                 "travel to the device together, and this window has not got the tones of the others.");
-    case SkipReason::GivenInPart:
-        return _("These settings were left as they were: the file gives only part of their values, and this window "
-                 "has not got the rest.");
-    }
-    return wxString();
-}
-
-// The heading of one reason's names in the notice of a load that left
-// elements for several reasons.
-wxString ReasonHeading(SkipReason reason) {
-    switch (reason) {
-    case SkipReason::Unstorable: return _("The file gives them values that the device cannot store:");
-    case SkipReason::NoIndex:
-        return _("The file gives them without an index, so it does not say which entry of the list they are:");
-    case SkipReason::IndexOfNoEntry: return _("The file gives them an index that names no entry of the list:");
-    case SkipReason::NotGiven: return _("The file counts them but does not give them:");
-    case SkipReason::TonesInPart:
-        return _("The file gives only some of the environments whose tones travel to the device together, and "
-                 "this window has not got the tones of the others:");
-    case SkipReason::GivenInPart:
-        return _("The file gives only part of their values, and this window has not got the rest:");
-    }
-    return wxString();
-}
-
-// The elements left, one group per reason that holds any, in the order of
-// kSkipReasons.
-std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> ByReason(const std::vector<SkippedElement>& skipped) {
-    std::vector<std::pair<SkipReason, std::vector<SkippedElement>>> groups;
-    for (SkipReason reason : kSkipReasons) {
-        std::vector<SkippedElement> left;
-        for (const SkippedElement& element : skipped)
-            if (element.reason == reason) left.push_back(element);
-        if (!left.empty()) groups.emplace_back(reason, std::move(left));
-    }
-    return groups;
-}
-
-}  // namespace
-
 void SettingsDialog::ReportSkippedElements() {
     if (!model || IsGone()) return;
     // Taken, so that a later import that loads nothing does not repeat it.
@@ -169,15 +113,8 @@ void SettingsDialog::ReportSkippedElements() {
     ReportLeftElements(skipped);
     if (counts.empty() || IsGone()) return;
     wxArrayString lines;
-    for (const CountTaken& count : counts) {
-        const wxArrayString name = NamedSettings(*model, {static_cast<std::uint8_t>(count.setting)});
-        lines.Add(wxString::Format(_("%s: the file counts %d, taken as %d"), name.empty() ? wxString() : name[0],
-                                   count.given, count.taken));
-    }
-    ShowListMessage(this,
-                    _("The file counts more entries in use than this model's list holds, so the count was taken "
-                      "as the list's length:"),
-                    lines, _("Notice!"), wxICON_WARNING);
+    for (const CountTaken& count : counts) lines.Add(CountTakenLine(*model, count));
+    ShowListMessage(this, CountsTakenHeading(), lines, _("Notice!"), wxICON_WARNING);
 }
 
 void SettingsDialog::ReportLeftElements(const std::vector<SkippedElement>& skipped) {
@@ -293,12 +230,38 @@ void SettingsDialog::OnReadFromFile(wxCommandEvent&) {
 }
 
 std::unique_ptr<wxMenu> SettingsDialog::MakeImportMenu(const wxTreeItemId& item) {
-    if (importEnabled != 1 || variantLocked || closing || !item.IsOk()) return nullptr;
+    if (!model || variantLocked || closing || !item.IsOk()) return nullptr;
     const wxTreeItemId root = tree->GetRootItem();
     if (!root.IsOk() || item != root) return nullptr;
     auto menu = std::make_unique<wxMenu>(_("File"));
-    menu->Append(kMenuImport, _("Import"));
-    menu->Bind(wxEVT_MENU, &SettingsDialog::OnImport, this);
+    if (importEnabled == 1) {
+        menu->Append(kMenuImport, _("Import"));
+        menu->Bind(wxEVT_MENU, &SettingsDialog::OnImport, this);
+    }
+    // "Compare with file...": the window against a file of its model, in a
+    // "Differences" window; nothing of the file reaches this window.
+    static const long compareId = wxNewId();
+    menu->Append(compareId, _("Compare with file..."));
+    menu->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            auto* quib = dynamic_cast<QuibModel*>(model.get());
+            if (!quib || closing) return;
+            const wxString path = ChooseFile(_("Compare with file"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (path.empty() || closing || IsGone()) return;
+            compare::LoadedFile file = compare::LoadFile(path, quib);
+            auto* theirs = dynamic_cast<QuibModel*>(file.model.get());
+            if (!theirs) {
+                wxMessageBox(file.error, _("Error!"), wxOK | wxCENTRE, this);
+                return;
+            }
+            std::vector<compare::Row> rows =
+                compare::CompareOutlines(tree::BuildOutline(*quib), tree::BuildOutline(*theirs));
+            auto* window = new DifferencesDialog(this, std::move(rows), file.notes, _("This window"),
+                                                 wxFileName(path).GetFullName());
+            window->Show();
+        },
+        compareId);
     return menu;
 }
 

@@ -1,7 +1,7 @@
 // "Environment" (under "General Settings") and setting 146.
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/EnvironmentDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -36,7 +36,7 @@ void AddEnvironments(TreeBuilder& b, const wxTreeItemId& group) {
         EnvironmentRecord* record = model.Image().Entry<EnvironmentRecord>(kEnvironments, i);
         if (!record) break;
         if (!ShowsProfile(b, i)) continue;
-        b.AppendEntry(group, new EnvironmentDialog(b.DialogParent(), model, record, i), kEnvironments, i);
+        b.AppendEntry(group, EntryKind::Environment, kEnvironments, i);
     }
 }
 

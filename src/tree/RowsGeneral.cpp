@@ -3,7 +3,7 @@
 #include "tree/SettingLabel.h"
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/ListEntryDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 

@@ -1,7 +1,7 @@
 // "GPRS Settings" and "IP Servers" with the message-server entries.
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/MessageServerDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -25,8 +25,7 @@ void AddServers(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < count; ++i) {
         MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
         if (!server) break;
-        auto* dialog = new MessageServerDialog(b.DialogParent(), *server, static_cast<std::uint8_t>(i), model, false);
-        b.AppendEntry(group, dialog, kServers, i);
+        b.AppendEntry(group, EntryKind::MessageServer, kServers, i);
     }
 }
 
@@ -67,8 +66,7 @@ void AddServersEx(TreeBuilder& b, const wxTreeItemId& group) {
         if (!ShowsServerSlot(b, i)) continue;
         MessageServerRecord* server = model.Image().Entry<MessageServerRecord>(kServers, i);
         if (!server) break;
-        auto* dialog = new MessageServerDialogEx(b.DialogParent(), *server, static_cast<std::uint8_t>(i), model);
-        const wxTreeItemId item = b.AppendEntry(group, dialog, kServers, i);
+        const wxTreeItemId item = b.AppendEntry(group, EntryKind::MessageServerEx, kServers, i);
         if (i == 0 && item.IsOk()) {
             b.SlotRef(kFirstServerEntry) = item;
             b.AddRows(kFirstServerChildren, sizeof kFirstServerChildren / sizeof kFirstServerChildren[0]);

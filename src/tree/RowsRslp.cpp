@@ -1,7 +1,7 @@
 // "RSLP" (the last child of "IP Servers") and "Internal RSLP Commands".
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/InternalRSLPCommandDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -15,7 +15,7 @@ void AddInternalCommands(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < model.ListEntryCount(kCommands); ++i) {
         InternalCommandRecord* command = model.Image().Entry<InternalCommandRecord>(kCommands, i);
         if (!command) break;
-        b.AppendEntry(group, new InternalRSLPCommandDialog(b.DialogParent(), model, *command, i), kCommands, i);
+        b.AppendEntry(group, EntryKind::InternalCommand, kCommands, i);
     }
 }
 

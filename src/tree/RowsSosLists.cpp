@@ -2,9 +2,7 @@
 // SOS function, each item carrying the dialog that edits its entry.
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/AssistanceNumberDialogs.h"
-#include "listdialogs/QuibSosEventDialog.h"
-#include "listdialogs/WhiteListDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -46,7 +44,7 @@ void AddSosEvents(TreeBuilder& b, const wxTreeItemId& group) {
         SosEventRecord* event = model.Image().Entry<SosEventRecord>(24, i);
         if (!event) break;
         LimitVoiceCalls(b, *event, voiceCalls);
-        b.AppendEntry(group, new QuibSosEventDialog(b.DialogParent(), model, event, i), 24, i);
+        b.AppendEntry(group, EntryKind::SosEvent, 24, i);
     }
 }
 
@@ -62,12 +60,7 @@ void AddAssistanceNumbers(TreeBuilder& b, const wxTreeItemId& group) {
         if (!entry) break;
         if (rule == AssistanceRule::PresentExtended && !model.IsEntryPresent(58, i) && !model.IsEntryNotGot(58, i))
             continue;
-        ListEntryDialog* dialog = nullptr;
-        if (extended)
-            dialog = new AssNumberExtDialog(b.DialogParent(), model, entry, i);
-        else
-            dialog = new AssistanceNumberDialog(b.DialogParent(), model, entry, i);
-        b.AppendEntry(group, dialog, 58, i);
+        b.AppendEntry(group, extended ? EntryKind::AssistanceNumberExt : EntryKind::AssistanceNumber, 58, i);
     }
 }
 
@@ -85,8 +78,7 @@ void AddWhiteList(TreeBuilder& b, const wxTreeItemId& group) {
         WhiteListRecord* entry = model.Image().Entry<WhiteListRecord>(59, i);
         if (!entry) break;
         if (b.Traits().whiteListCapability) entry->capability = capable ? 1 : 0;
-        auto* dialog = new WhiteListDialog(b.DialogParent(), model, entry, static_cast<std::uint8_t>(i));
-        b.SlotRef(kWhiteListEntrySlot + i) = b.AppendEntry(group, dialog, 59, i);
+        b.SlotRef(kWhiteListEntrySlot + i) = b.AppendEntry(group, EntryKind::WhiteList, 59, i);
     }
 }
 

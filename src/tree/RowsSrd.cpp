@@ -2,7 +2,7 @@
 // "NFC" and "Wi-Fi and BLE locations".
 #include "tree/TreeBuilder.h"
 
-#include "listdialogs/WirelessAlertUnitDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
 #include "codec/Records.h"
 
@@ -26,8 +26,7 @@ void AddWirelessUnits(TreeBuilder& b, const wxTreeItemId& group) {
     for (int i = 0; i < model.ListEntryCount(kUnits); ++i) {
         WirelessAlertUnitId* unit = model.Image().Entry<WirelessAlertUnitId>(kUnits, i);
         if (!unit) break;
-        b.AppendEntry(group, new WirelessAlertUnitDialog(b.DialogParent(), unit, static_cast<std::uint16_t>(i), model),
-                      kUnits, i);
+        b.AppendEntry(group, EntryKind::WirelessUnit, kUnits, i);
     }
 }
 

@@ -3,19 +3,15 @@
 #include "codec/SettingTables.h"
 #include "device/DeviceIdentity.h"
 #include "device/Latin1.h"
-#include "listdialogs/ListEntryDialog.h"
+#include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
-#include "tree/ItemMarks.h"
+#include "tree/ItemSink.h"
 #include "tree/TimeZones.h"
 #include "tree/SettingValues.h"
 
-#include <wx/app.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
-#include <wx/treectrl.h>
 
 #include <algorithm>
-#include <set>
 
 namespace tree {
 namespace {
@@ -23,10 +19,6 @@ namespace {
 constexpr int kDeviceNameId = 3;
 constexpr std::size_t kDeviceNameBytes = 16;
 constexpr std::size_t kProductNameChars = 15;  // what the device name takes of the product name
-
-// Trees being built now, and those whose build was asked for meanwhile.
-std::set<const wxTreeCtrl*> g_building;
-std::set<const wxTreeCtrl*> g_rebuildAsked;
 
 }  // namespace
 
@@ -36,19 +28,27 @@ wxString LabelList::At(long index) const {
 }
 
 TreeBuilder::TreeBuilder(QuibModel& m, Presence p)
-    : model(m), tree(m.GetTree()), traits(TreeTraitsOf(m.Model())), presence(p) {}
+    : model(m), sink(nullptr), traits(TreeTraitsOf(m.Model())), presence(p), rootSlot(&ownRoot),
+      groupSlots(ownGroups), settingSlots(nullptr), ownSettings(kSettingSlots) {
+    settingSlots = ownSettings.data();
+}
 
-wxWindow* TreeBuilder::DialogParent() const { return model.GetOwner(); }
+TreeBuilder::TreeBuilder(QuibModel& m, ItemSink& s, bool modelSlots)
+    : model(m), sink(&s), traits(TreeTraitsOf(m.Model())), presence(Presence::AsArrived),
+      rootSlot(modelSlots ? &m.rootItem : &ownRoot), groupSlots(modelSlots ? m.groupItems : ownGroups),
+      settingSlots(nullptr), ownSettings(modelSlots ? 0 : kSettingSlots) {
+    settingSlots = modelSlots ? m.settingItem : ownSettings.data();
+}
 
 wxTreeItemId& TreeBuilder::SlotRef(int slot) {
-    if (slot >= 0 && slot < kSettingSlots) return model.settingItem[slot];
+    if (slot >= 0 && slot < kSettingSlots) return settingSlots[slot];
     switch (slot) {
-    case kRoot: return model.rootItem;
-    case kGeneralGroup: return model.groupItems[kGeneralIndex];
-    case kGsmGroup: return model.groupItems[kGsmIndex];
-    case kGpsGroup: return model.groupItems[kGpsIndex];
-    case kRslpGroup: return model.groupItems[kRslpIndex];
-    case kSosGroup: return model.groupItems[kSosIndex];
+    case kRoot: return *rootSlot;
+    case kGeneralGroup: return groupSlots[kGeneralIndex];
+    case kGsmGroup: return groupSlots[kGsmIndex];
+    case kGpsGroup: return groupSlots[kGpsIndex];
+    case kRslpGroup: return groupSlots[kRslpIndex];
+    case kSosGroup: return groupSlots[kSosIndex];
     default: break;
     }
     if (slot >= kSosTextsGroup && slot < kSlotEnd) return buildOnly[slot - kSosTextsGroup];
@@ -99,41 +99,48 @@ std::uint32_t TreeBuilder::RowValue(const TreeRow& row) const {
 }
 
 wxTreeItemId TreeBuilder::Append(const wxTreeItemId& parent, const wxString& text) {
-    const wxTreeItemId item = tree->AppendItem(parent, text);
-    tree->SetItemBold(item, true);
+    const wxTreeItemId item = sink->Append(parent, text);
+    sink->SetBold(item, true);
     return item;
 }
 
 wxTreeItemId TreeBuilder::AppendNotRead(const wxTreeItemId& parent, const wxString& text) {
-    const wxTreeItemId item = tree->AppendItem(parent, text.empty() ? NotReadText() : text);
-    tree->SetItemBold(item, false);
+    const wxTreeItemId item = sink->Append(parent, text.empty() ? NotReadText() : text);
+    sink->SetBold(item, false);
+    sink->NoteNotRead(item);
     return item;
 }
 
-wxTreeItemId TreeBuilder::AppendEntry(const wxTreeItemId& parent, ListEntryDialog* dialog, int listId, int entry) {
-    const wxString text = dialog->BuildLabel(model);
-    const wxTreeItemId item = tree->AppendItem(parent, text, -1, -1, dialog);
-    dialog->item = item;
+wxTreeItemId TreeBuilder::AppendEntry(const wxTreeItemId& parent, EntryKind kind, int listId, int entry) {
+    const wxString text = EntryText(model, kind, entry);
+    const wxTreeItemId item = sink->AppendEntry(parent, text, kind, listId, entry);
     if (traits.paintsPending)
-        UpdateItemMark(model, item, listId, entry);
+        MarkEntry(item, listId, entry);
     else
-        tree->SetItemBold(item, true);
+        sink->SetBold(item, true);
     return item;
+}
+
+void TreeBuilder::MarkEntry(const wxTreeItemId& item, int id, int entry) {
+    if (!item.IsOk()) return;
+    sink->SetBold(item, true);
+    if (model.IsSettingPending(id, entry & 0xFF)) sink->MarkPending(item);
 }
 
 void TreeBuilder::ApplyMark(const wxTreeItemId& item, int markId, ModelMask markModels) {
     if (markId >= 0 && traits.paintsPending && ModelIn(model.Model(), markModels))
-        UpdateScalarItemMark(model, item, markId);
+        MarkEntry(item, markId, 0);
     else
-        tree->SetItemBold(item, true);
+        sink->SetBold(item, true);
 }
 
 void TreeBuilder::EmptyTree() {
-    // Deleting the items deletes the list-entry dialogs they own.
-    if (tree->GetRootItem().IsOk()) tree->DeleteAllItems();
-    model.rootItem = wxTreeItemId();
-    for (wxTreeItemId& item : model.groupItems) item = wxTreeItemId();
-    for (wxTreeItemId& item : model.settingItem) item = wxTreeItemId();
+    sink->Clear();
+    *rootSlot = wxTreeItemId();
+    for (int group = 0; group < kSosTextsGroup - kGeneralGroup; ++group) groupSlots[group] = wxTreeItemId();
+    if (groupSlots == model.groupItems)
+        for (wxTreeItemId& item : model.groupItems) item = wxTreeItemId();
+    for (int slot = 0; slot < kSettingSlots; ++slot) settingSlots[slot] = wxTreeItemId();
     for (wxTreeItemId& item : buildOnly) item = wxTreeItemId();
 }
 
@@ -154,8 +161,8 @@ void TreeBuilder::AddRoot() {
                         kProductNameChars);
         text = Latin1FieldToString(name, kDeviceNameBytes);
     }
-    model.rootItem = tree->AddRoot(text);
-    tree->SetItemBold(model.rootItem, true);
+    SlotRef(kRoot) = sink->AddRoot(text);
+    sink->SetBold(SlotRef(kRoot), true);
 }
 
 wxString TreeBuilder::ValueText(const TreeRow& row) const {
@@ -314,9 +321,9 @@ wxString TreeBuilder::LockReason(const std::vector<int>& notGot) const {
 }
 
 void TreeBuilder::UpdateEditableItems() {
-    auto exists = [this](int slot) { return model.settingItem[slot].IsOk(); };
+    auto exists = [this](int slot) { return SlotRef(slot).IsOk(); };
     auto setBold = [this, &exists](int slot, bool bold) {
-        if (exists(slot)) tree->SetItemBold(model.settingItem[slot], bold);
+        if (exists(slot)) sink->SetBold(SlotRef(slot), bold);
     };
     // The acknowledgement part of the amber alert is editable in the
     // interactive mode only.
@@ -366,64 +373,13 @@ void TreeBuilder::UpdateEditableItems() {
         if (look != Look::Keep) setBold(id, look == Look::Editable);
         // The item says why it is locked while that depends on a setting
         // not got, and no more once it does not.
-        const wxTreeItemId item = model.settingItem[id];
-        wxString text = tree->GetItemText(item);
+        const wxTreeItemId item = SlotRef(id);
+        wxString text = sink->Text(item);
         const bool said = !reason.empty() && text.EndsWith(reason);
         if (said && !waits) text.RemoveLast(reason.length());
         if (!said && waits) text += reason;
-        if (said != waits) tree->SetItemText(item, text);
+        if (said != waits) sink->SetText(item, text);
     }
-}
-
-void BuildSettingsTree(QuibModel& model) {
-    wxTreeCtrl* tree = model.GetTree();
-    if (!tree) return;
-    if (g_building.count(tree)) {
-        g_rebuildAsked.insert(tree);
-        return;
-    }
-    g_building.insert(tree);
-    do {
-        g_rebuildAsked.erase(tree);
-        TreeBuilder builder(model);
-        tree->Freeze();
-        builder.EmptyTree();
-        if (builder.Traits().voiceCallLimit) model.voiceCallNoticePending = 0;
-        builder.AddRoot();
-        builder.AddRows();
-        builder.UpdateEditableItems();
-        tree->Thaw();
-        tree->SelectItem(model.rootItem);
-        if (builder.Traits().voiceCallLimit) {
-            // Let the tree show itself before the notice. A build asked for
-            // from these events runs after this one.
-            if (wxTheApp) wxTheApp->Yield(true);
-            if (model.voiceCallNoticePending)
-                wxMessageBox(_("A total amount of voice call numbers is limited to 6!"), _("Notice!"),
-                             wxOK | wxCENTRE, nullptr);
-        }
-    } while (g_rebuildAsked.count(tree));
-    g_building.erase(tree);
-}
-
-BuildDeferral::BuildDeferral(QuibModel& m) : model(m), owner(false) {
-    const wxTreeCtrl* tree = model.GetTree();
-    if (tree && !g_building.count(tree)) {
-        g_building.insert(tree);
-        owner = true;
-    }
-}
-
-BuildDeferral::~BuildDeferral() {
-    if (!owner) return;
-    const wxTreeCtrl* tree = model.GetTree();
-    g_building.erase(tree);
-    if (g_rebuildAsked.count(tree)) BuildSettingsTree(model);
-}
-
-void UpdateEditableItems(QuibModel& model) {
-    if (!model.GetTree()) return;
-    TreeBuilder(model).UpdateEditableItems();
 }
 
 bool HasGps(TreeBuilder& b) { return b.Model().HasFeature(0); }

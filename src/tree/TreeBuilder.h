@@ -5,6 +5,7 @@
 // the model limits voice calls, shows the voice-call notice.
 //
 // Nothing is cached: one build per read, write or file load.
+#include "listdialogs/EntryLabels.h"
 #include "tree/TreeRows.h"
 #include "tree/TreeTraits.h"
 
@@ -14,12 +15,11 @@
 #include <map>
 #include <vector>
 
-class ListEntryDialog;
 class QuibModel;
-class wxTreeCtrl;
-class wxWindow;
 
 namespace tree {
+
+class ItemSink;
 
 // Which settings a builder's rows and gates count as present: those that
 // arrived (a build), or every one (judging where the device's tree shows a
@@ -29,14 +29,15 @@ enum class Presence : std::uint8_t { AsArrived, EverySetting };
 
 class TreeBuilder {
 public:
+    // A builder that builds nothing (it judges rows and gates).
     explicit TreeBuilder(QuibModel& model, Presence presence = Presence::AsArrived);
+    // A builder into `sink`. The items' ids go to the model's slots
+    // (rootItem, groupItems, settingItem) when `modelSlots`, which only the
+    // settings window's tree may fill; else to slots of the builder's own.
+    TreeBuilder(QuibModel& model, ItemSink& sink, bool modelSlots);
 
     QuibModel& Model() { return model; }
-    // The model's tree; only for a builder of a model that has one.
-    wxTreeCtrl& Tree() { return *tree; }
     const TreeTraits& Traits() const { return traits; }
-    // The parent of every dialog the tree creates (the settings window).
-    wxWindow* DialogParent() const;
 
     // The id kept in a slot (an empty id for kNoSlot or a slot out of range).
     wxTreeItemId& SlotRef(int slot);
@@ -68,10 +69,11 @@ public:
     // "not read" alone), plain, in no slot and with no dialog, so that no
     // editor opens on it.
     wxTreeItemId AppendNotRead(const wxTreeItemId& parent, const wxString& text = wxString());
-    // Appends a list entry carrying its dialog (the tree owns the dialog from
-    // here on), with the entry's look: the entry's pending mark in the models
-    // that paint pending items, plain bold in the others.
-    wxTreeItemId AppendEntry(const wxTreeItemId& parent, ListEntryDialog* dialog, int listId, int entry);
+    // Appends entry `entry` of list `listId`, of the dialog kind `kind` (the
+    // tree's item carries that dialog), labelled as the kind labels it, with
+    // the entry's look: the entry's pending mark in the models that paint
+    // pending items, plain bold in the others.
+    wxTreeItemId AppendEntry(const wxTreeItemId& parent, EntryKind kind, int listId, int entry);
     // The look of a setting or part item that follows `markId`.
     void ApplyMark(const wxTreeItemId& item, int markId, ModelMask markModels);
 
@@ -98,14 +100,27 @@ private:
     // text: " (locked until <name> is read)"; nothing for no setting.
     wxString LockReason(const std::vector<int>& notGot) const;
 
+    // Bold, and painted when bit `entry` of the setting's pending word is set.
+    void MarkEntry(const wxTreeItemId& item, int id, int entry);
+
     QuibModel& model;
-    wxTreeCtrl* tree;
+    ItemSink* sink;
     const TreeTraits& traits;
     Presence presence;
+    // The slots: the model's, or these.
+    wxTreeItemId* rootSlot;
+    wxTreeItemId* groupSlots;
+    wxTreeItemId* settingSlots;
+    wxTreeItemId ownRoot;
+    wxTreeItemId ownGroups[kSosTextsGroup - kGeneralGroup];
+    std::vector<wxTreeItemId> ownSettings;
     wxTreeItemId buildOnly[kSlotEnd - kSosTextsGroup];
     wxTreeItemId noSlot;
     std::map<int, wxTreeItemId> notReadLines;  // by the slot their row would have filled
 };
+
+// The text of entry `index` of the kind's list, as the tree labels it.
+wxString EntryText(QuibModel& model, EntryKind kind, int index);
 
 // The whole build of a model's tree (no tree: nothing). A build asked for
 // while one runs (from the events processed in its closing step) runs once

@@ -5,6 +5,7 @@
 #include "test_transfer_rig.h"
 
 #include "session/FilteringFileChooser.h"
+#include "session/DifferencesDialog.h"
 #include "session/ImportDialog.h"
 #include "session/ReadSettingsDialog.h"
 
@@ -403,8 +404,11 @@ TEST_F(FileActions, ImportIsOfferedOnTheRootOfTheNewerModelsOnly) {
         const wxTreeItemId child = tree->AppendItem(root, wxS("child"));
         EXPECT_EQ(window->MakeImportMenu(child), nullptr);
         std::unique_ptr<wxMenu> menu = window->MakeImportMenu(root);
-        ASSERT_EQ(menu != nullptr, c.offered);
-        if (menu) {
+        // "Compare with file..." in every window that shows settings, "Import" where offered.
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(menu->FindItem(wxS("Compare with file...")), wxNOT_FOUND);
+        EXPECT_EQ(menu->FindItem(D::kMenuImport) != nullptr, c.offered);
+        if (c.offered) {
             EXPECT_EQ(menu->GetTitle(), wxS("File"));
             ASSERT_NE(menu->FindItem(D::kMenuImport), nullptr);
             EXPECT_EQ(menu->FindItem(D::kMenuImport)->GetItemLabelText(), wxS("Import"));
@@ -477,7 +481,36 @@ TEST_F(FileActions, FileWindowOffersNoImport) {
     testsupport::PumpFor(20);
     const wxTreeItemId root = window->GetTree()->GetRootItem();
     ASSERT_TRUE(root.IsOk());
-    EXPECT_EQ(window->MakeImportMenu(root), nullptr);
+    std::unique_ptr<wxMenu> menu = window->MakeImportMenu(root);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->FindItem(D::kMenuImport), nullptr);
+    EXPECT_NE(menu->FindItem(wxS("Compare with file...")), wxNOT_FOUND);
+}
+
+// "Compare with file..." in a window on a file, against that file: the
+// "Differences" window says that nothing differs, and the window gains no
+// pending setting.
+TEST_F(FileActions, CompareWithTheWindowsOwnFileFindsNothingAndChangesNothing) {
+    D::createFileModel = &CreateModelForFile;
+    const wxString saved = wxString::FromUTF8(std::string(QUIB_TEST_DATA_DIR) + "/files/qdm04_93_read.quib");
+    OpenFile(saved);
+    testsupport::PumpFor(20);
+    ASSERT_NE(window->GetModel(), nullptr);
+    EXPECT_FALSE(window->GetModel()->HasPendingSettings());
+    std::unique_ptr<wxMenu> menu = window->MakeImportMenu(window->GetTree()->GetRootItem());
+    ASSERT_NE(menu, nullptr);
+    const int compareId = menu->FindItem(wxS("Compare with file..."));
+    ASSERT_NE(compareId, wxNOT_FOUND);
+    Choose(saved);
+    Pick(*menu, compareId);
+    DifferencesDialog* differences = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* found = dynamic_cast<DifferencesDialog*>(child)) differences = found;
+    ASSERT_NE(differences, nullptr);
+    EXPECT_EQ(differences->Summary(), wxS("Nothing differs: the file gives the same settings."));
+    EXPECT_FALSE(window->GetModel()->HasPendingSettings());
+    differences->Close();
+    CloseWindow();
 }
 
 TEST(ImportDialog, ModelsWithoutImportShowNoChooser) {

@@ -3,6 +3,7 @@
 // kind. The golden files were checked by hand against the item tables.
 #include "TreeRig.h"
 #include "editing/EditDispatch.h"
+#include "tree/Outline.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,12 @@ TEST_P(TreeOutlineGolden, FullReadMatchesTheGoldenOutline) {
     // A second build gives the same tree.
     rig.Build();
     EXPECT_EQ(rig.Outline(), outline);
+    // The outline in memory is the same build: the same items, texts and
+    // marks, and the tree's items stay where they were.
+    const wxTreeItemId root = rig.model->rootItem;
+    EXPECT_EQ(tree::BuildOutline(*rig.model).Text().utf8_string(), outline);
+    EXPECT_TRUE(rig.model->rootItem == root);
+    EXPECT_EQ(rig.Outline(), outline);
 }
 
 // The lines of an outline.
@@ -80,6 +87,28 @@ TEST(TreeOutlineNotGot, WhatTheWindowHasNotGotReadsNotReadAndNothingElseChanges)
     // "not read" whole); server 0's backup number and assistance number 1's text.
     EXPECT_EQ(added.size(), 7u + 4u + 1u + 1u + 1u);
     EXPECT_EQ(gone.size(), added.size());
+    // The outline in memory says the same, and marks the same lines not read.
+    const tree::Outline outline = tree::BuildOutline(*rig.model);
+    EXPECT_EQ(outline.Text().utf8_string(), rig.Outline());
+    for (const tree::OutlineItem& item : outline.items) {
+        if (item.notRead) {
+            EXPECT_NE(item.text.Find("not read"), wxNOT_FOUND) << item.text;
+        }
+    }
+}
+
+// Pending settings paint the outline in memory as they paint the tree.
+TEST(TreeOutlineInMemory, PaintsPendingItemsAsTheTreeDoes) {
+    treerig::TreeRig rig(ModelId::qdm04_93);
+    rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
+    rig.LoadFixture();
+    rig.model->MarkSettingChanged(6, 0);
+    rig.model->MarkSettingChanged(24, 2);
+    rig.model->MarkSettingNotArrived(181, 1);
+    rig.Build();
+    const std::string shown = rig.Outline();
+    EXPECT_NE(shown.find(" BR "), std::string::npos);
+    EXPECT_EQ(tree::BuildOutline(*rig.model).Text().utf8_string(), shown);
 }
 
 // The lines of an outline, in order.

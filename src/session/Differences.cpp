@@ -1,0 +1,240 @@
+#include "session/Differences.h"
+
+#include "files/SettingsFileFormat.h"
+#include "models/Models.h"
+#include "models/QuibModel.h"
+#include "session/LoadNotes.h"
+#include "session/SettingNames.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace compare {
+namespace {
+
+// One item of an outline that shows a value: where it stands and what it shows.
+struct Shown {
+    wxString group, item, value;
+    bool notRead = false;
+    bool red = false;
+    int list = -1, index = -1;
+};
+
+// The name of an item and its value: an entry's caption before its first
+// ":", a value's name before " = "; a group or heading has no value.
+bool SplitItem(const tree::OutlineItem& item, wxString& name, wxString& value) {
+    const wxString& text = item.text;
+    if (item.entry) {
+        const int colon = text.Find(':');
+        if (colon == wxNOT_FOUND) return false;
+        name = text.Left(colon).Trim(true).Trim(false);
+        value = text.Mid(colon + 1).Trim(true).Trim(false);
+        return true;
+    }
+    const int equals = text.Find(wxS(" = "));
+    if (equals == wxNOT_FOUND) {
+        // A line that says only what the window has not got.
+        if (!item.notRead) return false;
+        name = wxString();
+        value = text;
+        return true;
+    }
+    name = text.Left(equals);
+    value = text.Mid(equals + 3);
+    return true;
+}
+
+// Adds the items under `at` that show a value, in tree order; `path` is the
+// groups above them.
+void AddShown(const tree::Outline& outline, int at, const wxString& path, std::vector<Shown>& shown) {
+    for (int child : outline.items[at].children) {
+        const tree::OutlineItem& item = outline.items[child];
+        wxString name, value;
+        const bool hasValue = SplitItem(item, name, value);
+        if (hasValue) {
+            Shown s;
+            s.group = path;
+            s.item = name;
+            s.value = value;
+            s.notRead = item.notRead || (item.entry && value == NotReadText());
+            s.red = item.red;
+            s.list = item.list;
+            s.index = item.index;
+            shown.push_back(s);
+        }
+        const wxString label = hasValue ? name : item.text;
+        if (!item.children.empty()) AddShown(outline, child, path.empty() ? label : path + wxS(" > ") + label, shown);
+    }
+}
+
+// Every item that shows a value, in tree order, keyed by its groups, its
+// name and, for an item whose groups and name another shares, its turn
+// among them.
+std::vector<std::pair<wxString, Shown>> ShownItems(const tree::Outline& outline) {
+    std::vector<Shown> shown;
+    if (outline.items.empty()) return {};
+    // The root shows the device name, which no settings file carries.
+    AddShown(outline, 0, wxString(), shown);
+    std::map<wxString, int> seen;
+    std::vector<std::pair<wxString, Shown>> keyed;
+    for (const Shown& s : shown) {
+        wxString key = s.group + wxS("\t") + s.item;
+        const int turn = seen[key]++;
+        if (turn > 0) key << wxS("\t#") << turn;
+        keyed.emplace_back(key, s);
+    }
+    return keyed;
+}
+
+}  // namespace
+
+std::vector<Row> CompareOutlines(const tree::Outline& ours, const tree::Outline& theirs) {
+    const auto mine = ShownItems(ours);
+    const auto other = ShownItems(theirs);
+    std::map<wxString, const Shown*> byKey;
+    for (const auto& [key, shown] : other) byKey[key] = &shown;
+    std::set<wxString> matched;
+    std::vector<Row> rows;
+    auto rowOf = [](Kind kind, const Shown& s) {
+        Row row;
+        row.kind = kind;
+        row.group = s.group;
+        row.item = s.item;
+        row.list = s.list;
+        row.index = s.index;
+        return row;
+    };
+    for (const auto& [key, a] : mine) {
+        const auto found = byKey.find(key);
+        const Shown* b = found == byKey.end() ? nullptr : found->second;
+        if (b) matched.insert(key);
+        const bool aGives = !a.notRead;
+        const bool bGives = b && !b->notRead;
+        if (!aGives && !bGives) continue;
+        Kind kind = Kind::Differs;
+        if (aGives && !bGives)
+            kind = Kind::NotInFile;
+        else if (!aGives && bGives)
+            kind = Kind::NotRead;
+        else if (a.value == b->value)
+            continue;
+        Row row = rowOf(kind, a);
+        row.ours = a.value;
+        row.theirs = b ? b->value : wxString();
+        row.oursPending = a.red;
+        rows.push_back(row);
+    }
+    for (const auto& [key, b] : other) {
+        if (matched.count(key) || b.notRead) continue;
+        Row row = rowOf(Kind::NotRead, b);
+        row.theirs = b.value;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int CountOf(const std::vector<Row>& rows, Kind kind) {
+    int count = 0;
+    for (const Row& row : rows) count += row.kind == kind ? 1 : 0;
+    return count;
+}
+
+wxString SummaryLine(const std::vector<Row>& rows) {
+    if (rows.empty()) return _("Nothing differs: the file gives the same settings.");
+    const int differ = CountOf(rows, Kind::Differs);
+    const int notInFile = CountOf(rows, Kind::NotInFile);
+    const int notRead = CountOf(rows, Kind::NotRead);
+    return wxString::Format(wxPLURAL("%d setting differs", "%d settings differ", differ), differ) + wxS(", ") +
+           wxString::Format(wxPLURAL("%d is not in the file", "%d are not in the file", notInFile), notInFile) +
+           wxS(", ") + wxString::Format(wxPLURAL("%d was not read", "%d were not read", notRead), notRead);
+}
+
+LoadedFile LoadFile(const wxString& path, qdm_device* like) {
+    LoadedFile loaded;
+    std::string bytes;
+    settingsfile::ReadFailure failure;
+    if (!wxFileName::Exists(path)) {
+        loaded.error = wxString::Format(_("%s: no such file"), path);
+        return loaded;
+    }
+    if (!settingsfile::ReadWholeFile(path, bytes, &failure)) {
+        wxString why;
+        switch (failure.problem) {
+        case FileReadProblem::TooBig: why = _("too big for a settings file (over 1 MiB)"); break;
+        case FileReadProblem::NotAFile: why = _("no regular file"); break;
+        case FileReadProblem::Unreadable:
+        case FileReadProblem::None:
+            why = _("cannot be read");
+            if (failure.error != 0) why << wxS(" (") << wxString(std::strerror(failure.error)) << wxS(")");
+            break;
+        }
+        loaded.error = path + wxS(": ") + why;
+        return loaded;
+    }
+    std::unique_ptr<qdm_device> model = CreateModelForFile(nullptr, nullptr, path);
+    if (!model) {
+        loaded.error = wxString::Format(_("%s: not a settings file of any model"), path);
+        return loaded;
+    }
+    if (like && ModelNameOf(*model) != ModelNameOf(*like)) {
+        loaded.error = wxString::Format(_("%s: a settings file of %s, %s is one of %s"), path, ModelNameOf(*model),
+                                        _("this window"), ModelNameOf(*like));
+        return loaded;
+    }
+    if (like) {
+        // The window's device: its tree shows the items this device's tree
+        // shows, so that the two trees are of one shape.
+        std::memcpy(model->productCode, like->productCode, sizeof model->productCode);
+        std::memcpy(model->firmwareVersion, like->firmwareVersion, sizeof model->firmwareVersion);
+        std::memcpy(model->revisionText, like->revisionText, sizeof model->revisionText);
+        std::memcpy(model->hardwareCode, like->hardwareCode, sizeof model->hardwareCode);
+        model->moduleInfo = like->moduleInfo;
+        model->moduleInfoKnown = like->moduleInfoKnown;
+    }
+    // As a file window: the model has what its file gives, and nothing else.
+    model->SetDeviceName(_("FILE"));
+    model->MarkNothingGot();
+    const int result = model->LoadSettingsFile(path);
+    if (result != kLoadOk) {
+        loaded.error = wxString::Format(_("%s: not a settings file of any model"), path);
+        return loaded;
+    }
+    const std::vector<SkippedElement> skipped = std::exchange(model->fileNotes.skipped, {});
+    const std::vector<CountTaken> counts = std::exchange(model->fileNotes.countsTaken, {});
+    for (const auto& [reason, left] : ByReason(skipped))
+        for (const wxString& name : NamedFileElements(*model, left))
+            loaded.notes.Add(LeftForOneReason(reason) + wxS(" ") + name);
+    for (const CountTaken& count : counts) loaded.notes.Add(CountTakenLine(*model, count));
+    loaded.model = std::move(model);
+    return loaded;
+}
+
+wxString ModelNameOf(const qdm_device& model) {
+    const auto* quib = dynamic_cast<const QuibModel*>(&model);
+    return quib ? wxString::FromAscii(ModelName(quib->Model())) : wxString();
+}
+
+wxString KindWord(Kind kind) {
+    switch (kind) {
+    case Kind::Differs: return _("differs");
+    case Kind::NotInFile: return _("not in the file");
+    case Kind::NotRead: return _("not read");
+    }
+    return wxString();
+}
+
+wxString RowsAsText(const std::vector<Row>& rows) {
+    wxString text;
+    for (const Row& row : rows)
+        text << KindWord(row.kind) << '\t' << row.group << '\t' << row.item << '\t' << row.ours << '\t' << row.theirs
+             << '\n';
+    return text;
+}
+
+}  // namespace compare

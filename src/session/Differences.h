@@ -1,0 +1,78 @@
+#pragma once
+// What differs between a window's settings and a settings file, or between
+// two files, in the tree's own groups and words: both sides are outlines of
+// the tree (tree/Outline.h), built as the settings window builds its tree, so
+// a row names an item as the tree names it and shows its values as the tree
+// shows them. A list entry is one row, named as its tree item.
+//
+// Comparing changes nothing: a file is loaded into a model of its own (a
+// scratch model, as a file window loads it), never into the window's.
+// No window is needed: the console program compares two files here too.
+#include "device/qdm_device.h"
+#include "tree/Outline.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QuibModel;
+
+namespace compare {
+
+enum class Kind : std::uint8_t {
+    Differs,    // both give the item, with other values
+    NotInFile,  // the window (the first file) gives it, the file (the second) does not
+    NotRead,    // the file (the second) gives it, the window (the first file) has not got it
+};
+
+struct Row {
+    Kind kind = Kind::Differs;
+    wxString group;          // the groups above the item, " > " between them
+    wxString item;           // the item's name, as the tree names it
+    wxString ours;           // the window's (first file's) value as the tree shows it; empty where none
+    wxString theirs;         // the file's (second file's) value
+    bool oursPending = false;  // the window's item shows red: an edit or a load not written yet
+    int list = -1;           // a list entry's list and index
+    int index = -1;
+};
+
+// The rows in which two outlines differ: the first's items in tree order,
+// then those only the second shows.
+std::vector<Row> CompareOutlines(const tree::Outline& ours, const tree::Outline& theirs);
+
+// How many rows are of `kind`.
+int CountOf(const std::vector<Row>& rows, Kind kind);
+
+// The line above the rows: "12 settings differ, 3 are not in the file, 2
+// were not read", or, when nothing differs, one line that says so.
+wxString SummaryLine(const std::vector<Row>& rows);
+
+// A settings file loaded into a model of its own. `model` is null when the
+// file could not be loaded, and `error` says why in one line.
+struct LoadedFile {
+    std::unique_ptr<qdm_device> model;
+    wxString error;
+    wxArrayString notes;  // what the load named (elements left, counts taken)
+};
+
+// Loads `path` as a file window loads it: into a model of the model whose
+// file it is, which has nothing but what the file gives. Compared with a
+// window, `like` is the window's model: the file must be of its model, and
+// the loaded model takes its device's identity (product, firmware, hardware),
+// so that its tree has the items the window's device's tree has.
+LoadedFile LoadFile(const wxString& path, qdm_device* like = nullptr);
+
+// The model's name as the user knows it ("qdm04").
+wxString ModelNameOf(const qdm_device& model);
+
+// Every row of the comparison as tab-separated text, one line a row:
+// kind, group, item, first value, second value.
+wxString RowsAsText(const std::vector<Row>& rows);
+
+// The kind's word in the text ("differs", "not in the file", "not read").
+wxString KindWord(Kind kind);
+
+}  // namespace compare
