@@ -22,8 +22,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL
   -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
-# What the package installs: the program, its catalogues and data files.
-cmake --build "$build" --target quib_configure translations quib_data
+# What the package installs: the programs, their catalogues and data files.
+cmake --build "$build" --target quib_installed
 rm -f "$build"/package/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/package/*.deb)"

@@ -111,10 +111,10 @@ manual)
 
 lintian)
   deb="$(package_file)"
-  out="$(lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+  status=0
+  out="$(lintian --fail-on error,warning "$deb" 2>&1)" || status=$?
   echo "$out"
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || { echo "lintian failed"; exit 1; }
-  if grep -E '^[EW]:' <<<"$out"; then echo "lintian: errors or warnings"; exit 1; fi
+  if [ "$status" -ne 0 ] || grep -q -E '^[EW]:' <<<"$out"; then echo "lintian: errors or warnings"; exit 1; fi
   echo "lintian: no error, no warning"
   ;;
 
