@@ -15,8 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The toolkit's own texts (OK, Cancel) in the chosen language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wx3.2-i18n)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configure personal-safety alarm phones over USB")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "configure personal-safety alarm phones over USB
-QUIB Configurator reads, changes and writes the settings of a family of
+# The summary is the package's short description, this its long one.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QUIB Configurator reads, changes and writes the settings of a family of
 personal-safety alarm phones (GSM/GPS devices with an SOS key, fall and
 ManDown alarms, assistance numbers, a white list, message servers and
 wireless buttons) over USB, and keeps them in settings files (*.quib).

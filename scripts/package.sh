@@ -12,7 +12,8 @@ build="${QUIB_PACKAGE_BUILD_DIR:-$root/build-package}"
 out="$(mkdir -p "${1:-.}" && cd "${1:-.}" && pwd)"
 bash "$root/scripts/install-deps.sh"
 
-flags() { dpkg-buildflags --get "$1"; }
+# Debian's hardening, all of it (bindnow too).
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

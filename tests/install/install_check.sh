@@ -131,13 +131,18 @@ contents)
     while read -r perms path; do
       mode=0
       for i in 1 2 3 4 5 6 7 8 9; do
-        mode=$(( mode * 2 + ( "${perms:$i:1}" != "-" ) ))
+        bit=1
+        [ "${perms:$i:1}" != - ] || bit=0
+        mode=$(( mode * 2 + bit ))
       done
       printf '%o %s\n' "$mode" "$path"
     done | sort -k2 >"$work_dir/packaged"
   expected_files >"$work_dir/expected"
   same_list "The package's files" "$work_dir/expected" "$work_dir/packaged"
-  dpkg-deb --field "$deb" Depends | grep -q 'libwx_gtk3u_core' || { echo "Depends lacks the toolkit"; exit 1; }
+  # Depends come from the program's libraries.
+  for library in libwxgtk libhidapi-hidraw libtinyxml libudev; do
+    dpkg-deb --field "$deb" Depends | grep -q "$library" || { echo "Depends lacks $library"; exit 1; }
+  done
   echo "$(wc -l <"$work_dir/packaged") files, as installed; Depends: $(dpkg-deb --field "$deb" Depends)"
   ;;
 
