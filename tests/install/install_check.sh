@@ -220,9 +220,13 @@ contents)
     # Root reads any file: the program then runs without that right.
     no_override=()
     [ "$(id -u)" -ne 0 ] || no_override=(setpriv --bounding-set=-dac_override,-dac_read_search)
-    for case in "missing|$work/gone.quib|^Error!\$" \
-                "unreadable|$work/locked.quib|^Error with file!\$" \
-                "no settings|$work/notes.quib|^Error with file!\$"; do
+    cases=("missing|$work/gone.quib|^Error!\$" "no settings|$work/notes.quib|^Error with file!\$")
+    if "${no_override[@]}" cat "$work/locked.quib" >/dev/null 2>&1; then
+      echo "unreadable: not tried, this system lets the test read a file of mode 000 (no setpriv here)"
+    else
+      cases+=("unreadable|$work/locked.quib|^Error with file!\$")
+    fi
+    for case in "${cases[@]}"; do
       IFS='|' read -r name file box <<<"$case"
       exec_words "$file"
       "${no_override[@]}" "$program" "${exec_line[@]:1}" 2>>"$work/stderr" &
