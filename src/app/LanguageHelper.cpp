@@ -1,6 +1,7 @@
 #include "app/LanguageHelper.h"
 
 #include "common/AppConfig.h"
+#include "quib_install_dirs.h"
 
 #include <wx/choicdlg.h>
 #include <wx/dir.h>
@@ -28,12 +29,29 @@ wxString ProgramDirectory() {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
 }
 
+// The folders below which the program's catalogues are looked up after the
+// working directory, in this order: the program's own folder (where the build
+// puts them), the installed locale folder seen from the program's folder
+// (a copy staged or moved elsewhere), and the installed locale folder.
+wxArrayString CatalogueDirectories() {
+    wxArrayString dirs;
+    const wxString programDir = ProgramDirectory();
+    if (!programDir.empty()) {
+        dirs.push_back(programDir);
+        wxFileName relative = wxFileName::DirName(programDir + wxFILE_SEP_PATH +
+                                                  wxString::FromUTF8(kLocaleDirFromProgramDir));
+        relative.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        dirs.push_back(relative.GetPath());
+    }
+    dirs.push_back(wxString::FromUTF8(kInstalledLocaleDir));
+    return dirs;
+}
+
 // Catalogues are looked up below the working directory, then below the
-// program's directory. The toolkit keeps each prefix only once.
+// folders above. The toolkit keeps each prefix only once.
 void AddCatalogPrefixes() {
     wxLocale::AddCatalogLookupPathPrefix(wxS("."));
-    const wxString programDir = ProgramDirectory();
-    if (!programDir.empty()) wxLocale::AddCatalogLookupPathPrefix(programDir);
+    for (const wxString& dir : CatalogueDirectories()) wxLocale::AddCatalogLookupPathPrefix(dir);
 }
 
 // Tells the C library's gettext that LANGUAGE changed: it keeps the texts it
@@ -151,14 +169,19 @@ bool LanguageHelper::LoadLanguage() {
 
 void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids) {
     ListLanguages(names, ids, wxGetCwd());
-    // The build places the catalogues beside the program, so a user who
-    // starts it from anywhere is offered them too; a language already found
-    // below the working directory is offered once.
-    const wxString programDir = ProgramDirectory();
-    if (!programDir.empty() && !wxFileName::DirName(programDir).SameAs(wxFileName::DirName(wxGetCwd()))) {
+    // The build places the catalogues beside the program, an installation
+    // below its locale folder, so a user who starts it from anywhere is
+    // offered them too; a language already found is offered once.
+    std::vector<wxFileName> searched{wxFileName::DirName(wxGetCwd())};
+    for (const wxString& dir : CatalogueDirectories()) {
+        const wxFileName place = wxFileName::DirName(dir);
+        if (std::any_of(searched.begin(), searched.end(),
+                        [&](const wxFileName& done) { return done.SameAs(place); }))
+            continue;
+        searched.push_back(place);
         wxArrayString moreNames;
         std::vector<int> moreIds;
-        ListLanguages(moreNames, moreIds, programDir);
+        ListLanguages(moreNames, moreIds, dir);
         for (size_t i = 0; i < moreIds.size(); ++i) {
             if (std::find(ids.begin(), ids.end(), moreIds[i]) != ids.end()) continue;
             names.push_back(moreNames[i]);
@@ -185,9 +208,13 @@ void LanguageHelper::ListLanguages(wxArrayString& names, std::vector<int>& ids,
     for (bool more = dir.GetFirst(&sub, wxS("*"), wxDIR_DIRS); more; more = dir.GetNext(&sub)) {
         const wxLanguageInfo* info = wxLocale::FindLanguageInfo(sub);
         if (!info) continue;
+        // Beside the program: <language>/; installed: <language>/LC_MESSAGES/.
         wxFileName catalogue(baseDir, kCatalogDomain + wxS(".mo"));
         catalogue.AppendDir(sub);
-        if (!catalogue.FileExists()) continue;
+        if (!catalogue.FileExists()) {
+            catalogue.AppendDir(wxS("LC_MESSAGES"));
+            if (!catalogue.FileExists()) continue;
+        }
         names.push_back(info->Description);
         ids.push_back(info->Language);
     }

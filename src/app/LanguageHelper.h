@@ -2,9 +2,12 @@
 // Decides which language the user interface speaks and remembers the choice.
 //
 // Message catalogues ("quib_configure.mo") live in sub-directories named after
-// their language ("de", "de_DE", ...), looked up below the working directory
-// and then below the program's own directory. English, the language of the
-// program's own texts, needs none and is always offered.
+// their language ("de", "de_DE", ...), directly or in their "LC_MESSAGES"
+// folder, looked up below the working directory, then below the program's own
+// directory (the build's place), then below the installed locale folder as
+// seen from the program's directory (<prefix>/bin/../share/locale) and below
+// the locale folder of the prefix configured at build time. English, the
+// language of the program's own texts, needs none and is always offered.
 #include <wx/arrstr.h>
 
 #include <memory>
@@ -35,10 +38,11 @@ public:
 
     // Fills `names` (language descriptions) and `ids` (toolkit language
     // identifiers) with the languages offered by sub-directories of `baseDir`
-    // that hold the program's catalogue. Without `baseDir`: English first,
-    // the program's built-in language (no catalogue needed), then those of
-    // the working directory, then the further ones of the program's
-    // directory (where the build puts the catalogues).
+    // that hold the program's catalogue (directly or in "LC_MESSAGES").
+    // Without `baseDir`: English first, the program's built-in language (no
+    // catalogue needed), then those of the working directory, then the
+    // further ones of the program's directory (where the build puts the
+    // catalogues) and of the installed locale folders.
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids);
     static void ListLanguages(wxArrayString& names, std::vector<int>& ids, const wxString& baseDir);
 

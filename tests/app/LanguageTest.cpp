@@ -75,6 +75,22 @@ TEST_F(LanguageTest, OffersSubdirectoriesThatNameALanguageAndHoldTheCatalogue) {
     EXPECT_EQ(ids.size(), 3u);
 }
 
+// An installed catalogue sits in its language's LC_MESSAGES folder
+// (<prefix>/share/locale/nl/LC_MESSAGES/quib_configure.mo): offered as well.
+TEST_F(LanguageTest, OffersACatalogueInItsLanguagesMessagesFolder) {
+    const wxString installed = MakeTempSubdir("locale");
+    ASSERT_TRUE(WriteFile(installed + "/nl/LC_MESSAGES/quib_configure.mo", catalogue_));
+    ASSERT_TRUE(WriteFile(installed + "/sv/LC_MESSAGES/other.mo", catalogue_));  // other file
+    ASSERT_TRUE(WriteFile(installed + "/fi/LC_MESSAGES", catalogue_));           // no folder
+
+    wxArrayString names;
+    std::vector<int> ids;
+    LanguageHelper::ListLanguages(names, ids, installed);
+    EXPECT_EQ(ids, (std::vector<int>{wxLANGUAGE_DUTCH}));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "Dutch");
+}
+
 // What a start installs for each stored value, and what the end stores.
 TEST_F(LanguageTest, StartInstallsTheStoredLanguage) {
     ASSERT_TRUE(WriteFile(dir_ + "/fr/quib_configure.mo", "this is no catalogue"));
