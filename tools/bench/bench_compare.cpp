@@ -2,6 +2,7 @@
 // comparison of the window with a file does it before anything is shown:
 // the file loaded into a model of its own, both outlines built, and the rows
 // compared. The window itself is not measured here.
+#include "BenchSupport.h"
 #include "models/Models.h"
 #include "session/Differences.h"
 #include "tree/Outline.h"
@@ -22,25 +23,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<Bytes> LoadFixture(const char* model) {
-    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
-    std::vector<Bytes> packets;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        Bytes packet;
-        unsigned value;
-        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
-        if (!packet.empty()) packets.push_back(std::move(packet));
-    }
-    return packets;
-}
 
 // qdm04_93's tree is the largest of the six.
 void BM_CompareReadWithItsFile(benchmark::State& state) {
     const DeviceEntry none{};
     qdm04_93 read(nullptr, nullptr, none);
-    for (const Bytes& p : LoadFixture("qdm04_93")) read.DecodePacket(p.data(), static_cast<int>(p.size()));
+    for (const Bytes& p : LoadFixturePackets("qdm04_93")) read.DecodePacket(p.data(), static_cast<int>(p.size()));
     std::strcpy(read.firmwareVersion, "KR4B.01.065.0000");
     std::strcpy(read.productCode, "KXV93EU");
     const wxString path = wxString::FromUTF8(QUIB_SOURCE_DIR "/tests/data/files/qdm04_93_read.quib");

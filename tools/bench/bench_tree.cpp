@@ -2,6 +2,7 @@
 // (the model's emulator fixture: every setting and list entry present), wx
 // included: a real tree control in a frame, list-entry dialogs and all. The
 // settings window builds the tree once per read, write or file load.
+#include "BenchSupport.h"
 #include "models/Models.h"
 #include "session/TreeView.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<Bytes> LoadFixture(const char* model) {
-    std::ifstream in(std::string(QUIB_SOURCE_DIR) + "/tests/data/fixtures/" + model + ".pkts");
-    std::vector<Bytes> packets;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        Bytes packet;
-        unsigned value;
-        while (words >> std::hex >> value) packet.push_back(static_cast<std::uint8_t>(value));
-        if (!packet.empty()) packets.push_back(std::move(packet));
-    }
-    return packets;
-}
 
 std::unique_ptr<QuibModel> MakeModel(ModelId id, wxWindow* owner, wxTreeCtrl* tree) {
     const DeviceEntry none{};
@@ -59,7 +47,7 @@ void BM_BuildSettingsTree(benchmark::State& state) {
     // A file window's model: no worker, every hardware feature holds.
     std::unique_ptr<QuibModel> model = MakeModel(id, frame, tree);
     tree::AttachTreeView(model.get());
-    for (const Bytes& p : LoadFixture(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
+    for (const Bytes& p : LoadFixturePackets(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
     std::strcpy(model->firmwareVersion, "KR4B.01.065.0000");
     std::strcpy(model->productCode, "KXV93EU");
     for (auto _ : state) {
@@ -89,7 +77,7 @@ void BM_HelpTextOfEveryItem(benchmark::State& state) {
     auto* tree = new wxTreeCtrl(frame, wxID_ANY);
     std::unique_ptr<QuibModel> model = MakeModel(id, frame, tree);
     tree::AttachTreeView(model.get());
-    for (const Bytes& p : LoadFixture(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
+    for (const Bytes& p : LoadFixturePackets(ModelName(id))) model->DecodePacket(p.data(), static_cast<int>(p.size()));
     model->BuildSettingsTree();
     std::vector<wxTreeItemId> items;
     CollectItems(*tree, tree->GetRootItem(), items);
