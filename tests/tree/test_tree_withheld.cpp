@@ -306,17 +306,18 @@ const NoLine* ShowsNowhere(ModelId model, const treerig::Bytes& packet) {
 
 std::string NameOfModel(ModelId id) { return ModelName(id); }
 
-// Each packet of one half of the fixture withheld alone (the halves keep
-// each test far below its time limit).
+// Each packet of one quarter of the fixture withheld alone (the quarters
+// keep each test far below its time limit on a loaded machine).
 class TreeWithheldPacket : public ::testing::TestWithParam<std::tuple<ModelId, int>> {};
+constexpr int kQuarters = 4;
 
 TEST_P(TreeWithheldPacket, ShowsTheCompleteTreeButNotReadWhereTheWithheldValueStood) {
     const Fixture fixture = LoadFixture(std::get<0>(GetParam()));
     ASSERT_FALSE(fixture.packets.empty());
     ASSERT_FALSE(fixture.golden.empty());
-    const std::size_t half = (fixture.packets.size() + 1) / 2;
-    const std::size_t from = std::get<1>(GetParam()) == 0 ? 0 : half;
-    const std::size_t to = std::get<1>(GetParam()) == 0 ? half : fixture.packets.size();
+    const std::size_t quarter = static_cast<std::size_t>(std::get<1>(GetParam()));
+    const std::size_t from = fixture.packets.size() * quarter / kQuarters;
+    const std::size_t to = fixture.packets.size() * (quarter + 1) / kQuarters;
     for (std::size_t withheld = from; withheld < to; ++withheld) {
         // kShowsNowhere: a packet that changes no line to "not read"
         // carries a value the tree shows nowhere.
@@ -329,10 +330,10 @@ TEST_P(TreeWithheldPacket, ShowsTheCompleteTreeButNotReadWhereTheWithheldValueSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TreeWithheldPacket,
-                         ::testing::Combine(::testing::ValuesIn(models::kAllModels), ::testing::Values(0, 1)),
+                         ::testing::Combine(::testing::ValuesIn(models::kAllModels), ::testing::Range(0, kQuarters)),
                          [](const ::testing::TestParamInfo<std::tuple<ModelId, int>>& info) {
-                             return NameOfModel(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == 0 ? "_first_half" : "_second_half");
+                             return NameOfModel(std::get<0>(info.param)) + "_quarter" +
+                                    std::to_string(std::get<1>(info.param) + 1);
                          });
 
 // Every row of kShowsNowhere names packets of the model's fixture, and each
@@ -368,7 +369,7 @@ Withheld PacketsOf(const Fixture& fixture, int id, int entry = -1) {
     return out;
 }
 
-enum class SetKind { OneItemPairs, NestedPairs, LockTrio, WholeLists };
+enum class SetKind { OneItemPairs, NestedPairs, LockTrio, WholeListsFirst, WholeListsSecond };
 
 constexpr int kTrio[] = {128, 36, 123};  // sleep mode, sensor mode, motion-sensitive positioning
 
@@ -429,15 +430,20 @@ std::set<Withheld> LockTrioSets(const Fixture& fixture) {
     return sets;
 }
 
-// Every list of the fixture whole.
-std::set<Withheld> WholeLists(const Fixture& fixture) {
+// Every list of the fixture whole: the first half of the lists, or the
+// second (two tests, each far below its time limit).
+std::set<Withheld> WholeLists(const Fixture& fixture, bool second) {
     std::set<Withheld> sets;
     for (const treerig::Bytes& packet : fixture.packets)
         if (codec::FindListRow(fixture.id, SettingOf(packet))) {
             const Withheld set = PacketsOf(fixture, SettingOf(packet));
             if (set.size() >= 2) sets.insert(set);
         }
-    return sets;
+    std::set<Withheld> half;
+    std::size_t at = 0;
+    for (const Withheld& set : sets)
+        if ((at++ < (sets.size() + 1) / 2) != second) half.insert(set);
+    return half;
 }
 
 std::set<Withheld> SetsOf(const Fixture& fixture, SetKind kind) {
@@ -445,7 +451,8 @@ std::set<Withheld> SetsOf(const Fixture& fixture, SetKind kind) {
     case SetKind::OneItemPairs: return OneItemPairs(fixture);
     case SetKind::NestedPairs: return NestedPairs(fixture);
     case SetKind::LockTrio: return LockTrioSets(fixture);
-    case SetKind::WholeLists: return WholeLists(fixture);
+    case SetKind::WholeListsFirst: return WholeLists(fixture, false);
+    case SetKind::WholeListsSecond: return WholeLists(fixture, true);
     }
     return {};
 }
@@ -534,14 +541,16 @@ TEST_P(TreeWithheldSet, ShowsTheMergeOfItsSinglePacketTrees) {
 }
 
 std::string SetTestName(const ::testing::TestParamInfo<std::tuple<ModelId, SetKind>>& info) {
-    static const char* const kKinds[] = {"pairs_in_one_item", "nested_pairs", "lock_trio", "whole_lists"};
+    static const char* const kKinds[] = {"pairs_in_one_item", "nested_pairs", "lock_trio", "whole_lists_first",
+                                         "whole_lists_second"};
     return NameOfModel(std::get<0>(info.param)) + "_" + kKinds[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TreeWithheldSet,
                          ::testing::Combine(::testing::ValuesIn(models::kAllModels),
                                             ::testing::Values(SetKind::OneItemPairs, SetKind::NestedPairs,
-                                                              SetKind::LockTrio, SetKind::WholeLists)),
+                                                              SetKind::LockTrio, SetKind::WholeListsFirst,
+                                                              SetKind::WholeListsSecond)),
                          SetTestName);
 
 }  // namespace
