@@ -25,7 +25,9 @@
 // so a file's is one somebody typed.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -70,6 +72,42 @@ const char* RootName(ModelId model);
 // window's with the tone its file gave). `leftOut` gets the settings left out
 // so, ascending. Without such marks every element is written.
 std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* leftOut = nullptr);
+// Which elements of a settings file a load takes, by the setting (for a list:
+// the list) and the entry each gives: whole settings or lists, and single
+// entries. A load given a choice passes over every other element, as if the
+// file did not hold it; the rules of the values that travel otherwise than
+// element by element apply to what it takes (a list's count, the tones).
+class ElementChoice {
+public:
+    // Every element of setting (list) `setting`.
+    void Whole(int setting) { whole_.insert(setting); }
+    // The element of entry `entry` of list `list`.
+    void Entry(int list, int entry) { entries_.insert({list, entry}); }
+    bool Empty() const { return whole_.empty() && entries_.empty(); }
+    // True when an element of `setting` giving entry `entry` is taken. An
+    // element that gives no entry (`entry` -1: a setting's own, a list's
+    // count or marker, a list element whose index names no entry) is taken
+    // with the setting whole or with any entry of it.
+    bool Takes(int setting, int entry) const;
+    bool TakesWhole(int setting) const { return whole_.count(setting) != 0; }
+
+private:
+    std::set<int> whole_;
+    std::set<std::pair<int, int>> entries_;
+};
+
+// An element of a model's settings file: its name, the setting (the list) it
+// stands for, and the list entry its index names (-1: none).
+struct FileElement {
+    std::string name;
+    int setting = -1;
+    int entry = -1;
+};
+// The model's elements the document gives, in file order; empty when the
+// document does not parse or has no "Settings" under `rootName`. Elements the
+// model does not know are not listed.
+std::vector<FileElement> ElementsOf(ModelId model, const std::string& text, const std::string& rootName);
+
 // Reads a settings document held in memory, expecting the root `rootName`.
 // Returns a SettingsFileLoadResult: 0 loaded, 1 unreadable or no such root, 2
 // the root's first child element is not "Settings". Nothing is changed unless
@@ -105,8 +143,10 @@ std::string PrintSettings(const Subject& subject, std::vector<std::uint8_t>* lef
 // A count of entries in use beyond its list (a server's "value.index_max"
 // above the servers the model holds) is taken as the list's length, and
 // added to `countsTaken`.
+// With `only`, the load takes the chosen elements alone (see ElementChoice).
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
-                 std::vector<SkippedElement>* skipped = nullptr, std::vector<CountTaken>* countsTaken = nullptr);
+                 std::vector<SkippedElement>* skipped = nullptr, std::vector<CountTaken>* countsTaken = nullptr,
+                 const ElementChoice* only = nullptr);
 // True when the text parses and has a top-level node named `rootName`.
 bool HasRoot(const std::string& text, const std::string& rootName);
 

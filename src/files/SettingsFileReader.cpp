@@ -23,6 +23,28 @@
 namespace settingsfile {
 namespace {
 
+// The entry that an element's "index" names among `count` entries; false
+// when it names none, and when the element has no index.
+bool IndexWithin(const TiXmlElement& e, int count, long long& index) {
+    const char* text = e.Attribute("index");
+    return text && ParseNumber(text, {0, count - 1}, index);
+}
+
+// The list entry an element of `key` gives: its index where it names one of
+// the list's entries; -1 for an element of no list and for any other index.
+int EntryOfKey(ModelId model, const KeyRow& key, const TiXmlElement& e) {
+    const bool entries = key.shape == Shape::List || key.shape == Shape::UiKeyEntry || key.shape == Shape::MuteTone;
+    long long index = 0;
+    if (!entries || !IndexWithin(e, codec::ListEntryCount(model, key.setting), index)) return -1;
+    return static_cast<int>(index);
+}
+
+// The same for any element of the model's files; -1 for an unknown one.
+int EntryOfElement(ModelId model, const TiXmlElement& e) {
+    const KeyRow* key = FindKey(model, e.Value());
+    return key ? EntryOfKey(model, *key, e) : -1;
+}
+
 // Reads the elements of "Settings" into the image. An element is read whole
 // or left whole: one that holds a character the device cannot store (a NUL
 // included), a number that is not whole or does not fit its field, a text
@@ -161,25 +183,12 @@ private:
         skipped_->erase(std::remove_if(from, skipped_->end(), taken), skipped_->end());
     }
 
-    // The entry that an element's "index" names among `count` entries; false
-    // when it names none, and when the element has no index.
-    static bool IndexWithin(const TiXmlElement& e, int count, long long& index) {
-        const char* text = e.Attribute("index");
-        return text && ParseNumber(text, {0, count - 1}, index);
-    }
     // Why a list element's index gave no entry.
     static SkipReason IndexProblem(const TiXmlElement& e) {
         return e.Attribute("index") ? SkipReason::IndexOfNoEntry : SkipReason::NoIndex;
     }
 
-    // The list entry an element gives: its index where it names one of the
-    // list's entries; -1 for an element of no list and for any other index.
-    int EntryOf(const KeyRow& key, const TiXmlElement& e) const {
-        const bool entries = key.shape == Shape::List || key.shape == Shape::UiKeyEntry || key.shape == Shape::MuteTone;
-        long long index = 0;
-        if (!entries || !IndexWithin(e, codec::ListEntryCount(model_, key.setting), index)) return -1;
-        return static_cast<int>(index);
-    }
+    int EntryOf(const KeyRow& key, const TiXmlElement& e) const { return EntryOfKey(model_, key, e); }
 
     const AttrRow* FirstAttr(const KeyRow& key) const {
         for (int a = 0; a < key.attrCount; ++a)
@@ -324,7 +333,8 @@ private:
 }  // namespace
 
 int ReadSettings(const Subject& subject, const std::string& text, const std::string& rootName,
-                 std::vector<SkippedElement>* skipped, std::vector<CountTaken>* countsTaken) {
+                 std::vector<SkippedElement>* skipped, std::vector<CountTaken>* countsTaken,
+                 const ElementChoice* only) {
     // Characters beyond ISO-8859-1 are found by parsing a second copy with
     // other stand-ins: an element whose values differ between the two holds
     // one and is left unread.
@@ -339,13 +349,43 @@ int ReadSettings(const Subject& subject, const std::string& text, const std::str
     const TiXmlElement* other = wide ? SettingsElement(twin, rootName, result) : nullptr;
     if (other) other = other->FirstChildElement();
     Reader reader(subject, skipped, countsTaken);
+    const ModelId model = subject.image.Model();
     for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (only && !only->Takes(SettingIdOfElement(model, e->ValueStr()), EntryOfElement(model, *e))) {
+            if (other) other = other->NextSiblingElement();
+            continue;
+        }
         if (other && !SameValues(*e, *other)) reader.Skip(*e);
         else reader.Element(*e);
         if (other) other = other->NextSiblingElement();
     }
     reader.Finish();
     return kLoadOk;
+}
+
+bool ElementChoice::Takes(int setting, int entry) const {
+    if (setting < 0) return false;
+    if (whole_.count(setting)) return true;
+    if (entry >= 0) return entries_.count({setting, entry}) != 0;
+    const auto from = entries_.lower_bound({setting, -1});
+    return from != entries_.end() && from->first == setting;
+}
+
+std::vector<FileElement> ElementsOf(ModelId model, const std::string& text, const std::string& rootName) {
+    std::vector<FileElement> elements;
+    TiXmlDocument doc;
+    int result = kLoadOk;
+    std::string plain;
+    // Characters beyond ISO-8859-1 stand in as one byte: only the names and
+    // indexes count here.
+    if (!Parse(ReplaceWideReferences(text, '1', plain) ? plain : text, doc)) return elements;
+    const TiXmlElement* settings = SettingsElement(doc, rootName, result);
+    if (!settings) return elements;
+    for (const TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const int setting = SettingIdOfElement(model, e->ValueStr());
+        if (setting >= 0) elements.push_back({e->ValueStr(), setting, EntryOfElement(model, *e)});
+    }
+    return elements;
 }
 
 bool HasRoot(const std::string& text, const std::string& rootName) {

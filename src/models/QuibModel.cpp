@@ -105,7 +105,7 @@ void QuibModel::DecodePacket(const std::uint8_t* payload, int length) {
 }
 
 bool QuibModel::HasFeature(unsigned int kind) {
-    if (!HasWorker()) return true;
+    if (!HasWorker()) return !featuresOf || (kind < 32 && ((*featuresOf >> kind) & 1u) != 0);
     if (kind > behaviour.maxFeatureKind) return false;
     const std::uint8_t mask = FeatureMaskForHardware(hardwareCode + 4);
     const std::uint8_t* c = hardwareCode;
@@ -245,6 +245,22 @@ int QuibModel::LoadSettingsFile(const wxString& path) {
 
 int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
     return settingsfile::LoadSettingsFile(FileSubject(), path, rootName, &fileNotes);
+}
+
+void QuibModel::TakeFeaturesOf(qdm_device& device) {
+    std::uint32_t features = 0;
+    for (unsigned kind = 0; kind < 32; ++kind)
+        if (device.HasFeature(kind)) features |= 1u << kind;
+    featuresOf = features;
+}
+
+int QuibModel::LoadSettingsText(const std::string& text, const settingsfile::ElementChoice* only) {
+    fileNotes.skipped.clear();
+    fileNotes.countsTaken.clear();
+    fileNotes.readProblem = FileReadProblem::None;
+    fileNotes.readError = 0;
+    return settingsfile::ReadSettings(FileSubject(), text, settingsfile::RootName(model), &fileNotes.skipped,
+                                      &fileNotes.countsTaken, only);
 }
 
 int QuibModel::SaveSettingsFile(const wxString& path) {

@@ -13,6 +13,7 @@
 #include "files/SettingsFileFormat.h"
 
 #include <cstdint>
+#include <optional>
 
 // Per-model differences of the small operations.
 struct ModelBehaviour {
@@ -47,6 +48,10 @@ public:
     int PlayTone(std::uint8_t tone, std::uint8_t volume) override;
     void DecodePacket(const std::uint8_t* payload, int length) override;
     bool HasFeature(unsigned int kind) override;
+    // A model of no device that stands for `device` (a file compared with the
+    // device's window) has the device's features, so that its tree has the
+    // items the device's tree has; any other model of no device has every one.
+    void TakeFeaturesOf(qdm_device& device);
     int WriteListEntry(int id, int index) override;
     int WriteScalarSetting(int id) override;
     int WriteSetting(int id, int entryCount) override;
@@ -99,6 +104,9 @@ public:
     int LoadSettingsFile(const wxString& path) override;
     int LoadSettingsXml(const wxString& path, const wxString& rootName) override;
     int SaveSettingsFile(const wxString& path) override;
+    // A settings file of the model's own held in memory, loaded as
+    // LoadSettingsFile loads one; with `only`, its chosen elements alone.
+    int LoadSettingsText(const std::string& text, const settingsfile::ElementChoice* only = nullptr);
     // What a settings file is read into and written from.
     settingsfile::Subject FileSubject();
 
@@ -137,6 +145,8 @@ protected:
     SettingsCodec codec;
     FileService deviceFiles;  // files in the class's table, handles from fileHandleSeed
     ModelView* view = nullptr;  // not owned
+    // TakeFeaturesOf's: bit k, feature kind k; unset for every feature.
+    std::optional<std::uint32_t> featuresOf;
 };
 
 // A seed for file-service handles, formed from two values in 0..32767.

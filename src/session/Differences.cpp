@@ -1,14 +1,17 @@
 #include "session/Differences.h"
 
 #include "files/SettingsFileFormat.h"
+#include "files/SettingsFileTravel.h"
 #include "models/Models.h"
 #include "models/QuibModel.h"
 #include "session/LoadNotes.h"
 #include "session/SettingNames.h"
+#include "tree/SettingLabel.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -24,6 +27,7 @@ struct Shown {
     bool notRead = false;
     bool red = false;
     int list = -1, index = -1;
+    int setting = -1, slot = -1;
 };
 
 // The name of an item and its value: an entry's caption before its first
@@ -66,6 +70,8 @@ void AddShown(const tree::Outline& outline, int at, const wxString& path, std::v
             s.red = item.red;
             s.list = item.list;
             s.index = item.index;
+            s.setting = item.setting;
+            s.slot = item.slot;
             shown.push_back(s);
         }
         const wxString label = hasValue ? name : item.text;
@@ -108,6 +114,8 @@ std::vector<Row> CompareOutlines(const tree::Outline& ours, const tree::Outline&
         row.item = s.item;
         row.list = s.list;
         row.index = s.index;
+        row.setting = s.setting;
+        row.slot = s.slot;
         return row;
     };
     for (const auto& [key, a] : mine) {
@@ -177,6 +185,7 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
         loaded.error = path + wxS(": ") + why;
         return loaded;
     }
+    loaded.text = bytes;
     std::unique_ptr<qdm_device> model = CreateModelForFile(nullptr, nullptr, path);
     if (!model) {
         loaded.error = wxString::Format(_("%s: not a settings file of any model"), path);
@@ -196,11 +205,14 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
         std::memcpy(model->hardwareCode, like->hardwareCode, sizeof model->hardwareCode);
         model->moduleInfo = like->moduleInfo;
         model->moduleInfoKnown = like->moduleInfoKnown;
+        if (auto* standIn = dynamic_cast<QuibModel*>(model.get())) standIn->TakeFeaturesOf(*like);
     }
     // As a file window: the model has what its file gives, and nothing else.
     model->SetDeviceName(_("FILE"));
     model->MarkNothingGot();
-    const int result = model->LoadSettingsFile(path);
+    // The bytes compared are the bytes a take takes from.
+    auto* quib = dynamic_cast<QuibModel*>(model.get());
+    const int result = quib ? quib->LoadSettingsText(bytes) : kLoadUnreadable;
     if (result != kLoadOk) {
         loaded.error = wxString::Format(_("%s: not a settings file of any model"), path);
         return loaded;
@@ -213,6 +225,95 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
     for (const CountTaken& count : counts) loaded.notes.Add(CountTakenLine(*model, count));
     loaded.model = std::move(model);
     return loaded;
+}
+
+namespace {
+
+using Pair = std::pair<int, int>;  // a setting (a list) and an entry of it; -1: the setting's own value
+
+// What a row shows a value of: its own setting or entry, and the settings
+// that show inside its item (tree::SettingsShownIn), of the same entry.
+std::vector<Pair> PairsOf(ModelId model, const Row& row) {
+    std::vector<Pair> pairs;
+    if (row.setting < 0) return pairs;
+    const int entry = row.list >= 0 || row.index >= 0 ? row.index : -1;
+    pairs.emplace_back(row.setting, entry);
+    for (int inside : tree::SettingsShownIn(model, row.slot)) pairs.emplace_back(inside, entry);
+    return pairs;
+}
+
+// True when element `e` gives what `pair` names.
+bool Gives(const settingsfile::FileElement& e, const Pair& pair) {
+    return e.setting == pair.first && (pair.second < 0 || e.entry < 0 || e.entry == pair.second);
+}
+
+// The row's place and name, as the box names a row taken with the others.
+wxString RowName(const Row& row) { return row.group.empty() ? row.item : row.group + wxS(" > ") + row.item; }
+
+}  // namespace
+
+TakePlan PlanTake(QuibModel& window, const LoadedFile& file, const std::vector<Row>& rows,
+                  const std::vector<std::size_t>& checked) {
+    TakePlan plan;
+    const ModelId model = window.Model();
+    std::vector<bool> isChecked(rows.size(), false);
+    std::vector<Pair> asked;
+    for (std::size_t at : checked) {
+        if (at >= rows.size() || rows[at].kind == Kind::NotInFile) continue;  // the file gives nothing of it
+        isChecked[at] = true;
+        for (const Pair& pair : PairsOf(model, rows[at])) {
+            asked.push_back(pair);
+            const auto [setting, entry] = pair;
+            if (entry < 0) {
+                plan.choice.Whole(setting);
+                continue;
+            }
+            // A list whose count every entry gives, and the environments
+            // while the window has not got the tones whole, travel whole.
+            const auto* tones = settingsfile::FindTravel(model, setting, settingsfile::Travel::OnePerList);
+            const bool whole = settingsfile::FindTravel(model, setting, settingsfile::Travel::CountOfEntries) ||
+                               (tones && window.IsEntryNotGot(tones->value, 0));
+            if (!whole) {
+                plan.choice.Entry(setting, entry);
+                continue;
+            }
+            plan.choice.Whole(setting);
+            for (int inside : tree::SettingsShownIn(model, setting)) plan.choice.Whole(inside);
+        }
+    }
+    std::vector<settingsfile::FileElement> taken;
+    for (const settingsfile::FileElement& e :
+         settingsfile::ElementsOf(model, file.text, settingsfile::RootName(model)))
+        if (plan.choice.Takes(e.setting, e.entry)) taken.push_back(e);
+    if (taken.empty()) {
+        plan.choice = settingsfile::ElementChoice();
+        return plan;
+    }
+    // Rows of the comparison the take loads too: named by their row.
+    std::vector<Pair> covered = asked;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (isChecked[at] || rows[at].kind == Kind::NotInFile) continue;
+        const std::vector<Pair> pairs = PairsOf(model, rows[at]);
+        const bool takenToo = std::any_of(pairs.begin(), pairs.end(), [&](const Pair& pair) {
+            return std::any_of(taken.begin(), taken.end(),
+                               [&](const settingsfile::FileElement& e) { return Gives(e, pair); });
+        });
+        if (!takenToo) continue;
+        plan.alsoTaken.Add(RowName(rows[at]));
+        covered.insert(covered.end(), pairs.begin(), pairs.end());
+    }
+    // Elements the take loads beyond them (a server the same in both): by
+    // the setting or entry they give.
+    std::vector<SkippedElement> beyond;
+    for (const settingsfile::FileElement& e : taken) {
+        const bool asFor = std::any_of(covered.begin(), covered.end(), [&](const Pair& pair) {
+            return e.setting == pair.first && (pair.second < 0 || e.entry == pair.second ||
+                                               (e.entry < 0 && pair.second >= 0));
+        });
+        if (!asFor) beyond.emplace_back(e.name, e.entry, SkipReason::NotGiven);
+    }
+    for (const wxString& name : NamedFileElements(window, beyond)) plan.alsoTaken.Add(name);
+    return plan;
 }
 
 wxString ModelNameOf(const qdm_device& model) {

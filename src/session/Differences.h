@@ -9,6 +9,7 @@
 // scratch model, as a file window loads it), never into the window's.
 // No window is needed: the console program compares two files here too.
 #include "device/qdm_device.h"
+#include "files/SettingsFileFormat.h"
 #include "tree/Outline.h"
 
 #include <wx/arrstr.h>
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QuibModel;
@@ -36,7 +38,9 @@ struct Row {
     wxString theirs;         // the file's (second file's) value
     bool oursPending = false;  // the window's item shows red: an edit or a load not written yet
     int list = -1;           // a list entry's list and index
-    int index = -1;
+    int index = -1;          // (a function key's index among the keys too)
+    int setting = -1;        // the setting (an entry's: its list) the item shows a value of; -1: none known
+    int slot = -1;           // the tree's slot of the item's row (an entry's: its list)
 };
 
 // The rows in which two outlines differ: the first's items in tree order,
@@ -56,6 +60,7 @@ struct LoadedFile {
     std::unique_ptr<qdm_device> model;
     wxString error;
     wxArrayString notes;  // what the load named (elements left, counts taken)
+    std::string text;     // the file as it was read: what a take takes from
 };
 
 // Loads `path` as a file window loads it: into a model of the model whose
@@ -74,5 +79,26 @@ wxString RowsAsText(const std::vector<Row>& rows);
 
 // The kind's word in the text ("differs", "not in the file", "not read").
 wxString KindWord(Kind kind);
+
+// What "Take from file" of some rows loads: the file's elements that give
+// them, as "Read from file" loads them (settingsfile::ElementChoice). A row
+// that cannot be taken alone takes its group: a message server takes every
+// server the file gives (each gives the count of servers in use); an
+// environment, into a window that has not got the tones whole, takes every
+// environment (the tones travel as one value). An element gives whole what
+// it gives: a row whose element gives other rows takes those too.
+struct TakePlan {
+    settingsfile::ElementChoice choice;
+    // What the take loads beyond the checked rows, named as the tree names
+    // it ("General Settings > Status messages > ManDown", "IP Servers 2
+    // (156)"); the window says so before it takes anything.
+    wxArrayString alsoTaken;
+    // True when the file gives nothing of the checked rows.
+    bool Nothing() const { return choice.Empty(); }
+};
+// `window` is the window's model, `rows` every row of the comparison and
+// `checked` the rows to take (indexes into `rows`).
+TakePlan PlanTake(QuibModel& window, const LoadedFile& file, const std::vector<Row>& rows,
+                  const std::vector<std::size_t>& checked);
 
 }  // namespace compare

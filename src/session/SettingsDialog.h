@@ -33,6 +33,10 @@ class LinkEvent;
 class UsbNoticeEvent;
 class qdm_device;
 class wxBoxSizer;
+namespace compare {
+struct LoadedFile;
+struct Row;
+}  // namespace compare
 class wxButton;
 class wxContextMenuEvent;
 class wxMenu;
@@ -195,6 +199,14 @@ public:
     // The tree root's menu for a right click on `item` ("Import"); null when
     // the window offers none there.
     std::unique_ptr<wxMenu> MakeImportMenu(const wxTreeItemId& item);
+    // "Take from file" of a "Differences" window over this window: loads rows
+    // `checked` of `rows` from `file` as "Read from file" loads a file (marked
+    // pending, for "Write to device"), saying first what travels with them;
+    // `asking` parents the boxes. Gives the rows compared afresh, or nothing
+    // when nothing was taken.
+    std::optional<std::vector<compare::Row>> TakeFromFile(wxWindow* asking, const compare::LoadedFile& file,
+                                                          const std::vector<compare::Row>& rows,
+                                                          const std::vector<std::size_t>& checked);
 
     // A USB notice; true when it concerns this window's device (an arrival
     // then makes the worker search for the device again).

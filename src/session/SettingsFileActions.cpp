@@ -25,6 +25,7 @@
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,12 +258,56 @@ std::unique_ptr<wxMenu> SettingsDialog::MakeImportMenu(const wxTreeItemId& item)
             }
             std::vector<compare::Row> rows =
                 compare::CompareOutlines(tree::BuildOutline(*quib), tree::BuildOutline(*theirs));
-            auto* window = new DifferencesDialog(this, std::move(rows), file.notes, _("This window"),
-                                                 wxFileName(path).GetFullName());
+            const wxArrayString notes = file.notes;
+            auto compared = std::make_shared<compare::LoadedFile>(std::move(file));
+            auto take = [this, compared](wxWindow* asking, const std::vector<compare::Row>& shown,
+                                         const std::vector<std::size_t>& checked) {
+                return TakeFromFile(asking, *compared, shown, checked);
+            };
+            auto* window = new DifferencesDialog(this, std::move(rows), notes, _("This window"),
+                                                 wxFileName(path).GetFullName(), take);
             window->Show();
         },
         compareId);
     return menu;
+}
+
+std::optional<std::vector<compare::Row>> SettingsDialog::TakeFromFile(wxWindow* asking, const compare::LoadedFile& file,
+                                                                     const std::vector<compare::Row>& rows,
+                                                                     const std::vector<std::size_t>& checked) {
+    auto* quib = dynamic_cast<QuibModel*>(model.get());
+    auto* theirs = dynamic_cast<QuibModel*>(file.model.get());
+    if (!quib || !theirs || closing || IsGone()) return std::nullopt;
+    // A take is a load: it waits, as "Read from file" does, while the window
+    // reads, writes or has its device locked.
+    if (!loadButton || !loadButton->IsEnabled()) {
+        ShowNotice(asking, _("The window is busy: take from the file once its work has ended."), _("Notice!"),
+                   wxICON_WARNING);
+        return std::nullopt;
+    }
+    const compare::TakePlan plan = compare::PlanTake(*quib, file, rows, checked);
+    if (plan.Nothing()) {
+        ShowNotice(asking, _("The file gives none of the checked settings: nothing was taken."), _("Notice!"),
+                   wxICON_WARNING);
+        return std::nullopt;
+    }
+    if (!plan.alsoTaken.empty()) {
+        wxString question = _("These settings travel in the file with the rows you checked, and are taken with them:");
+        for (const wxString& name : plan.alsoTaken) question << wxS("\n") << name;
+        question << wxS("\n\n") << _("Take them all?");
+        if (wxMessageBox(question, _("Take from file"), wxYES_NO | wxICON_QUESTION | wxCENTRE, asking) != wxYES)
+            return std::nullopt;
+        if (closing || IsGone()) return std::nullopt;
+    }
+    // As "Read from file" loads the file, with the chosen elements alone.
+    if (quib->LoadSettingsText(file.text, &plan.choice) != kLoadOk) {
+        ReportLoadFailure(kLoadUnreadable, model->fileNotes, asking);
+        return std::nullopt;
+    }
+    ShowLoadedSettings();
+    ReportSkippedElements();
+    if (closing || IsGone()) return std::nullopt;
+    return compare::CompareOutlines(tree::BuildOutline(*quib), tree::BuildOutline(*theirs));
 }
 
 void SettingsDialog::OnTreeItemMenu(wxTreeEvent& event) {

@@ -25,6 +25,9 @@ public:
                                      int index) = 0;
     // A line that says what the window has not got (plain, opens nothing).
     virtual void NoteNotRead(const wxTreeItemId& item) {}
+    // The item shows a value of setting `setting` (entry `entry` of it; -1:
+    // the setting's own value), from the row of slot `slot` (-1: none).
+    virtual void NoteSetting(const wxTreeItemId& item, int setting, int entry, int slot) {}
     virtual void SetBold(const wxTreeItemId& item, bool bold) = 0;
     // Paints the item and every ancestor up to the root as changed.
     virtual void MarkPending(const wxTreeItemId& item) = 0;

@@ -32,8 +32,17 @@ public:
             item->kind = kind;
             item->list = list;
             item->index = index;
+            item->setting = list;
+            item->slot = list;
         }
         return id;
+    }
+    void NoteSetting(const wxTreeItemId& id, int setting, int entry, int slot) override {
+        if (OutlineItem* item = At(id)) {
+            item->setting = setting;
+            if (entry >= 0) item->index = entry;
+            item->slot = slot;
+        }
     }
     void NoteNotRead(const wxTreeItemId& id) override {
         if (OutlineItem* item = At(id)) item->notRead = true;

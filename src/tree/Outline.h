@@ -24,7 +24,9 @@ struct OutlineItem {
     bool entry = false;           // a list entry's item
     EntryKind kind = EntryKind::SosEvent;  // an entry's dialog kind
     int list = -1;                // an entry's list
-    int index = -1;               // an entry's index in its list
+    int index = -1;               // an entry's index in its list; a function key's among the keys
+    int setting = -1;             // the setting (an entry's: its list) whose value the item shows
+    int slot = -1;                // the slot of the row that made the item (an entry's: its list)
 };
 
 struct Outline {

@@ -51,7 +51,7 @@ void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
     const int count = std::min(keys ? image.UiKeyCount() : b.Model().ListEntryCount(kUiKeys), kFunctionKeySlotCount);
     for (int k = 0; k < count; ++k) {
         if (b.IsEntryNotRead(kUiKeys, k)) {
-            b.AppendNotRead(parent, FunctionKeyCaption(k) + " = " + NotReadText());
+            b.NoteSetting(b.AppendNotRead(parent, FunctionKeyCaption(k) + " = " + NotReadText()), kUiKeys, k);
             continue;
         }
         if (!keys) continue;
@@ -59,6 +59,7 @@ void AddFunctionKeys(TreeBuilder& b, const wxTreeItemId& parent) {
         const wxString text = FunctionKeyCaption(k) + " = " + LabelsOf(b.Model(), L::KeyFunctions).At(function);
         const wxTreeItemId item = b.Append(parent, text);
         b.SlotRef(kFunctionKeySlot + k) = item;
+        b.NoteSetting(item, kUiKeys, k, kFunctionKeySlot + k);
         b.ApplyMark(item, 181, kSecondFamily);
     }
 }

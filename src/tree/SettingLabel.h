@@ -14,9 +14,12 @@
 
 #include <wx/string.h>
 
+#include "codec/ModelId.h"
+
 #include <array>
 #include <map>
 #include <utility>
+#include <vector>
 
 class QuibModel;
 
@@ -62,5 +65,10 @@ private:
 
 // The item text of function key `key` (from 0) before " = ": "Function key 1".
 wxString FunctionKeyCaption(int key);
+
+// The settings of `model` that have no item of their own but show inside the
+// item of slot `slot` (a list's entries: the slot is the list's id): the
+// environments' tones, the servers' backup numbers, the response headers.
+std::vector<int> SettingsShownIn(ModelId model, int slot);
 
 }  // namespace tree

@@ -111,6 +111,10 @@ wxTreeItemId TreeBuilder::AppendNotRead(const wxTreeItemId& parent, const wxStri
     return item;
 }
 
+void TreeBuilder::NoteSetting(const wxTreeItemId& item, int id, int entry, int slot) {
+    if (item.IsOk() && id >= 0) sink->NoteSetting(item, id, entry, slot);
+}
+
 wxTreeItemId TreeBuilder::AppendEntry(const wxTreeItemId& parent, EntryKind kind, int listId, int entry) {
     const wxString text = EntryText(model, kind, entry);
     const wxTreeItemId item = sink->AppendEntry(parent, text, kind, listId, entry);
@@ -239,6 +243,7 @@ void TreeBuilder::AddRow(const TreeRow& row) {
     if (notRead && row.text != TextForm::Caption && row.text != TextForm::Heading && row.text != TextForm::Expand) {
         const wxTreeItemId line = AppendNotRead(parent, NotReadRowText(row));
         if (row.slot != kNoSlot) notReadLines[row.slot] = line;
+        NoteSetting(line, row.id >= 0 ? row.id : row.present, -1, row.slot);
         return;
     }
     if (row.text == TextForm::Expand) {
@@ -247,6 +252,10 @@ void TreeBuilder::AddRow(const TreeRow& row) {
     }
     const wxTreeItemId item = Append(parent, RowText(row));
     if (row.slot != kNoSlot) SlotRef(row.slot) = item;
+    // What the item shows a value of: the row's setting, or the setting whose
+    // mark a hook's item follows.
+    if (row.value != ValueForm::None || row.text == TextForm::Hook)
+        NoteSetting(item, row.id >= 0 ? row.id : row.markId, -1, row.slot);
     ApplyMark(item, row.markId, row.markModels);
     if (row.children) row.children(*this, item);
 }

@@ -74,6 +74,9 @@ public:
     // the entry's look: the entry's pending mark in the models that paint
     // pending items, plain bold in the others.
     wxTreeItemId AppendEntry(const wxTreeItemId& parent, EntryKind kind, int listId, int entry);
+    // Notes in the sink that `item` shows a value of setting `id` (entry
+    // `entry`; -1: its own value), from the row of slot `slot`.
+    void NoteSetting(const wxTreeItemId& item, int id, int entry, int slot = -1);
     // The look of a setting or part item that follows `markId`.
     void ApplyMark(const wxTreeItemId& item, int markId, ModelMask markModels);
 

@@ -254,6 +254,13 @@ void TellApart(const std::vector<Placed*>& placed, RowJudge& judge, const Settin
 
 }  // namespace
 
+std::vector<int> SettingsShownIn(ModelId model, int slot) {
+    std::vector<int> ids;
+    for (const ShownIn& shown : kShownIn)
+        if (shown.slot == slot && ModelIn(model, shown.models)) ids.push_back(shown.id);
+    return ids;
+}
+
 SettingLabels::SettingLabels(QuibModel& model) {
     const SettingCatalogue& names = model;
     const ModelId id = model.Model();

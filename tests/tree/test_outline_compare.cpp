@@ -130,4 +130,103 @@ TEST(CompareWithFile, TheRowsNameItemsAsTheTreeShowsThem) {
     EXPECT_NE(window.rig.Outline().find(line), std::string::npos) << line;
 }
 
+// "Take from file" of one row: what the plan takes and names beyond the row,
+// and the load of it, after which the row (and what it named) no longer
+// differs while every other row still does.
+struct TakeCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // the file's text: from, to (first match)
+    const char* item;         // the row checked
+    const char* alsoNamed;    // a line the plan names beyond it; null: it names nothing
+    int rowsTakenWith;        // rows of the comparison taken with it
+    bool tonesNotGot = false; // the window has not got the tones
+};
+
+class TakeFromFilePlan : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(TakeFromFilePlan, TakesTheRowAndWhatTravelsWithItAndNamesWhatItTakesBeyondTheRow) {
+    const TakeCase& c = GetParam();
+    ReadAndSaved window;
+    std::string text = ReadText(window.path);
+    for (const auto& [from, to] : c.edits) ReplaceOnce(text, from, to);
+    const std::string changed = TempDir() + "/take_plan.quib";
+    WriteText(changed, text);
+    if (c.tonesNotGot) {
+        window.rig.model->MarkEntryNotGot(159, 0);
+        window.rig.Build();
+    }
+    compare::LoadedFile file = compare::LoadFile(wxString::FromUTF8(changed), window.rig.model.get());
+    ASSERT_TRUE(file.model) << file.error;
+    auto outlines = [&] {
+        return compare::CompareOutlines(tree::BuildOutline(*window.rig.model),
+                                        tree::BuildOutline(dynamic_cast<QuibModel&>(*file.model)));
+    };
+    const std::vector<compare::Row> rows = outlines();
+    std::size_t checked = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].item == c.item) checked = i;
+    ASSERT_LT(checked, rows.size()) << compare::RowsAsText(rows).utf8_string();
+
+    const compare::TakePlan plan = compare::PlanTake(*window.rig.model, file, rows, {checked});
+    ASSERT_FALSE(plan.Nothing());
+    if (!c.alsoNamed) {
+        EXPECT_TRUE(plan.alsoTaken.empty()) << plan.alsoTaken.front();
+    } else {
+        EXPECT_NE(plan.alsoTaken.Index(wxString::FromUTF8(c.alsoNamed)), wxNOT_FOUND)
+            << wxJoin(plan.alsoTaken, '|').utf8_string();
+    }
+    // Comparing and planning changed nothing.
+    EXPECT_FALSE(window.rig.model->HasPendingSettings());
+
+    ASSERT_EQ(window.rig.model->LoadSettingsText(file.text, &plan.choice), kLoadOk);
+    EXPECT_TRUE(window.rig.model->fileNotes.skipped.empty());
+    window.rig.Build();
+    const std::vector<compare::Row> after = outlines();
+    EXPECT_EQ(after.size(), rows.size() - 1 - static_cast<std::size_t>(c.rowsTakenWith))
+        << compare::RowsAsText(after).utf8_string();
+    for (const compare::Row& row : after) EXPECT_NE(row.item, c.item);
+    EXPECT_TRUE(window.rig.model->HasPendingSettings());
+}
+
+const std::pair<std::string, std::string> kAnswer{"<automatic_answer value=\"2\"", "<automatic_answer value=\"1\""};
+const std::pair<std::string, std::string> kEvent{"value.name=\"Contact 1\"", "value.name=\"Contact X\""};
+const std::pair<std::string, std::string> kServer{"server1.example.org", "other.example.org"};
+const std::pair<std::string, std::string> kPowerOn{"value.power_on=\"0\"", "value.power_on=\"1\""};
+const std::pair<std::string, std::string> kDocked{"value.docked=\"0\"", "value.docked=\"1\""};
+const std::pair<std::string, std::string> kVolume{"<environment index=\"2\" value.earp_volume=\"5\"",
+                                                  "<environment index=\"2\" value.earp_volume=\"3\""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TakeFromFilePlan,
+    ::testing::Values(
+        TakeCase{"a_value_alone", {kAnswer, kEvent, kServer}, "Automatic answer", nullptr, 0},
+        TakeCase{"a_list_entry_alone", {kAnswer, kEvent, kServer}, "Event 2", nullptr, 0},
+        // One element gives every part of the status messages.
+        TakeCase{"a_part_takes_the_other_parts", {kPowerOn, kDocked, kAnswer}, "Power on",
+                 "General Settings > Status messages > Docked", 1},
+        // Each server gives the count in use: the file's servers go together.
+        TakeCase{"a_server_takes_every_server", {kServer, kAnswer}, "IP Servers EMG", "IP Servers Default (156)", 0},
+        // The tones travel as one value: into a window that has them, an
+        // environment goes alone; into one that has not got them, with
+        // every environment.
+        TakeCase{"an_environment_alone", {kVolume, kAnswer}, "SOS key", nullptr, 0},
+        TakeCase{"an_environment_takes_every_environment", {kVolume, kAnswer}, "SOS key", "Normal (157)", 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row the file does not give has nothing to take.
+TEST(TakeFromFileRow, NotInTheFileTakesNothing) {
+    ReadAndSaved window;
+    std::string text = ReadText(window.path);
+    ReplaceOnce(text, "<GPS_sleep_time value=\"3600\" />", "");
+    const std::string changed = TempDir() + "/take_nothing.quib";
+    WriteText(changed, text);
+    compare::LoadedFile file = compare::LoadFile(wxString::FromUTF8(changed), window.rig.model.get());
+    ASSERT_TRUE(file.model) << file.error;
+    const std::vector<compare::Row> rows = compare::CompareOutlines(
+        tree::BuildOutline(*window.rig.model), tree::BuildOutline(dynamic_cast<QuibModel&>(*file.model)));
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].kind, compare::Kind::NotInFile);
+    EXPECT_TRUE(compare::PlanTake(*window.rig.model, file, rows, {0}).Nothing());
+}
+
 }  // namespace
