@@ -1,6 +1,9 @@
 #include "tree/Outline.h"
 
+#include "models/QuibModel.h"
+#include "tree/ItemMarks.h"
 #include "tree/ItemSink.h"
+#include "tree/SettingLabel.h"
 #include "tree/TreeBuilder.h"
 
 #include <cstdint>
@@ -91,6 +94,25 @@ void AddText(const Outline& outline, int at, int depth, wxString& text) {
     for (int child : item.children) AddText(outline, child, depth + 1, text);
 }
 
+// Paints, from the marks, the items whose value waits to be written, with
+// their ancestors: for a model whose tree a build leaves plain and which
+// paints its pending items afresh from the marks once a load or an edit
+// shows them (RepaintPendingItems). An entry is pending when any setting it
+// shows is, under the entry its edits mark (EntryMarkOf).
+void PaintFromMarks(Outline& outline, QuibModel& model) {
+    auto pending = [&model](int id, int index) {
+        return model.IsSettingPending(id, index >= 0 ? EntryMarkOf(model, id, index) : 0);
+    };
+    for (std::size_t at = 0; at < outline.items.size(); ++at) {
+        const OutlineItem& item = outline.items[at];
+        if (item.setting < 0 || item.notRead) continue;
+        bool red = pending(item.setting, item.index);
+        for (int inside : SettingsShownIn(model.Model(), item.slot)) red = red || pending(inside, item.index);
+        if (!red) continue;
+        for (int up = static_cast<int>(at); up >= 0; up = outline.items[up].parent) outline.items[up].red = true;
+    }
+}
+
 }  // namespace
 
 wxString Outline::Text() const {
@@ -107,6 +129,7 @@ Outline BuildOutline(QuibModel& model) {
     builder.AddRoot();
     builder.AddRows();
     builder.UpdateEditableItems();
+    if (!builder.Traits().paintsPending) PaintFromMarks(outline, model);
     return outline;
 }
 

@@ -4,6 +4,7 @@
 #include "session/Differences.h"
 #include "session/DifferencesDialog.h"
 #include "models/QuibModel.h"
+#include "tree/ItemMarks.h"
 #include "tree/Outline.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,48 @@ TEST(DifferencesWindow, SaysInOneLineThatNothingDiffers) {
     window->Show();
     EXPECT_TRUE(window->Rows().empty());
     EXPECT_EQ(window->Summary(), "Nothing differs: the file gives the same settings.");
+    window->Close();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+// A value the window has not written yet shows red in the window's column
+// alone, as the tree shows it; "Take from file" is there only where the
+// owner can take (a settings window, not two files).
+TEST(DifferencesWindow, PaintsTheWindowsPendingValueAloneAndOffersTakingOnlyWithATaker) {
+    std::vector<compare::Row> rows(2);
+    rows[0].item = "Automatic answer";
+    rows[0].ours = "Enabled";
+    rows[0].theirs = "Block all incoming calls";
+    rows[0].oursPending = true;
+    rows[1].item = "Event 2";
+    auto* files = new DifferencesDialog(nullptr, rows, wxArrayString(), "A", "B");
+    EXPECT_EQ(files->FindWindow(DifferencesDialog::ID_TAKE), nullptr);
+    files->Close();
+    std::vector<std::vector<std::size_t>> taken;
+    auto* window = new DifferencesDialog(
+        nullptr, rows, wxArrayString(), "This window", "B",
+        [&taken](wxWindow*, const std::vector<compare::Row>& shown, const std::vector<std::size_t>& checked)
+            -> std::optional<std::vector<compare::Row>> {
+            taken.push_back(checked);
+            return std::vector<compare::Row>(shown.begin() + 1, shown.end());
+        });
+    window->Show();
+    for (long column = 0; column < 5; ++column) {
+        EXPECT_EQ(window->CellColour(0, column) == ModifiedItemColour(), column == 2) << column;
+        EXPECT_FALSE(window->CellColour(1, column).IsOk()) << column;
+    }
+    // Nothing checked: nothing to take.
+    EXPECT_FALSE(window->Take());
+    window->SetChecked(0, true);
+    Click(*window, DifferencesDialog::ID_TAKE);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], std::vector<std::size_t>{0});
+    // The rows compared afresh, none checked.
+    ASSERT_EQ(window->Rows().size(), 1u);
+    EXPECT_EQ(window->Rows()[0].item, "Event 2");
+    EXPECT_FALSE(window->IsChecked(0));
+    EXPECT_EQ(window->Summary(), "1 setting differs, 0 are not in the file, 0 were not read");
     window->Close();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();

@@ -4,6 +4,7 @@
 #include "TreeRig.h"
 #include "editing/EditDispatch.h"
 #include "tree/Outline.h"
+#include "tree/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +99,26 @@ TEST(TreeOutlineNotGot, WhatTheWindowHasNotGotReadsNotReadAndNothingElseChanges)
 }
 
 // Pending settings paint the outline in memory as they paint the tree.
-TEST(TreeOutlineInMemory, PaintsPendingItemsAsTheTreeDoes) {
-    treerig::TreeRig rig(ModelId::qdm04_93);
+// The first family's tree is painted from the marks once a load or an edit
+// shows what waits (RepaintPendingItems); the outline shows it so at once.
+class TreeOutlineInMemory : public ::testing::TestWithParam<ModelId> {};
+
+TEST_P(TreeOutlineInMemory, PaintsPendingItemsAsTheTreeDoes) {
+    treerig::TreeRig rig(GetParam());
     rig.SetIdentity("KR4B.01.065.0000", "KXV93EU");
     rig.LoadFixture();
     rig.model->MarkSettingChanged(6, 0);
     rig.model->MarkSettingChanged(24, 2);
     rig.model->MarkSettingNotArrived(181, 1);
     rig.Build();
+    tree::RepaintPendingItems(*rig.model);
     const std::string shown = rig.Outline();
     EXPECT_NE(shown.find(" BR "), std::string::npos);
     EXPECT_EQ(tree::BuildOutline(*rig.model).Text().utf8_string(), shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, TreeOutlineInMemory, ::testing::Values(ModelId::qdm04_93, ModelId::qdm03, ModelId::qdm01),
+                         [](const auto& info) { return std::string(ModelName(info.param)); });
 
 // The lines of an outline, in order.
 std::vector<std::string> OrderedLines(const std::string& outline) {
