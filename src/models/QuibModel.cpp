@@ -105,7 +105,10 @@ void QuibModel::DecodePacket(const std::uint8_t* payload, int length) {
 }
 
 bool QuibModel::HasFeature(unsigned int kind) {
-    if (!HasWorker()) return true;
+    // A model without a device (a file window) shows every feature's
+    // settings; one that took a device's hardware code (a file compared with
+    // the device's window) has that device's features.
+    if (!HasWorker() && !HardwareCodeKnown()) return true;
     if (kind > behaviour.maxFeatureKind) return false;
     const std::uint8_t mask = FeatureMaskForHardware(hardwareCode + 4);
     const std::uint8_t* c = hardwareCode;

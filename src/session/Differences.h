@@ -55,7 +55,7 @@ wxString SummaryLine(const std::vector<Row>& rows);
 struct LoadedFile {
     std::unique_ptr<qdm_device> model;
     wxString error;
-    wxArrayString notes;  // what the load named (elements left, counts taken)
+    wxArrayString notes;  // what the load named (elements left, counts taken, texts a write does not carry)
 };
 
 // Loads `path` as a file window loads it: into a model of the model whose
