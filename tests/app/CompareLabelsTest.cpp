@@ -1,10 +1,12 @@
 // The tree's words in every comparison: the console program quib_compare, the
 // "Differences" window and the settings tree name an item and show its values
-// alike, as the three read one build of the tree. A comparison that named
-// settings by words of its own would part from the tree here.
+// alike, in English and in German, as the three read one build of the tree.
+// A comparison that named settings by words of its own would part from the
+// tree here.
 #include "AppTestHelpers.h"
 #include "CompareWindow.h"
 #include "NoticeAnswer.h"
+#include "TestCatalogue.h"
 #include "link/DeviceEntry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,10 +54,11 @@ wxString Write(const std::string& name, const std::string& text) {
 
 using Line = std::vector<wxString>;  // kind, group, item, first value, second value
 
-// quib_compare's lines for `first` against `second`, in English; `status`
-// gets its exit status.
-std::vector<Line> ConsoleLines(const wxString& first, const wxString& second, int& status) {
-    const std::string command = "LANGUAGE=C '" + std::string(QUIB_BINARY_DIR) + "/quib_compare' compare '" +
+// quib_compare's lines for `first` against `second`, in `language` ("C":
+// English); `status` gets its exit status.
+std::vector<Line> ConsoleLines(const std::string& language, const wxString& first, const wxString& second,
+                               int& status) {
+    const std::string command = "LANGUAGE=" + language + " '" + std::string(QUIB_BINARY_DIR) + "/quib_compare' compare '" +
                                 first.utf8_string() + "' '" + second.utf8_string() + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
@@ -99,8 +103,16 @@ std::string Joined(const std::vector<Line>& lines) {
     return text;
 }
 
-class CompareLabels : public ::testing::Test {
+class CompareLabels : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override {
+        if (GetParam() == "C") return;
+        catalogue = std::make_unique<testsupport::ScopedCatalogue>(
+            testsupport::FileBytes(std::string(QUIB_BINARY_DIR) + "/" + GetParam() + "/quib_configure.mo"),
+            wxString::FromUTF8(GetParam()));
+        ASSERT_TRUE(catalogue->loaded);
+    }
+
     void TearDown() override {
         for (auto& window : windows)
             if (window) window->Destroy();
@@ -120,6 +132,7 @@ protected:
         return *window;
     }
 
+    std::unique_ptr<testsupport::ScopedCatalogue> catalogue;  // ends after the windows
     apptest::ActiveEventLoop loop;
     testsupport::ScriptedFileDialogs dialogs;
     std::vector<wxWeakRef<SettingsDialog>> windows;
@@ -130,7 +143,7 @@ protected:
 // the first without a white-list entry. Every line of the console program is
 // the window's row, and names an item of the first file's tree under its
 // groups with the first value, and of the second file's with the second.
-TEST_F(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryItemAlike) {
+TEST_P(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryItemAlike) {
     const std::string golden = ReadText(std::string(QUIB_TEST_DATA_DIR) + "/files/qdm04_read.quib");
     const wxString first = Write("labels-first.quib", Changed(golden, "<white_list index=\"3\" "));
     std::string second = Replaced(golden, "<automatic_answer value=\"2\"", "<automatic_answer value=\"1\"");
@@ -141,7 +154,7 @@ TEST_F(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryIt
     const wxString secondPath = Write("labels-second.quib", second);
 
     int status = -1;
-    const std::vector<Line> console = ConsoleLines(first, secondPath, status);
+    const std::vector<Line> console = ConsoleLines(GetParam(), first, secondPath, status);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(console.size(), 6u) << Joined(console);
     std::map<wxString, int> kinds;
@@ -149,8 +162,13 @@ TEST_F(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryIt
         ASSERT_EQ(line.size(), 5u) << Joined({line});
         ++kinds[line[0]];
     }
-    EXPECT_EQ(kinds, (std::map<wxString, int>{{"differs", 4}, {"not in the file", 1}, {"not read", 1}}))
+    EXPECT_EQ(kinds, (std::map<wxString, int>{{compare::KindWord(compare::Kind::Differs), 4},
+                                              {compare::KindWord(compare::Kind::NotInFile), 1},
+                                              {compare::KindWord(compare::Kind::NotRead), 1}}))
         << Joined(console);
+    if (GetParam() != "C") {
+        EXPECT_NE(compare::KindWord(compare::Kind::Differs), wxS("differs")) << "not translated";
+    }
 
     SettingsDialog& firstWindow = Open(first);
     DifferencesDialog* differences = testsupport::CompareWithFile(firstWindow, dialogs, secondPath);
@@ -166,5 +184,10 @@ TEST_F(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryIt
         EXPECT_TRUE(testsupport::TreeItemShowing(*secondWindow.GetTree(), line[1], line[2], line[4]).IsOk());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CompareLabels, ::testing::Values("C", "de"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "C" ? std::string("English") : std::string("German");
+                         });
 
 }  // namespace

@@ -11,10 +11,8 @@
 #include "session/ListMessageBox.h"
 #include "tree/TreeOutline.h"
 
-#include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 

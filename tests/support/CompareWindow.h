@@ -9,6 +9,7 @@
 #include "session/SettingsDialog.h"
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
@@ -18,14 +19,15 @@
 
 namespace testsupport {
 
-// "Compare with file..." in the menu of `on`'s tree root, choosing `path`:
+// "Compare with file..." in the menu of `on`'s tree root (in the language of
+// the translations installed), choosing `path`:
 // the "Differences" window it opened, shown, modeless and owned by `on`
 // (null, and the test failed, when none opened).
 inline DifferencesDialog* CompareWithFile(SettingsDialog& on, ScriptedFileDialogs& dialogs, const wxString& path) {
     std::unique_ptr<wxMenu> menu = on.MakeImportMenu(on.GetTree()->GetRootItem());
     EXPECT_NE(menu, nullptr);
     if (!menu) return nullptr;
-    const int id = menu->FindItem(wxS("Compare with file..."));
+    const int id = menu->FindItem(wxGetTranslation(wxS("Compare with file...")));
     EXPECT_NE(id, wxNOT_FOUND);
     const std::set<wxWindow*> before(on.GetChildren().begin(), on.GetChildren().end());
     dialogs.Choose(path);
@@ -39,7 +41,7 @@ inline DifferencesDialog* CompareWithFile(SettingsDialog& on, ScriptedFileDialog
     if (opened) {
         EXPECT_TRUE(opened->IsShown());
         EXPECT_FALSE(opened->IsModal());
-        EXPECT_EQ(opened->GetTitle(), wxS("Differences"));
+        EXPECT_EQ(opened->GetTitle(), wxGetTranslation(wxS("Differences")));
     }
     return opened;
 }
