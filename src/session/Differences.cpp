@@ -247,8 +247,6 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
         loaded.error = wxString::Format(_("%s: not a settings file of any model"), path);
         return loaded;
     }
-    auto* file = dynamic_cast<QuibModel*>(model.get());
-    if (auto* window = dynamic_cast<QuibModel*>(like); window && file) TakeWhatNoFileCarries(*file, *window);
     const std::vector<SkippedElement> skipped = std::exchange(model->fileNotes.skipped, {});
     const std::vector<CountTaken> counts = std::exchange(model->fileNotes.countsTaken, {});
     for (const auto& [reason, left] : ByReason(skipped))
@@ -258,6 +256,9 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
     // A text of the file longer than a write carries: a write of it sends
     // none of it, as the write's box says in these words.
     for (const wxString& line : TextsHeldBackLines(*model)) loaded.notes.Add(line);
+    // Then what the file cannot give at all (nothing of it is a note).
+    auto* file = dynamic_cast<QuibModel*>(model.get());
+    if (auto* window = dynamic_cast<QuibModel*>(like); window && file) TakeWhatNoFileCarries(*file, *window);
     loaded.model = std::move(model);
     return loaded;
 }

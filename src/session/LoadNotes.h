@@ -29,10 +29,10 @@ wxString CountsTakenHeading();
 // One count taken: "<setting>: the file counts 9, taken as 6".
 wxString CountTakenLine(qdm_device& model, const CountTaken& count);
 // The line for a text longer than a write carries, of the setting named
-// `setting`: "SOS key text (25): its text has 60 characters, a write carries
-// 59"; where the setting carries several texts, which ("...: the battery
-// status text has 24 characters, a write carries 23"). The write's box names
-// the texts it did not send so.
+// `setting`: "SOS key in SOS Texts (25): its text has 60 characters, a write
+// carries 59"; where the setting carries several texts, which ("...: the
+// battery status text has 24 characters, a write carries 23"). The write's
+// box names the texts it did not send so.
 wxString HeldBackLine(const wxString& setting, const TextHeldBack& text);
 // Those lines for every text the model holds longer than a write carries
 // (qdm_device::TextsHeldBack), each once, by setting in the order of the ids.
