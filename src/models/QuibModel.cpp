@@ -105,7 +105,10 @@ void QuibModel::DecodePacket(const std::uint8_t* payload, int length) {
 }
 
 bool QuibModel::HasFeature(unsigned int kind) {
-    if (!HasWorker()) return !featuresOf || (kind < 32 && ((*featuresOf >> kind) & 1u) != 0);
+    // A model without a device (a file window) shows every feature's
+    // settings; one that took a device's hardware code (a file compared with
+    // the device's window) has that device's features.
+    if (!HasWorker() && !HardwareCodeKnown()) return true;
     if (kind > behaviour.maxFeatureKind) return false;
     const std::uint8_t mask = FeatureMaskForHardware(hardwareCode + 4);
     const std::uint8_t* c = hardwareCode;
@@ -245,13 +248,6 @@ int QuibModel::LoadSettingsFile(const wxString& path) {
 
 int QuibModel::LoadSettingsXml(const wxString& path, const wxString& rootName) {
     return settingsfile::LoadSettingsFile(FileSubject(), path, rootName, &fileNotes);
-}
-
-void QuibModel::TakeFeaturesOf(qdm_device& device) {
-    std::uint32_t features = 0;
-    for (unsigned kind = 0; kind < 32; ++kind)
-        if (device.HasFeature(kind)) features |= 1u << kind;
-    featuresOf = features;
 }
 
 int QuibModel::LoadSettingsText(const std::string& text, const settingsfile::ElementChoice* only) {

@@ -13,7 +13,6 @@
 #include "files/SettingsFileFormat.h"
 
 #include <cstdint>
-#include <optional>
 
 // Per-model differences of the small operations.
 struct ModelBehaviour {
@@ -48,10 +47,6 @@ public:
     int PlayTone(std::uint8_t tone, std::uint8_t volume) override;
     void DecodePacket(const std::uint8_t* payload, int length) override;
     bool HasFeature(unsigned int kind) override;
-    // A model of no device that stands for `device` (a file compared with the
-    // device's window) has the device's features, so that its tree has the
-    // items the device's tree has; any other model of no device has every one.
-    void TakeFeaturesOf(qdm_device& device);
     int WriteListEntry(int id, int index) override;
     int WriteScalarSetting(int id) override;
     int WriteSetting(int id, int entryCount) override;
@@ -145,8 +140,6 @@ protected:
     SettingsCodec codec;
     FileService deviceFiles;  // files in the class's table, handles from fileHandleSeed
     ModelView* view = nullptr;  // not owned
-    // TakeFeaturesOf's: bit k, feature kind k; unset for every feature.
-    std::optional<std::uint32_t> featuresOf;
 };
 
 // A seed for file-service handles, formed from two values in 0..32767.

@@ -1,6 +1,8 @@
 #include "session/Differences.h"
 
+#include "codec/SettingTables.h"
 #include "files/SettingsFileFormat.h"
+#include "files/SettingsFileKeys.h"
 #include "files/SettingsFileTravel.h"
 #include "models/Models.h"
 #include "models/QuibModel.h"
@@ -96,6 +98,45 @@ std::vector<std::pair<wxString, Shown>> ShownItems(const tree::Outline& outline)
         keyed.emplace_back(key, s);
     }
     return keyed;
+}
+
+// Whether the model's settings files carry setting `id`: an element stands
+// for it, or it travels in another's elements (the environments' tones, a
+// server's backup number).
+bool FilesCarry(ModelId model, int id) {
+    const settingsfile::KeyTable keys = settingsfile::AllKeys();
+    for (std::size_t i = 0; i < keys.count; ++i)
+        if (keys.rows[i].setting == id && ModelIn(model, keys.rows[i].models)) return true;
+    const settingsfile::TravelTable travels = settingsfile::AllTravels();
+    for (std::size_t i = 0; i < travels.count; ++i) {
+        const settingsfile::TravelRow& row = travels.rows[i];
+        const bool carries = row.travel == settingsfile::Travel::OnePerList ||
+                             row.travel == settingsfile::Travel::EntryOfOther;
+        if (carries && row.value == id && ModelIn(model, row.models)) return true;
+    }
+    return false;
+}
+
+// A setting no settings file of the model carries (the NFC switch of a
+// qdm05_94) a load leaves as the window has it: the file's model takes the
+// window's value and what the window got of it, so that it is no difference,
+// as the device name is none.
+void TakeWhatNoFileCarries(QuibModel& file, QuibModel& window) {
+    const ModelId model = file.Model();
+    for (int id = 0; id < SettingMarks::kIdCount; ++id) {
+        if (!codec::IsSetting(model, id) || FilesCarry(model, id)) continue;
+        std::uint8_t* to = file.Image().Field(id);
+        const std::uint8_t* from = window.Image().Field(id);
+        const std::size_t size = file.Image().FieldSize(id);
+        if (!to || !from || size != window.Image().FieldSize(id)) continue;
+        std::memcpy(to, from, size);
+        const int entries = file.ListEntryCount(id);
+        for (int entry = 0; entry < (entries > 0 ? entries : 1) && entry < SettingMarks::kEntryBits; ++entry) {
+            if (window.IsEntryNotGot(id, entry) || !window.IsEntryPresent(id, entry)) continue;
+            file.MarkSettingReceived(id, entry);
+            file.MarkSettingArrived(id, entry);
+        }
+    }
 }
 
 }  // namespace
@@ -205,7 +246,6 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
         std::memcpy(model->hardwareCode, like->hardwareCode, sizeof model->hardwareCode);
         model->moduleInfo = like->moduleInfo;
         model->moduleInfoKnown = like->moduleInfoKnown;
-        if (auto* standIn = dynamic_cast<QuibModel*>(model.get())) standIn->TakeFeaturesOf(*like);
     }
     // As a file window: the model has what its file gives, and nothing else.
     model->SetDeviceName(_("FILE"));
@@ -223,6 +263,12 @@ LoadedFile LoadFile(const wxString& path, qdm_device* like) {
         for (const wxString& name : NamedFileElements(*model, left))
             loaded.notes.Add(LeftForOneReason(reason) + wxS(" ") + name);
     for (const CountTaken& count : counts) loaded.notes.Add(CountTakenLine(*model, count));
+    // A text of the file longer than a write carries: a write of it sends
+    // none of it, as the write's box says in these words.
+    for (const wxString& line : TextsHeldBackLines(*model)) loaded.notes.Add(line);
+    // Then what the file cannot give at all (nothing of it is a note).
+    auto* file = dynamic_cast<QuibModel*>(model.get());
+    if (auto* window = dynamic_cast<QuibModel*>(like); window && file) TakeWhatNoFileCarries(*file, *window);
     loaded.model = std::move(model);
     return loaded;
 }

@@ -59,7 +59,7 @@ wxString SummaryLine(const std::vector<Row>& rows);
 struct LoadedFile {
     std::unique_ptr<qdm_device> model;
     wxString error;
-    wxArrayString notes;  // what the load named (elements left, counts taken)
+    wxArrayString notes;  // what the load named (elements left, counts taken, texts a write does not carry)
     std::string text;     // the file as it was read: what a take takes from
 };
 

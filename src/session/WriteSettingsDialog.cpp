@@ -3,8 +3,8 @@
 
 #include "device/qdm_device.h"
 #include "session/ListMessageBox.h"
+#include "session/LoadNotes.h"
 #include "session/SettingNames.h"
-#include "codec/Records.h"
 
 #include <cstddef>
 
@@ -278,45 +278,6 @@ bool WriteSettingsDialog::WritesAhead() const {
             if (ToBeWritten(static_cast<int>(id), at)) return true;
     }
     return false;
-}
-
-namespace {
-
-// The name of a text of a setting that carries several; empty for another.
-wxString TextOfSetting(int field, std::size_t offset) {
-    struct Named {
-        int field;
-        std::size_t offset;
-        const char* name;
-    };
-    static const Named kNames[] = {
-        {24, offsetof(SosEventRecord, phoneNumber), wxTRANSLATE("event number")},
-        {24, offsetof(SosEventRecord, name), wxTRANSLATE("event name")},
-        {58, offsetof(AssistanceNumberRecord, callNumber), wxTRANSLATE("call number")},
-        {58, offsetof(AssistanceNumberRecord, smsNumber), wxTRANSLATE("SMS number")},
-        {144, offsetof(InternalCommandRecord, phoneNumber), wxTRANSLATE("phone number")},
-        {144, offsetof(InternalCommandRecord, command), wxTRANSLATE("command")},
-        {175, offsetof(WifiNetworkSetting, ssid), wxTRANSLATE("SSID")},
-        {175, offsetof(WifiNetworkSetting, passphrase), wxTRANSLATE("pass phrase")},
-        {190, offsetof(EasyModeTexts, gsm_text), wxTRANSLATE("GSM status text")},
-        {190, offsetof(EasyModeTexts, gps_text), wxTRANSLATE("GNSS status text")},
-        {190, offsetof(EasyModeTexts, bat_text), wxTRANSLATE("battery status text")},
-    };
-    for (const Named& named : kNames)
-        if (named.field == field && named.offset == offset) return wxGetTranslation(named.name);
-    return wxString();
-}
-
-}  // namespace
-
-wxString HeldBackLine(const wxString& setting, const TextHeldBack& text) {
-    const wxString which = TextOfSetting(text.field, text.offset);
-    const int held = static_cast<int>(text.held);
-    const int carried = static_cast<int>(text.carried);
-    return which.empty() ? wxString::Format(_("%s: its text has %d characters, a write carries %d"), setting, held,
-                                            carried)
-                         : wxString::Format(_("%s: the %s has %d characters, a write carries %d"), setting, which,
-                                            held, carried);
 }
 
 void WriteSettingsDialog::AddHeldBack(int id, const TextHeldBack& text) {

@@ -43,12 +43,6 @@
 
 class qdm_device;
 
-// The line of the write's box for a text that kept its setting from being
-// written, the setting named `setting`: "SOS key text (25): its text has 60
-// characters, a write carries 59"; where the setting carries several texts,
-// which ("...: the battery status text has 24 characters, a write carries
-// 23").
-wxString HeldBackLine(const wxString& setting, const TextHeldBack& text);
 class wxGauge;
 class wxPanel;
 
@@ -112,7 +106,7 @@ private:
     // The lines of the final box on the servers' count.
     wxArrayString ServerCountLines() const;
     // The box that names the settings whose texts were not sent, a line for
-    // each text (HeldBackLine).
+    // each text (HeldBackLine, session/LoadNotes.h).
     void SayWhatWasNotSent();
     void Finish(int code);
     void OnCancelButton(wxCommandEvent& event);  // "Cancel": ends with wxID_CANCEL

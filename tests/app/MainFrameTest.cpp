@@ -1,11 +1,13 @@
 // The main window: device list, buttons, USB notices, settings-window hand-over,
-// the file chooser, geometry and the language menu.
+// the file chooser, geometry, the language menu and "Compare files...".
 #include "AppTestHelpers.h"
 #include "Emulator.h"
 #include "app/AppController.h"
 #include "app/qdm_configureFrame.h"
 #include "link/UsbNotices.h"
 #include "quib_config.h"
+#include "NoticeAnswer.h"
+#include "session/DifferencesDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -14,7 +16,15 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/weakref.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using apptest::ResetConfig;
 
@@ -404,6 +414,112 @@ TEST_F(MainFrameTest, LanguageMenuRebuildsTheWindowInTheChosenLanguage) {
         testsupport::PumpUntil([this] { return !frame_; });
     }
     EXPECT_EQ(AppConfig::ReadLanguage(), wxLANGUAGE_ENGLISH);
+}
+
+// "Compare files..." in the "File" menu: two chooser windows, then a
+// "Differences" window the main window owns, without "Take from file"; files
+// of two models are refused in a box that names both files and their models.
+class CompareFilesTest : public MainFrameTest {
+protected:
+    // The chooser titled `title` answers `path`.
+    static testsupport::ModalAnswer Chooses(const wxString& title, const wxString& path) {
+        return testsupport::Answer(wxID_OK, [title, path](wxDialog* dialog) {
+            auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->GetMessage(), title);
+            EXPECT_TRUE(chooser->HasFlag(wxFD_OPEN));
+            EXPECT_EQ(chooser->GetWildcard(), "*.quib");
+            chooser->SetPath(path);
+            // The native chooser takes the file once it has read the folder.
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return chooser->GetPath() == path; }));
+        });
+    }
+
+    // "Compare files..." choosing `first`, then `second`; the boxes it shows
+    // then are answered by `after`.
+    void CompareFiles(const wxString& first, const wxString& second,
+                      const std::vector<testsupport::ModalAnswer>& after = {}) {
+        const int id = frame_->GetMenuBar()->FindMenuItem(wxS("File"), wxS("Compare files..."));
+        ASSERT_NE(id, wxNOT_FOUND);
+        testsupport::ExpectModal(Chooses(wxS("First file to compare"), first));
+        testsupport::ExpectModal(Chooses(wxS("Second file to compare"), second));
+        for (const testsupport::ModalAnswer& answer : after) testsupport::ExpectModal(answer);
+        wxCommandEvent pick(wxEVT_MENU, id);
+        frame_->ProcessWindowEvent(pick);
+    }
+
+    std::vector<DifferencesDialog*> DifferencesWindows() const {
+        std::vector<DifferencesDialog*> found;
+        for (wxWindow* child : frame_->GetChildren())
+            if (auto* window = dynamic_cast<DifferencesDialog*>(child)) found.push_back(window);
+        return found;
+    }
+
+    static wxString Data(const char* name) {
+        return wxString::FromUTF8(std::string(QUIB_TEST_DATA_DIR) + "/files/" + name);
+    }
+};
+
+TEST_F(CompareFilesTest, TwoFilesOfOneModelShowTheirDifferences) {
+    MakeFrame();
+    const wxString dir = apptest::MakeTempSubdir("comparefiles");
+    const wxString changed = dir + "/changed.quib";
+    std::ifstream in(Data("qdm04_read.quib").utf8_string(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "<automatic_answer value=\"2\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "<automatic_answer value=\"1\"");
+    ASSERT_TRUE(apptest::WriteFile(changed, text));
+
+    CompareFiles(Data("qdm04_read.quib"), changed);
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    const std::vector<DifferencesDialog*> windows = DifferencesWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    DifferencesDialog& differences = *windows[0];
+    EXPECT_TRUE(differences.IsShown());
+    EXPECT_FALSE(differences.IsModal());
+    EXPECT_EQ(differences.GetTitle(), "Differences");
+    EXPECT_EQ(compare::RowsAsText(differences.Rows()),
+              "differs\tGeneral Settings\tAutomatic answer\tBlock all incoming calls\tEnabled\n");
+    EXPECT_EQ(differences.Summary(), "1 setting differs, 0 are not in the file, 0 were not read");
+    // The two files head the value columns.
+    auto* list = testsupport::FirstChildOf<wxListCtrl>(differences);
+    ASSERT_NE(list, nullptr);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(2, column));
+    EXPECT_EQ(column.GetText(), "qdm04_read.quib");
+    ASSERT_TRUE(list->GetColumn(3, column));
+    EXPECT_EQ(column.GetText(), "changed.quib");
+    // Two files take nothing from each other.
+    std::vector<wxString> labels;
+    std::function<void(wxWindow&)> collect = [&](wxWindow& at) {
+        for (wxWindow* child : at.GetChildren()) {
+            if (auto* button = dynamic_cast<wxButton*>(child)) labels.push_back(button->GetLabel());
+            collect(*child);
+        }
+    };
+    collect(differences);
+    EXPECT_EQ(labels, (std::vector<wxString>{"Select all", "Select none", "Copy", "Close"}));
+
+    // The window closes itself; the main window stays.
+    differences.Close();
+    EXPECT_TRUE(testsupport::PumpUntil([this] { return DifferencesWindows().empty(); }));
+    EXPECT_TRUE(frame_->IsShown());
+}
+
+TEST_F(CompareFilesTest, FilesOfTwoModelsAreRefusedInABoxThatNamesBoth) {
+    MakeFrame();
+    const testsupport::ModalAnswer refused = testsupport::Answer(wxID_OK, [](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(box->GetMessage(), "These files are of two models and cannot be compared:\n"
+                                     "qdm03_read.quib: qdm03\nqdm04_read.quib: qdm04");
+        EXPECT_EQ(box->GetTitle(), "Error!");
+    });
+    CompareFiles(Data("qdm03_read.quib"), Data("qdm04_read.quib"), {refused});
+    EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
+    EXPECT_TRUE(DifferencesWindows().empty());
 }
 
 }  // namespace

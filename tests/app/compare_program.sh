@@ -1,8 +1,8 @@
 #!/bin/bash
 # The console program quib_compare on settings files of tests/data/files.
 #   compare_program.sh CASE PROGRAM DATA_DIR
-# CASE: lines (exit 0 and 1, the lines), errors (exit 2, one line naming the
-# file and why), no-display (runs with no display, links no GUI toolkit),
+# CASE: lines (exit 0 and 1, the lines and notes), errors (exit 2, one line
+# naming the file and why), no-display (runs with no display, links no GUI toolkit),
 # german (the catalogue's words), options (--help, --version).
 set -u
 case_name=$1 program=$2 data=$3
@@ -47,6 +47,14 @@ $expected"
     run compare "$work/changed.quib" "$base"
     [ "$rc" = 1 ] || fail "reversed: exit $rc"
     grep -qx "not read${tab}GPS/GNSS${tab}Sleep time${tab}not read${tab}3600" "$work/out" || fail "reversed: $out"
+    # A text longer than a write carries is a note, in the words of the write's box.
+    long=$(printf '%60s' '' | tr ' ' S)
+    sed -e "s/<RSLP_SOS_text value=\"SOS alarm!\"/<RSLP_SOS_text value=\"$long\"/" "$base" > "$work/long.quib"
+    run compare "$base" "$work/long.quib"
+    [ "$rc" = 1 ] || fail "a long text: exit $rc ($err)"
+    [ "$out" = "differs${tab}QUIB SOS Settings > SOS Texts${tab}SOS key${tab}SOS alarm!${tab}$long
+note${tab}$work/long.quib${tab}SOS key in SOS Texts (25): its text has 60 characters, a write carries 59" ] ||
+        fail "a long text: $out"
     ;;
 errors)
     expect_error() {  # expect_error PATTERN ARGS...

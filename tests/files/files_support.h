@@ -15,13 +15,13 @@
 #include "codec/SettingsImage.h"
 #include "codec/SettingTables.h"
 #include "session/SettingsDialog.h"
+#include "ScriptedFileDialogs.h"
 #include "TestSupport.h"
 
 #include <wx/button.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 
 namespace filestest {
@@ -124,29 +124,7 @@ inline std::unique_ptr<QuibModel> MakeFullModel(ModelId id) {
     return model;
 }
 
-// Answers the settings windows' file dialogs with scripted paths, in order
-// (an empty path is a cancelled dialog), for the life of the object.
-class ScriptedFileDialogs {
-public:
-    ScriptedFileDialogs() : saved_(SettingsDialog::showFileDialog) {
-        SettingsDialog::showFileDialog = [this](const SettingsDialog::FileDialogRequest&) {
-            EXPECT_FALSE(paths_.empty()) << "unexpected file dialog";
-            if (paths_.empty()) return wxString();
-            const wxString path = paths_.front();
-            paths_.pop_front();
-            return path;
-        };
-    }
-    ~ScriptedFileDialogs() {
-        SettingsDialog::showFileDialog = saved_;
-        EXPECT_TRUE(paths_.empty()) << "file dialog answers not used";
-    }
-    void Choose(const wxString& path) { paths_.push_back(path); }
-
-private:
-    SettingsDialog::FileDialogRunner saved_;
-    std::deque<wxString> paths_;
-};
+using testsupport::ScriptedFileDialogs;
 
 // "Save to file" of `window` into the tests' folder as `name`, its file
 // dialog answered by `dialogs`; the file's bytes.

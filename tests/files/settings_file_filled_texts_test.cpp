@@ -20,6 +20,7 @@
 #include "editing/TextPrompts.h"
 #include "listdialogs/AssistanceNumberDialogs.h"
 #include "listdialogs/MessageServerDialog.h"
+#include "session/LoadNotes.h"
 #include "session/SettingNames.h"
 #include "tree/TreeRows.h"
 
