@@ -23,8 +23,6 @@ void UpdateScalarItemMark(qdm_device& model, const wxTreeItemId& item, int id) {
     UpdateItemMark(model, item, id, 0);
 }
 
-int EntryMarkOf(qdm_device& model, int id, int index) { return model.ListEntryCount(id) > 0 ? index : 0; }
-
 bool IsEntryPending(qdm_device& model, const ListEntryDialog& dialog) {
     const int index = dialog.GetIndex() & 0xFF;
     for (int id : dialog.MarkedSettings())

@@ -5,6 +5,7 @@
 #include "device/Latin1.h"
 #include "listdialogs/EntryLabels.h"
 #include "models/QuibModel.h"
+#include "tree/ItemMarks.h"
 #include "tree/ItemSink.h"
 #include "tree/TimeZones.h"
 #include "tree/SettingValues.h"
@@ -393,6 +394,14 @@ void TreeBuilder::UpdateEditableItems() {
 
 bool HasGps(TreeBuilder& b) { return b.Model().HasFeature(0); }
 bool HasManDownSensor(TreeBuilder& b) { return b.Model().HasFeature(2); }
+}  // namespace tree
+
+// Here rather than beside the painting of the tree control, so that the
+// outline, which needs no window, takes it without the control's code.
+int EntryMarkOf(qdm_device& model, int id, int index) { return model.ListEntryCount(id) > 0 ? index : 0; }
+
+namespace tree {
+
 bool HasSrd(TreeBuilder& b) { return b.Model().HasFeature(3); }
 bool HasWifiBle(TreeBuilder& b) { return b.Model().HasFeature(6); }
 bool IsVariantA(TreeBuilder& b) { return b.Model().IsVariantA(); }
