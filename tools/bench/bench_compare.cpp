@@ -29,23 +29,42 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 
-// qdm04_93's tree is the largest of the six.
-void BM_CompareReadWithItsFile(benchmark::State& state) {
-    const DeviceEntry none{};
-    qdm04_93 read(nullptr, nullptr, none);
-    for (const Bytes& p : LoadFixturePackets("qdm04_93")) read.DecodePacket(p.data(), static_cast<int>(p.size()));
-    std::strcpy(read.firmwareVersion, "KR4B.01.065.0000");
-    std::strcpy(read.productCode, "KXV93EU");
+// qdm04_93's tree is the largest of the six. Its window, after a complete
+// read when `complete`, else one that has got nothing.
+void MakeWindow(qdm04_93& window, bool complete) {
+    std::strcpy(window.firmwareVersion, "KR4B.01.065.0000");
+    std::strcpy(window.productCode, "KXV93EU");
+    if (!complete) {
+        window.MarkNothingGot();
+        return;
+    }
+    for (const Bytes& p : LoadFixturePackets("qdm04_93")) window.DecodePacket(p.data(), static_cast<int>(p.size()));
+}
+
+// The model's complete file compared with the window, as "Compare with
+// file..." does it; false (and the benchmark told) when the file did not load.
+bool CompareWithTheFile(benchmark::State& state, qdm04_93& window, compare::LoadedFile& file,
+                        std::vector<compare::Row>& rows) {
     const wxString path = wxString::FromUTF8(QUIB_SOURCE_DIR "/tests/data/files/qdm04_93_read.quib");
+    file = compare::LoadFile(path, &window);
+    auto* model = dynamic_cast<QuibModel*>(file.model.get());
+    if (!model) {
+        state.SkipWithError("the file did not load");
+        return false;
+    }
+    rows = compare::CompareOutlines(tree::BuildOutline(window), tree::BuildOutline(*model));
+    return true;
+}
+
+void BM_CompareReadWithItsFile(benchmark::State& state) {
+    qdm04_93 read(nullptr, nullptr, DeviceEntry{});
+    MakeWindow(read, true);
     std::size_t rows = 0;
     for (auto _ : state) {
-        compare::LoadedFile file = compare::LoadFile(path, &read);
-        auto* model = dynamic_cast<QuibModel*>(file.model.get());
-        if (!model) {
-            state.SkipWithError("the file did not load");
-            break;
-        }
-        rows = compare::CompareOutlines(tree::BuildOutline(read), tree::BuildOutline(*model)).size();
+        compare::LoadedFile file;
+        std::vector<compare::Row> compared;
+        if (!CompareWithTheFile(state, read, file, compared)) break;
+        rows = compared.size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -55,25 +74,13 @@ BENCHMARK(BM_CompareReadWithItsFile)->Unit(benchmark::kMillisecond);
 // From the choice of the file to the "Differences" window shown: the file
 // loaded, both outlines built and compared, the window made and shown.
 void BM_DifferencesWindowOpens(benchmark::State& state) {
-    const DeviceEntry none{};
-    qdm04_93 window(nullptr, nullptr, none);
-    std::strcpy(window.firmwareVersion, "KR4B.01.065.0000");
-    std::strcpy(window.productCode, "KXV93EU");
-    const bool complete = state.range(0) != 0;
-    if (complete)
-        for (const Bytes& p : LoadFixturePackets("qdm04_93")) window.DecodePacket(p.data(), static_cast<int>(p.size()));
-    else
-        window.MarkNothingGot();
-    const wxString path = wxString::FromUTF8(QUIB_SOURCE_DIR "/tests/data/files/qdm04_93_read.quib");
+    qdm04_93 window(nullptr, nullptr, DeviceEntry{});
+    MakeWindow(window, state.range(0) != 0);
     std::size_t rows = 0;
     for (auto _ : state) {
-        compare::LoadedFile file = compare::LoadFile(path, &window);
-        auto* model = dynamic_cast<QuibModel*>(file.model.get());
-        if (!model) {
-            state.SkipWithError("the file did not load");
-            break;
-        }
-        std::vector<compare::Row> compared = compare::CompareOutlines(tree::BuildOutline(window), tree::BuildOutline(*model));
+        compare::LoadedFile file;
+        std::vector<compare::Row> compared;
+        if (!CompareWithTheFile(state, window, file, compared)) break;
         rows = compared.size();
         auto* shown = new DifferencesDialog(nullptr, std::move(compared), file.notes, "This window", "file");
         shown->Show();
