@@ -1,6 +1,7 @@
 // "Take from file" in the "Differences" window over a device window: what it
 // takes is loaded as "Read from file" loads it, and "Write to device" then
 // sends exactly that, which the next read shows.
+#include "ScriptedFileDialogs.h"
 #include "e2e_fixture.h"
 
 #include "session/DifferencesDialog.h"
@@ -17,15 +18,9 @@ namespace {
 
 class TakeFromFile : public EndToEndTest {
 protected:
-    void SetUp() override {
-        EndToEndTest::SetUp();
-        savedRunner = D::showFileDialog;
-        D::showFileDialog = [this](const D::FileDialogRequest&) { return chosen; };
-    }
     void TearDown() override {
         if (differences) differences->Close();
         EndToEndTest::TearDown();
-        D::showFileDialog = savedRunner;
     }
 
     // The window's own save with four settings changed: a value, an SOS
@@ -56,7 +51,7 @@ protected:
         ASSERT_NE(menu, nullptr);
         const int id = menu->FindItem(wxS("Compare with file..."));
         ASSERT_NE(id, wxNOT_FOUND);
-        chosen = path;
+        files.Choose(path);
         wxCommandEvent pick(wxEVT_MENU, id);
         pick.SetEventObject(menu.get());
         menu->ProcessEvent(pick);
@@ -86,8 +81,7 @@ protected:
         return writes;
     }
 
-    D::FileDialogRunner savedRunner;
-    wxString chosen;
+    testsupport::ScriptedFileDialogs files;
     DifferencesDialog* differences = nullptr;
 };
 
