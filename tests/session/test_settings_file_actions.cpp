@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -509,6 +510,56 @@ TEST_F(FileActions, CompareWithTheWindowsOwnFileFindsNothingAndChangesNothing) {
     ASSERT_NE(differences, nullptr);
     EXPECT_EQ(differences->Summary(), wxS("Nothing differs: the file gives the same settings."));
     EXPECT_FALSE(window->GetModel()->HasPendingSettings());
+    differences->Close();
+    CloseWindow();
+}
+
+// "Take from file" in a window on a file: the checked row is loaded as
+// "Read from file" would load it, waits (red) for "Save to file", and the
+// save gives it; the row not checked stays as the window had it.
+TEST_F(FileActions, AFileWindowTakesTheCheckedRowAndSavesIt) {
+    D::createFileModel = &CreateModelForFile;
+    const std::string original = std::string(QUIB_TEST_DATA_DIR) + "/files/qdm04_93_read.quib";
+    std::stringstream read;
+    read << std::ifstream(original).rdbuf();
+    std::string text = read.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"value.name=\"Contact 1\"", "value.name=\"Contact X\""},
+                                   {"<automatic_answer value=\"2\"", "<automatic_answer value=\"1\""}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::string changed = testsupport::TempDir() + "/take_into_file_window.quib";
+    std::ofstream(changed) << text;
+
+    OpenFile(wxString::FromUTF8(original));
+    testsupport::PumpFor(20);
+    ASSERT_NE(window->GetModel(), nullptr);
+    std::unique_ptr<wxMenu> menu = window->MakeImportMenu(window->GetTree()->GetRootItem());
+    ASSERT_NE(menu, nullptr);
+    Choose(wxString::FromUTF8(changed));
+    Pick(*menu, menu->FindItem(wxS("Compare with file...")));
+    DifferencesDialog* differences = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* found = dynamic_cast<DifferencesDialog*>(child)) differences = found;
+    ASSERT_NE(differences, nullptr);
+    ASSERT_EQ(differences->Rows().size(), 2u) << compare::RowsAsText(differences->Rows()).utf8_string();
+    const long event = differences->Rows()[0].item == wxS("Event 2") ? 0 : 1;
+    ASSERT_EQ(differences->Rows()[static_cast<std::size_t>(event)].item, wxS("Event 2"));
+    differences->SetChecked(event, true);
+    ASSERT_TRUE(differences->Take());
+    ASSERT_EQ(differences->Rows().size(), 1u);
+    EXPECT_EQ(differences->Rows()[0].item, wxS("Automatic answer"));
+    EXPECT_TRUE(window->GetModel()->IsSettingPending(24, 1));
+    EXPECT_FALSE(window->GetModel()->IsSettingPending(11, 0));
+
+    const wxString saved = wxString::FromUTF8(testsupport::TempDir() + "/take_saved.quib");
+    Choose(saved);
+    Click(D::ID_BUTTON4);
+    std::stringstream written;
+    written << std::ifstream(saved.utf8_string()).rdbuf();
+    EXPECT_NE(written.str().find("value.name=\"Contact X\""), std::string::npos);
+    EXPECT_NE(written.str().find("<automatic_answer value=\"2\""), std::string::npos);
     differences->Close();
     CloseWindow();
 }
