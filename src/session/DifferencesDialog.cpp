@@ -111,6 +111,7 @@ DifferencesDialog::DifferencesDialog(wxWindow* parent, std::vector<compare::Row>
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Take(); }, ID_TAKE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
     Bind(wxEVT_CLOSE_WINDOW, &DifferencesDialog::OnClose, this);
+    SetEscapeId(wxID_CLOSE);
 }
 
 void DifferencesDialog::ShowRows() {
@@ -170,5 +171,10 @@ wxColour DifferencesDialog::CellColour(long index, long column) const {
 void DifferencesDialog::OnClose(wxCloseEvent&) {
     if (closing) return;
     closing = true;
-    Destroy();
+    // Over a settings window it runs modally, and its owner deletes it once
+    // its loop has returned.
+    if (IsModal())
+        EndModal(wxID_CLOSE);
+    else
+        Destroy();
 }

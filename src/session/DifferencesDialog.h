@@ -12,8 +12,11 @@
 // into that window through the owner's `Taker`, which says what it loaded by
 // giving the rows compared afresh. Comparing alone changes nothing.
 //
-// It is modeless, owned by its parent (the settings window or the main
-// window), and destroys itself when closed.
+// Over a settings window, which runs modally, it runs modally too (through
+// OwnedModal: a window beside a modal one gets no input); "Take from file"
+// loads into that window while it runs, and "Write to device" follows once it
+// is closed. Over the main window ("Compare files...") it is modeless, owned
+// by that window, and destroys itself when closed.
 #include "session/Differences.h"
 
 #include <wx/arrstr.h>

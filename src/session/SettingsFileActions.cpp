@@ -12,6 +12,7 @@
 #include "session/DifferencesDialog.h"
 #include "session/ImportDialog.h"
 #include "session/ListMessageBox.h"
+#include "session/OwnedModal.h"
 #include "session/LoadNotes.h"
 #include "session/SettingNames.h"
 #include "tree/Outline.h"
@@ -264,9 +265,10 @@ std::unique_ptr<wxMenu> SettingsDialog::MakeImportMenu(const wxTreeItemId& item)
                                          const std::vector<std::size_t>& checked) {
                 return TakeFromFile(asking, *compared, shown, checked);
             };
-            auto* window = new DifferencesDialog(this, std::move(rows), notes, _("This window"),
-                                                 wxFileName(path).GetFullName(), take);
-            window->Show();
+            // Modal over this window, which runs modally itself: a window
+            // beside it would get no input while it runs.
+            RunOwnedModal<DifferencesDialog>(this, std::move(rows), notes, _("This window"),
+                                             wxFileName(path).GetFullName(), take);
         },
         compareId);
     return menu;

@@ -171,11 +171,11 @@ TEST_P(CompareLabels, TheConsoleProgramTheDifferencesWindowAndTheTreeNameEveryIt
     }
 
     SettingsDialog& firstWindow = Open(first);
-    DifferencesDialog* differences = testsupport::CompareWithFile(firstWindow, dialogs, secondPath);
-    ASSERT_NE(differences, nullptr);
-    EXPECT_EQ(WindowLines(*differences), console) << "window:\n"
-                                                 << Joined(WindowLines(*differences)) << "console:\n"
-                                                 << Joined(console);
+    ASSERT_TRUE(testsupport::CompareWithFile(firstWindow, dialogs, secondPath, [&console](DifferencesDialog& differences) {
+        EXPECT_EQ(WindowLines(differences), console) << "window:\n"
+                                                    << Joined(WindowLines(differences)) << "console:\n"
+                                                    << Joined(console);
+    }));
 
     SettingsDialog& secondWindow = Open(secondPath);
     for (const Line& line : console) {

@@ -12,6 +12,7 @@
 #include "tree/TreeOutline.h"
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,8 +103,20 @@ protected:
     static wxTreeItemId ItemOf(const wxTreeCtrl& tree, const compare::Row& row) {
         return testsupport::TreeItemShowing(tree, row.group, row.item, row.ours);
     }
-    DifferencesDialog* CompareWith(SettingsDialog& on, const wxString& path) {
-        return testsupport::CompareWithFile(on, dialogs, path);
+    // What the "Differences" window showed while it ran; null when none opened.
+    struct Shown {
+        std::vector<compare::Row> rows;
+        wxString summary;
+        const std::vector<compare::Row>& Rows() const { return rows; }
+        const wxString& Summary() const { return summary; }
+    };
+    std::unique_ptr<Shown> CompareWith(SettingsDialog& on, const wxString& path) {
+        auto shown = std::make_unique<Shown>();
+        const bool opened = testsupport::CompareWithFile(on, dialogs, path, [&shown](DifferencesDialog& window) {
+            shown->rows = window.Rows();
+            shown->summary = window.Summary();
+        });
+        return opened ? std::move(shown) : nullptr;
     }
 
     // What the window shows and holds, to be the same after a comparison.
@@ -152,7 +165,7 @@ TEST_P(CompareEndToEnd, ACompleteReadAgainstItsOwnSaveDiffersInNothingAndChanges
     const Snapshot before = Take(*window);
     const std::size_t sentBefore = Sent().size();
 
-    DifferencesDialog* differences = CompareWith(*window, saved);
+    auto differences = CompareWith(*window, saved);
     ASSERT_NE(differences, nullptr);
     EXPECT_TRUE(differences->Rows().empty()) << compare::RowsAsText(differences->Rows()).utf8_string();
     EXPECT_EQ(differences->Summary(), wxS("Nothing differs: the file gives the same settings."));
@@ -168,7 +181,7 @@ TEST_P(CompareEndToEnd, OneValueOneEntryOneServerAndOneToneChangedAreExactlyFour
     const Snapshot before = Take(*window);
     const std::size_t sentBefore = Sent().size();
 
-    DifferencesDialog* differences = CompareWith(*window, changed);
+    auto differences = CompareWith(*window, changed);
     ASSERT_NE(differences, nullptr);
     const std::vector<compare::Row>& rows = differences->Rows();
     ASSERT_EQ(rows.size(), 4u) << compare::RowsAsText(rows).utf8_string();
@@ -219,7 +232,7 @@ TEST_P(CompareEndToEnd, TheNotReadRowsOfALossyReadAreWhatItsTreeShowsNotRead) {
     ASSERT_GE(notRead.size(), withheld.size()) << tree::TreeOutline(Tree()).utf8_string();
     const Snapshot before = Take(*window);
 
-    DifferencesDialog* differences = CompareWith(*window, complete);
+    auto differences = CompareWith(*window, complete);
     ASSERT_NE(differences, nullptr);
     const std::vector<compare::Row> rows = differences->Rows();
     EXPECT_EQ(RowLines(rows, compare::Kind::NotRead), notRead) << compare::RowsAsText(rows).utf8_string();
@@ -259,7 +272,7 @@ TEST_P(CompareEndToEnd, AFileWindowAgainstAnotherFile) {
     fileWindow->Show();
     ASSERT_NE(fileWindow->GetModel(), nullptr);
     const Snapshot before = Take(*fileWindow);
-    DifferencesDialog* differences = CompareWith(*fileWindow, changed);
+    auto differences = CompareWith(*fileWindow, changed);
     ASSERT_NE(differences, nullptr);
     const std::vector<compare::Row>& rows = differences->Rows();
     ASSERT_EQ(rows.size(), 4u) << compare::RowsAsText(rows).utf8_string();

@@ -1,13 +1,12 @@
 // "Take from file" in the "Differences" window over a device window: what it
 // takes is loaded as "Read from file" loads it, and "Write to device" then
 // sends exactly that, which the next read shows.
+#include "CompareWindow.h"
 #include "ScriptedFileDialogs.h"
 #include "e2e_fixture.h"
 
 #include "session/DifferencesDialog.h"
 #include "tree/TreeOutline.h"
-
-#include <wx/menu.h>
 
 #include <fstream>
 #include <set>
@@ -18,11 +17,6 @@ namespace {
 
 class TakeFromFile : public EndToEndTest {
 protected:
-    void TearDown() override {
-        if (differences) differences->Close();
-        EndToEndTest::TearDown();
-    }
-
     // The window's own save with four settings changed: a value, an SOS
     // event, a message server and an environment's tone.
     wxString ChangedBackup() {
@@ -45,24 +39,15 @@ protected:
         return wxString::FromUTF8(changed);
     }
 
-    // "Compare with file..." on the tree's root, choosing `path`.
-    void CompareWith(const wxString& path) {
-        std::unique_ptr<wxMenu> menu = window->MakeImportMenu(Tree().GetRootItem());
-        ASSERT_NE(menu, nullptr);
-        const int id = menu->FindItem(wxS("Compare with file..."));
-        ASSERT_NE(id, wxNOT_FOUND);
-        files.Choose(path);
-        wxCommandEvent pick(wxEVT_MENU, id);
-        pick.SetEventObject(menu.get());
-        menu->ProcessEvent(pick);
-        for (wxWindow* child : window->GetChildren())
-            if (auto* found = dynamic_cast<DifferencesDialog*>(child)) differences = found;
-        ASSERT_NE(differences, nullptr);
+    // "Compare with file..." on the tree's root, choosing `path`; `act` works
+    // the "Differences" window while it runs.
+    void CompareWith(const wxString& path, const std::function<void(DifferencesDialog&)>& act) {
+        ASSERT_TRUE(testsupport::CompareWithFile(*window, files, path, act));
     }
 
-    // The row naming `item`; -1 when none does.
-    long RowOf(const wxString& item) const {
-        const auto& rows = differences->Rows();
+    // The row of `window` naming `item`; -1 when none does.
+    static long RowOf(const DifferencesDialog& differences, const wxString& item) {
+        const auto& rows = differences.Rows();
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].item == item) return static_cast<long>(i);
         return -1;
@@ -82,39 +67,39 @@ protected:
     }
 
     testsupport::ScriptedFileDialogs files;
-    DifferencesDialog* differences = nullptr;
 };
 
 TEST_F(TakeFromFile, TakesTheCheckedRowsOnlyAndAWriteSendsExactlyThose) {
     ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
     const wxString backup = ChangedBackup();
     const wxString treeBefore = tree::TreeOutline(Tree());
-    ASSERT_NO_FATAL_FAILURE(CompareWith(backup));
-    ASSERT_EQ(differences->Rows().size(), 4u) << compare::RowsAsText(differences->Rows()).utf8_string();
-    // Comparing changed nothing.
-    EXPECT_FALSE(Model().HasPendingSettings());
-    EXPECT_EQ(tree::TreeOutline(Tree()), treeBefore);
+    ASSERT_NO_FATAL_FAILURE(CompareWith(backup, [&](DifferencesDialog& differences) {
+        ASSERT_EQ(differences.Rows().size(), 4u) << compare::RowsAsText(differences.Rows()).utf8_string();
+        // Comparing changed nothing.
+        EXPECT_FALSE(Model().HasPendingSettings());
+        EXPECT_EQ(tree::TreeOutline(Tree()), treeBefore);
 
-    const long answer = RowOf(wxS("Automatic answer"));
-    const long event = RowOf(wxS("Event 2"));
-    ASSERT_GE(answer, 0);
-    ASSERT_GE(event, 0);
-    differences->SetChecked(answer, true);
-    differences->SetChecked(event, true);
-    // Neither travels with anything else: no box asks.
-    ASSERT_TRUE(differences->Take());
+        const long answer = RowOf(differences, wxS("Automatic answer"));
+        const long event = RowOf(differences, wxS("Event 2"));
+        ASSERT_GE(answer, 0);
+        ASSERT_GE(event, 0);
+        differences.SetChecked(answer, true);
+        differences.SetChecked(event, true);
+        // Neither travels with anything else: no box asks.
+        ASSERT_TRUE(differences.Take());
+        // The two rows are the window's now, waiting to be written; the other
+        // two still differ.
+        ASSERT_EQ(differences.Rows().size(), 2u) << compare::RowsAsText(differences.Rows()).utf8_string();
+        EXPECT_EQ(RowOf(differences, wxS("Automatic answer")), -1);
+        EXPECT_EQ(RowOf(differences, wxS("Event 2")), -1);
+    }));
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    // The two rows are the window's now, waiting to be written; the other
-    // two still differ, and nothing was sent.
-    const std::vector<compare::Row> left = differences->Rows();
-    ASSERT_EQ(left.size(), 2u) << compare::RowsAsText(left).utf8_string();
-    EXPECT_EQ(RowOf(wxS("Automatic answer")), -1);
-    EXPECT_EQ(RowOf(wxS("Event 2")), -1);
     EXPECT_TRUE(Model().IsSettingPending(11, 0));
     EXPECT_TRUE(Model().IsSettingPending(24, 1));
     EXPECT_FALSE(Model().IsSettingPending(156, 0));
     EXPECT_FALSE(Model().IsSettingPending(157, 2));
 
+    // Once the window is closed, the write sends exactly those two.
     const std::size_t before = emu::ReceivedPackets(device).size();
     ASSERT_NO_FATAL_FAILURE(WriteAll());
     EXPECT_EQ(WritesSince(before), (std::set<std::pair<int, int>>{{11, -1}, {24, 1}}));
@@ -125,13 +110,11 @@ TEST_F(TakeFromFile, TakesTheCheckedRowsOnlyAndAWriteSendsExactlyThose) {
     // The next read shows them, and the file and the device now differ in
     // the two rows not taken only.
     ASSERT_NO_FATAL_FAILURE(ReadAll());
-    const wxString tree = tree::TreeOutline(Tree());
-    EXPECT_NE(tree.Find(wxS("Contact X")), wxNOT_FOUND);
-    differences->Close();
-    differences = nullptr;
-    ASSERT_NO_FATAL_FAILURE(CompareWith(backup));
-    ASSERT_EQ(differences->Rows().size(), 2u) << compare::RowsAsText(differences->Rows()).utf8_string();
-    EXPECT_GE(RowOf(wxS("IP Servers EMG")), 0);
+    EXPECT_NE(tree::TreeOutline(Tree()).Find(wxS("Contact X")), wxNOT_FOUND);
+    ASSERT_NO_FATAL_FAILURE(CompareWith(backup, [](DifferencesDialog& differences) {
+        ASSERT_EQ(differences.Rows().size(), 2u) << compare::RowsAsText(differences.Rows()).utf8_string();
+        EXPECT_GE(RowOf(differences, wxS("IP Servers EMG")), 0);
+    }));
 }
 
 // A message server travels with the others (each gives the count in use):
@@ -139,10 +122,6 @@ TEST_F(TakeFromFile, TakesTheCheckedRowsOnlyAndAWriteSendsExactlyThose) {
 // takes nothing.
 TEST_F(TakeFromFile, AServerTakesEveryServerOfTheFileAndSaysSoFirst) {
     ASSERT_NO_FATAL_FAILURE(PlugAndRead(ModelId::qdm04));
-    ASSERT_NO_FATAL_FAILURE(CompareWith(ChangedBackup()));
-    const long server = RowOf(wxS("IP Servers EMG"));
-    ASSERT_GE(server, 0);
-    differences->SetChecked(server, true);
     wxString asked;
     auto box = [&asked](int code) {
         return settingsrig::Answer(code, [&asked](wxDialog* dialog) {
@@ -152,21 +131,27 @@ TEST_F(TakeFromFile, AServerTakesEveryServerOfTheFileAndSaysSoFirst) {
             asked = message->GetMessage();
         });
     };
-    testsupport::ExpectModal(box(wxID_NO));
-    EXPECT_FALSE(differences->Take());
-    EXPECT_TRUE(asked.StartsWith(
-        wxS("These settings travel in the file with the rows you checked, and are taken with them:\n")))
-        << asked;
-    EXPECT_NE(asked.Find(wxS("(156)")), wxNOT_FOUND) << asked;
-    EXPECT_TRUE(asked.EndsWith(wxS("\n\nTake them all?"))) << asked;
-    EXPECT_FALSE(Model().HasPendingSettings());
-    EXPECT_EQ(differences->Rows().size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(CompareWith(ChangedBackup(), [&](DifferencesDialog& differences) {
+        const long server = RowOf(differences, wxS("IP Servers EMG"));
+        ASSERT_GE(server, 0);
+        differences.SetChecked(server, true);
+        testsupport::ExpectModal(box(wxID_NO));
+        EXPECT_FALSE(differences.Take());
+        EXPECT_TRUE(asked.StartsWith(
+            wxS("These settings travel in the file with the rows you checked, and are taken with them:\n")))
+            << asked;
+        EXPECT_NE(asked.Find(wxS("(156)")), wxNOT_FOUND) << asked;
+        EXPECT_TRUE(asked.EndsWith(wxS("\n\nTake them all?"))) << asked;
+        EXPECT_FALSE(Model().HasPendingSettings());
+        EXPECT_EQ(differences.Rows().size(), 4u);
 
-    testsupport::ExpectModal(box(wxID_YES));
-    ASSERT_TRUE(differences->Take());
+        differences.SetChecked(RowOf(differences, wxS("IP Servers EMG")), true);
+        testsupport::ExpectModal(box(wxID_YES));
+        ASSERT_TRUE(differences.Take());
+        EXPECT_EQ(RowOf(differences, wxS("IP Servers EMG")), -1);
+        EXPECT_EQ(differences.Rows().size(), 3u);
+    }));
     EXPECT_EQ(testsupport::PendingModalAnswers(), 0u);
-    EXPECT_EQ(RowOf(wxS("IP Servers EMG")), -1);
-    EXPECT_EQ(differences->Rows().size(), 3u);
     EXPECT_TRUE(Model().IsSettingPending(156, 1));
     EXPECT_FALSE(Model().IsSettingPending(11, 0));
 }

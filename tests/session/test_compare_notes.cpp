@@ -89,9 +89,11 @@ TEST_F(CompareNotes, TheComparisonNamesWhatALoadNamesAndTheTextsAWriteDoesNotCar
     ASSERT_NE(window->GetModel(), nullptr);
 
     // The comparison's notes, in the window under the rows.
-    DifferencesDialog* differences = testsupport::CompareWithFile(*window, dialogs, wxString::FromUTF8(oddPath));
-    ASSERT_NE(differences, nullptr);
-    const wxString shown = TextStarting(*differences, wxS("A load of the file names:"));
+    wxString shown;
+    ASSERT_TRUE(testsupport::CompareWithFile(*window, dialogs, wxString::FromUTF8(oddPath),
+                                             [&shown](DifferencesDialog& differences) {
+                                                 shown = TextStarting(differences, wxS("A load of the file names:"));
+                                             }));
     ASSERT_FALSE(shown.empty()) << "no notes under the rows";
 
     // What "Read from file" of the same file names, box by box.

@@ -503,14 +503,16 @@ TEST_F(FileActions, CompareWithTheWindowsOwnFileFindsNothingAndChangesNothing) {
     const int compareId = menu->FindItem(wxS("Compare with file..."));
     ASSERT_NE(compareId, wxNOT_FOUND);
     Choose(saved);
+    bool shown = false;
+    testsupport::ExpectModal(Answer(wxID_CLOSE, [&shown](wxDialog* dialog) {
+        auto* differences = dynamic_cast<DifferencesDialog*>(dialog);
+        ASSERT_NE(differences, nullptr);
+        shown = true;
+        EXPECT_EQ(differences->Summary(), wxS("Nothing differs: the file gives the same settings."));
+    }));
     Pick(*menu, compareId);
-    DifferencesDialog* differences = nullptr;
-    for (wxWindow* child : window->GetChildren())
-        if (auto* found = dynamic_cast<DifferencesDialog*>(child)) differences = found;
-    ASSERT_NE(differences, nullptr);
-    EXPECT_EQ(differences->Summary(), wxS("Nothing differs: the file gives the same settings."));
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(window->GetModel()->HasPendingSettings());
-    differences->Close();
     CloseWindow();
 }
 
@@ -538,18 +540,21 @@ TEST_F(FileActions, AFileWindowTakesTheCheckedRowAndSavesIt) {
     std::unique_ptr<wxMenu> menu = window->MakeImportMenu(window->GetTree()->GetRootItem());
     ASSERT_NE(menu, nullptr);
     Choose(wxString::FromUTF8(changed));
+    bool shown = false;
+    testsupport::ExpectModal(Answer(wxID_CLOSE, [&shown](wxDialog* dialog) {
+        auto* differences = dynamic_cast<DifferencesDialog*>(dialog);
+        ASSERT_NE(differences, nullptr);
+        shown = true;
+        ASSERT_EQ(differences->Rows().size(), 2u) << compare::RowsAsText(differences->Rows()).utf8_string();
+        const long event = differences->Rows()[0].item == wxS("Event 2") ? 0 : 1;
+        ASSERT_EQ(differences->Rows()[static_cast<std::size_t>(event)].item, wxS("Event 2"));
+        differences->SetChecked(event, true);
+        ASSERT_TRUE(differences->Take());
+        ASSERT_EQ(differences->Rows().size(), 1u);
+        EXPECT_EQ(differences->Rows()[0].item, wxS("Automatic answer"));
+    }));
     Pick(*menu, menu->FindItem(wxS("Compare with file...")));
-    DifferencesDialog* differences = nullptr;
-    for (wxWindow* child : window->GetChildren())
-        if (auto* found = dynamic_cast<DifferencesDialog*>(child)) differences = found;
-    ASSERT_NE(differences, nullptr);
-    ASSERT_EQ(differences->Rows().size(), 2u) << compare::RowsAsText(differences->Rows()).utf8_string();
-    const long event = differences->Rows()[0].item == wxS("Event 2") ? 0 : 1;
-    ASSERT_EQ(differences->Rows()[static_cast<std::size_t>(event)].item, wxS("Event 2"));
-    differences->SetChecked(event, true);
-    ASSERT_TRUE(differences->Take());
-    ASSERT_EQ(differences->Rows().size(), 1u);
-    EXPECT_EQ(differences->Rows()[0].item, wxS("Automatic answer"));
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(window->GetModel()->IsSettingPending(24, 1));
     EXPECT_FALSE(window->GetModel()->IsSettingPending(11, 0));
 
@@ -560,7 +565,6 @@ TEST_F(FileActions, AFileWindowTakesTheCheckedRowAndSavesIt) {
     written << std::ifstream(saved.utf8_string()).rdbuf();
     EXPECT_NE(written.str().find("value.name=\"Contact X\""), std::string::npos);
     EXPECT_NE(written.str().find("<automatic_answer value=\"2\""), std::string::npos);
-    differences->Close();
     CloseWindow();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A settings window compared with a file as the user compares it: "Compare
 // with file..." in the menu of the tree's root, the file chosen through the
-// window's chooser, and the "Differences" window the settings window owns;
+// window's chooser, and the "Differences" window that runs modally over it;
 // and the lines of a settings tree as the comparison's rows name them.
 #include "ScriptedFileDialogs.h"
+#include "TestSupport.h"
 #include "session/Differences.h"
 #include "session/DifferencesDialog.h"
 #include "session/SettingsDialog.h"
@@ -13,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -20,29 +22,31 @@
 namespace testsupport {
 
 // "Compare with file..." in the menu of `on`'s tree root (in the language of
-// the translations installed), choosing `path`:
-// the "Differences" window it opened, shown, modeless and owned by `on`
-// (null, and the test failed, when none opened).
-inline DifferencesDialog* CompareWithFile(SettingsDialog& on, ScriptedFileDialogs& dialogs, const wxString& path) {
+// the translations installed), choosing `path`: the "Differences" window it
+// opens runs modally over `on`, and `act` works it while it runs (its boxes
+// take the modal answers scripted inside `act`); then it is closed. False
+// (and the test failed) when no such window opened.
+inline bool CompareWithFile(SettingsDialog& on, ScriptedFileDialogs& dialogs, const wxString& path,
+                            const std::function<void(DifferencesDialog&)>& act) {
     std::unique_ptr<wxMenu> menu = on.MakeImportMenu(on.GetTree()->GetRootItem());
     EXPECT_NE(menu, nullptr);
-    if (!menu) return nullptr;
+    if (!menu) return false;
     const int id = menu->FindItem(wxGetTranslation(wxS("Compare with file...")));
     EXPECT_NE(id, wxNOT_FOUND);
-    const std::set<wxWindow*> before(on.GetChildren().begin(), on.GetChildren().end());
+    bool opened = false;
+    ExpectModal(Answer(wxID_CLOSE, [&](wxDialog* dialog) {
+        auto* window = dynamic_cast<DifferencesDialog*>(dialog);
+        ASSERT_NE(window, nullptr) << dialog->GetTitle().utf8_string();
+        EXPECT_EQ(window->GetParent(), &on);
+        EXPECT_EQ(window->GetTitle(), wxGetTranslation(wxS("Differences")));
+        opened = true;
+        act(*window);
+    }));
     dialogs.Choose(path);
     wxCommandEvent pick(wxEVT_MENU, id);
     pick.SetEventObject(menu.get());
     menu->ProcessEvent(pick);
-    DifferencesDialog* opened = nullptr;
-    for (wxWindow* child : on.GetChildren())
-        if (auto* window = dynamic_cast<DifferencesDialog*>(child); window && !before.count(child)) opened = window;
-    EXPECT_NE(opened, nullptr) << "no Differences window opened";
-    if (opened) {
-        EXPECT_TRUE(opened->IsShown());
-        EXPECT_FALSE(opened->IsModal());
-        EXPECT_EQ(opened->GetTitle(), wxGetTranslation(wxS("Differences")));
-    }
+    EXPECT_TRUE(opened) << "no Differences window opened";
     return opened;
 }
 
