@@ -352,10 +352,7 @@ TakePlan PlanTake(QuibModel& window, const LoadedFile& file, const std::vector<R
     // the setting or entry they give.
     std::vector<SkippedElement> beyond;
     for (const settingsfile::FileElement& e : taken) {
-        const bool asFor = std::any_of(covered.begin(), covered.end(), [&](const Pair& pair) {
-            return e.setting == pair.first && (pair.second < 0 || e.entry == pair.second ||
-                                               (e.entry < 0 && pair.second >= 0));
-        });
+        const bool asFor = std::any_of(covered.begin(), covered.end(), [&](const Pair& pair) { return Gives(e, pair); });
         if (!asFor) beyond.emplace_back(e.name, e.entry, SkipReason::NotGiven);
     }
     for (const wxString& name : NamedFileElements(window, beyond)) plan.alsoTaken.Add(name);
